@@ -1,0 +1,41 @@
+# Helpers shared by every module's CMakeLists.txt.
+
+function(orivane_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                                           -Wno-missing-field-initializers -Werror)
+endfunction()
+
+# orivane_module(<name> [SOURCES ...] [DEPS <module> ...] [LIBS <target> ...])
+# Builds the static library orivane_<name> from the folder's .cpp files (or SOURCES when given).
+function(orivane_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS;LIBS" ${ARGN})
+  if(M_SOURCES)
+    set(srcs ${M_SOURCES})
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_library(orivane_${name} STATIC ${srcs})
+  target_include_directories(orivane_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  foreach(dep IN LISTS M_DEPS)
+    target_link_libraries(orivane_${name} PUBLIC orivane_${dep})
+  endforeach()
+  target_link_libraries(orivane_${name} PUBLIC ${M_LIBS} Threads::Threads)
+  orivane_warnings(orivane_${name})
+endfunction()
+
+# orivane_test(<name> [DEPS <module> ...] [LIBS <target> ...])
+# One GoogleTest executable per tests/<name>/ folder, registered with CTest.
+function(orivane_test name)
+  cmake_parse_arguments(T "" "" "DEPS;LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(test_${name} ${srcs})
+  foreach(dep IN LISTS T_DEPS)
+    target_link_libraries(test_${name} PRIVATE orivane_${dep})
+  endforeach()
+  target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+  target_compile_definitions(test_${name} PRIVATE ORIVANE_EXE="$<TARGET_FILE:orivane>")
+  add_dependencies(test_${name} orivane)
+  orivane_warnings(test_${name})
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

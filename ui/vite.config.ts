@@ -1,0 +1,16 @@
+import { defineConfig } from "vite";
+import { svelte } from "@sveltejs/vite-plugin-svelte";
+
+// The bundle is embedded into the executable: one script and one style sheet under /assets/.
+export default defineConfig({
+  plugins: [svelte()],
+  build: {
+    outDir: "../dist",
+    emptyOutDir: true,
+    cssCodeSplit: false,
+    assetsInlineLimit: 0,
+    rollupOptions: { output: { inlineDynamicImports: true } },
+  },
+  server: { port: 1420, strictPort: true },
+  test: { include: ["tests/**/*.test.ts"], environment: "node" },
+});
