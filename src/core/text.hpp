@@ -1,0 +1,29 @@
+#pragma once
+// Text helpers shared by every module: UTF-8 validity, UTF-8/UTF-16 conversion, and the one
+// Unicode lower-casing and White_Space trimming used wherever ids and keys are made.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orivane::core {
+
+bool is_valid_utf8(std::string_view text);
+
+// Replaces every invalid UTF-8 sequence with U+FFFD.
+std::string sanitize_utf8(std::string_view text);
+
+std::u16string utf8_to_utf16(std::string_view text);                           // lossy: U+FFFD
+std::optional<std::u16string> utf8_to_utf16_strict(std::string_view text);     // none when invalid
+std::string utf16_to_utf8(std::u16string_view text);                           // lossy: U+FFFD
+std::optional<std::string> utf16_to_utf8_strict(std::u16string_view text);     // none when invalid
+
+// Full Unicode lower case (root locale, so "İ" becomes "i̇"); invalid input is sanitised first.
+std::string to_lower(std::string_view text);
+
+// Removes leading and trailing characters with the Unicode White_Space property.
+std::string_view trim(std::string_view text);
+
+bool equals_ignore_case(std::string_view a, std::string_view b);
+
+}  // namespace orivane::core

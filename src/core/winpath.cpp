@@ -1,0 +1,88 @@
+#include "core/winpath.hpp"
+
+#include "core/text.hpp"
+
+namespace orivane::core::winpath {
+namespace {
+
+std::size_t last_separator(std::string_view path) { return path.find_last_of("\\/"); }
+
+bool is_drive_root(std::string_view path) {
+  return path.size() == 3 && drive_letter(path) && is_separator(path[2]);
+}
+
+}  // namespace
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+std::string join(std::string_view folder, std::string_view name) {
+  std::string out(folder);
+  while (!name.empty() && is_separator(name.front())) name.remove_prefix(1);
+  if (!out.empty() && !is_separator(out.back())) out.push_back('\\');
+  out.append(name);
+  return out;
+}
+
+std::string_view file_name(std::string_view path) {
+  const std::size_t at = last_separator(path);
+  return at == std::string_view::npos ? path : path.substr(at + 1);
+}
+
+std::string parent(std::string_view path) {
+  std::string trimmed = trim_trailing_separators(path);
+  if (is_drive_root(path) || trimmed.size() <= 2) return "";
+  const std::size_t at = last_separator(trimmed);
+  if (at == std::string_view::npos) return "";
+  std::string folder = trimmed.substr(0, at);
+  if (folder.size() == 2 && drive_letter(folder)) folder.push_back('\\');
+  return folder;
+}
+
+std::string extension(std::string_view path) {
+  const std::string_view name = file_name(path);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return "";
+  return to_lower(name.substr(dot + 1));
+}
+
+std::optional<char> drive_letter(std::string_view path) {
+  if (path.size() < 2 || path[1] != ':') return std::nullopt;
+  const char c = path[0];
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  if (c >= 'A' && c <= 'Z') return c;
+  return std::nullopt;
+}
+
+std::string drive_root(std::string_view path) {
+  const auto letter = drive_letter(path);
+  return letter ? std::string{*letter, ':', '\\'} : std::string();
+}
+
+std::string trim_trailing_separators(std::string_view path) {
+  if (is_drive_root(path)) return std::string(path.substr(0, 2)) + "\\";
+  while (!path.empty() && is_separator(path.back())) path.remove_suffix(1);
+  return std::string(path);
+}
+
+std::string to_backslashes(std::string_view path) {
+  std::string out(path);
+  for (char& c : out) {
+    if (c == '/') c = '\\';
+  }
+  return out;
+}
+
+std::string path_id(std::string_view path) { return to_lower(path); }
+
+bool equal(std::string_view a, std::string_view b) {
+  return to_lower(to_backslashes(a)) == to_lower(to_backslashes(b));
+}
+
+bool is_within(std::string_view path, std::string_view prefix) {
+  const std::string p = to_lower(to_backslashes(trim_trailing_separators(path)));
+  const std::string q = to_lower(to_backslashes(trim_trailing_separators(prefix)));
+  if (p.size() < q.size() || p.compare(0, q.size(), q) != 0) return false;
+  return p.size() == q.size() || q.back() == '\\' || p[q.size()] == '\\';
+}
+
+}  // namespace orivane::core::winpath

@@ -1,0 +1,45 @@
+#pragma once
+// Windows path texts as the program speaks them: UTF-8, "\" separators ("/" accepted where read),
+// drive letters, case-insensitive comparison. No file system is touched here.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orivane::core::winpath {
+
+bool is_separator(char c);
+
+// "C:\Users" + "a.txt" -> "C:\Users\a.txt"; no separator is doubled.
+std::string join(std::string_view folder, std::string_view name);
+
+// Text after the last separator ("" when the path ends with one).
+std::string_view file_name(std::string_view path);
+
+// The folder that holds the path: "C:\a\b" -> "C:\a", "C:\a" -> "C:\", "C:\" -> "" (none).
+std::string parent(std::string_view path);
+
+// Lower-cased text after the last dot of the file name, without the dot; "" when the name has no dot
+// or its only dot is its first character.
+std::string extension(std::string_view path);
+
+// Upper-case drive letter of "X:..." paths.
+std::optional<char> drive_letter(std::string_view path);
+
+// "C:\" for any path on drive C:; "" for a path without a drive letter.
+std::string drive_root(std::string_view path);
+
+std::string trim_trailing_separators(std::string_view path);
+
+// Every "/" turned into "\".
+std::string to_backslashes(std::string_view path);
+
+// The id of a file-system entry: its full path in Unicode lower case.
+std::string path_id(std::string_view path);
+
+bool equal(std::string_view a, std::string_view b);
+
+// True when path is prefix itself or lies below it (case-insensitive, separators alike).
+bool is_within(std::string_view path, std::string_view prefix);
+
+}  // namespace orivane::core::winpath
