@@ -83,8 +83,7 @@ int main(int argc, char** argv) {
   src << "const EmbeddedPage pages[] = {\n";
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::string url = "/" + fs::relative(files[i], dist).generic_string();
-    src << "  {\"" << url << "\", \"" << mime_type(files[i]) << "\", {file_" << i << ", sizeof(file_" << i
-        << ")}},\n";
+    src << "  {\"" << url << "\", \"" << mime_type(files[i]) << "\", {file_" << i << ", sizeof(file_" << i << ")}},\n";
   }
   if (files.empty()) src << "  {\"\", \"\", {}},\n";
   src << "};\n}  // namespace\n\nstd::span<const EmbeddedPage> embedded_pages() {\n"

@@ -119,15 +119,15 @@ std::string to_lower(std::string_view text) {
   const std::u16string source = utf8_to_utf16(text);
   std::u16string lowered(source.size() + 16, u'\0');
   UErrorCode status = U_ZERO_ERROR;
-  int32_t length = u_strToLower(reinterpret_cast<UChar*>(lowered.data()), static_cast<int32_t>(lowered.size()),
-                                reinterpret_cast<const UChar*>(source.data()), static_cast<int32_t>(source.size()),
-                                "", &status);
+  int32_t length =
+      u_strToLower(reinterpret_cast<UChar*>(lowered.data()), static_cast<int32_t>(lowered.size()),
+                   reinterpret_cast<const UChar*>(source.data()), static_cast<int32_t>(source.size()), "", &status);
   if (status == U_BUFFER_OVERFLOW_ERROR) {
     lowered.assign(static_cast<std::size_t>(length), u'\0');
     status = U_ZERO_ERROR;
-    length = u_strToLower(reinterpret_cast<UChar*>(lowered.data()), length,
-                          reinterpret_cast<const UChar*>(source.data()), static_cast<int32_t>(source.size()), "",
-                          &status);
+    length =
+        u_strToLower(reinterpret_cast<UChar*>(lowered.data()), length, reinterpret_cast<const UChar*>(source.data()),
+                     static_cast<int32_t>(source.size()), "", &status);
   }
   if (U_FAILURE(status)) return sanitize_utf8(text);
   lowered.resize(static_cast<std::size_t>(length));

@@ -13,10 +13,10 @@ bool is_valid_utf8(std::string_view text);
 // Replaces every invalid UTF-8 sequence with U+FFFD.
 std::string sanitize_utf8(std::string_view text);
 
-std::u16string utf8_to_utf16(std::string_view text);                           // lossy: U+FFFD
-std::optional<std::u16string> utf8_to_utf16_strict(std::string_view text);     // none when invalid
-std::string utf16_to_utf8(std::u16string_view text);                           // lossy: U+FFFD
-std::optional<std::string> utf16_to_utf8_strict(std::u16string_view text);     // none when invalid
+std::u16string utf8_to_utf16(std::string_view text);                        // lossy: U+FFFD
+std::optional<std::u16string> utf8_to_utf16_strict(std::string_view text);  // none when invalid
+std::string utf16_to_utf8(std::u16string_view text);                        // lossy: U+FFFD
+std::optional<std::string> utf16_to_utf8_strict(std::u16string_view text);  // none when invalid
 
 // Full Unicode lower case (root locale, so "İ" becomes "i̇"); invalid input is sanitised first.
 std::string to_lower(std::string_view text);

@@ -7,9 +7,7 @@ namespace {
 
 std::size_t last_separator(std::string_view path) { return path.find_last_of("\\/"); }
 
-bool is_drive_root(std::string_view path) {
-  return path.size() == 3 && drive_letter(path) && is_separator(path[2]);
-}
+bool is_drive_root(std::string_view path) { return path.size() == 3 && drive_letter(path) && is_separator(path[2]); }
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #include "core/text.hpp"
-#include "core/winpath.hpp"
 
 #include <gtest/gtest.h>
+
+#include "core/winpath.hpp"
 
 namespace orivane::core {
 namespace {
