@@ -1,9 +1,9 @@
 #include "lib/entry.hpp"
 
-#include <cstdlib>
+#include "lib/desktop_app.hpp"
 
 namespace orivane::lib {
 
-void program_entry(int, char**) { std::exit(0); }
+void program_entry(int, char**) { run_desktop_application(); }
 
 }  // namespace orivane::lib
