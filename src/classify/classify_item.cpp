@@ -1,0 +1,81 @@
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "classify/classify.hpp"
+#include "classify/scoring.hpp"
+#include "core/winpath.hpp"
+
+namespace orivane::classify {
+namespace {
+
+// Points from install paths of games, given before any keyword is counted.
+constexpr int kGamePathMarkerPoints = 8;
+
+bool is_launcher_link(const ItemFacts& facts) {
+  return std::ranges::any_of(GameLauncherSchemes, [&facts](std::string_view scheme) {
+    return facts.url.starts_with(scheme) || facts.arguments.find(scheme) != std::string::npos;
+  });
+}
+
+// A shortcut to a document, picture, recording or archive, or to a folder, is what it points to.
+// Shortcuts to programs and scripts fall through to the keyword score.
+std::optional<std::string> classify_by_target(std::string_view target, const FolderProbe& probe) {
+  const auto target_ext = core::winpath::extension(target);
+  if (target_ext == "exe" || target.ends_with(".bat")) return std::nullopt;
+  if (probe.is_directory(target)) return "folder";
+  const auto key = extension_category(target_ext, ExtensionRows::ContentOnly);
+  if (key.empty()) return std::nullopt;
+  return std::string(key);
+}
+
+int keyword_points(const ItemFacts& facts, std::string_view keyword) {
+  int points = 0;
+  if (keyword_match(facts.product, keyword) || keyword_match(facts.description, keyword)) points += 6;
+  if (keyword_match(facts.company, keyword)) points += 4;
+  if (keyword_match(facts.name, keyword)) points += name_points(keyword);
+  if (keyword_match(facts.target, keyword)) points += 2;
+  if (!facts.url.empty() && keyword_match(facts.url, keyword)) points += 3;
+  return points;
+}
+
+std::string classify_by_keywords(const ItemFacts& facts) {
+  auto scores = score_keyword_rows([&facts](std::string_view keyword) { return keyword_points(facts, keyword); });
+  const auto install_path = facts.target + " " + facts.arguments;
+  if (contains_any(install_path, GamePathMarkers)) {
+    for (auto& score : scores) {
+      if (score.key == "game") score.score += kGamePathMarkerPoints;
+    }
+  }
+  if (const auto best = best_row(scores); best.score > 0) return std::string(best.key);
+
+  // Nothing known about it, but it starts something: a program, a link or a web page.
+  const bool launches =
+      !facts.url.empty() || facts.ext == "exe" || facts.is_shortcut() || facts.target.ends_with(".exe");
+  return launches ? "tools" : "other";
+}
+
+}  // namespace
+
+std::string classify_item(const ItemFacts& facts, const FolderProbe& probe) {
+  if (facts.is_folder) return "folder";
+  if (!facts.is_shortcut() && facts.ext != "exe" && facts.ext != "url") {
+    const auto key = extension_category(facts.ext, ExtensionRows::All);
+    return std::string(key.empty() ? "other" : key);
+  }
+  if (is_launcher_link(facts)) return "game";
+  if (facts.is_shortcut() && !facts.target.empty()) {
+    if (auto key = classify_by_target(facts.target, probe)) return *std::move(key);
+  }
+  return classify_by_keywords(facts);
+}
+
+std::optional<std::string> version_resource_path(std::string_view item_path, std::string_view ext,
+                                                 std::string_view target) {
+  if (target.ends_with(".exe")) return std::string(target);
+  if (ext == "exe") return std::string(item_path);
+  return std::nullopt;
+}
+
+}  // namespace orivane::classify
