@@ -1,6 +1,7 @@
 #include "core/json/number_text.hpp"
 
 #include <charconv>
+#include <cstring>
 
 namespace orivane::core::json {
 namespace {
@@ -34,36 +35,47 @@ Decimal shortest_decimal(double value) {
 
 void append_zeros(std::string& out, int count) { out.append(static_cast<std::size_t>(count > 0 ? count : 0), '0'); }
 
+char* copy(char* out, const char* from, int count) {
+  if (count > 0) std::memcpy(out, from, static_cast<std::size_t>(count));
+  return out + (count > 0 ? count : 0);
+}
+
+char* fill_zeros(char* out, int count) {
+  if (count > 0) std::memset(out, '0', static_cast<std::size_t>(count));
+  return out + (count > 0 ? count : 0);
+}
+
 }  // namespace
 
-void append_number(std::string& out, double value) {
+// The layout of the shortest round-trip formatting that JSON writers commonly use: plain decimal
+// for exponents from -5 to 15, an exponent without "+" or leading zeros otherwise.
+char* write_number(char* out, double value) {
   const Decimal d = shortest_decimal(value);
-  const std::string_view digits(d.digits, static_cast<std::size_t>(d.length));
-  const int trailing = d.point - d.length;  // power of ten of the last digit
-  if (d.negative) out += '-';
-  if (trailing >= 0 && d.point <= 16) {
-    out.append(digits);
-    append_zeros(out, trailing);
-    out.append(".0");
+  if (d.negative) *out++ = '-';
+  if (d.point >= d.length && d.point <= 16) {
+    out = copy(out, d.digits, d.length);
+    out = fill_zeros(out, d.point - d.length);
+    *out++ = '.';
+    *out++ = '0';
   } else if (d.point > 0 && d.point <= 16) {
-    out.append(digits.substr(0, static_cast<std::size_t>(d.point)));
-    out += '.';
-    out.append(digits.substr(static_cast<std::size_t>(d.point)));
+    out = copy(out, d.digits, d.point);
+    *out++ = '.';
+    out = copy(out, d.digits + d.point, d.length - d.point);
   } else if (d.point > -5 && d.point <= 0) {
-    out.append("0.");
-    append_zeros(out, -d.point);
-    out.append(digits);
+    *out++ = '0';
+    *out++ = '.';
+    out = fill_zeros(out, -d.point);
+    out = copy(out, d.digits, d.length);
   } else {
-    out += digits[0];
+    *out++ = d.digits[0];
     if (d.length > 1) {
-      out += '.';
-      out.append(digits.substr(1));
+      *out++ = '.';
+      out = copy(out, d.digits + 1, d.length - 1);
     }
-    out += 'e';
-    char exponent[8];
-    const auto written = std::to_chars(exponent, exponent + sizeof exponent, d.point - 1);
-    out.append(exponent, written.ptr);
+    *out++ = 'e';
+    out = std::to_chars(out, out + 8, d.point - 1).ptr;
   }
+  return out;
 }
 
 std::string plain_number(double value) {

@@ -6,8 +6,9 @@
 
 namespace orivane::core::json {
 
-// Finite values only: "1.0", "0.25", "1e-7", "1.5e300", "-0.0".
-void append_number(std::string& out, double value);
+// Finite values only: "1.0", "0.25", "1e-7", "1.5e300", "-0.0". Writes at most 32 characters
+// from `out` on and returns the end of what it wrote.
+char* write_number(char* out, double value);
 
 // Finite values only, never with an exponent and always with a point: "48.0", "0.0000001".
 std::string plain_number(double value);

@@ -1,7 +1,10 @@
 #include "core/json/writer.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "core/json/number_text.hpp"
 #include "core/text.hpp"
@@ -11,59 +14,71 @@ namespace {
 
 constexpr char hex_digits[] = "0123456789abcdef";
 
-void append_escaped(std::string& out, std::string_view text) {
-  out += '"';
-  std::size_t run_start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(text.data() + run_start, i - run_start);
-    run_start = i + 1;
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        out += "\\u00";
-        out += hex_digits[c >> 4];
-        out += hex_digits[c & 0xf];
-    }
-  }
-  out.append(text.data() + run_start, text.size() - run_start);
-  out += '"';
-}
-
-bool is_ascii(std::string_view text) {
-  unsigned char seen = 0;
-  for (const char c : text) seen |= static_cast<unsigned char>(c);
-  return seen < 0x80;
-}
+// For each byte, the character after the backslash of its escape, 'u' for \u00XX, or 0 when the
+// byte is written as it is.
+constexpr std::array<char, 256> escapes = [] {
+  std::array<char, 256> table{};
+  for (int c = 0; c < 0x20; ++c) table[c] = 'u';
+  table['"'] = '"';
+  table['\\'] = '\\';
+  table['\b'] = 'b';
+  table['\t'] = 't';
+  table['\n'] = 'n';
+  table['\f'] = 'f';
+  table['\r'] = 'r';
+  return table;
+}();
 
 std::string_view view(boost::json::string_view text) { return {text.data(), text.size()}; }
 
 }  // namespace
 
+char* Writer::extend(std::size_t count) {
+  if (m_size + count > m_out.size()) m_out.resize(std::max({m_out.size() * 2, m_size + count, std::size_t{256}}));
+  char* tail = m_out.data() + m_size;
+  m_size += count;
+  return tail;
+}
+
+void Writer::append(std::string_view text) { std::memcpy(extend(text.size()), text.data(), text.size()); }
+
+void Writer::append_escaped(std::string_view text) {
+  // The longest escape, \u00XX, is six characters; give back what is not used.
+  char* out = extend(text.size() * 6 + 2);
+  *out++ = '"';
+  unsigned char seen = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    seen |= byte;
+    const char escape = escapes[byte];
+    if (escape == 0) {
+      *out++ = c;
+    } else if (escape != 'u') {
+      *out++ = '\\';
+      *out++ = escape;
+    } else {
+      std::memcpy(out, "\\u00", 4);
+      out[4] = hex_digits[byte >> 4];
+      out[5] = hex_digits[byte & 0xf];
+      out += 6;
+    }
+  }
+  *out++ = '"';
+  const std::size_t start = m_size - text.size() * 6 - 2;
+  m_size = static_cast<std::size_t>(out - m_out.data());
+  // Text from outside (file names, window titles) may hold invalid UTF-8; it is written with
+  // U+FFFD in place of each bad sequence rather than refused.
+  if (seen >= 0x80 && !is_valid_utf8(text)) {
+    m_size = start;
+    append_escaped(sanitize_utf8(text));
+  }
+}
+
 void Writer::new_line() {
-  m_out += '\n';
-  m_out.append(2 * m_open_has_items.size(), ' ');
+  const std::size_t indent = 2 * m_open_has_items.size();
+  char* out = extend(indent + 1);
+  *out = '\n';
+  std::memset(out + 1, ' ', indent);
 }
 
 void Writer::before_value() {
@@ -73,69 +88,65 @@ void Writer::before_value() {
   }
   if (m_open_has_items.empty()) return;
   if (m_open_has_items.back()) {
-    m_out += ',';
+    *extend(1) = ',';
   } else {
-    m_open_has_items.back() = true;
+    m_open_has_items.back() = 1;
   }
   if (m_layout == Layout::indented) new_line();
 }
 
 void Writer::open(char bracket) {
   before_value();
-  m_out += bracket;
-  m_open_has_items.push_back(false);
+  *extend(1) = bracket;
+  m_open_has_items.push_back(0);
 }
 
 void Writer::close(char bracket) {
   const bool had_items = m_open_has_items.back();
   m_open_has_items.pop_back();
   if (had_items && m_layout == Layout::indented) new_line();
-  m_out += bracket;
+  *extend(1) = bracket;
 }
 
 void Writer::key(std::string_view name) {
-  string(name);
-  m_out += m_layout == Layout::indented ? ": " : ":";
+  before_value();
+  append_escaped(name);
+  append(m_layout == Layout::indented ? ": " : ":");
   m_after_key = true;
 }
 
 void Writer::null() {
   before_value();
-  m_out += "null";
+  append("null");
 }
 
 void Writer::boolean(bool value) {
   before_value();
-  m_out += value ? "true" : "false";
+  append(value ? "true" : "false");
 }
 
 void Writer::integer(std::int64_t value) {
   before_value();
   char text[24];
-  m_out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+  append({text, std::to_chars(text, text + sizeof text, value).ptr});
 }
 
 void Writer::integer(std::uint64_t value) {
   before_value();
   char text[24];
-  m_out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+  append({text, std::to_chars(text, text + sizeof text, value).ptr});
 }
 
 void Writer::number(double value) {
   if (!std::isfinite(value)) return null();
   before_value();
-  append_number(m_out, value);
+  char text[32];
+  append({text, write_number(text, value)});
 }
 
 void Writer::string(std::string_view text) {
   before_value();
-  // Text from outside (file names, window titles) may hold invalid UTF-8; it is written with
-  // U+FFFD in place of each bad sequence rather than refused.
-  if (is_ascii(text) || is_valid_utf8(text)) {
-    append_escaped(m_out, text);
-  } else {
-    append_escaped(m_out, sanitize_utf8(text));
-  }
+  append_escaped(text);
 }
 
 void Writer::value(const boost::json::value& value) {
@@ -167,10 +178,12 @@ void Writer::value(const boost::json::value& value) {
 }
 
 std::string Writer::take() {
-  m_open_has_items.clear();
-  m_after_key = false;
+  m_out.resize(m_size);
   std::string out = std::move(m_out);
   m_out.clear();
+  m_size = 0;
+  m_open_has_items.clear();
+  m_after_key = false;
   return out;
 }
 

@@ -41,10 +41,17 @@ class Writer {
   void close(char bracket);
   void before_value();
   void new_line();
+  // Room for `count` more characters at the end of the text; the caller fills all of them.
+  char* extend(std::size_t count);
+  void append(std::string_view text);
+  void append_escaped(std::string_view text);
 
+  // Written directly into its spare capacity: a large document is many small appends, and the
+  // checks of std::string::append would cost more than the writing.
   std::string m_out;
+  std::size_t m_size = 0;
   Layout m_layout;
-  std::vector<bool> m_open_has_items;  // one entry per open object or array
+  std::vector<std::uint8_t> m_open_has_items;  // one entry per open object or array
   bool m_after_key = false;
 };
 
