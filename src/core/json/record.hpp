@@ -9,6 +9,7 @@
 //
 // whose definition returns a static table, see json.hpp.
 
+#include <concepts>
 #include <initializer_list>
 #include <memory>
 #include <string>
