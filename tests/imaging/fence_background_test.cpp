@@ -27,7 +27,7 @@ TEST(FenceBackground, StoresOpaquePicturesAsJpegAndTranslucentOnesAsPngWithinThe
   }
   const std::vector<Case> cases = {
       {"large opaque png",
-       encode_png(gradient({4000, 3000}), PixelLayout::rgb).value(),
+       encode_png(testing::filled({4000, 3000}, 90, 120, 200), PixelLayout::rgb).value(),
        "png",
        "jpg",
        {1600, 1200},
