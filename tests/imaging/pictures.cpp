@@ -1,0 +1,74 @@
+#include "imaging/pictures.hpp"
+
+#include <webp/encode.h>
+
+#include <cstddef>
+
+namespace orivane::imaging::testing {
+
+Image gradient(Size size, Alpha alpha) {
+  Image image = blank_image(size);
+  for (std::uint32_t y = 0; y < size.height; ++y) {
+    for (std::uint32_t x = 0; x < size.width; ++x) {
+      std::uint8_t* pixel = image.pixels.data() + (static_cast<std::size_t>(y) * size.width + x) * 4;
+      pixel[0] = static_cast<std::uint8_t>(x * 255 / size.width);
+      pixel[1] = static_cast<std::uint8_t>(y * 255 / size.height);
+      pixel[2] = static_cast<std::uint8_t>((x + y) * 127 / (size.width + size.height));
+      pixel[3] = alpha == Alpha::opaque ? 255 : static_cast<std::uint8_t>(255 - y * 200 / size.height);
+    }
+  }
+  return image;
+}
+
+Image filled(Size size, std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha) {
+  Image image = blank_image(size);
+  for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
+    image.pixels[i] = red;
+    image.pixels[i + 1] = green;
+    image.pixels[i + 2] = blue;
+    image.pixels[i + 3] = alpha;
+  }
+  return image;
+}
+
+std::vector<std::uint8_t> webp_lossless(const Image& image) {
+  std::uint8_t* output = nullptr;
+  const std::size_t size =
+      WebPEncodeLosslessRGBA(image.pixels.data(), static_cast<int>(image.width), static_cast<int>(image.height),
+                             static_cast<int>(image.width * 4), &output);
+  std::vector<std::uint8_t> bytes(output, output + size);
+  WebPFree(output);
+  return bytes;
+}
+
+// A bottom-up BITMAPINFOHEADER file, as most programs write them.
+std::vector<std::uint8_t> bmp_24bit(const Image& image) {
+  const std::size_t row_bytes = (image.width * 3 + 3) / 4 * 4;
+  const std::size_t data_offset = 54;
+  const std::size_t file_size = data_offset + row_bytes * image.height;
+  std::vector<std::uint8_t> bytes(file_size);
+  const auto put = [&](std::size_t offset, std::uint32_t value, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  };
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put(2, static_cast<std::uint32_t>(file_size), 4);
+  put(10, data_offset, 4);
+  put(14, 40, 4);
+  put(18, image.width, 4);
+  put(22, image.height, 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  for (std::uint32_t y = 0; y < image.height; ++y) {
+    const std::size_t row = data_offset + (image.height - 1 - y) * row_bytes;
+    for (std::uint32_t x = 0; x < image.width; ++x) {
+      const std::uint8_t* pixel = image.pixels.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
+      bytes[row + x * 3] = pixel[2];
+      bytes[row + x * 3 + 1] = pixel[1];
+      bytes[row + x * 3 + 2] = pixel[0];
+    }
+  }
+  return bytes;
+}
+
+}  // namespace orivane::imaging::testing

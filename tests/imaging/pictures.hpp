@@ -1,0 +1,20 @@
+#pragma once
+// Small pictures for the imaging tests, made in memory and encoded with the real libraries.
+
+#include <cstdint>
+#include <vector>
+
+#include "imaging/image.hpp"
+
+namespace orivane::imaging::testing {
+
+// A smooth colour gradient with alpha running from 255 down along the rows when alpha is asked for.
+enum class Alpha { opaque, varying };
+Image gradient(Size size, Alpha alpha = Alpha::opaque);
+
+Image filled(Size size, std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha = 255);
+
+std::vector<std::uint8_t> webp_lossless(const Image& image);
+std::vector<std::uint8_t> bmp_24bit(const Image& image);
+
+}  // namespace orivane::imaging::testing
