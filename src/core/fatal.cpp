@@ -67,9 +67,9 @@ void install_fatal_hook(FatalHook hook) {
   });
 }
 
-void fatal(std::string_view message, std::source_location where) {
-  const std::string description = thread_label() + " failed at " + where.file_name() + ":" +
-                                  std::to_string(where.line()) + ":\n" + std::string(message);
+void fatal(std::string_view message, SourceLocation where) {
+  const std::string description =
+      thread_label() + " failed at " + where.file + ":" + std::to_string(where.line) + ":\n" + std::string(message);
   run_hook_once(description);
   std::fprintf(stderr, "fatal error: %s\n", description.c_str());
   std::fflush(stderr);

@@ -5,7 +5,6 @@
 // gets to finish. Without an installed hook a fatal error is only reported.
 
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -19,6 +18,17 @@ using FatalHook = std::function<void(const std::string& description)>;
 // Installs `hook` and makes uncaught exceptions fatal errors; the first call wins.
 void install_fatal_hook(FatalHook hook);
 
-[[noreturn]] void fatal(std::string_view message, std::source_location where = std::source_location::current());
+// Where a fatal error was raised. Our own type, because clang 14 cannot compile std::source_location
+// against GCC 12's standard library; the builtins below work in both compilers.
+struct SourceLocation {
+  const char* file = "";
+  unsigned line = 0;
+
+  static constexpr SourceLocation current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+    return {file, line};
+  }
+};
+
+[[noreturn]] void fatal(std::string_view message, SourceLocation where = SourceLocation::current());
 
 }  // namespace orivane::core
