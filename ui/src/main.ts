@@ -1,8 +1,18 @@
 import { mount } from "svelte";
+import "./styles/global.css";
 import App from "./App.svelte";
-import { windowLabel } from "./shell/label";
+import { initShell } from "./shell/init.svelte";
+import { suppressBrowserDefaults } from "./shell/keys";
+import { dataRole, viewFor } from "./shell/views";
 
+suppressBrowserDefaults();
+const label = new URLSearchParams(window.location.search).get("label") ?? "";
+document.documentElement.dataset.role = dataRole(label);
 const target = document.getElementById("app");
+// When the native state cannot be had, the page stays empty: a view without state would mislead.
 if (target) {
-  mount(App, { target, props: { label: windowLabel(window.location) } });
+  initShell().then(
+    () => mount(App, { target, props: { label, view: viewFor(label) } }),
+    (reason: unknown) => console.error("page shell:", reason),
+  );
 }

@@ -1,0 +1,127 @@
+#include "webshell/app.hpp"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/post.hpp>
+#include <iostream>
+
+#include "webshell/bridge/protocol.hpp"
+#include "webshell/bridge/url.hpp"
+
+namespace orivane::webshell {
+namespace asio = boost::asio;
+
+Application::Application(ShellOptions options)
+    : m_options(std::move(options)),
+      m_blocking_pool(m_options.blocking_threads),
+      m_windows(m_main_loop,
+                {[this](const WindowState& window) {
+                   announce("orivane: page " + window.options.label() + " " + page_address(window.options.label()));
+                 },
+                 [this](const std::string& label, std::size_t remaining) {
+                   m_server.disconnect(label);
+                   announce("orivane: page-closed " + label);
+                   if (remaining == 0) request_exit(std::nullopt);
+                 }}),
+      m_tray(m_main_loop),
+      m_autostart(m_options.autostart_arguments),
+      m_local_files(m_options.local_file_roots),
+      m_server(m_main_loop, {[this](std::string_view label) { return m_windows.get(label).has_value(); },
+                             [this](Invocation invocation) { handle_invocation(std::move(invocation)); },
+                             [this](const bridge::Request& request, const bridge::Target& target) {
+                               return route(request, target);
+                             }}) {}
+
+Application::~Application() {
+  // A command waiting for a dialog would hold the pool forever; unanswered dialogs count as cancelled.
+  m_dialogs.cancel_all();
+  m_blocking_pool.stop();
+  m_blocking_pool.join();
+}
+
+core::Result<void> Application::start() {
+  if (auto started = m_server.start(); !started) return started;
+  announce("orivane: control " + control_address());
+  return core::ok();
+}
+
+int Application::run(RunEventHandler on_run_event) {
+  m_on_run_event = std::move(on_run_event);
+  auto work = asio::make_work_guard(m_main_loop);
+  m_main_loop.run();
+  const int code = m_exit_code.value_or(0);
+  if (m_on_run_event) m_on_run_event(*this, {RunEventKind::Exit, code});
+  return code;
+}
+
+void Application::exit(int code) { request_exit(code); }
+
+void Application::request_exit(std::optional<int> code) {
+  asio::dispatch(m_main_loop, [this, code] {
+    if (m_on_run_event && m_on_run_event(*this, {RunEventKind::ExitRequested, code}) == ExitDecision::Prevent) return;
+    m_exit_code = code.value_or(0);
+    m_server.stop();
+    m_main_loop.stop();
+  });
+}
+
+void Application::on_main_loop(std::function<void()> work) { asio::dispatch(m_main_loop, std::move(work)); }
+
+void Application::spawn_blocking(std::function<void()> work) { asio::post(m_blocking_pool, std::move(work)); }
+
+void Application::emit_all(std::string_view event, boost::json::value payload) {
+  emit_filter([](std::string_view) { return true; }, event, std::move(payload));
+}
+
+void Application::emit_to(std::string_view label, std::string_view event, boost::json::value payload) {
+  emit_filter([label = std::string(label)](std::string_view other) { return other == label; }, event,
+              std::move(payload));
+}
+
+void Application::emit_filter(bridge::LabelFilter to, std::string_view event, boost::json::value payload) {
+  // Serialise on the caller's thread; the main loop only sends.
+  on_main_loop([this, to = std::move(to), message = bridge::write_event(event, payload)]() mutable {
+    m_server.deliver(to, std::move(message));
+  });
+}
+
+void Application::set_invoke_handler(InvokeHandler handler) { m_invoke_handler = std::move(handler); }
+
+void Application::handle_invocation(Invocation invocation) {
+  if (handle_window_operation(invocation)) return;
+  if (m_invoke_handler && m_invoke_handler(*this, invocation)) return;
+  invocation.resolver.reject("Command " + invocation.command + " not found");
+}
+
+// The page's own window operations, named "window:<operation>"; they act on the calling window.
+bool Application::handle_window_operation(Invocation& invocation) {
+  static const std::map<std::string_view, WindowOp> operations{
+      {"window:show", WindowOp::Show},         {"window:hide", WindowOp::Hide},
+      {"window:minimize", WindowOp::Minimise}, {"window:unminimize", WindowOp::Unminimise},
+      {"window:focus", WindowOp::Focus},       {"window:close", WindowOp::Close}};
+  const auto found = operations.find(invocation.command);
+  if (found == operations.end()) return false;
+  m_windows.apply(invocation.window_label, found->second);
+  invocation.resolver.resolve(nullptr);
+  return true;
+}
+
+std::string Application::page_address(std::string_view label) const {
+  const auto& policy = m_server.policy();
+  return policy.origin() + "/index.html?label=" + bridge::percent_encode(label) + "&token=" + policy.token;
+}
+
+std::string Application::control_address() const {
+  const auto& policy = m_server.policy();
+  return policy.origin() + "/shell/?token=" + policy.token;
+}
+
+void Application::announce(const std::string& line) const {
+  if (m_options.announce) {
+    m_options.announce(line);
+  } else {
+    std::cout << line << std::endl;
+  }
+}
+
+}  // namespace orivane::webshell

@@ -1,0 +1,138 @@
+#pragma once
+// The webview application shell: the main loop (an Asio io_context run by the main thread), the blocking
+// pool for slow work, the windows by label, events to the pages, the command channel from them, run
+// events with exit prevention, managed state, and the shell services (tray, dialogs, start at logon).
+// The pages are served by the page bridge (bridge/server.hpp); each window's address is announced so
+// that a person or a test can open it in a browser:
+//   orivane: page <label> <address>      when a window is created
+//   orivane: page-closed <label>         when it is closed
+//   orivane: control <address>           the shell's own page (tray, dialogs, windows), at start
+// This module knows nothing of the program's features: the desktop application registers its command
+// handler, builds its windows and reacts to run events.
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/json/value.hpp>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+#include "core/result.hpp"
+#include "webshell/bridge/server.hpp"
+#include "webshell/invocation.hpp"
+#include "webshell/local_files.hpp"
+#include "webshell/services/autostart.hpp"
+#include "webshell/services/dialogs.hpp"
+#include "webshell/services/tray.hpp"
+#include "webshell/windows.hpp"
+
+namespace orivane::webshell {
+
+enum class RunEventKind {
+  ExitRequested,  // with a code: an explicit exit; without: the last window was closed
+  Exit,           // the main loop is ending
+};
+
+struct RunEvent {
+  RunEventKind kind = RunEventKind::ExitRequested;
+  std::optional<int> code;
+};
+
+enum class ExitDecision { Proceed, Prevent };
+
+class Application;
+using RunEventHandler = std::function<ExitDecision(Application&, const RunEvent&)>;
+// Takes the invocation (moving it out) and returns true when it knows the command; otherwise the shell
+// rejects the call with "Command {name} not found".
+using InvokeHandler = std::function<bool(Application&, Invocation&)>;
+
+struct ShellOptions {
+  std::vector<std::filesystem::path> local_file_roots;
+  std::vector<std::string> autostart_arguments;
+  std::size_t blocking_threads = 4;
+  // Where address lines go; standard output when empty.
+  std::function<void(std::string_view line)> announce;
+};
+
+class Application {
+ public:
+  explicit Application(ShellOptions options = {});
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Opens the page bridge and announces the control page.
+  core::Result<void> start();
+  // Runs the main loop on the calling thread until an exit goes through; returns the exit code.
+  int run(RunEventHandler on_run_event);
+  // Requests an exit with a code (any thread); the run-event handler may prevent it.
+  void exit(int code);
+
+  boost::asio::io_context& main_loop() { return m_main_loop; }
+  boost::asio::thread_pool& blocking_pool() { return m_blocking_pool; }
+  // Runs work on the main loop: at once when called there, otherwise queued.
+  void on_main_loop(std::function<void()> work);
+  void spawn_blocking(std::function<void()> work);
+
+  WindowRegistry& windows() { return m_windows; }
+  Tray& tray() { return m_tray; }
+  Dialogs& dialogs() { return m_dialogs; }
+  Autostart& autostart() { return m_autostart; }
+  LocalFileScope& local_files() { return m_local_files; }
+
+  // Events to pages, from any thread. A page that is not connected misses the event.
+  void emit_all(std::string_view event, boost::json::value payload);
+  void emit_to(std::string_view label, std::string_view event, boost::json::value payload);
+  void emit_filter(bridge::LabelFilter to, std::string_view event, boost::json::value payload);
+
+  void set_invoke_handler(InvokeHandler handler);
+
+  // Shared state for commands; register before run, reach from any thread.
+  template <typename T>
+  void manage(std::shared_ptr<T> state) {
+    std::lock_guard guard(m_state_lock);
+    m_states[std::type_index(typeid(T))] = std::move(state);
+  }
+  template <typename T>
+  std::shared_ptr<T> state() const {
+    std::lock_guard guard(m_state_lock);
+    const auto found = m_states.find(std::type_index(typeid(T)));
+    return found == m_states.end() ? nullptr : std::static_pointer_cast<T>(found->second);
+  }
+
+  std::string page_address(std::string_view label) const;
+  std::string control_address() const;
+  const bridge::AccessPolicy& bridge_policy() const { return m_server.policy(); }
+
+ private:
+  void handle_invocation(Invocation invocation);
+  bool handle_window_operation(Invocation& invocation);
+  void request_exit(std::optional<int> code);
+  bridge::Response route(const bridge::Request& request, const bridge::Target& target);
+  bridge::Response route_control(const bridge::Request& request, const bridge::Target& target);
+  bridge::Response route_local_file(const bridge::Request& request, const bridge::Target& target);
+  void announce(const std::string& line) const;
+
+  ShellOptions m_options;
+  boost::asio::io_context m_main_loop;
+  boost::asio::thread_pool m_blocking_pool;
+  WindowRegistry m_windows;
+  Tray m_tray;
+  Dialogs m_dialogs;
+  Autostart m_autostart;
+  LocalFileScope m_local_files;
+  bridge::Server m_server;
+  InvokeHandler m_invoke_handler;
+  RunEventHandler m_on_run_event;
+  std::optional<int> m_exit_code;
+  mutable std::mutex m_state_lock;
+  std::map<std::type_index, std::shared_ptr<void>> m_states;
+};
+
+}  // namespace orivane::webshell

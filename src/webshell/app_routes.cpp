@@ -1,0 +1,141 @@
+// The page bridge's plain HTTP routes: the page bundle, the local-file scheme and the control page.
+#include <boost/beast/http.hpp>
+#include <boost/json/serialize.hpp>
+#include <fstream>
+#include <sstream>
+
+#include "webshell/app.hpp"
+#include "webshell/control_page.hpp"
+#include "webshell/page_files.hpp"
+
+namespace orivane::webshell {
+namespace http = boost::beast::http;
+namespace json = boost::json;
+
+namespace {
+
+constexpr std::string_view plain_text = "text/plain; charset=utf-8";
+
+bridge::Response json_response(const bridge::Request& request, const json::value& body) {
+  return bridge::text_response(request, 200, "application/json", json::serialize(body));
+}
+
+std::string_view mime_of(const std::filesystem::path& path) {
+  const std::string ext = path.extension().string();
+  if (ext == ".png") return "image/png";
+  if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
+  if (ext == ".webp") return "image/webp";
+  if (ext == ".gif") return "image/gif";
+  if (ext == ".svg") return "image/svg+xml";
+  if (ext == ".ico") return "image/x-icon";
+  if (ext == ".bmp") return "image/bmp";
+  return "application/octet-stream";
+}
+
+std::optional<PointerButton> button_named(std::string_view name) {
+  if (name == "left") return PointerButton::Left;
+  if (name == "right") return PointerButton::Right;
+  if (name == "middle") return PointerButton::Middle;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bridge::Response Application::route(const bridge::Request& request, const bridge::Target& target) {
+  const bool read_only = request.method() == http::verb::get || request.method() == http::verb::head;
+  if (target.path.starts_with("/shell/")) return route_control(request, target);
+  if (!read_only) return bridge::text_response(request, 405, plain_text, "method not allowed");
+  if (target.path == "/local") return route_local_file(request, target);
+  auto page = page_file_response(request, target.path);
+  if (!page) return bridge::text_response(request, 404, plain_text, "not found");
+  if (target.path == "/index.html") {
+    // The page's scripts, styles and images carry no token of their own: the cookie carries it for them.
+    const auto& policy = m_server.policy();
+    page->set(http::field::set_cookie,
+              policy.cookie_name() + "=" + policy.token + "; Path=/; HttpOnly; SameSite=Strict");
+  }
+  return std::move(*page);
+}
+
+bridge::Response Application::route_local_file(const bridge::Request& request, const bridge::Target& target) {
+  const auto path = target.param("path");
+  if (!path) return bridge::text_response(request, 400, plain_text, "missing path");
+  const auto resolved = m_local_files.resolve(*path);
+  if (!resolved) return bridge::text_response(request, resolved.error().code, plain_text, resolved.error().message);
+  std::ifstream file(*resolved, std::ios::binary);
+  std::ostringstream body;
+  body << file.rdbuf();
+  if (!file) return bridge::text_response(request, 404, plain_text, "no such file");
+  return bridge::text_response(request, 200, mime_of(*resolved), std::move(body).str());
+}
+
+bridge::Response Application::route_control(const bridge::Request& request, const bridge::Target& target) {
+  const bool post = request.method() == http::verb::post;
+  if (target.path == "/shell/" && !post)
+    return bridge::text_response(request, 200, "text/html; charset=utf-8", std::string(control_page_html()));
+  if (target.path == "/shell/status" && !post) {
+    json::array windows;
+    for (const auto& window : m_windows.list()) {
+      windows.push_back(json::object{{"label", window.options.label()},
+                                     {"address", page_address(window.options.label())},
+                                     {"title", window.options.title()},
+                                     {"visible", window.visible},
+                                     {"focused", window.focused},
+                                     {"minimised", window.minimised},
+                                     {"alwaysOnTop", window.always_on_top},
+                                     {"browserArguments", window.options.browser_arguments()}});
+    }
+    json::value tray = nullptr;
+    if (const auto icon = m_tray.icon()) {
+      json::array menu;
+      for (const auto& item : icon->menu) menu.push_back(json::object{{"id", item.id}, {"text", item.text}});
+      tray = json::object{{"id", icon->id}, {"tooltip", icon->tooltip}, {"menu", std::move(menu)}};
+    }
+    json::array dialogs;
+    for (const auto& dialog : m_dialogs.pending()) {
+      dialogs.push_back(json::object{{"id", dialog.id},
+                                     {"kind", dialog_kind_name(dialog.request.kind)},
+                                     {"title", dialog.request.title},
+                                     {"text", dialog.request.text}});
+    }
+    return json_response(request, json::object{{"windows", std::move(windows)},
+                                               {"tray", std::move(tray)},
+                                               {"dialogs", std::move(dialogs)},
+                                               {"autostart", m_autostart.is_enabled()}});
+  }
+  if (!post) return bridge::text_response(request, 404, plain_text, "not found");
+  if (target.path == "/shell/tray/menu") {
+    const auto id = target.param("id");
+    if (!id) return bridge::text_response(request, 400, plain_text, "missing id");
+    m_tray.choose_menu_item(std::string(*id));
+    return json_response(request, nullptr);
+  }
+  if (target.path == "/shell/tray/icon") {
+    const auto button = button_named(target.param("button").value_or(""));
+    if (!button) return bridge::text_response(request, 400, plain_text, "button is left, right or middle");
+    m_tray.click_icon({*button, ButtonState::Down});
+    m_tray.click_icon({*button, ButtonState::Up});
+    return json_response(request, nullptr);
+  }
+  if (target.path == "/shell/dialogs/answer") {
+    std::uint64_t id = 0;
+    const std::string id_text(target.param("id").value_or(""));
+    std::istringstream(id_text) >> id;
+    const bool accepted = target.param("accepted") == "true";
+    if (!m_dialogs.answer(id, {accepted, std::string(target.param("path").value_or(""))})) {
+      return bridge::text_response(request, 404, plain_text, "no open dialog with that id");
+    }
+    return json_response(request, nullptr);
+  }
+  if (target.path == "/shell/autostart") {
+    if (target.param("on") == "true") {
+      m_autostart.enable();
+    } else {
+      m_autostart.disable();
+    }
+    return json_response(request, nullptr);
+  }
+  return bridge::text_response(request, 404, plain_text, "not found");
+}
+
+}  // namespace orivane::webshell

@@ -1,0 +1,66 @@
+#pragma once
+// The page bridge: a loopback HTTP and WebSocket server on 127.0.0.1 and an ephemeral port, run by the
+// main loop. Plain requests go to one HTTP handler; "/bridge?label=…&token=…" upgrades to the page's one
+// WebSocket, which carries command invocations, their replies and events. Every request and upgrade
+// passes the access check first; requests, frames and messages over the limits are refused.
+
+#include <boost/asio/io_context.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/result.hpp"
+#include "webshell/bridge/access.hpp"
+#include "webshell/bridge/url.hpp"
+#include "webshell/invocation.hpp"
+
+namespace orivane::webshell::bridge {
+
+using Request = boost::beast::http::request<boost::beast::http::string_body>;
+using Response = boost::beast::http::response<boost::beast::http::string_body>;
+using LabelFilter = std::function<bool(std::string_view label)>;
+
+struct ServerHandlers {
+  // Whether a page for this label may connect (a window with the label exists).
+  std::function<bool(std::string_view label)> accepts_label;
+  // A page's command call, on the main loop.
+  std::function<void(Invocation)> invoke;
+  // Every request that passed the access check and is no upgrade, on the main loop.
+  std::function<Response(const Request&, const Target&)> http;
+};
+
+struct ServerLimits {
+  std::size_t message_max = 1 << 20;
+  std::size_t request_body_max = 64 << 10;
+  std::size_t request_header_max = 16 << 10;
+};
+
+class Server {
+ public:
+  Server(boost::asio::io_context& main_loop, ServerHandlers handlers, ServerLimits limits = {});
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  core::Result<void> start();
+  const AccessPolicy& policy() const;
+
+  // Sends a message to the page of every label the filter accepts. Main loop only.
+  void deliver(const LabelFilter& to, std::string message);
+  // Closes the page socket of a label (its window is gone). Main loop only.
+  void disconnect(std::string_view label);
+  // Stops accepting and closes every page socket. Main loop only.
+  void stop();
+
+  struct Core;
+
+ private:
+  std::shared_ptr<Core> m_core;
+};
+
+Response text_response(const Request& request, unsigned status, std::string_view content_type, std::string body);
+
+}  // namespace orivane::webshell::bridge

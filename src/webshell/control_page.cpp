@@ -1,0 +1,58 @@
+#include "webshell/control_page.hpp"
+
+namespace orivane::webshell {
+
+// Names from outside (titles, paths) are written with textContent, never as HTML.
+std::string_view control_page_html() {
+  return R"html(<!doctype html>
+<html lang="zh-CN"><head><meta charset="UTF-8"><title>Orivane shell</title>
+<style>body{font:14px system-ui,sans-serif;margin:24px;background:#111;color:#eee}button{margin:2px}
+section{margin-bottom:18px}a{color:#9cf}li{margin:4px 0}</style></head>
+<body><h1>Orivane shell</h1>
+<section><h2>Windows</h2><ul id="windows"></ul></section>
+<section><h2>Tray</h2><button id="left-click">Left click on the icon</button><div id="menu"></div></section>
+<section><h2>Dialogs</h2><ul id="dialogs"></ul></section>
+<section><h2>Start at logon</h2><label><input type="checkbox" id="autostart"> enabled</label></section>
+<script>
+const token = new URLSearchParams(location.search).get("token") ?? "";
+const post = (path, params) =>
+  fetch(path + "?" + new URLSearchParams({ ...params, token }), { method: "POST" }).then(refresh);
+function item(text, ...children) {
+  const li = document.createElement("li");
+  li.append(text, ...children);
+  return li;
+}
+function button(text, onclick) {
+  const b = document.createElement("button");
+  b.textContent = text;
+  b.onclick = onclick;
+  return b;
+}
+async function refresh() {
+  const status = await (await fetch("/shell/status?token=" + token)).json();
+  document.getElementById("windows").replaceChildren(...status.windows.map((w) => {
+    const a = document.createElement("a");
+    a.href = w.address;
+    a.textContent = w.label;
+    a.target = "_blank";
+    return item(a, " " + (w.visible ? "shown" : "hidden") + (w.minimised ? ", minimised" : ""));
+  }));
+  document.getElementById("menu").replaceChildren(...(status.tray?.menu ?? []).filter((m) => m.id)
+    .map((m) => button(m.text, () => post("/shell/tray/menu", { id: m.id }))));
+  document.getElementById("dialogs").replaceChildren(...status.dialogs.map((d) => {
+    const path = document.createElement("input");
+    path.placeholder = "path";
+    return item(d.kind + ": " + d.title + " " + d.text + " ", path,
+      button("OK", () => post("/shell/dialogs/answer", { id: d.id, accepted: "true", path: path.value })),
+      button("Cancel", () => post("/shell/dialogs/answer", { id: d.id, accepted: "false" })));
+  }));
+  document.getElementById("autostart").checked = status.autostart;
+}
+document.getElementById("left-click").onclick = () => post("/shell/tray/icon", { button: "left" });
+document.getElementById("autostart").onchange = (e) => post("/shell/autostart", { on: String(e.target.checked) });
+refresh();
+setInterval(refresh, 1000);
+</script></body></html>)html";
+}
+
+}  // namespace orivane::webshell

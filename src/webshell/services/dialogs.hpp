@@ -1,0 +1,63 @@
+#pragma once
+// Native dialogs: message, confirmation, open a file, pick a folder. A caller (usually an asynchronous
+// command on the blocking pool) asks and waits for the answer; on Linux a stand-in user answers through
+// `answer` (tests, the control page of `scripts/run`).
+
+#include <cstdint>
+#include <future>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace orivane::webshell {
+
+enum class DialogKind { Message, Confirm, OpenFile, PickFolder };
+
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> extensions;
+};
+
+struct DialogRequest {
+  DialogKind kind = DialogKind::Message;
+  std::string title;
+  std::string text;
+  std::vector<FileFilter> filters;
+  std::string start_folder;
+};
+
+// Accepted is OK, yes or a chosen path; a cancelled file or folder dialog has no path.
+struct DialogAnswer {
+  bool accepted = false;
+  std::string path;
+};
+
+struct PendingDialog {
+  std::uint64_t id = 0;
+  DialogRequest request;
+};
+
+class Dialogs {
+ public:
+  std::future<DialogAnswer> ask(DialogRequest request);
+  std::vector<PendingDialog> pending() const;
+  // False when no dialog with that id is open.
+  bool answer(std::uint64_t id, DialogAnswer answer);
+  // Answers every open dialog as cancelled (at shutdown).
+  void cancel_all();
+
+ private:
+  struct Open {
+    DialogRequest request;
+    std::promise<DialogAnswer> promise;
+  };
+
+  mutable std::mutex m_lock;
+  std::uint64_t m_next_id = 1;
+  std::map<std::uint64_t, Open> m_open;
+};
+
+std::string_view dialog_kind_name(DialogKind kind);
+
+}  // namespace orivane::webshell

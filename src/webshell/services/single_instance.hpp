@@ -1,0 +1,40 @@
+#pragma once
+// The single-instance guard: the first start of the desktop application holds a per-user lock and
+// listens on a local socket beside it; a later start finds the lock taken, hands its working directory
+// to the first through the socket and ends. The lock (not the socket file) decides who is first, so two
+// starts at the same moment cannot both win, and a socket file left by a crash is simply replaced.
+// Portable (Boost.Interprocess file lock, Asio local sockets); it moves behind the platform seam when the
+// Windows implementation needs a named mutex and pipe instead.
+
+#include <boost/asio/io_context.hpp>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/result.hpp"
+
+namespace orivane::webshell {
+
+struct SecondStart {
+  std::string working_directory;
+};
+
+enum class InstanceRole { First, HandedOver };
+
+class SingleInstanceGuard {
+ public:
+  using Callback = std::function<void(const SecondStart&)>;
+
+  // `folder` holds the lock and the socket; the callback runs on the main loop.
+  SingleInstanceGuard(boost::asio::io_context& main_loop, std::filesystem::path folder, Callback on_second_start);
+  ~SingleInstanceGuard();
+
+  core::Result<InstanceRole> acquire(const SecondStart& this_start);
+
+ private:
+  struct State;
+  std::shared_ptr<State> m_state;
+};
+
+}  // namespace orivane::webshell

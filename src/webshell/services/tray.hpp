@@ -1,0 +1,60 @@
+#pragma once
+// The tray icon and its menu. The desktop builds the icon once with its handlers; a stand-in user
+// (tests, the control page of `scripts/run`) clicks the icon or chooses an item, and the handlers run on
+// the main loop as they would for the real notification area.
+
+#include <boost/asio/io_context.hpp>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/result.hpp"
+
+namespace orivane::webshell {
+
+// An item with an empty id is a separator.
+struct TrayMenuItem {
+  std::string id;
+  std::string text;
+};
+
+struct TrayIcon {
+  std::string id;
+  std::string tooltip;
+  std::vector<TrayMenuItem> menu;
+};
+
+enum class PointerButton { Left, Right, Middle };
+enum class ButtonState { Down, Up };
+
+struct TrayIconEvent {
+  PointerButton button = PointerButton::Left;
+  ButtonState state = ButtonState::Up;
+};
+
+class Tray {
+ public:
+  using MenuHandler = std::function<void(const std::string& item_id)>;
+  using IconHandler = std::function<void(const TrayIconEvent&)>;
+
+  explicit Tray(boost::asio::io_context& main_loop);
+
+  // Fails when the icon exists already.
+  core::Result<void> build(TrayIcon icon, MenuHandler on_menu, IconHandler on_icon);
+  std::optional<TrayIcon> icon() const;
+
+  // What a person does in the notification area; ignored until the icon exists.
+  void choose_menu_item(std::string item_id);
+  void click_icon(TrayIconEvent event);
+
+ private:
+  boost::asio::io_context& m_main_loop;
+  mutable std::mutex m_lock;
+  std::optional<TrayIcon> m_icon;
+  MenuHandler m_on_menu;
+  IconHandler m_on_icon;
+};
+
+}  // namespace orivane::webshell

@@ -1,0 +1,111 @@
+#include "webshell/windows.hpp"
+
+#include <boost/asio/dispatch.hpp>
+
+namespace orivane::webshell {
+
+WindowRegistry::WindowRegistry(boost::asio::io_context& main_loop, Hooks hooks)
+    : m_main_loop(main_loop), m_hooks(std::move(hooks)) {}
+
+void WindowRegistry::create(WindowOptions options, std::function<void(core::Result<void>)> done) {
+  boost::asio::dispatch(m_main_loop, [this, options = std::move(options), done = std::move(done)]() mutable {
+    WindowState state{options,
+                      options.position(),
+                      options.inner_size(),
+                      options.visible(),
+                      options.visible() && options.focused(),
+                      false,
+                      options.always_on_top()};
+    bool made = false;
+    {
+      std::lock_guard guard(m_lock);
+      if (state.focused) {
+        for (auto& [other_label, other] : m_windows) other.focused = false;
+      }
+      made = m_windows.emplace(options.label(), state).second;
+    }
+    if (made && m_hooks.created) m_hooks.created(state);
+    if (done)
+      done(made ? core::ok() : core::Result<void>(core::Error{0, "a window labelled " + options.label() + " exists"}));
+  });
+}
+
+void WindowRegistry::apply(std::string label, WindowOp op) {
+  if (op == WindowOp::Close) {
+    boost::asio::dispatch(m_main_loop, [this, label = std::move(label)] { close_on_main_loop(label); });
+    return;
+  }
+  update(std::move(label), [this, op](WindowState& window) {
+    switch (op) {
+      case WindowOp::Show:
+        window.visible = true;
+        break;
+      case WindowOp::Hide:
+        window.visible = false;
+        window.focused = false;
+        break;
+      case WindowOp::Minimise:
+        window.minimised = true;
+        window.focused = false;
+        break;
+      case WindowOp::Unminimise:
+        window.minimised = false;
+        break;
+      case WindowOp::Focus:
+        for (auto& [other_label, other] : m_windows) other.focused = false;
+        window.focused = window.visible && !window.minimised;
+        break;
+      case WindowOp::Close:
+        break;
+    }
+  });
+}
+
+void WindowRegistry::set_always_on_top(std::string label, bool on) {
+  update(std::move(label), [on](WindowState& window) { window.always_on_top = on; });
+}
+
+void WindowRegistry::set_position(std::string label, LogicalPosition position) {
+  update(std::move(label), [position](WindowState& window) { window.position = position; });
+}
+
+void WindowRegistry::set_size(std::string label, LogicalSize size) {
+  update(std::move(label), [size](WindowState& window) {
+    const auto minimum = window.options.min_inner_size().value_or(LogicalSize{});
+    window.size = {std::max(size.width, minimum.width), std::max(size.height, minimum.height)};
+  });
+}
+
+std::optional<WindowState> WindowRegistry::get(std::string_view label) const {
+  std::lock_guard guard(m_lock);
+  const auto found = m_windows.find(label);
+  if (found == m_windows.end()) return std::nullopt;
+  return found->second;
+}
+
+std::vector<WindowState> WindowRegistry::list() const {
+  std::lock_guard guard(m_lock);
+  std::vector<WindowState> windows;
+  for (const auto& [label, window] : m_windows) windows.push_back(window);
+  return windows;
+}
+
+void WindowRegistry::update(std::string label, std::function<void(WindowState&)> change) {
+  boost::asio::dispatch(m_main_loop, [this, label = std::move(label), change = std::move(change)] {
+    std::lock_guard guard(m_lock);
+    const auto found = m_windows.find(label);
+    if (found != m_windows.end()) change(found->second);
+  });
+}
+
+void WindowRegistry::close_on_main_loop(const std::string& label) {
+  std::size_t remaining = 0;
+  {
+    std::lock_guard guard(m_lock);
+    if (m_windows.erase(label) == 0) return;
+    remaining = m_windows.size();
+  }
+  if (m_hooks.closed) m_hooks.closed(label, remaining);
+}
+
+}  // namespace orivane::webshell

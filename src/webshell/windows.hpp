@@ -1,0 +1,51 @@
+#pragma once
+// The program's windows by label. Every operation may be called from any thread; it is carried out on
+// the main loop, in call order, and a failure (no such window) is ignored, as window operations are.
+// Reads return copies and may be made from any thread.
+
+#include <boost/asio/io_context.hpp>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/result.hpp"
+#include "webshell/window.hpp"
+
+namespace orivane::webshell {
+
+enum class WindowOp { Show, Hide, Minimise, Unminimise, Focus, Close };
+
+class WindowRegistry {
+ public:
+  struct Hooks {
+    std::function<void(const WindowState&)> created;
+    // Called after the window is gone, with the number of windows left.
+    std::function<void(const std::string& label, std::size_t remaining)> closed;
+  };
+
+  WindowRegistry(boost::asio::io_context& main_loop, Hooks hooks);
+
+  // Fails when a window with the label exists already.
+  void create(WindowOptions options, std::function<void(core::Result<void>)> done = {});
+  void apply(std::string label, WindowOp op);
+  void set_always_on_top(std::string label, bool on);
+  void set_position(std::string label, LogicalPosition position);
+  void set_size(std::string label, LogicalSize size);
+
+  std::optional<WindowState> get(std::string_view label) const;
+  std::vector<WindowState> list() const;
+
+ private:
+  void update(std::string label, std::function<void(WindowState&)> change);
+  void close_on_main_loop(const std::string& label);
+
+  boost::asio::io_context& m_main_loop;
+  Hooks m_hooks;
+  mutable std::mutex m_lock;
+  std::map<std::string, WindowState, std::less<>> m_windows;
+};
+
+}  // namespace orivane::webshell

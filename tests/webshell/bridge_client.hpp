@@ -1,0 +1,67 @@
+#pragma once
+// A live shell on its own main-loop thread, and small Beast clients that talk to its page bridge.
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <future>
+#include <thread>
+
+#include "webshell/app.hpp"
+
+namespace orivane::test {
+
+namespace http = boost::beast::http;
+namespace websocket = boost::beast::websocket;
+using tcp = boost::asio::ip::tcp;
+
+class LiveShell {
+ public:
+  explicit LiveShell(webshell::ShellOptions options = {}) : m_app(with_quiet_announce(std::move(options))) {
+    if (!m_app.start()) throw std::runtime_error("page bridge did not start");
+    m_thread = std::thread([this] { m_app.run({}); });
+  }
+  ~LiveShell() {
+    m_app.exit(0);
+    m_thread.join();
+  }
+  webshell::Application& app() { return m_app; }
+  unsigned short port() const { return m_app.bridge_policy().port; }
+  const std::string& token() const { return m_app.bridge_policy().token; }
+  std::string origin() const { return m_app.bridge_policy().origin(); }
+
+  // Creates a window and waits until the main loop has made it.
+  void open_window(const std::string& label) {
+    std::promise<void> made;
+    m_app.windows().create(webshell::WindowOptions(label), [&made](core::Result<void>) { made.set_value(); });
+    made.get_future().wait();
+  }
+
+ private:
+  static webshell::ShellOptions with_quiet_announce(webshell::ShellOptions options) {
+    options.announce = [](std::string_view) {};
+    return options;
+  }
+  webshell::Application m_app;
+  std::thread m_thread;
+};
+
+inline http::response<http::string_body> http_get(unsigned short port, const std::string& target,
+                                                  const std::vector<std::pair<std::string, std::string>>& headers,
+                                                  http::verb method = http::verb::get, std::string body = {}) {
+  boost::asio::io_context io;
+  boost::beast::tcp_stream stream(io);
+  stream.connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
+  http::request<http::string_body> request{method, target, 11};
+  for (const auto& [name, value] : headers) request.set(name, value);
+  request.body() = std::move(body);
+  request.prepare_payload();
+  http::write(stream, request);
+  boost::beast::flat_buffer buffer;
+  http::response<http::string_body> response;
+  http::read(stream, buffer, response);
+  return response;
+}
+
+}  // namespace orivane::test

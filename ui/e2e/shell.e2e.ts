@@ -1,0 +1,153 @@
+import { mkdirSync, symlinkSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import type { BrowserContext, Page } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { chooseTrayItem, launchBrowser, startProgram, type Program } from "./program";
+
+let program: Program;
+let browser: BrowserContext;
+let settingsAddress: string;
+
+beforeAll(async () => {
+  program = await startProgram();
+  browser = await launchBrowser();
+  await chooseTrayItem(program, "settings");
+  settingsAddress = (await program.waitForLine(/^orivane: page settings (\S+)$/))[1]!;
+});
+
+afterAll(async () => {
+  await browser?.close();
+  if (program && program.process.exitCode === null) program.process.kill("SIGKILL");
+});
+
+// Runs raw bridge messages from inside a page of our own origin and collects what comes back.
+async function bridgeExchange(page: Page, label: string, messages: string[], expected: number) {
+  return page.evaluate(
+    ({ label, messages, expected }) =>
+      new Promise<{ replies: unknown[]; closeCode: number | null }>((resolve) => {
+        const token = new URLSearchParams(location.search).get("token") ?? "";
+        const socket = new WebSocket(`ws://${location.host}/bridge?label=${label}&token=${token}`);
+        const replies: unknown[] = [];
+        socket.onopen = () => messages.forEach((m) => socket.send(m));
+        socket.onmessage = (event) => {
+          replies.push(JSON.parse(event.data as string));
+          if (replies.length === expected) socket.close();
+        };
+        socket.onclose = (event) => resolve({ replies, closeCode: event.code });
+      }),
+    { label, messages, expected },
+  );
+}
+
+describe("a window's page", () => {
+  it("shows the root view of its label and receives events", async () => {
+    const page = await browser.newPage();
+    await page.goto(settingsAddress);
+    const view = page.locator('main[data-view="SettingsView"]');
+    await view.waitFor();
+    expect(await page.evaluate(() => document.documentElement.dataset.role)).toBe("settings");
+    await chooseTrayItem(program, "collection");
+    await page.locator('main[data-collection-request="1"]').waitFor();
+    await page.close();
+  });
+
+  it("calls commands and gets exactly one reply each, with the error texts for bad calls", async () => {
+    const page = await browser.newPage();
+    await page.goto(settingsAddress);
+    await page.locator("main[data-view]").waitFor();
+    const { replies } = await bridgeExchange(
+      page,
+      "settings",
+      [
+        JSON.stringify({ kind: "invoke", id: 1, command: "open_settings_window", args: {} }),
+        JSON.stringify({ kind: "invoke", id: 2, command: "Open_settings_window" }),
+        "not json",
+        JSON.stringify({ kind: "invoke", id: 3, command: "get_state", args: [] }),
+      ],
+      4,
+    );
+    expect(replies).toContainEqual({ kind: "reply", id: 1, ok: true, value: null });
+    expect(replies).toContainEqual({
+      kind: "reply",
+      id: 2,
+      ok: false,
+      error: "Command Open_settings_window not found",
+    });
+    expect(replies).toContainEqual({ kind: "error", error: "message is not JSON" });
+    expect(replies).toContainEqual({
+      kind: "reply",
+      id: 3,
+      ok: false,
+      error: "command get_state expected an argument object",
+    });
+    await page.close();
+  });
+
+  it("refuses an oversized message and keeps serving", async () => {
+    const page = await browser.newPage();
+    await page.goto(settingsAddress);
+    await page.locator("main[data-view]").waitFor();
+    const huge = JSON.stringify({ kind: "emit", event: "x", payload: "a".repeat(2 * 1024 * 1024) });
+    const { closeCode } = await bridgeExchange(page, "settings", [huge], 1);
+    // "Too big" (1009), or a reset when the close overtakes the rest of the upload.
+    expect([1006, 1009]).toContain(closeCode);
+    const again = await fetch(`${program.origin}/shell/status?token=${program.token}`);
+    expect(again.status).toBe(200);
+    await page.close();
+  });
+});
+
+describe("the page bridge refuses", () => {
+  const status = async (path: string, headers: Record<string, string> = {}) =>
+    (await fetch(`${program.origin}${path}`, { headers })).status;
+
+  it("requests without the token or with a foreign origin", async () => {
+    expect(await status("/index.html?label=settings")).toBe(403);
+    expect(await status("/index.html?label=settings&token=wrong")).toBe(403);
+    expect(await status(`/index.html?label=settings&token=${program.token}`, { Origin: "http://evil.example" })).toBe(
+      403,
+    );
+    expect(await status(`/index.html?label=settings&token=${program.token}`)).toBe(200);
+  });
+
+  it("a WebSocket from another origin", async () => {
+    const page = await browser.newPage();
+    await page.goto("about:blank");
+    const opened = await page.evaluate(
+      (address) =>
+        new Promise<boolean>((resolve) => {
+          const socket = new WebSocket(address);
+          socket.onopen = () => resolve(true);
+          socket.onerror = () => resolve(false);
+        }),
+      `${program.origin.replace("http", "ws")}/bridge?label=settings&token=${program.token}`,
+    );
+    expect(opened).toBe(false);
+    await page.close();
+  });
+
+  it("local files outside the scope: '..', an encoded '..' and a link", async () => {
+    const outside = join(tmpdir(), `orivane-outside-${process.pid}`);
+    mkdirSync(outside, { recursive: true });
+    writeFileSync(join(outside, "secret.txt"), "secret");
+    mkdirSync(join(program.dataDir, "icons"), { recursive: true });
+    writeFileSync(join(program.dataDir, "icons", "a.png"), "png");
+    symlinkSync(outside, join(program.dataDir, "escape"));
+    const local = (raw: string) => status(`/local?path=${raw}&token=${program.token}`);
+    const enc = encodeURIComponent;
+    expect(await local(enc(join(program.dataDir, "icons", "a.png")))).toBe(200);
+    expect(await local(enc(`${program.dataDir}/../${outside.split("/").pop()}/secret.txt`))).toBe(403);
+    expect(await local(`${enc(program.dataDir)}%2F%2e%2e%2F${enc(outside.split("/").pop()!)}%2Fsecret.txt`)).toBe(403);
+    expect(await local(enc(join(program.dataDir, "escape", "secret.txt")))).toBe(403);
+    expect(await local(enc(join(outside, "secret.txt")))).toBe(403);
+  });
+});
+
+describe("a termination signal", () => {
+  it("ends the program cleanly with exit code 0", async () => {
+    program.process.kill("SIGTERM");
+    expect(await program.exited).toBe(0);
+    await program.waitForLine(/^orivane: exit 0$/);
+  });
+});

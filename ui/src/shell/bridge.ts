@@ -1,0 +1,20 @@
+// The page's one transport and command client, made from the page's own address.
+import { createApi } from "./api.gen";
+import { bridgeUrl, createTransport } from "./transport";
+import type { EventMap } from "./api.gen";
+
+export const transport = createTransport(new WebSocket(bridgeUrl(window.location)));
+export const api = createApi(transport.invoke);
+
+// A typed listener for the native side's events.
+export function listen<K extends keyof EventMap>(event: K, handler: (payload: EventMap[K]) => void): () => void {
+  return transport.listen(event, handler as (payload: unknown) => void);
+}
+
+// The shell's own operations on the calling window.
+export const currentWindow = {
+  close: () => transport.invoke<null>("window:close"),
+  minimize: () => transport.invoke<null>("window:minimize"),
+  show: () => transport.invoke<null>("window:show"),
+  hide: () => transport.invoke<null>("window:hide"),
+};

@@ -1,0 +1,40 @@
+// Starting a page: the store filled from the native state and kept current by its events.
+import { api, listen } from "./bridge";
+import { reducedEffects } from "./effects";
+import { applyIcons, applySnapshot, store } from "./store.svelte";
+import { applyTheme, frostK } from "./theme";
+
+export async function initShell(root: HTMLElement = document.documentElement): Promise<void> {
+  applySnapshot(await api.getState());
+  listen("state", (snapshot) => applySnapshot(snapshot));
+  listen("icons", (icons) => applyIcons(icons));
+  listen("open-collection", () => {
+    store.quickView = "collection";
+    store.collectionRequest += 1;
+  });
+  listen("toggle-collection", () => {
+    store.collectionToggleRequest += 1;
+  });
+  const motion = window.matchMedia("(prefers-reduced-motion: reduce)");
+  store.prefersReducedMotion = motion.matches;
+  motion.addEventListener("change", (event) => (store.prefersReducedMotion = event.matches));
+  listen("fences-visible", ({ visible, origin }) => {
+    store.toggleOrigin = origin;
+    if (store.config) store.config.fencesVisible = visible;
+  });
+  // The root follows the settings for as long as the page lives.
+  $effect.root(() => {
+    $effect(() => {
+      root.classList.toggle("reduce-fx", reducedEffects(store.config?.settings, store.prefersReducedMotion));
+    });
+    $effect(() => {
+      root.style.setProperty("--frost-k", frostK(store.config?.settings.frostBlur ?? 50));
+    });
+    $effect(() => {
+      const config = store.config;
+      if (!config) return;
+      void [config.theme, config.settings.accent, config.settings.iconSize, config.settings.animSpeed];
+      applyTheme(config, root);
+    });
+  });
+}

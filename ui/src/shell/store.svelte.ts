@@ -1,0 +1,53 @@
+// The page's one reactive store: its mirror of the native state and a few page flags.
+import { SvelteMap, SvelteSet } from "svelte/reactivity";
+import type { Category, Config, DesktopItem, MonitorInfo, StateSnapshot, WallpaperInfo } from "./records";
+
+export const store = $state({
+  config: null as Config | null,
+  items: new SvelteMap<string, DesktopItem>(),
+  monitors: [] as MonitorInfo[],
+  categories: [] as Category[],
+  wallpaper: null as WallpaperInfo | null,
+  ready: false,
+  canSyncDesktop: true,
+  busy: new SvelteSet<string>(),
+  toggleOrigin: null as [number, number] | null,
+  collectionRequest: 0,
+  collectionToggleRequest: 0,
+  quickView: "collection" as "collection" | "status",
+  prefersReducedMotion: false,
+});
+
+export type Store = typeof store;
+
+// A fence or widget that this page is moving keeps the geometry under the pointer.
+export function applySnapshot(snapshot: StateSnapshot, target: Store = store): void {
+  const incoming = snapshot.config;
+  if (target.config && incoming && target.busy.size > 0) {
+    for (const fence of incoming.fences) {
+      const local = target.config.fences.find((f) => f.id === fence.id);
+      if (target.busy.has(fence.id) && local) Object.assign(fence, { x: local.x, y: local.y, w: local.w, h: local.h });
+    }
+    for (const widget of incoming.widgets) {
+      const local = target.config.widgets.find((w) => w.id === widget.id);
+      if (target.busy.has(widget.id) && local) Object.assign(widget, { x: local.x, y: local.y });
+    }
+  }
+  target.config = incoming;
+  target.items = new SvelteMap(snapshot.items.map((item) => [item.id, item]));
+  target.monitors = snapshot.monitors;
+  target.categories = snapshot.categories;
+  target.wallpaper = snapshot.wallpaper;
+  target.ready = snapshot.ready;
+  target.canSyncDesktop = snapshot.canSyncDesktop;
+}
+
+// An "icons" event: every key naming an item or a top-level pin gives it its cached picture.
+export function applyIcons(icons: Record<string, string>, target: Store = store): void {
+  for (const [key, path] of Object.entries(icons)) {
+    const item = target.items.get(key);
+    if (item) target.items.set(key, { ...item, icon: path });
+    const pin = target.config?.pins.find((p) => p.id === key);
+    if (pin) pin.icon = path;
+  }
+}

@@ -1,0 +1,111 @@
+import { readFileSync } from "node:fs";
+import { describe, expect, it, vi } from "vitest";
+import { generateApi, outputPath, readContract } from "../scripts/gen-api.mjs";
+import { menuHitPad } from "../src/components/popMenu";
+import { glyphs } from "../src/components/glyphs";
+import { animMs } from "../src/shell/effects";
+import { errorText } from "../src/shell/errors";
+import { isSuppressedKey } from "../src/shell/keys";
+import { createPointerWatch } from "../src/shell/pointerWatch";
+import { frostK } from "../src/shell/theme";
+import { dataRole, viewFor } from "../src/shell/views";
+
+describe("view selection", () => {
+  it.each([
+    ["overlay-2", "OverlayView", "overlay"],
+    ["ball", "BallView", "ball"],
+    ["settings", "SettingsView", "settings"],
+    ["collection", "CollectionView", "overlay"],
+    ["pie", "PieView", "overlay"],
+    ["runbar", "RunbarView", "overlay"],
+    ["switcher", "SwitcherView", "overlay"],
+    ["", "OverlayView", ""],
+  ])("label %s shows %s with role %s", (label, view, role) => {
+    expect(viewFor(label)).toBe(view);
+    expect(dataRole(label)).toBe(role);
+  });
+});
+
+describe("browser keys", () => {
+  it.each([
+    [{ key: "F5", ctrlKey: false }, true],
+    [{ key: "r", ctrlKey: true }, true],
+    [{ key: "p", ctrlKey: true }, true],
+    [{ key: "f", ctrlKey: true }, true],
+    [{ key: "R", ctrlKey: true }, false],
+    [{ key: "r", ctrlKey: false }, false],
+  ])("%o suppressed: %s", (event, suppressed) => expect(isSuppressedKey(event)).toBe(suppressed));
+});
+
+describe("motion and theme", () => {
+  it.each([
+    [0, "0.150"],
+    [50, "1.000"],
+    [100, "2.500"],
+    [120, "2.500"],
+    [-5, "0.150"],
+  ])("frostBlur %d gives --frost-k %s", (blur, k) => expect(frostK(blur)).toBe(k));
+
+  it.each([
+    [300, {}, false, 300],
+    [300, { animSpeed: 2 }, false, 150],
+    [300, { animSpeed: 0 }, false, 300],
+    [300, { reduceEffects: true }, false, 120],
+    [80, {}, true, 80],
+  ])("animMs(%d, %o, reduced %s) is %d", (ms, settings, reduced, expected) =>
+    expect(animMs(ms, settings, reduced)).toBe(expected),
+  );
+});
+
+describe("errorText", () => {
+  it.each([
+    ["切换失败", "切换失败"],
+    [new Error("boom"), "boom"],
+    [42, "42"],
+  ])("%o reads %s", (reason, text) => expect(errorText(reason)).toBe(text));
+});
+
+describe("menu hit padding", () => {
+  it("grows towards the side the menu opens to with an open submenu", () => {
+    expect(menuHitPad("up", 4)).toEqual([150, 30, 42, 30]);
+    expect(menuHitPad("down", 4)).toEqual([18, 30, 174, 30]);
+    expect(menuHitPad("down", null)).toEqual([18, 30, 42, 30]);
+  });
+});
+
+describe("glyphs", () => {
+  it("draws the 36 named icons", () => expect(Object.keys(glyphs)).toHaveLength(36));
+});
+
+describe("pointer watch", () => {
+  it("shares one native watch between holders and counts a double release once", async () => {
+    const watchPointer = vi.fn(() => Promise.resolve(null));
+    const listeners = new Map<string, () => void>();
+    const watch = createPointerWatch({ watchPointer, listen: (event, handler) => listeners.set(event, handler) });
+    const releaseA = watch.acquirePointerWatch();
+    const releaseB = watch.acquirePointerWatch();
+    releaseA();
+    releaseA();
+    expect(watchPointer.mock.calls).toEqual([[true]]);
+    releaseB();
+    expect(watchPointer.mock.calls).toEqual([[true], [false]]);
+
+    const left = vi.fn();
+    const stop = watch.onPointerEvent("left", left);
+    listeners.get("pointer-left")?.();
+    stop();
+    listeners.get("pointer-left")?.();
+    expect(left).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("generated api", () => {
+  it("is up to date with the contract (run node scripts/gen-api.mjs)", () => {
+    expect(readFileSync(outputPath, "utf8")).toBe(generateApi(readContract()));
+  });
+
+  it("lists the 71 commands once each", () => {
+    const names = readContract().commands.map((c: { name: string }) => c.name);
+    expect(new Set(names).size).toBe(71);
+  });
+});
