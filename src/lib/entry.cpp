@@ -1,9 +1,47 @@
 #include "lib/entry.hpp"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/thread.hpp"
 #include "lib/desktop_app.hpp"
+#include "lib/helper_modes.hpp"
+#include "lib/modes.hpp"
 
 namespace orivane::lib {
+namespace {
 
-void program_entry(int, char**) { run_desktop_application(); }
+[[noreturn]] void end_taskbar_guard_with_failure(const std::string& reason) {
+  std::fprintf(stderr, "Taskbar guard: %s\n", reason.c_str());
+  std::fflush(stderr);
+  std::exit(1);
+}
+
+struct ModeRunner {
+  [[noreturn]] void operator()(const DesktopApplicationMode&) const { run_desktop_application(); }
+  [[noreturn]] void operator()(const TaskbarGuardArgumentError& error) const {
+    end_taskbar_guard_with_failure(error.reason);
+  }
+  [[noreturn]] void operator()(const TaskbarGuardMode& mode) const {
+    const core::Result<void> ended = run_taskbar_guard(mode);
+    if (!ended) end_taskbar_guard_with_failure(ended.error().message);
+    std::exit(0);
+  }
+  [[noreturn]] void operator()(const HookRelayArgumentError&) const { std::exit(1); }
+  [[noreturn]] void operator()(const HookRelayMode& mode) const { std::exit(run_hook_relay(mode)); }
+  [[noreturn]] void operator()(const DesktopGuardMode& mode) const { std::exit(run_desktop_guard(mode)); }
+  [[noreturn]] void operator()(const ShellMenuHostMode& mode) const { std::exit(run_shell_menu_host(mode)); }
+};
+
+}  // namespace
+
+void program_entry(int argc, char** argv) {
+  core::set_current_thread_name("main");
+  const std::vector<std::string> arguments(argv, argv + argc);
+  std::visit(ModeRunner{}, select_mode(arguments));
+  std::abort();  // every mode ends the process
+}
 
 }  // namespace orivane::lib

@@ -1,0 +1,18 @@
+#pragma once
+// The program's log: one line per event, "[<Unix seconds>] <message>\n", appended to a file whose path is
+// set once at start-up. Until then (and in helper processes, which never set it) logging does nothing, so
+// any code may log at any time. The file is opened, appended and closed per line, without a lock.
+
+#include <filesystem>
+#include <string_view>
+
+namespace orivane::core {
+
+// The log file's path on the host's file system (start-up maps the data directory onto it through the
+// platform). The first call wins; later calls are ignored.
+void set_log_path(std::filesystem::path host_path);
+
+// Appends one line; every failure (no path yet, file not openable, write failed) is dropped.
+void write_log(std::string_view message) noexcept;
+
+}  // namespace orivane::core

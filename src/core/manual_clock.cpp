@@ -1,0 +1,72 @@
+#include "core/manual_clock.hpp"
+
+#include <algorithm>
+
+namespace orivane::core {
+namespace {
+
+// Holds the caller's lock and the clock's own lock as one, so that a condition variable releases both
+// only once the waiting thread is inside the wait: an advance() can then never fall between the waiter's
+// check of the time and its wait.
+class BothLocks {
+ public:
+  BothLocks(std::unique_lock<std::mutex>& outer, std::unique_lock<std::mutex>& own) : m_outer(outer), m_own(own) {}
+  void lock() {
+    m_outer.lock();
+    m_own.lock();
+  }
+  void unlock() {
+    m_own.unlock();
+    m_outer.unlock();
+  }
+
+ private:
+  std::unique_lock<std::mutex>& m_outer;
+  std::unique_lock<std::mutex>& m_own;
+};
+
+}  // namespace
+
+ManualClock::ManualClock(SystemTime start) : m_system(start) {}
+
+SystemTime ManualClock::system_now() const {
+  std::lock_guard guard(m_mutex);
+  return m_system;
+}
+
+SteadyTime ManualClock::steady_now() const {
+  std::lock_guard guard(m_mutex);
+  return m_steady;
+}
+
+void ManualClock::wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable_any& wakeup,
+                             SteadyTime deadline) const {
+  std::unique_lock own(m_mutex);
+  if (m_steady >= deadline) return;
+  m_waiting.push_back(&wakeup);
+  m_waits_changed.notify_all();
+  BothLocks both(lock, own);
+  wakeup.wait(both);
+  m_waiting.erase(std::find(m_waiting.begin(), m_waiting.end(), &wakeup));
+  m_waits_changed.notify_all();
+}
+
+void ManualClock::advance(std::chrono::steady_clock::duration step) {
+  std::lock_guard guard(m_mutex);
+  m_steady += step;
+  m_system += std::chrono::duration_cast<SystemTime::duration>(step);
+  // Notified under the clock's lock: a waiter still holds it until it is inside its wait.
+  for (auto* wakeup : m_waiting) wakeup->notify_all();
+}
+
+void ManualClock::set_system_time(SystemTime time) {
+  std::lock_guard guard(m_mutex);
+  m_system = time;
+}
+
+void ManualClock::await_timed_waits(std::size_t count) const {
+  std::unique_lock own(m_mutex);
+  m_waits_changed.wait(own, [&] { return m_waiting.size() >= count; });
+}
+
+}  // namespace orivane::core

@@ -1,0 +1,39 @@
+#pragma once
+// A clock that only moves when a test moves it. Timed waits on it end when `advance` reaches their deadline,
+// so tests of timers, time-outs and polling loops run without sleeping.
+
+#include <cstddef>
+#include <vector>
+
+#include "core/clock.hpp"
+
+namespace orivane::core {
+
+class ManualClock final : public Clock {
+ public:
+  // Starts at the given system time (default: 2024-01-01 00:00 UTC) and an arbitrary steady time.
+  explicit ManualClock(SystemTime start = SystemTime{std::chrono::seconds{1704067200}});
+
+  SystemTime system_now() const override;
+  SteadyTime steady_now() const override;
+  void wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable_any& wakeup,
+                  SteadyTime deadline) const override;
+
+  // Moves both times forward and wakes every timed wait on this clock.
+  void advance(std::chrono::steady_clock::duration step);
+  // Sets the system time alone (timestamps before the epoch, a clock set back); steady time is unchanged.
+  void set_system_time(SystemTime time);
+
+  // Blocks until at least `count` threads are inside a timed wait on this clock, so that a following
+  // `advance` is measured from a deadline they have already taken.
+  void await_timed_waits(std::size_t count) const;
+
+ private:
+  mutable std::mutex m_mutex;
+  mutable std::condition_variable m_waits_changed;
+  mutable std::vector<std::condition_variable_any*> m_waiting;
+  SystemTime m_system;
+  SteadyTime m_steady{std::chrono::hours{1}};
+};
+
+}  // namespace orivane::core

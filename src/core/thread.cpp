@@ -1,0 +1,42 @@
+#include "core/thread.hpp"
+
+#include <mutex>
+
+namespace orivane::core {
+namespace {
+
+thread_local std::string t_thread_name;
+
+}  // namespace
+
+NamedThread::NamedThread(std::string name, std::function<void(std::stop_token)> body)
+    : m_name(std::move(name)), m_thread([name = m_name, body = std::move(body)](std::stop_token token) mutable {
+        set_current_thread_name(std::move(name));
+        body(std::move(token));
+      }) {}
+
+void NamedThread::join() {
+  if (m_thread.joinable()) m_thread.join();
+}
+
+std::string_view current_thread_name() { return t_thread_name; }
+
+void set_current_thread_name(std::string name) { t_thread_name = std::move(name); }
+
+WaitEnd wait_unless_stopped(const Clock& clock, std::stop_token token, std::chrono::steady_clock::duration period) {
+  std::mutex mutex;
+  std::condition_variable_any wakeup;
+  const std::stop_callback on_stop(token, [&] {
+    std::lock_guard guard(mutex);
+    wakeup.notify_all();
+  });
+  const SteadyTime deadline = clock.steady_now() + period;
+  std::unique_lock lock(mutex);
+  while (!token.stop_requested()) {
+    if (clock.steady_now() >= deadline) return WaitEnd::elapsed;
+    clock.wait_until(lock, wakeup, deadline);
+  }
+  return WaitEnd::stop_requested;
+}
+
+}  // namespace orivane::core
