@@ -1,0 +1,57 @@
+#pragma once
+// A JSON value as a flat list of events in document order. Both readers produce it (from the bytes
+// of a file, or from an already parsed value), so one set of record rules serves both.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orivane::core::json {
+
+enum class EventKind : std::uint8_t {
+  object_begin,
+  object_end,
+  array_begin,
+  array_end,
+  key,
+  string,
+  signed_integer,
+  unsigned_integer,
+  floating,
+  boolean,
+  null,
+  end,            // the value is complete and nothing follows it
+  grammar_error,  // the input stops being JSON here; EventList::grammar_message says why
+};
+
+struct Event {
+  EventKind kind = EventKind::end;
+  bool boolean = false;
+  std::int64_t signed_integer = 0;
+  std::uint64_t unsigned_integer = 0;
+  double floating = 0;
+  std::size_t text_offset = 0;  // key and string: decoded text inside EventList::texts
+  std::size_t text_size = 0;
+  std::size_t length = 0;  // array_begin from a parsed value: its element count
+};
+
+// Always ends with exactly one event of kind `end` or `grammar_error`.
+struct EventList {
+  std::vector<Event> events;
+  std::string texts;
+  std::string grammar_message;
+  std::size_t grammar_offset = 0;  // byte of the input at which the grammar error was found
+
+  std::string_view text(const Event& event) const {
+    return std::string_view(texts).substr(event.text_offset, event.text_size);
+  }
+
+  void push_text(EventKind kind, std::string_view text) {
+    events.push_back({.kind = kind, .text_offset = texts.size(), .text_size = text.size()});
+    texts.append(text);
+  }
+};
+
+}  // namespace orivane::core::json

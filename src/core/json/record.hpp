@@ -1,0 +1,140 @@
+#pragma once
+// A record's field table: its name for error texts, how to make its default, and each field's
+// key and member, in the declared order. The one table drives reading (object form by key, array
+// form by position), writing (every key, in order) and equality (field by field).
+//
+// A record type R is declared by a function found next to it by argument-dependent lookup:
+//
+//   const core::json::Record<Fence>& json_record(std::type_identity<Fence>);
+//
+// whose definition returns a static table, see json.hpp.
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "core/json/rules.hpp"
+
+namespace orivane::core::json {
+
+template <typename R>
+class Field {
+ public:
+  // `key` must outlive the table (a literal).
+  template <typename T>
+  Field(std::string_view key, T R::*member) : m_key(key), m_access(std::make_shared<MemberAccess<T>>(member)) {}
+
+  std::string_view key() const { return m_key; }
+  bool read(EventReader& in, R& record) const { return m_access->read(in, record); }
+  void write(Writer& out, const R& record) const { m_access->write(out, record); }
+  bool equal(const R& a, const R& b) const { return m_access->equal(a, b); }
+
+ private:
+  struct Access {
+    virtual ~Access() = default;
+    virtual bool read(EventReader& in, R& record) const = 0;
+    virtual void write(Writer& out, const R& record) const = 0;
+    virtual bool equal(const R& a, const R& b) const = 0;
+  };
+
+  template <typename T>
+  struct MemberAccess final : Access {
+    explicit MemberAccess(T R::*member_pointer) : member(member_pointer) {}
+    bool read(EventReader& in, R& record) const override { return Rule<T>::read(in, record.*member); }
+    void write(Writer& out, const R& record) const override { Rule<T>::write(out, record.*member); }
+    bool equal(const R& a, const R& b) const override { return Rule<T>::equal(a.*member, b.*member); }
+    T R::*member;
+  };
+
+  std::string_view m_key;
+  std::shared_ptr<const Access> m_access;
+};
+
+template <typename R>
+class Record {
+ public:
+  using MakeDefault = R (*)();
+
+  // `name` as error texts show it after "struct " ("Fence"). A missing key keeps the value it has
+  // in `make_default()`, or in R{} when no maker is given: the member initialisers of R.
+  Record(std::string_view name, std::initializer_list<Field<R>> fields, MakeDefault maker = nullptr)
+      : m_expected("struct " + std::string(name)), m_fields(fields), m_make_default(maker) {}
+
+  R make_default() const { return m_make_default ? m_make_default() : R{}; }
+  const std::vector<Field<R>>& fields() const { return m_fields; }
+
+  bool read(EventReader& in, R& out) const {
+    out = make_default();
+    const Event& begin = in.next();
+    if (begin.kind == EventKind::array_begin) return read_positions(in, out, begin);
+    if (begin.kind != EventKind::object_begin) return in.fail_type(begin, m_expected);
+    std::vector<bool> seen(m_fields.size());
+    while (in.peek_kind() == EventKind::key) {
+      const std::string_view key = in.text(in.next());
+      const std::size_t index = find(key);
+      if (index == m_fields.size()) {
+        if (!in.skip_value()) return false;
+        continue;
+      }
+      if (seen[index]) return in.fail_duplicate(key);
+      seen[index] = true;
+      if (!m_fields[index].read(in, out)) return false;
+    }
+    return in.next().kind == EventKind::object_end;
+  }
+
+  void write(Writer& out, const R& record) const {
+    out.begin_object();
+    for (const Field<R>& field : m_fields) {
+      out.key(field.key());
+      field.write(out, record);
+    }
+    out.end_object();
+  }
+
+  bool equal(const R& a, const R& b) const {
+    for (const Field<R>& field : m_fields) {
+      if (!field.equal(a, b)) return false;
+    }
+    return true;
+  }
+
+ private:
+  // Values in declared key order; fewer than the fields leave the rest as a missing key would.
+  bool read_positions(EventReader& in, R& out, const Event& begin) const {
+    std::size_t index = 0;
+    while (in.peek_kind() != EventKind::array_end) {
+      if (index == m_fields.size()) return in.fail_too_long(begin);
+      if (!m_fields[index++].read(in, out)) return false;
+    }
+    in.next();
+    return true;
+  }
+
+  std::size_t find(std::string_view key) const {
+    std::size_t index = 0;
+    while (index < m_fields.size() && m_fields[index].key() != key) ++index;
+    return index;
+  }
+
+  std::string m_expected;
+  std::vector<Field<R>> m_fields;
+  MakeDefault m_make_default;
+};
+
+template <typename R>
+concept JsonRecord = requires {
+  { json_record(std::type_identity<R>{}) } -> std::same_as<const Record<R>&>;
+};
+
+template <JsonRecord R>
+struct Rule<R> {
+  static bool read(EventReader& in, R& out) { return json_record(std::type_identity<R>{}).read(in, out); }
+  static void write(Writer& out, const R& value) { json_record(std::type_identity<R>{}).write(out, value); }
+  static bool equal(const R& a, const R& b) { return json_record(std::type_identity<R>{}).equal(a, b); }
+};
+
+}  // namespace orivane::core::json

@@ -1,0 +1,214 @@
+#pragma once
+// How each field type is read, written and compared: one Rule<T> per C++ type a record field may
+// have. bool, u32 (std::uint32_t), u64 (std::uint64_t), i32 (std::int32_t), f64 (double),
+// string (std::string), optional X (std::optional), list of X (std::vector), map of string to
+// string (std::map), pair of i32 (std::array<std::int32_t, 2>); records are in record.hpp.
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/json/event_reader.hpp"
+#include "core/json/writer.hpp"
+
+namespace orivane::core::json {
+
+template <typename T>
+struct Rule;  // no rule: the type cannot be a field
+
+template <>
+struct Rule<bool> {
+  static bool read(EventReader& in, bool& out) {
+    const Event& event = in.next();
+    if (event.kind != EventKind::boolean) return in.fail_type(event, "a boolean");
+    out = event.boolean;
+    return true;
+  }
+  static void write(Writer& out, bool value) { out.boolean(value); }
+  static bool equal(bool a, bool b) { return a == b; }
+};
+
+// An integer field accepts only numbers written as integers, and only within its range.
+template <typename Int>
+struct IntegerRule {
+  static bool read(EventReader& in, Int& out) {
+    const Event& event = in.next();
+    if (event.kind == EventKind::signed_integer) {
+      if (!std::in_range<Int>(event.signed_integer)) return in.fail_value(event, Rule<Int>::expected);
+      out = static_cast<Int>(event.signed_integer);
+      return true;
+    }
+    if (event.kind == EventKind::unsigned_integer) {
+      if (!std::in_range<Int>(event.unsigned_integer)) return in.fail_value(event, Rule<Int>::expected);
+      out = static_cast<Int>(event.unsigned_integer);
+      return true;
+    }
+    return in.fail_type(event, Rule<Int>::expected);
+  }
+  static void write(Writer& out, Int value) {
+    if constexpr (std::numeric_limits<Int>::is_signed) {
+      out.integer(static_cast<std::int64_t>(value));
+    } else {
+      out.integer(static_cast<std::uint64_t>(value));
+    }
+  }
+  static bool equal(Int a, Int b) { return a == b; }
+};
+
+template <>
+struct Rule<std::uint32_t> : IntegerRule<std::uint32_t> {
+  static constexpr std::string_view expected = "u32";
+};
+
+template <>
+struct Rule<std::uint64_t> : IntegerRule<std::uint64_t> {
+  static constexpr std::string_view expected = "u64";
+};
+
+template <>
+struct Rule<std::int32_t> : IntegerRule<std::int32_t> {
+  static constexpr std::string_view expected = "i32";
+};
+
+template <>
+struct Rule<double> {
+  static bool read(EventReader& in, double& out) {
+    const Event& event = in.next();
+    switch (event.kind) {
+      case EventKind::floating:
+        out = event.floating;
+        return true;
+      case EventKind::signed_integer:
+        out = static_cast<double>(event.signed_integer);
+        return true;
+      case EventKind::unsigned_integer:
+        out = static_cast<double>(event.unsigned_integer);
+        return true;
+      default:
+        return in.fail_type(event, "f64");
+    }
+  }
+  static void write(Writer& out, double value) { out.number(value); }
+  static bool equal(double a, double b) { return a == b; }
+};
+
+template <>
+struct Rule<std::string> {
+  static bool read(EventReader& in, std::string& out) {
+    const Event& event = in.next();
+    if (event.kind != EventKind::string) return in.fail_type(event, "a string");
+    out = in.text(event);
+    return true;
+  }
+  static void write(Writer& out, const std::string& value) { out.string(value); }
+  static bool equal(const std::string& a, const std::string& b) { return a == b; }
+};
+
+// Null and a missing key both mean absent.
+template <typename T>
+struct Rule<std::optional<T>> {
+  static bool read(EventReader& in, std::optional<T>& out) {
+    if (in.peek_kind() == EventKind::null) {
+      in.next();
+      out.reset();
+      return true;
+    }
+    return Rule<T>::read(in, out.emplace());
+  }
+  static void write(Writer& out, const std::optional<T>& value) {
+    if (value) {
+      Rule<T>::write(out, *value);
+    } else {
+      out.null();
+    }
+  }
+  static bool equal(const std::optional<T>& a, const std::optional<T>& b) {
+    return a.has_value() == b.has_value() && (!a || Rule<T>::equal(*a, *b));
+  }
+};
+
+template <typename T>
+struct Rule<std::vector<T>> {
+  static bool read(EventReader& in, std::vector<T>& out) {
+    const Event& event = in.next();
+    if (event.kind != EventKind::array_begin) return in.fail_type(event, "a sequence");
+    out.clear();
+    while (in.peek_kind() != EventKind::array_end) {
+      if (!Rule<T>::read(in, out.emplace_back())) return false;
+    }
+    in.next();
+    return true;
+  }
+  static void write(Writer& out, const std::vector<T>& values) {
+    out.begin_array();
+    for (const T& value : values) Rule<T>::write(out, value);
+    out.end_array();
+  }
+  static bool equal(const std::vector<T>& a, const std::vector<T>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (!Rule<T>::equal(a[i], b[i])) return false;
+    }
+    return true;
+  }
+};
+
+// A key given twice keeps the later value.
+template <>
+struct Rule<std::map<std::string, std::string>> {
+  using Map = std::map<std::string, std::string>;
+  static bool read(EventReader& in, Map& out) {
+    const Event& event = in.next();
+    if (event.kind != EventKind::object_begin) return in.fail_type(event, "a map");
+    out.clear();
+    while (in.peek_kind() == EventKind::key) {
+      std::string key(in.text(in.next()));
+      if (!Rule<std::string>::read(in, out[std::move(key)])) return false;
+    }
+    return in.next().kind == EventKind::object_end;
+  }
+  static void write(Writer& out, const Map& values) {
+    out.begin_object();
+    for (const auto& [key, value] : values) {
+      out.key(key);
+      out.string(value);
+    }
+    out.end_object();
+  }
+  static bool equal(const Map& a, const Map& b) { return a == b; }
+};
+
+// Exactly two integers, as [x, y].
+template <>
+struct Rule<std::array<std::int32_t, 2>> {
+  using Pair = std::array<std::int32_t, 2>;
+  static constexpr std::string_view expected = "a tuple of size 2";
+  static bool read(EventReader& in, Pair& out) {
+    const Event& begin = in.next();
+    if (begin.kind != EventKind::array_begin) return in.fail_type(begin, expected);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      if (in.peek_kind() == EventKind::array_end) {
+        in.next();
+        return in.fail_length(i, expected);
+      }
+      if (!Rule<std::int32_t>::read(in, out[i])) return false;
+    }
+    if (in.peek_kind() != EventKind::array_end) return in.fail_too_long(begin);
+    in.next();
+    return true;
+  }
+  static void write(Writer& out, const Pair& value) {
+    out.begin_array();
+    for (const std::int32_t element : value) Rule<std::int32_t>::write(out, element);
+    out.end_array();
+  }
+  static bool equal(const Pair& a, const Pair& b) { return a == b; }
+};
+
+}  // namespace orivane::core::json

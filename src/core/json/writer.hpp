@@ -1,0 +1,51 @@
+#pragma once
+// Writes JSON text in the program's one output form: compact for payloads, or indented by two
+// spaces per level for files; numbers in their shortest exact text ("1.0" for a whole double),
+// a non-finite number as null, strings escaped minimally and never failing on invalid UTF-8.
+
+#include <boost/json/value.hpp>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orivane::core::json {
+
+enum class Layout { compact, indented };
+
+class Writer {
+ public:
+  explicit Writer(Layout layout) : m_layout(layout) {}
+
+  void begin_object() { open('{'); }
+  void end_object() { close('}'); }
+  void begin_array() { open('['); }
+  void end_array() { close(']'); }
+  // A member's key; its value is the next thing written.
+  void key(std::string_view name);
+
+  void null();
+  void boolean(bool value);
+  void integer(std::int64_t value);
+  void integer(std::uint64_t value);
+  void number(double value);
+  void string(std::string_view text);
+  // Any parsed value, objects in their own member order.
+  void value(const boost::json::value& value);
+
+  // The text; no line break after the last token. The writer is empty afterwards.
+  std::string take();
+
+ private:
+  void open(char bracket);
+  void close(char bracket);
+  void before_value();
+  void new_line();
+
+  std::string m_out;
+  Layout m_layout;
+  std::vector<bool> m_open_has_items;  // one entry per open object or array
+  bool m_after_key = false;
+};
+
+}  // namespace orivane::core::json

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <boost/json/parse.hpp>
+#include <string>
+
+#include "core/json/json.hpp"
+#include "core/json_test_records.hpp"
+
+namespace orivane::core::json {
+namespace {
+
+using test_records::Card;
+using test_records::Doc;
+using test_records::Slot;
+
+std::string file_error(std::string_view text) {
+  const auto result = read_text<Doc>(text);
+  return result ? "read without error" : result.error().message;
+}
+
+std::string command_error(std::string_view text) {
+  const auto result = read_value<Doc>(boost::json::parse(text));
+  return result ? "read without error" : result.error().message;
+}
+
+TEST(JsonRead, MissingKeysTakeTheRecordDefaultOrTheEmptyValue) {
+  const auto empty = read_text<Doc>("{}");
+  ASSERT_TRUE(empty) << empty.error().message;
+  EXPECT_TRUE(equal(*empty, test_records::make_doc()));
+  EXPECT_TRUE(equal(*read_text<Doc>(R"({"unknown": {"a": [1, {"b": null}]}})"), test_records::make_doc()));
+
+  const auto doc = read_text<Doc>(R"({"cards": [{"id": "c1"}], "pins": [{"id": "p"}], "slots": [null, {}]})");
+  ASSERT_TRUE(doc) << doc.error().message;
+  const Card& card = doc->cards.at(0);
+  EXPECT_EQ(card.id, "c1");
+  EXPECT_EQ(card.title, "New box");
+  EXPECT_EQ(card.x, 80);
+  EXPECT_FALSE(card.category);
+  EXPECT_FALSE(card.look.color || card.look.opacity || card.look.frost || card.look.size);
+  EXPECT_EQ(doc->pins.at(0).kind, "");
+  EXPECT_EQ(doc->pins.at(0).id, "p");
+  ASSERT_TRUE(doc->slots);
+  EXPECT_FALSE(doc->slots->at(0));
+  EXPECT_TRUE(doc->slots->at(1));
+}
+
+TEST(JsonRead, ReadsEveryFieldKind) {
+  const auto doc = read_text<Doc>(R"({
+    "version": 4294967295, "interval": 18446744073709551615, "offset": -2147483648, "theme": "a\"\u00e9\n",
+    "cards": [{"id": "x", "category": null, "x": 1e2, "look": {"opacity": 0.5, "size": 0, "frost": true}}],
+    "learned": {"k": "first", "j": "other", "k": "later"}, "ball": [10, -20], "slots": [], "pins": []
+  })");
+  ASSERT_TRUE(doc) << doc.error().message;
+  EXPECT_EQ(doc->version, 4294967295u);
+  EXPECT_EQ(doc->interval, 18446744073709551615u);
+  EXPECT_EQ(doc->offset, -2147483648);
+  EXPECT_EQ(doc->theme, "a\"é\n");
+  EXPECT_EQ(doc->cards.at(0).x, 100);
+  EXPECT_EQ(doc->cards.at(0).look.opacity, 0.5);
+  EXPECT_EQ(doc->cards.at(0).look.size, 0u);
+  EXPECT_EQ(doc->learned, (std::map<std::string, std::string>{{"j", "other"}, {"k", "later"}}));
+  EXPECT_EQ(doc->ball, (std::array<std::int32_t, 2>{10, -20}));
+  EXPECT_TRUE(doc->slots && doc->slots->empty());  // an empty list is present, not absent
+  EXPECT_TRUE(doc->pins.empty());
+}
+
+TEST(JsonRead, ArrayFormReadsByPosition) {
+  const auto doc = read_text<Doc>(R"({"cards": [["c", "T", null, 5]], "pins": [["pin"]]})");
+  ASSERT_TRUE(doc) << doc.error().message;
+  EXPECT_EQ(doc->cards.at(0).title, "T");
+  EXPECT_EQ(doc->cards.at(0).x, 5);
+  EXPECT_FALSE(doc->cards.at(0).hidden);
+  EXPECT_EQ(doc->pins.at(0).kind, "pin");
+
+  const char* too_long = R"({"pins": [["a", "b", "c"]]})";
+  EXPECT_EQ(file_error(too_long), "trailing characters at line 1 column 24");
+  EXPECT_EQ(command_error(too_long), "invalid length 3, expected fewer elements in array");
+  EXPECT_EQ(file_error(R"({"ball": [1, 2, 3]})"), "trailing characters at line 1 column 17");
+  EXPECT_EQ(command_error(R"({"ball": [1, 2, 3]})"), "invalid length 3, expected fewer elements in array");
+}
+
+// Failures of the record rules: the same text on both sides, with the position on the file side.
+TEST(JsonRead, RuleErrorsOnBothSides) {
+  struct Case {
+    const char* input;
+    const char* message;
+    const char* position;
+  };
+  const Case cases[] = {
+      {R"({"version": 48.0})", "invalid type: floating point `48.0`, expected u32", "1 column 16"},
+      {R"({"version": 4.8e1})", "invalid type: floating point `48.0`, expected u32", "1 column 17"},
+      {R"({"version": -1})", "invalid value: integer `-1`, expected u32", "1 column 14"},
+      {R"({"version": 4294967296})", "invalid value: integer `4294967296`, expected u32", "1 column 22"},
+      {R"({"version": "3"})", "invalid type: string \"3\", expected u32", "1 column 15"},
+      {R"({"interval": -1})", "invalid value: integer `-1`, expected u64", "1 column 15"},
+      {R"({"interval": 18446744073709551616})", "invalid type: floating point `18446744073709552000.0`, expected u64",
+       "1 column 33"},
+      {R"({"offset": 2147483648})", "invalid value: integer `2147483648`, expected i32", "1 column 21"},
+      {R"({"offset": -2147483649})", "invalid value: integer `-2147483649`, expected i32", "1 column 22"},
+      {R"({"theme": null})", "invalid type: null, expected a string", "1 column 14"},
+      {R"({"cards": [{"x": "1"}]})", "invalid type: string \"1\", expected f64", "1 column 20"},
+      {R"({"cards": [{"hidden": 1}]})", "invalid type: integer `1`, expected a boolean", "1 column 23"},
+      {R"({"cards": [{"look": null}]})", "invalid type: null, expected struct Look", "1 column 24"},
+      {R"({"cards": [{"look": {"size": 1.5}}]})", "invalid type: floating point `1.5`, expected u32", "1 column 32"},
+      {R"({"cards": [{"items": [1]}]})", "invalid type: integer `1`, expected a string", "1 column 23"},
+      {R"({"cards": {}})", "invalid type: map, expected a sequence", "1 column 11"},
+      {R"({"learned": []})", "invalid type: sequence, expected a map", "1 column 13"},
+      {R"({"learned": {"a": false}})", "invalid type: boolean `false`, expected a string", "1 column 23"},
+      {R"({"ball": [1]})", "invalid length 1, expected a tuple of size 2", "1 column 12"},
+      {R"({"ball": {"x": 1}})", "invalid type: map, expected a tuple of size 2", "1 column 10"},
+      {R"({"ball": [1, 2147483648]})", "invalid value: integer `2147483648`, expected i32", "1 column 23"},
+      {R"({"slots": [null, {"kind": 5}]})", "invalid type: integer `5`, expected a string", "1 column 27"},
+      {R"("tab\there")", "invalid type: string \"tab\\there\", expected struct Doc", "1 column 11"},
+      {"[\"x\"]", "invalid type: string \"x\", expected u32", "1 column 4"},
+      {"\n{\n  \"version\": true\n}", "invalid type: boolean `true`, expected u32", "3 column 17"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(file_error(c.input), std::string(c.message) + " at line " + c.position) << c.input;
+    EXPECT_EQ(command_error(c.input), c.message) << c.input;
+  }
+}
+
+// Only the file side can meet these: the input is not (or not only) one JSON value.
+TEST(JsonRead, FileSideGrammarAndDuplicateErrors) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "EOF while parsing a value at line 1 column 0"},
+      {"  \n", "EOF while parsing a value at line 2 column 0"},
+      {R"({"version": 3,)", "EOF while parsing a value at line 1 column 14"},
+      {"{} {}", "trailing characters at line 1 column 4"},
+      {"\xef\xbb\xbf{}", "unexpected byte 0xEF at line 1 column 1"},
+      {R"({"theme": "a\x"})", "unexpected character `x` at line 1 column 14"},
+      {"{\"theme\": \"\xff\"}", "unexpected byte 0xFF at line 1 column 12"},
+      {R"({"cards": [{"x": 1e400}]})", "number out of range at line 1 column 22"},
+      {R"({"version": 3,})", "unexpected character `}` at line 1 column 15"},
+      {R"({"theme": "a", "theme": "b"})", "duplicate field `theme` at line 1 column 22"},
+      // The second value is never looked at, nor is anything after a failure.
+      {R"({"theme": "a", "theme": )", "duplicate field `theme` at line 1 column 22"},
+      {R"({"version": "x", )", "invalid type: string \"x\", expected u32 at line 1 column 15"},
+      {R"({"cards": [{"id": "a", "id": "b"}]})", "duplicate field `id` at line 1 column 27"},
+      {"true", "invalid type: boolean `true`, expected struct Doc at line 1 column 4"},
+  };
+  for (const auto& [input, message] : cases) EXPECT_EQ(file_error(input), message) << input;
+}
+
+TEST(JsonRead, NestingIsLimitedTo128Levels) {
+  const auto nested = [](int levels) {
+    return "{\"extra\": " + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}";
+  };
+  EXPECT_TRUE(read_text<Doc>(nested(128)));
+  EXPECT_EQ(file_error(nested(129)), "recursion limit exceeded at line 1 column 138");
+}
+
+TEST(JsonRead, CommandSideTakesPartialRecords) {
+  const auto card = read_value<Card>(boost::json::parse(R"({"id": "c", "hidden": true, "theme": 1})"));
+  ASSERT_TRUE(card) << card.error().message;
+  EXPECT_EQ(card->title, "New box");
+  EXPECT_TRUE(card->hidden);
+  EXPECT_EQ(read_value<Slot>(boost::json::value(nullptr)).error().message, "invalid type: null, expected struct Slot");
+}
+
+}  // namespace
+}  // namespace orivane::core::json

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <boost/json/parse.hpp>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/json/json.hpp"
+#include "core/json_test_records.hpp"
+
+namespace orivane::core::json {
+namespace {
+
+using test_records::Card;
+using test_records::Doc;
+using test_records::Slot;
+
+Doc sample_doc() {
+  Doc doc = test_records::make_doc();
+  Card card;
+  card.id = "c1";
+  card.category = "docs";
+  card.look.opacity = 0.5;
+  card.items = {"a", "b"};
+  doc.cards = {card};
+  doc.learned = {{"k", "v"}};
+  doc.ball = {{10, -20}};
+  doc.slots = std::vector<std::optional<Slot>>{std::nullopt, Slot{"action", "fences"}};
+  return doc;
+}
+
+TEST(JsonWrite, IndentedFormWritesEveryKeyInOrder) {
+  Doc doc = test_records::make_doc();
+  doc.cards = {Card{}};
+  EXPECT_EQ(write_text(doc, Layout::indented),
+            R"({
+  "version": 3,
+  "interval": 1000,
+  "offset": -1,
+  "theme": "minimal",
+  "cards": [
+    {
+      "id": "",
+      "title": "New box",
+      "category": null,
+      "x": 80.0,
+      "hidden": false,
+      "look": {
+        "color": null,
+        "opacity": null,
+        "frost": null,
+        "size": null
+      },
+      "items": []
+    }
+  ],
+  "learned": {},
+  "ball": null,
+  "slots": null,
+  "pins": [
+    {
+      "kind": "pin",
+      "id": "first"
+    }
+  ]
+})");
+}
+
+TEST(JsonWrite, CompactFormHasNoBlanks) {
+  EXPECT_EQ(write_text(sample_doc(), Layout::compact),
+            R"({"version":3,"interval":1000,"offset":-1,"theme":"minimal","cards":[{"id":"c1","title":"New box",)"
+            R"("category":"docs","x":80.0,"hidden":false,"look":{"color":null,"opacity":0.5,"frost":null,"size":null},)"
+            R"("items":["a","b"]}],"learned":{"k":"v"},"ball":[10,-20],"slots":[null,{"kind":"action","id":"fences"}],)"
+            R"("pins":[{"kind":"pin","id":"first"}]})");
+}
+
+TEST(JsonWrite, NumbersTakeTheirShortestExactText) {
+  const std::pair<double, const char*> cases[] = {
+      {1, "1.0"},
+      {0, "0.0"},
+      {-0.0, "-0.0"},
+      {80, "80.0"},
+      {0.1, "0.1"},
+      {-2.5, "-2.5"},
+      {1.0 / 3, "0.3333333333333333"},
+      {0.0001, "0.0001"},
+      {0.00001, "0.00001"},
+      {0.000001, "1e-6"},
+      {1.5e-7, "1.5e-7"},
+      {1e15, "1000000000000000.0"},
+      {1e16, "1e16"},
+      {123456789012345680.0, "1.2345678901234568e17"},
+      {1.7976931348623157e308, "1.7976931348623157e308"},
+      {5e-324, "5e-324"},
+      {std::nan(""), "null"},
+      {std::numeric_limits<double>::infinity(), "null"},
+      {-std::numeric_limits<double>::infinity(), "null"},
+  };
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(write_text(value, Layout::compact), text);
+    if (std::isfinite(value)) {
+      EXPECT_EQ(read_text<double>(text).value(), value) << text;
+    }
+  }
+  EXPECT_EQ(write_text(std::uint64_t{18446744073709551615u}, Layout::compact), "18446744073709551615");
+  EXPECT_EQ(write_text(std::int32_t{-2147483647 - 1}, Layout::compact), "-2147483648");
+}
+
+TEST(JsonWrite, StringsAreEscapedMinimallyAndInvalidUtf8IsReplaced) {
+  EXPECT_EQ(write_text(std::string("\"\\/\b\f\n\r\t\x01\x1f\x7f é 😀"), Layout::compact),
+            R"("\"\\/\b\f\n\r\t\u0001\u001f)"
+            "\x7f é 😀\"");
+  EXPECT_EQ(write_text(std::string("a\xff\xc3"), Layout::compact), "\"a\xef\xbf\xbd\xef\xbf\xbd\"");
+  std::map<std::string, std::string> learned{{"bad\xfe", "\x80"}};
+  EXPECT_EQ(write_text(learned, Layout::compact), "{\"bad\xef\xbf\xbd\":\"\xef\xbf\xbd\"}");
+}
+
+TEST(JsonWrite, RoundTripKeepsTheRecordInBothLayouts) {
+  const Doc doc = sample_doc();
+  for (const Layout layout : {Layout::compact, Layout::indented}) {
+    const auto back = read_text<Doc>(write_text(doc, layout));
+    ASSERT_TRUE(back) << back.error().message;
+    EXPECT_TRUE(equal(*back, doc));
+  }
+}
+
+TEST(JsonWrite, EqualityComparesEveryField) {
+  const Doc doc = sample_doc();
+  EXPECT_TRUE(equal(doc, sample_doc()));
+  Doc other = sample_doc();
+  other.cards[0].look.frost = false;
+  EXPECT_FALSE(equal(doc, other));
+  other = sample_doc();
+  other.slots->at(0) = Slot{};
+  EXPECT_FALSE(equal(doc, other));
+  other = sample_doc();
+  other.ball.reset();
+  EXPECT_FALSE(equal(doc, other));
+}
+
+TEST(JsonWrite, ParsedValuesAndRecordsShareOneForm) {
+  Writer out(Layout::indented);
+  out.begin_object();
+  out.key("extra");
+  out.value(boost::json::parse(R"({"n": 2, "f": 2.0, "list": [true, null, "x"], "empty": []})"));
+  out.key("slot");
+  write(out, Slot{"a", "b"});
+  out.end_object();
+  EXPECT_EQ(out.take(), R"({
+  "extra": {
+    "n": 2,
+    "f": 2.0,
+    "list": [
+      true,
+      null,
+      "x"
+    ],
+    "empty": []
+  },
+  "slot": {
+    "kind": "a",
+    "id": "b"
+  }
+})");
+}
+
+}  // namespace
+}  // namespace orivane::core::json
