@@ -1,0 +1,23 @@
+#include "config/autosave.hpp"
+
+#include <utility>
+
+#include "config/save.hpp"
+
+namespace orivane::config {
+
+void save_if_dirty(const AutosaveTarget& target) {
+  // Cleared before the copy: a change made during the save sets it again and is written next time.
+  if (!target.dirty.exchange(false)) return;
+  const Config copy = target.copy_config();
+  if (!save_config(target.files, copy, target.data_dir, target.clock)) target.dirty = true;
+}
+
+ConfigAutosave::ConfigAutosave(AutosaveTarget target)
+    : m_target(std::move(target)), m_thread("config-autosave", [this](std::stop_token stop) {
+        while (core::wait_unless_stopped(m_target.clock, stop, autosave_period) == core::WaitEnd::elapsed) {
+          save_if_dirty(m_target);
+        }
+      }) {}
+
+}  // namespace orivane::config

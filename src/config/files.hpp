@@ -1,0 +1,31 @@
+#pragma once
+// Where the configuration lives on disk, and the one lock that orders every writer of config.json
+// in this process: the autosave loop, the shutdown save, loading when it writes back, and the
+// start-up migration of an earlier data folder.
+
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "core/result.hpp"
+#include "platform/files.hpp"
+
+namespace orivane::config {
+
+inline constexpr std::string_view config_file_name = "config.json";
+inline constexpr std::string_view config_temp_file_name = "config.json.tmp";
+inline constexpr std::string_view widgets_backup_file_name = "config.widgets.bak.json";
+inline constexpr std::string_view v1_backup_file_name = "config.v1.bak.json";
+// Followed by the Unix time in seconds: a config.json that could not be read, kept before a save replaces it.
+inline constexpr std::string_view unreadable_copy_prefix = "config.json.bad-";
+
+// Held while config.json (or one of its companions) in `data_dir` is written. Re-entrant, so that
+// loading may save while it holds it, and a panic hook that loads on a thread which failed inside a
+// save does not wait for itself.
+std::unique_lock<std::recursive_mutex> lock_config_file(std::string_view data_dir);
+
+// Writes `bytes` to `path` through a temporary twin unless `path` exists already; an existing file
+// is left as it is. For the one-time copies of an old config.json.
+core::Result<void> write_once(platform::Files& files, std::string_view path, std::string_view bytes);
+
+}  // namespace orivane::config

@@ -1,0 +1,105 @@
+#include "config/load.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/files.hpp"
+#include "config/json_form.hpp"
+#include "config/normalize.hpp"
+#include "config/save.hpp"
+#include "core/id.hpp"
+#include "core/winpath.hpp"
+
+namespace orivane::config {
+namespace {
+
+using core::winpath::join;
+
+// Files of versions 0 and 1 lose their fence visibility and ball when migrated, so their bytes are kept.
+bool is_v1(std::uint32_t version) { return version <= 1; }
+
+bool is_status_card(const Widget& widget) { return widget.kind == status_widget_kind; }
+
+// Keeps the first status card and drops every other widget. Without a status card, the position of
+// the first "sysmon" widget (or else the first retired one) becomes a new status card, shown.
+// True when widgets were dropped or replaced.
+bool fold_widgets(Config& config, const core::Clock& clock) {
+  const std::size_t count_read = config.widgets.size();
+  std::vector<Widget> retired;
+  std::copy_if(config.widgets.begin(), config.widgets.end(), std::back_inserter(retired),
+               [](const Widget& w) { return !is_status_card(w); });
+  std::optional<Widget> status_card;
+  if (const auto first = std::find_if(config.widgets.begin(), config.widgets.end(), is_status_card);
+      first != config.widgets.end()) {
+    status_card = *first;
+  }
+  config.widgets.clear();
+  if (status_card) {
+    config.widgets.push_back(*std::move(status_card));
+  } else if (!retired.empty()) {
+    const auto sysmon =
+        std::find_if(retired.begin(), retired.end(), [](const Widget& w) { return w.kind == "sysmon"; });
+    const Widget& picked = sysmon != retired.end() ? *sysmon : retired.front();
+    config.widgets.push_back(Widget{.id = core::new_id("status", clock),
+                                    .kind = std::string(status_widget_kind),
+                                    .monitor = picked.monitor,
+                                    .x = picked.x,
+                                    .y = picked.y});
+    config.settings.show_desktop_status = true;
+  }
+  return !retired.empty() || config.widgets.size() != count_read;
+}
+
+// Brings the version to the current one; true when the file must be written back.
+bool migrate_version(Config& config, bool changed) {
+  if (is_v1(config.version)) {
+    config.fences_visible = false;
+    config.settings.show_ball = false;
+  }
+  if (config.version >= current_config_version) return changed;
+  config.version = current_config_version;
+  return true;
+}
+
+}  // namespace
+
+Config load_config(platform::Files& files, std::string_view data_dir, const core::Clock& clock) {
+  const auto lock = lock_config_file(data_dir);
+  const auto bytes = files.read_file(join(data_dir, config_file_name));
+  Config config = default_config();
+  if (bytes) {
+    if (auto parsed = parse_config(*bytes)) config = *std::move(parsed);
+  }
+  const std::uint32_t version_read = config.version;
+  const bool had_retired_widgets =
+      std::any_of(config.widgets.begin(), config.widgets.end(), [](const Widget& w) { return !is_status_card(w); });
+
+  bool changed = fold_widgets(config, clock);
+  changed = normalize_config(config) || changed;
+  if (config.theme != "minimal") {
+    config.theme = "minimal";
+    changed = true;
+  }
+  if (migrate_version(config, changed)) {
+    bool backups_kept = true;
+    if (bytes) {
+      if (is_v1(version_read)) {
+        backups_kept = write_once(files, join(data_dir, v1_backup_file_name), *bytes).ok();
+      }
+      if (had_retired_widgets) {
+        backups_kept = write_once(files, join(data_dir, widgets_backup_file_name), *bytes).ok() && backups_kept;
+      }
+    }
+    // A failed save is retried by the first autosave after the next change.
+    if (backups_kept) (void)save_config(files, config, data_dir, clock);
+  }
+
+  normalize_settings(config.settings, "");
+  clamp_liquid_params(config.settings.liquid);
+  return config;
+}
+
+}  // namespace orivane::config

@@ -1,0 +1,105 @@
+#include "config/save.hpp"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "config/files.hpp"
+#include "config/json_form.hpp"
+#include "core/winpath.hpp"
+
+namespace orivane::config {
+namespace {
+
+using core::winpath::join;
+
+void finite_or(double& value, double fallback) {
+  if (!std::isfinite(value)) value = fallback;
+}
+
+void finite_or_absent(std::optional<double>& value) {
+  if (value && !std::isfinite(*value)) value.reset();
+}
+
+void make_finite(FenceStyle& style) {
+  finite_or_absent(style.opacity);
+  finite_or_absent(style.radius);
+  finite_or_absent(style.image_opacity);
+  finite_or_absent(style.image_blur);
+}
+
+void make_finite(std::vector<Fence>& fences) {
+  const Fence defaults = default_fence();
+  for (Fence& fence : fences) {
+    finite_or(fence.x, defaults.x);
+    finite_or(fence.y, defaults.y);
+    finite_or(fence.w, defaults.w);
+    finite_or(fence.h, defaults.h);
+    make_finite(fence.style);
+  }
+}
+
+// The writer would put null where the reader wants a number, and the next load would then reject
+// the whole file.
+void make_finite(Config& config) {
+  const Settings settings_defaults;
+  finite_or(config.settings.anim_speed, settings_defaults.anim_speed);
+  for (const auto member : liquid_param_members) {
+    finite_or(config.settings.liquid.*member, settings_defaults.liquid.*member);
+  }
+  make_finite(config.fences);
+  for (Space& space : config.spaces) make_finite(space.fences);
+  for (Widget& widget : config.widgets) {
+    finite_or(widget.x, 0);
+    finite_or(widget.y, 0);
+    make_finite(widget.style);
+  }
+}
+
+bool has_retired_widget(const Config& config) {
+  for (const Widget& widget : config.widgets) {
+    if (widget.kind != status_widget_kind) return true;
+  }
+  return false;
+}
+
+// A copy made earlier in the same second holds these bytes already, or other bytes that must not be
+// replaced: then the save waits for the next second.
+core::Result<void> keep_aside(platform::Files& files, std::string_view aside_path, std::string_view bytes) {
+  if (auto earlier = files.read_file(aside_path)) {
+    if (*earlier == bytes) return core::ok();
+    return core::Error{0, "an unreadable configuration is kept aside already"};
+  }
+  return files.write_file_atomic(aside_path, bytes, "");
+}
+
+// Keeps what the coming save would lose of the stored file.
+core::Result<void> keep_what_the_save_replaces(platform::Files& files, std::string_view data_dir,
+                                               const core::Clock& clock) {
+  const std::string stored_path = join(data_dir, config_file_name);
+  const std::string aside_path =
+      join(data_dir, std::string(unreadable_copy_prefix) + std::to_string(core::unix_seconds(clock)));
+  auto stored = files.read_file(stored_path);
+  if (!stored) {
+    if (!files.exists(stored_path)) return core::ok();
+    return files.copy_file(stored_path, aside_path, platform::ExistingTarget::fail);
+  }
+  auto parsed = parse_config(*stored);
+  if (!parsed) return keep_aside(files, aside_path, *stored);
+  if (has_retired_widget(*parsed)) return write_once(files, join(data_dir, widgets_backup_file_name), *stored);
+  return core::ok();
+}
+
+}  // namespace
+
+core::Result<void> save_config(platform::Files& files, const Config& config, std::string_view data_dir,
+                               const core::Clock& clock) {
+  const auto lock = lock_config_file(data_dir);
+  (void)files.create_folder(data_dir);  // a real failure shows in the write below
+  if (auto kept = keep_what_the_save_replaces(files, data_dir, clock); !kept) return kept;
+  Config finite = config;
+  make_finite(finite);
+  return files.write_file_atomic(join(data_dir, config_file_name), config_file_text(finite), config_temp_file_name);
+}
+
+}  // namespace orivane::config

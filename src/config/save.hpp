@@ -1,0 +1,22 @@
+#pragma once
+// Writing the configuration: the whole `Config` as indented JSON, replacing config.json in one step
+// through its temporary twin, so that the file always holds an old or a new complete text.
+
+#include <string_view>
+
+#include "config/records.hpp"
+#include "core/clock.hpp"
+#include "core/result.hpp"
+#include "platform/files.hpp"
+
+namespace orivane::config {
+
+// Creates `data_dir` when missing, then replaces config.json under lock_config_file. Before the old
+// file goes, it keeps what would be lost: widgets of retired kinds in config.widgets.bak.json (once),
+// and a file that does not read as a configuration in config.json.bad-<Unix seconds>; when such a
+// copy cannot be made nothing is written. A number that is not finite is saved as the field's
+// default (or absent, for an optional one), so the file always reads back.
+core::Result<void> save_config(platform::Files& files, const Config& config, std::string_view data_dir,
+                               const core::Clock& clock = core::system_clock());
+
+}  // namespace orivane::config

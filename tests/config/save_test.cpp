@@ -1,0 +1,174 @@
+#include "config/save.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <limits>
+
+#include "config/autosave.hpp"
+#include "config/files.hpp"
+#include "config/json_form.hpp"
+#include "core/manual_clock.hpp"
+#include "memory_files.hpp"
+
+namespace orivane::config {
+namespace {
+
+constexpr std::string_view data_dir = "C:\\data\\sub";
+const std::string config_path = "C:\\data\\sub\\config.json";
+const std::string widgets_backup = "C:\\data\\sub\\config.widgets.bak.json";
+
+class SaveConfig : public ::testing::Test {
+ protected:
+  core::Result<void> save(const Config& config) { return save_config(files, config, data_dir, clock); }
+
+  testing::MemoryFiles files;
+  core::ManualClock clock;
+};
+
+TEST_F(SaveConfig, CreatesTheFolderAndWritesTheTextThroughTheTemporaryTwin) {
+  Config config = default_config();
+  config.fences.push_back(default_fence());
+  ASSERT_TRUE(save(config).ok());
+  EXPECT_TRUE(files.folders.contains("c:\\data\\sub"));
+  EXPECT_EQ(files.content(config_path), config_file_text(config));
+  EXPECT_EQ(files.write_count("C:\\data\\sub\\config.json.tmp"), 1);
+  EXPECT_FALSE(files.has("C:\\data\\sub\\config.json.tmp"));
+  EXPECT_EQ(files.content(config_path).back(), '}');
+}
+
+TEST_F(SaveConfig, FailedWriteLeavesTheOldFileAndReportsIt) {
+  files.put(config_path, "{}");
+  for (const char* failing : {"config.json.tmp", "config.json"}) {
+    files.failing_names = {failing};
+    EXPECT_FALSE(save(default_config()).ok()) << failing;
+    EXPECT_EQ(files.content(config_path), "{}") << failing;
+  }
+}
+
+TEST_F(SaveConfig, RetiredWidgetsAreBackedUpOnceBeforeTheyGo) {
+  const std::string old_bytes = R"({"widgets": [{"kind": "sysmon"}]})";
+  files.put(config_path, old_bytes);
+  files.failing_names = {"config.widgets.bak.json"};
+  EXPECT_FALSE(save(default_config()).ok());
+  EXPECT_EQ(files.content(config_path), old_bytes);
+
+  files.failing_names.clear();
+  ASSERT_TRUE(save(default_config()).ok());
+  EXPECT_EQ(files.content(widgets_backup), old_bytes);
+  EXPECT_EQ(files.content(config_path), config_file_text(default_config()));
+
+  files.put(config_path, R"({"widgets": [{"kind": "clock"}]})");
+  ASSERT_TRUE(save(default_config()).ok());
+  EXPECT_EQ(files.content(widgets_backup), old_bytes);  // never replaced
+}
+
+// Regression: a config.json that did not read was replaced by the next save and lost.
+TEST_F(SaveConfig, UnreadableFileIsKeptAsideBeforeItIsReplaced) {
+  const std::string aside = "C:\\data\\sub\\config.json.bad-1704067200";
+  files.put(config_path, R"({"version": "three", "fences": [{"title": "hours of work"}]})");
+  ASSERT_TRUE(save(default_config()).ok());
+  EXPECT_EQ(files.content(aside), R"({"version": "three", "fences": [{"title": "hours of work"}]})");
+  EXPECT_EQ(files.content(config_path), config_file_text(default_config()));
+
+  // Another unreadable file in the same second waits for a name of its own rather than replacing the copy.
+  files.put(config_path, "second bad");
+  EXPECT_FALSE(save(default_config()).ok());
+  EXPECT_EQ(files.content(config_path), "second bad");
+  clock.advance(std::chrono::seconds{1});
+  ASSERT_TRUE(save(default_config()).ok());
+  EXPECT_EQ(files.content("C:\\data\\sub\\config.json.bad-1704067201"), "second bad");
+
+  // A file that cannot even be read is copied as it is; when that fails, it stays.
+  files.put(config_path, "locked");
+  files.unreadable_names = {"config.json"};
+  files.failing_names = {"config.json.bad-1704067201"};
+  EXPECT_FALSE(save(default_config()).ok());
+  EXPECT_EQ(files.content(config_path), "locked");
+}
+
+// Regression: a non-finite number was written as null, and the next load rejected the whole file.
+TEST_F(SaveConfig, NonFiniteNumbersAreSavedSoThatTheFileReadsBack) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  Config config = default_config();
+  Fence fence = default_fence();
+  fence.x = nan;
+  fence.w = -inf;
+  fence.y = 12.5;
+  fence.style.opacity = inf;
+  fence.style.radius = 4;
+  config.fences.push_back(fence);
+  config.spaces[0].fences.push_back(fence);
+  config.widgets.push_back({.kind = "desktop-status", .x = nan, .style = {.image_blur = nan}});
+  config.settings.anim_speed = inf;
+  config.settings.liquid.glow = nan;
+  ASSERT_TRUE(save(config).ok());
+
+  const auto read = parse_config(files.content(config_path));
+  ASSERT_TRUE(read.ok()) << read.error().message;
+  Fence expected = default_fence();
+  expected.y = 12.5;
+  expected.style.radius = 4;
+  EXPECT_EQ(read->fences.at(0), expected);
+  EXPECT_EQ(read->spaces.at(0).fences.at(0), expected);
+  EXPECT_EQ(read->widgets.at(0), (Widget{.kind = "desktop-status"}));
+  EXPECT_EQ(read->settings.anim_speed, 1.0);
+  EXPECT_EQ(read->settings.liquid, LiquidParams{});
+}
+
+class Autosave : public SaveConfig {
+ protected:
+  AutosaveTarget target() {
+    return AutosaveTarget{.files = files,
+                          .data_dir = std::string(data_dir),
+                          .dirty = dirty,
+                          .copy_config =
+                              [this] {
+                                ++copies;
+                                return live;
+                              },
+                          .clock = clock};
+  }
+
+  std::atomic<bool> dirty = false;
+  std::atomic<int> copies = 0;
+  Config live = default_config();
+};
+
+TEST_F(Autosave, SavesOnlyWhenDirtyAndRetriesAFailedSave) {
+  save_if_dirty(target());
+  EXPECT_FALSE(files.has(config_path));
+
+  dirty = true;
+  files.failing_names = {"config.json.tmp"};
+  save_if_dirty(target());
+  EXPECT_FALSE(files.has(config_path));
+  EXPECT_TRUE(dirty);  // the next period tries again
+
+  files.failing_names.clear();
+  save_if_dirty(target());
+  EXPECT_TRUE(files.has(config_path));
+  EXPECT_FALSE(dirty);
+}
+
+TEST_F(Autosave, TenChangesInOnePeriodGiveOneWrite) {
+  // The loop's thread and the test share the fake file service; the test looks at it only once the
+  // loop has copied the configuration and is back in its wait.
+  ConfigAutosave loop(target());
+  clock.await_timed_waits(1);
+  for (int change = 0; change < 10; ++change) {
+    live.fences.push_back(default_fence());
+    dirty = true;
+    clock.advance(std::chrono::milliseconds{100});
+  }
+  clock.advance(autosave_period - std::chrono::milliseconds{1000});
+  while (copies == 0) std::this_thread::yield();
+  clock.await_timed_waits(1);
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(files.write_count(config_path), 1);
+  EXPECT_EQ(parse_config(files.content(config_path))->fences.size(), 10u);
+}
+
+}  // namespace
+}  // namespace orivane::config
