@@ -1,0 +1,30 @@
+#include "icons/icon_cache.hpp"
+
+#include <chrono>
+
+#include "imaging/icon.hpp"
+#include "win/icon_cache_name.hpp"
+
+namespace orivane::icons {
+
+std::optional<std::string> cache_icon(platform::Files& files, platform::Shell& shell, std::string_view icons_dir,
+                                      std::string_view key, std::string_view source, std::uint64_t mtime) {
+  std::string path = win::icon_cache_name(icons_dir, key, mtime);
+  if (files.exists(path)) return path;
+  const auto bitmap = shell.item_icon(source, icon_size);
+  if (!bitmap) return std::nullopt;
+  const auto png = imaging::icon_png_from_bgra(bitmap->bgra, bitmap->width, bitmap->height);
+  if (!png) return std::nullopt;
+  const std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
+  if (!files.write_file_atomic(path, bytes, "")) return std::nullopt;
+  return path;
+}
+
+std::uint64_t modification_seconds(platform::Files& files, std::string_view path) {
+  const auto info = files.info(path);
+  if (!info) return 0;
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(info->last_write.time_since_epoch()).count();
+  return seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0;
+}
+
+}  // namespace orivane::icons

@@ -1,0 +1,179 @@
+#include "lib/fences/fence_commands.hpp"
+
+#include <boost/json/parse.hpp>
+#include <mutex>
+
+#include "config/json_form.hpp"
+#include "core/json/json.hpp"
+#include "lib/fences/fence_edits.hpp"
+#include "lib/fences/fence_images.hpp"
+#include "lib/fences/region.hpp"
+#include "lib/items/command_bodies.hpp"
+#include "scanner/item_edits.hpp"
+#include "webshell/app.hpp"
+
+namespace orivane::lib::fences {
+namespace {
+
+using commands::CommandCall;
+using commands::CommandOutcome;
+using scanner::DesktopContext;
+
+const boost::json::value null_value(nullptr);
+
+void commit(const DesktopContext& desktop) {
+  desktop.state.dirty = true;
+  desktop.broadcast_state();
+}
+
+config::Fence* find_fence(std::vector<config::Fence>& fences, std::string_view id) {
+  const auto found =
+      std::find_if(fences.begin(), fences.end(), [&](const config::Fence& fence) { return fence.id == id; });
+  return found == fences.end() ? nullptr : &*found;
+}
+
+CommandOutcome create_fence(const DesktopContext& desktop, CommandCall& call) {
+  const auto origin = call.args.optional_point("origin");
+  std::optional<scanner::MonitorInfo> monitor;
+  {
+    std::lock_guard guard(desktop.state.monitors.mutex);
+    monitor = monitor_for(desktop.state.monitors.value, origin);
+  }
+  if (!monitor) return null_value;
+  config::Fence fence;
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    fence = add_user_fence(desktop.state.main.value.config, *monitor, origin);
+  }
+  commit(desktop);
+  return boost::json::parse(core::json::write_text(fence, core::json::Layout::compact));
+}
+
+CommandOutcome update_fence(const DesktopContext& desktop, CommandCall& call) {
+  auto fence = config::read_fence_arg(call.args.json("fence"));
+  if (!fence) return fence.error();
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    replace_fence(desktop.state.main.value.config, std::move(*fence));
+  }
+  commit(desktop);
+  return null_value;
+}
+
+CommandOutcome delete_fence(const DesktopContext& desktop, CommandCall& call) {
+  std::optional<RemovedFence> removed;
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    removed = remove_fence(desktop.state.main.value.config, call.args.text("id"));
+  }
+  if (!removed) return null_value;
+  drop_fence_background(desktop, removed->image);
+  commit(desktop);
+  return null_value;
+}
+
+CommandOutcome set_region(const NativeWindow& native_window, platform::Windows& windows, CommandCall& call) {
+  std::optional<std::vector<RegionRect>> rects;
+  if (const auto& list = call.args.json("rects"); list.is_array()) {
+    rects.emplace();
+    for (const auto& element : list.get_array()) {
+      auto rect = read_region_rect(element);
+      if (!rect) return rect.error();
+      rects->push_back(*rect);
+    }
+  }
+  const auto window = native_window ? native_window(call.window_label) : std::nullopt;
+  if (window) (void)windows.set_region(*window, window_region(rects));
+  return null_value;
+}
+
+CommandOutcome save_ball(const DesktopContext& desktop, CommandCall& call) {
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    desktop.state.main.value.config.ball = std::array<std::int32_t, 2>{call.args.integer("x"), call.args.integer("y")};
+  }
+  desktop.state.dirty = true;  // only the ball window uses it: no broadcast
+  return null_value;
+}
+
+// Looks the fence up before its id becomes part of a file name, and again after the slow work, since the
+// fence may be deleted while the dialog is open.
+CommandOutcome pick_fence_image(const DesktopContext& desktop, CommandCall& call) {
+  const std::string id = call.args.text("id");
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    if (!find_fence(desktop.state.main.value.config.fences, id)) return null_value;
+  }
+  webshell::DialogRequest request{.kind = webshell::DialogKind::OpenFile,
+                                  .title = "选择框背景图片",
+                                  .filters = {{"图片", {"jpg", "jpeg", "png", "webp", "bmp", "gif"}}}};
+  const auto answer = call.app.dialogs().ask(std::move(request)).get();
+  if (!answer.accepted || answer.path.empty()) return null_value;
+  const auto stored = store_fence_background(desktop.platform.files, desktop.state.data_dir, id, answer.path);
+  if (!stored) return null_value;
+  std::optional<std::string> old_image;
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    auto* fence = find_fence(desktop.state.main.value.config.fences, id);
+    if (!fence) return null_value;
+    old_image = std::exchange(fence->style.image, *stored);
+  }
+  drop_fence_background(desktop, old_image);
+  commit(desktop);
+  return boost::json::value(*stored);
+}
+
+CommandOutcome clear_fence_image(const DesktopContext& desktop, CommandCall& call) {
+  std::optional<std::string> old_image;
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    if (auto* fence = find_fence(desktop.state.main.value.config.fences, call.args.text("id"))) {
+      old_image = std::exchange(fence->style.image, std::nullopt);
+    }
+  }
+  drop_fence_background(desktop, old_image);
+  commit(desktop);
+  return null_value;
+}
+
+}  // namespace
+
+void drop_fence_background(const DesktopContext& desktop, const std::optional<std::string>& path) {
+  if (!path) return;
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    if (background_in_use(desktop.state.main.value.config.fences, *path)) return;
+  }
+  delete_background_file(desktop.platform.files, desktop.state.data_dir, *path);
+}
+
+core::Result<void> register_fence_commands(commands::CommandTable& table, const DesktopContext& desktop,
+                                           NativeWindow native_window) {
+  table.add_record_reader("RegionRect", [](const boost::json::value& value) -> core::Result<boost::json::value> {
+    auto rect = read_region_rect(value);
+    if (!rect) return rect.error();
+    return region_rect_value(*rect);
+  });
+  table.add_record_reader("Fence", [](const boost::json::value& value) -> core::Result<boost::json::value> {
+    auto fence = config::read_fence_arg(value);
+    if (!fence) return fence.error();
+    return boost::json::parse(core::json::write_text(*fence, core::json::Layout::compact));
+  });
+  return items::add_bodies(
+      table, {{"create_fence", [desktop](CommandCall& call) { return create_fence(desktop, call); }},
+              {"update_fence", [desktop](CommandCall& call) { return update_fence(desktop, call); }},
+              {"delete_fence", [desktop](CommandCall& call) { return delete_fence(desktop, call); }},
+              {"move_item",
+               [desktop](CommandCall& call) -> CommandOutcome {
+                 scanner::move_fence_item(desktop, call.args.text("item"), call.args.text("to"),
+                                          call.args.optional_index("index"));
+                 return null_value;
+               }},
+              {"set_region", [native_window, &windows = desktop.platform.windows](
+                                 CommandCall& call) { return set_region(native_window, windows, call); }},
+              {"save_ball", [desktop](CommandCall& call) { return save_ball(desktop, call); }},
+              {"pick_fence_image", [desktop](CommandCall& call) { return pick_fence_image(desktop, call); }},
+              {"clear_fence_image", [desktop](CommandCall& call) { return clear_fence_image(desktop, call); }}});
+}
+
+}  // namespace orivane::lib::fences

@@ -1,0 +1,26 @@
+#pragma once
+// The fence, region and ball commands: create_fence, update_fence, delete_fence, move_item, set_region,
+// save_ball, and the fence picture commands pick_fence_image and clear_fence_image.
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "commands/table.hpp"
+#include "platform/types.hpp"
+#include "scanner/refresh.hpp"
+
+namespace orivane::lib::fences {
+
+// The native window of a page's label; none while the window has none (set_region then does nothing).
+using NativeWindow = std::function<std::optional<platform::WindowHandle>(std::string_view label)>;
+
+// Also registers the reader of the "RegionRect" record.
+core::Result<void> register_fence_commands(commands::CommandTable& table, const scanner::DesktopContext& desktop,
+                                           NativeWindow native_window);
+
+// Gives up a fence picture: deletes the file when no fence shows it any more and it is one of the
+// program's own copies. Takes the main lock itself.
+void drop_fence_background(const scanner::DesktopContext& desktop, const std::optional<std::string>& path);
+
+}  // namespace orivane::lib::fences

@@ -1,0 +1,119 @@
+#include "icons/icon_cache.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+
+#include "icons/icon_results.hpp"
+#include "icons/icon_worker.hpp"
+#include "lib/items/icon_thread.hpp"
+#include "support/sim_world.hpp"
+#include "win/icon_cache_name.hpp"
+
+namespace orivane::icons {
+namespace {
+
+using testing::SimWorld;
+
+constexpr const char* icons_dir = "C:\\data\\icons";
+
+struct IconWorld {
+  SimWorld world;
+  IconWorld() { EXPECT_TRUE(world.platform().files.create_folder(icons_dir).ok()); }
+
+  // Runs one batch through the worker and returns the groups it emitted.
+  std::vector<IconResults> run(scanner::IconBatch batch) {
+    auto [sender, receiver] = core::unbounded_channel<scanner::IconBatch>();
+    EXPECT_TRUE(sender.send(std::move(batch)));
+    sender.close();
+    std::vector<IconResults> groups;
+    icon_worker(world.platform(), icons_dir, receiver, [&](IconResults group) { groups.push_back(std::move(group)); });
+    return groups;
+  }
+};
+
+TEST(IconCache, NamesFollowKeyAndModificationTime) {
+  IconWorld icons;
+  icons.world.put("C:\\Tools\\a.exe", "");
+  const auto drawn =
+      cache_icon(icons.world.platform().files, icons.world.platform().shell, icons_dir, "abc", "C:\\Tools\\a.exe", 0);
+  EXPECT_EQ(drawn, "C:\\data\\icons\\83d1110fc4fb44e2.png");
+  EXPECT_NE(
+      cache_icon(icons.world.platform().files, icons.world.platform().shell, icons_dir, "abc", "C:\\Tools\\a.exe", 1),
+      drawn);
+  const auto png = *icons.world.platform().files.read_file(*drawn);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_FALSE(icons.world.platform().files.exists(*drawn + ".tmp"));
+  // A hit costs one existence test: the source is not looked at again.
+  std::filesystem::remove(icons.world.host("C:\\Tools\\a.exe"));
+  EXPECT_EQ(
+      cache_icon(icons.world.platform().files, icons.world.platform().shell, icons_dir, "abc", "C:\\Tools\\a.exe", 0),
+      drawn);
+}
+
+TEST(IconWorker, EmitsInGroupsOfTwentyFourAndSkipsFailures) {
+  IconWorld icons;
+  scanner::IconBatch batch;
+  for (int i = 0; i < 50; ++i) {
+    const std::string path = "C:\\Users\\user\\Desktop\\f" + std::to_string(i) + ".txt";
+    icons.world.put(path, "");
+    batch.push_back({core::winpath::path_id(path), path, 7});
+  }
+  batch.insert(batch.begin() + 10, {"c:\\missing", "C:\\missing", 0});
+  const auto groups = icons.run(batch);
+  ASSERT_EQ(groups.size(), 3u);
+  EXPECT_EQ(groups[0].size(), 24u);
+  EXPECT_EQ(groups[1].size(), 24u);
+  EXPECT_EQ(groups[2].size(), 2u);
+  EXPECT_EQ(groups[0][10].key, batch[11].key) << "requests keep their order; the failed one is left out";
+  EXPECT_TRUE(icons.run({{"c:\\missing", "C:\\missing", 0}, {"c:\\gone", "C:\\gone", 0}}).empty());
+}
+
+TEST(IconResults, PinsItemsAndSearchHits) {
+  config::Config config;
+  config.pins = {{.id = "pin-1", .name = "App", .target = "C:\\Tools\\App.exe"}};
+  scanner::ItemMap items;
+  items["c:\\desk\\a.txt"] = scanner::DesktopItem{.id = "c:\\desk\\a.txt"};
+  const auto update = apply_icon_results(config, items,
+                                         {{"pin-1|c:\\tools\\app.exe", "P1"},
+                                          {"pin-1|c:\\tools\\old.exe", "P2"},
+                                          {"search|c:\\games", "S"},
+                                          {"c:\\desk\\a.txt", "I"},
+                                          {"c:\\desk\\gone.txt", "G"}});
+  EXPECT_EQ(update.event, (boost::json::object{{"pin-1", "P1"}, {"search|c:\\games", "S"}, {"c:\\desk\\a.txt", "I"}}));
+  EXPECT_TRUE(update.pins_changed);
+  EXPECT_EQ(config.pins[0].icon, "P1");
+  EXPECT_EQ(items["c:\\desk\\a.txt"].icon, "I");
+  EXPECT_FALSE(apply_icon_results(config, items, {{"c:\\desk\\gone.txt", "G"}}).pins_changed);
+}
+
+TEST(IconThread, RunsUntilStoppedAndSendsTheIconsEvent) {
+  SimWorld world;
+  lib::AppState state("C:\\data", config::default_config(), true);
+  ASSERT_TRUE(world.platform().files.create_folder(state.icons_dir).ok());
+  world.put("C:\\Users\\user\\Desktop\\a.txt", "");
+  state.main.value.items["c:\\users\\user\\desktop\\a.txt"] =
+      scanner::DesktopItem{.id = "c:\\users\\user\\desktop\\a.txt"};
+  webshell::Application app{{.announce = [](std::string_view) {}}};
+  scanner::DesktopContext desktop{state, world.platform(), [] {}};
+  const auto icon = [&] {
+    std::lock_guard guard(state.main.mutex);
+    return state.main.value.items["c:\\users\\user\\desktop\\a.txt"].icon;
+  };
+  {
+    auto thread = lib::items::start_icon_thread(app, desktop);
+    {
+      std::lock_guard guard(state.icon_jobs.mutex);
+      ASSERT_TRUE(
+          state.icon_jobs.value->send({{"c:\\users\\user\\desktop\\a.txt", "C:\\Users\\user\\Desktop\\a.txt", 0}}));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!icon() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  }  // destroying the handle stops and joins the thread, though its sender is still stored
+  EXPECT_EQ(icon(), "C:\\data\\icons\\" + std::string(core::winpath::file_name(
+                                              win::icon_cache_name("", "c:\\users\\user\\desktop\\a.txt", 0))));
+}
+
+}  // namespace
+}  // namespace orivane::icons
