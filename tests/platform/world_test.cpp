@@ -33,6 +33,14 @@ TEST(World, AStateWrittenByATestIsCompletedWithDefaults) {
   EXPECT_TRUE((*platform)->files.exists("C:\\"));
 }
 
+TEST(World, WindowEntriesThatAreNoObjectsAreIgnored) {
+  SimWorld sim;
+  sim.edit([](boost::json::object& state) { state["windows"].as_array().push_back(42); });
+  auto& windows = sim.platform().windows;
+  EXPECT_EQ(windows.top_level_windows().size(), 3u);
+  EXPECT_TRUE(windows.window_from_point({5, 5}));
+}
+
 TEST(World, AnUnreadableStateFileIsAClearError) {
   SimWorld first;
   const auto root = first.root() / "broken";

@@ -194,10 +194,11 @@ core::Result<ResolvedPath> resolve_path(const DriveTable& table, std::string_vie
         }
       }
     }
-    out.host += "/" + name;
+    out.host.push_back('/');
+    out.host.append(name);
     out.windows = core::winpath::join(out.windows, name);
   }
-  if (out.host.empty()) out.host = "/";
+  if (out.host.empty()) out.host.push_back('/');
   out.exists = found;
   return out;
 }

@@ -8,6 +8,8 @@
 
 namespace orivane::platform::sim {
 
+// Writes every byte to the descriptor, retrying interrupted and partial writes.
+core::Result<void> write_all(int fd, std::string_view bytes);
 core::Result<std::string> read_host_file(const std::string& path);
 // Creates or truncates, writes everything, flushes to disk.
 core::Result<void> write_host_file(const std::string& path, std::string_view bytes);

@@ -244,18 +244,14 @@ core::Result<void> SimFiles::create_folder(std::string_view path) {
   return core::ok();
 }
 
-core::Result<void> SimFiles::remove_file(std::string_view path) {
-  auto resolved = host_path(path, FollowLinks::up_to_parent, Presence::must_exist);
-  if (!resolved) return resolved.error();
-  if (::unlink(resolved->host.c_str()) != 0) return last_host_error();
-  move_attributes(resolved->windows, std::nullopt);
-  return core::ok();
-}
+core::Result<void> SimFiles::remove_file(std::string_view path) { return remove_entry(path, ::unlink); }
 
-core::Result<void> SimFiles::remove_folder(std::string_view path) {
+core::Result<void> SimFiles::remove_folder(std::string_view path) { return remove_entry(path, ::rmdir); }
+
+core::Result<void> SimFiles::remove_entry(std::string_view path, int (*remove)(const char*)) {
   auto resolved = host_path(path, FollowLinks::up_to_parent, Presence::must_exist);
   if (!resolved) return resolved.error();
-  if (::rmdir(resolved->host.c_str()) != 0) return last_host_error();
+  if (remove(resolved->host.c_str()) != 0) return last_host_error();
   move_attributes(resolved->windows, std::nullopt);
   return core::ok();
 }

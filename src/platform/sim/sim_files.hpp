@@ -39,6 +39,7 @@ class SimFiles final : public Files {
   DriveTable drive_table();
 
  private:
+  core::Result<void> remove_entry(std::string_view path, int (*remove)(const char*));
   // Keeps the attribute store in step with entries that moved or vanished.
   void move_attributes(const std::string& from_windows, const std::optional<std::string>& to_windows);
 

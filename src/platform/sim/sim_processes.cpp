@@ -13,6 +13,7 @@
 
 #include "platform/sim/drive_table.hpp"
 #include "platform/sim/host_error.hpp"
+#include "platform/sim/host_io.hpp"
 #include "platform/types.hpp"
 
 extern char** environ;
@@ -121,16 +122,7 @@ class SimChildProcess final : public ChildProcess {
     if (m_input < 0) return host_error(EPIPE);
     std::string text(line);
     text.push_back('\n');
-    std::string_view rest = text;
-    while (!rest.empty()) {
-      const ssize_t written = ::write(m_input, rest.data(), rest.size());
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        return last_host_error();
-      }
-      rest.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return core::ok();
+    return write_all(m_input, text);
   }
 
   core::Result<std::optional<std::string>> read_line(std::optional<std::chrono::milliseconds> timeout) override {

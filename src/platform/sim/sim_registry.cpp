@@ -11,7 +11,10 @@ namespace json = boost::json;
 // State layout: "registry": {"HKCU\\Control Panel\\Desktop": {"WallpaperStyle": {"type": "REG_SZ", "data": "10"}}}.
 std::string full_key(RegistryRoot root, std::string_view key) {
   std::string out = root == RegistryRoot::current_user ? "HKCU" : "HKLM";
-  if (!key.empty()) out += "\\" + std::string(key);
+  if (!key.empty()) {
+    out.push_back('\\');
+    out.append(key);
+  }
   return out;
 }
 
