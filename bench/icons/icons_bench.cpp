@@ -14,6 +14,7 @@
 #include "icons/icon_cache.hpp"
 #include "imaging/imaging.hpp"
 #include "lib/fences/fence_images.hpp"
+#include "support/ratio_reporter.hpp"
 #include "support/sim_world.hpp"
 
 namespace {
@@ -106,19 +107,6 @@ BENCHMARK(icons_convert)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(fence_orivane)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(fence_convert)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Shows the usual table and keeps each benchmark's time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-  }
-  double time(const std::string& name) const { return m_times.at(name); }
-
- private:
-  std::map<std::string, double> m_times;
-};
-
 // The desktop items, the bitmaps convert starts from (the shell's icons of the same items), and a
 // photo-like 4000x3000 JPEG.
 void prepare() {
@@ -149,7 +137,7 @@ void prepare() {
 int main(int argc, char** argv) {
   prepare();
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  orivane::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::printf("ratio icons cold, 500 items (orivane / convert): %.2f\n",

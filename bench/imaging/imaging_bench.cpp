@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "imaging/imaging.hpp"
+#include "support/ratio_reporter.hpp"
 
 namespace {
 
@@ -101,26 +102,13 @@ BENCHMARK(wallpaper_convert)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(fence_orivane)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(fence_convert)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Shows the usual table and keeps each benchmark's time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-  }
-  double time(const std::string& name) const { return m_times.at(name); }
-
- private:
-  std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   write_noisy_gradient_jpeg(wallpaper_jpeg, {3840, 2160});
   write_noisy_gradient_jpeg(fence_jpeg, {4000, 3000});
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  orivane::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::printf("ratio blurred wallpaper 3840x2160 (orivane / convert): %.2f (goal <= 1)\n",

@@ -1,0 +1,25 @@
+#pragma once
+// A console reporter that also keeps each benchmark's real time, so that main() can print the ratios
+// between the program's work and its floor measured in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orivane::bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+  }
+  double time(const std::string& name) const { return m_times.at(name); }
+
+ private:
+  std::map<std::string, double> m_times;
+};
+
+}  // namespace orivane::bench
