@@ -1,0 +1,17 @@
+#include "platform/platform.hpp"
+
+#ifdef __linux__
+#include "platform/sim/sim_platform.hpp"
+#endif
+
+namespace orivane::platform {
+
+core::Result<std::unique_ptr<Platform>> make_platform(const PlatformOptions& options) {
+#ifdef __linux__
+  return sim::make_sim_platform(options);
+#else
+#error "no platform implementation for this system yet"
+#endif
+}
+
+}  // namespace orivane::platform

@@ -1,0 +1,71 @@
+#pragma once
+// The platform: every operating-system service the program uses, behind one small interface per concern.
+// make_platform() is the one place that chooses the implementation; everything above the seam holds a Platform
+// and never sees the operating system's types. On Linux the services are those of a simulated Windows world
+// (see docs/architecture.md, "Simulated Windows world").
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/result.hpp"
+#include "platform/com.hpp"
+#include "platform/drives.hpp"
+#include "platform/files.hpp"
+#include "platform/known_folders.hpp"
+#include "platform/monitors.hpp"
+#include "platform/processes.hpp"
+#include "platform/registry.hpp"
+#include "platform/shell.hpp"
+#include "platform/wallpaper.hpp"
+#include "platform/watch.hpp"
+#include "platform/windows.hpp"
+
+namespace orivane::platform {
+
+struct PlatformOptions {
+  // The simulated world's folder; by default the environment variable ORIVANE_SIM_ROOT, else a folder per user
+  // in the temporary directory. Ignored where the real system serves.
+  std::optional<std::string> sim_root;
+  // The executable that spawn_self() starts, as a host path; by default this process's own executable.
+  std::optional<std::string> self_executable;
+};
+
+class Platform {
+ public:
+  Platform(Files& files_, Drives& drives_, Watch& watch_, Processes& processes_, Registry& registry_,
+           KnownFolders& known_folders_, Wallpaper& wallpaper_, Monitors& monitors_, Windows& windows_, Shell& shell_,
+           Com& com_)
+      : files(files_),
+        drives(drives_),
+        watch(watch_),
+        processes(processes_),
+        registry(registry_),
+        known_folders(known_folders_),
+        wallpaper(wallpaper_),
+        monitors(monitors_),
+        windows(windows_),
+        shell(shell_),
+        com(com_) {}
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+  virtual ~Platform() = default;
+
+  Files& files;
+  Drives& drives;
+  Watch& watch;
+  Processes& processes;
+  Registry& registry;
+  KnownFolders& known_folders;
+  Wallpaper& wallpaper;
+  Monitors& monitors;
+  Windows& windows;
+  Shell& shell;
+  Com& com;
+};
+
+// Builds the platform once at start-up (tests build one per test). Also makes a write to a closed pipe an error
+// value rather than a signal.
+core::Result<std::unique_ptr<Platform>> make_platform(const PlatformOptions& options = {});
+
+}  // namespace orivane::platform

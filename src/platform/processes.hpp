@@ -1,0 +1,62 @@
+#pragma once
+// Processes: this process's identity, children of our own executable talking through line pipes, watching
+// another process's end, and named mutexes shared by every process of the user's session.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/result.hpp"
+
+namespace orivane::platform {
+
+// A child process with a pipe to its standard input and one from its standard output; its standard error goes
+// nowhere. Destroying the handle closes both pipes and never kills the child; a child that ends later is still
+// reaped, so no ended child is left behind.
+class ChildProcess {
+ public:
+  virtual ~ChildProcess() = default;
+  virtual std::uint32_t id() const = 0;
+  // Writes the line and a line feed; fails once the input is closed or the child stopped reading.
+  virtual core::Result<void> write_line(std::string_view line) = 0;
+  // The next line of output without its line ending; none at the end of output. Without a time-out it waits
+  // as long as it takes; an expired time-out fails with error_code::timeout.
+  virtual core::Result<std::optional<std::string>> read_line(
+      std::optional<std::chrono::milliseconds> timeout = std::nullopt) = 0;
+  virtual void close_input() = 0;
+  // The exit code once the child has ended (128 + the signal number when a signal ended it).
+  virtual std::optional<int> poll_exit() = 0;
+  virtual std::optional<int> wait_exit(std::chrono::milliseconds timeout) = 0;
+};
+
+// Another process, opened by id, whose end can be awaited.
+class ProcessWatch {
+ public:
+  virtual ~ProcessWatch() = default;
+  // True once the process has ended; without a time-out it waits as long as it takes.
+  virtual bool wait_exit(std::optional<std::chrono::milliseconds> timeout) = 0;
+};
+
+// Held while the object lives.
+class NamedMutex {
+ public:
+  virtual ~NamedMutex() = default;
+};
+
+class Processes {
+ public:
+  virtual ~Processes() = default;
+  virtual std::string own_executable_path() = 0;
+  virtual std::uint32_t own_process_id() = 0;
+  // Starts our own executable with the arguments (no shell ever reads them).
+  virtual core::Result<std::unique_ptr<ChildProcess>> spawn_self(const std::vector<std::string>& args) = 0;
+  virtual core::Result<std::unique_ptr<ProcessWatch>> open_process(std::uint32_t id) = 0;
+  // Takes the session-wide mutex of that name; fails with error_code::already_exists while another holds it.
+  virtual core::Result<std::unique_ptr<NamedMutex>> try_lock_named_mutex(std::string_view name) = 0;
+};
+
+}  // namespace orivane::platform

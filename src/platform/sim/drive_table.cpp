@@ -1,0 +1,230 @@
+#include "platform/sim/drive_table.hpp"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "core/text.hpp"
+#include "core/winpath.hpp"
+#include "platform/sim/host_error.hpp"
+#include "platform/sim/world.hpp"
+#include "platform/types.hpp"
+
+namespace orivane::platform::sim {
+namespace {
+
+namespace json = boost::json;
+
+DriveKind kind_from_text(std::string_view text) {
+  if (text == "fixed") return DriveKind::fixed;
+  if (text == "removable") return DriveKind::removable;
+  return DriveKind::other;
+}
+
+bool has_invalid_character(std::string_view name) {
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) return true;
+    switch (c) {
+      case '<':
+      case '>':
+      case ':':
+      case '"':
+      case '|':
+      case '?':
+      case '*':
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+bool ascii_only(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+bool same_name_ignoring_case(std::string_view a, std::string_view b) {
+  if (ascii_only(a) && ascii_only(b)) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+      if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+  }
+  return core::equals_ignore_case(a, b);
+}
+
+// The stored name in `folder` that equals `name` when letter case is ignored.
+std::optional<std::string> find_ignoring_case(const std::string& folder, std::string_view name) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  if (!dir) return std::nullopt;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view stored = entry->d_name;
+    if (stored == "." || stored == "..") continue;
+    if (same_name_ignoring_case(stored, name)) return std::string(stored);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> real_path(const std::string& path) {
+  std::unique_ptr<char, void (*)(void*)> resolved(::realpath(path.c_str(), nullptr), std::free);
+  if (!resolved) return std::nullopt;
+  return std::string(resolved.get());
+}
+
+bool host_within(const std::string& path, const std::string& folder) {
+  if (folder == "/") return true;
+  return path == folder ||
+         (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/');
+}
+
+std::string host_parent(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The real path of the deepest existing ancestor-or-self of `path`.
+std::optional<std::string> real_existing_prefix(std::string path) {
+  for (;;) {
+    if (auto real = real_path(path)) return real;
+    if (errno == ELOOP) return std::nullopt;
+    if (path == "/") return std::nullopt;
+    path = host_parent(path);
+  }
+}
+
+}  // namespace
+
+DriveTable::DriveTable(const json::object& state, const std::filesystem::path& root) {
+  const auto* drives = json_array(state, "drives");
+  if (drives == nullptr) return;
+  for (const auto& value : *drives) {
+    if (!value.is_object()) continue;
+    const auto& object = value.as_object();
+    const auto letter = core::winpath::drive_letter(json_text(object, "letter") + ":");
+    const std::filesystem::path folder = json_text(object, "folder");
+    if (!letter || folder.empty() || find(*letter) != nullptr) continue;
+    std::string host = (folder.is_absolute() ? folder : root / folder).lexically_normal().string();
+    while (host.size() > 1 && host.back() == '/') host.pop_back();
+    m_drives.push_back(
+        {*letter, std::move(host), kind_from_text(json_text(object, "kind")), json_text(object, "label")});
+  }
+  std::sort(m_drives.begin(), m_drives.end(), [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
+}
+
+const Drive* DriveTable::find(char letter) const {
+  for (const auto& drive : m_drives) {
+    if (drive.letter == letter) return &drive;
+  }
+  return nullptr;
+}
+
+std::optional<std::string> DriveTable::to_windows(const std::string& host_path) const {
+  const Drive* best = nullptr;
+  std::string best_folder;
+  for (const auto& drive : m_drives) {
+    const std::string folder = real_path(drive.folder).value_or(drive.folder);
+    if (!host_within(host_path, folder)) continue;
+    if (best == nullptr || folder.size() > best_folder.size()) {
+      best = &drive;
+      best_folder = folder;
+    }
+  }
+  if (best == nullptr) return std::nullopt;
+  std::string rest =
+      best_folder == "/" ? host_path.substr(1) : host_path.substr(std::min(host_path.size(), best_folder.size() + 1));
+  return core::winpath::join(std::string{best->letter, ':', '\\'}, core::winpath::to_backslashes(rest));
+}
+
+std::string ResolvedPath::parent_host() const { return host_parent(host); }
+
+core::Result<ResolvedPath> resolve_path(const DriveTable& table, std::string_view windows_path) {
+  const std::string text = core::winpath::to_backslashes(windows_path);
+  const auto letter = core::winpath::drive_letter(text);
+  if (!letter || (text.size() > 2 && text[2] != '\\')) {
+    return make_error(error_code::path_not_found, "not a path on a drive: " + text);
+  }
+  const Drive* drive = table.find(*letter);
+  if (drive == nullptr) return make_error(error_code::path_not_found, std::string("no drive ") + *letter + ":");
+
+  std::vector<std::string_view> components;
+  std::string_view rest = std::string_view(text).substr(std::min<std::size_t>(3, text.size()));
+  while (!rest.empty()) {
+    const auto cut = rest.find('\\');
+    const std::string_view part = rest.substr(0, cut);
+    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!components.empty()) components.pop_back();
+      continue;
+    }
+    if (has_invalid_character(part)) {
+      return make_error(error_code::invalid_name, "invalid characters in the name: " + std::string(part));
+    }
+    components.push_back(part);
+  }
+
+  ResolvedPath out;
+  out.drive = *drive;
+  out.host = drive->folder == "/" ? std::string() : drive->folder;
+  out.windows = std::string{*letter, ':', '\\'};
+  bool found = true;
+  struct stat info {};
+  for (const auto part : components) {
+    std::string name(part);
+    if (found) {
+      const std::string exact = out.host + "/" + name;
+      if (::lstat(exact.c_str(), &info) != 0) {
+        const std::string folder = out.host.empty() ? "/" : out.host;
+        if (auto stored = find_ignoring_case(folder, name)) {
+          name = std::move(*stored);
+        } else {
+          found = false;
+        }
+      }
+    }
+    out.host += "/" + name;
+    out.windows = core::winpath::join(out.windows, name);
+  }
+  if (out.host.empty()) out.host = "/";
+  out.exists = found;
+  return out;
+}
+
+core::Result<void> check_inside_drive(const ResolvedPath& path, FollowLinks follow) {
+  if (path.drive.folder == "/") return core::ok();
+  const auto drive_folder = real_path(path.drive.folder);
+  if (!drive_folder) return make_error(error_code::path_not_found, "the drive's folder is missing");
+  const std::string start = follow == FollowLinks::final_component ? path.host : path.parent_host();
+  const auto real = real_existing_prefix(start);
+  if (!real || !host_within(*real, *drive_folder)) {
+    return make_error(error_code::cant_resolve_filename, "the path leads out of its drive: " + path.windows);
+  }
+  return core::ok();
+}
+
+std::string windows_path_from_outside(std::string_view text) {
+  if (core::winpath::drive_letter(text)) return core::winpath::to_backslashes(text);
+  std::string host(text);
+  if (host.empty() || host.front() != '/') {
+    char buffer[PATH_MAX];
+    const std::string cwd = ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/";
+    host = cwd + "/" + host;
+  }
+  host = std::filesystem::path(host).lexically_normal().string();
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  return "Z:\\" + core::winpath::to_backslashes(host.substr(1));
+}
+
+}  // namespace orivane::platform::sim

@@ -1,0 +1,55 @@
+#pragma once
+// The world's drive table and the mapping of Windows path texts onto host paths: an exact match per component
+// first, then a match that ignores letter case, as Windows finds names.
+
+#include <boost/json.hpp>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/result.hpp"
+#include "platform/drives.hpp"
+
+namespace orivane::platform::sim {
+
+struct Drive {
+  char letter = 'C';
+  std::string folder;  // absolute host folder
+  DriveKind kind = DriveKind::other;
+  std::string label;
+};
+
+class DriveTable {
+ public:
+  DriveTable(const boost::json::object& state, const std::filesystem::path& root);
+  const std::vector<Drive>& drives() const { return m_drives; }
+  const Drive* find(char letter) const;
+  // The Windows path of a host path on some drive (the host-root drive last); none when it lies on no drive.
+  std::optional<std::string> to_windows(const std::string& host_path) const;
+
+ private:
+  std::vector<Drive> m_drives;
+};
+
+struct ResolvedPath {
+  std::string windows;  // normalised: drive letter in upper case, components in their stored case where found
+  std::string host;
+  Drive drive;
+  bool exists = false;
+  std::string parent_host() const;
+};
+
+// Fails for a path on no drive (error_code::path_not_found) and for a component holding a character Windows
+// refuses (error_code::invalid_name). "." and ".." are resolved as text, never above the drive's root.
+core::Result<ResolvedPath> resolve_path(const DriveTable& table, std::string_view windows_path);
+
+enum class FollowLinks { final_component, up_to_parent };
+// Fails with error_code::cant_resolve_filename when following links would leave the drive's folder.
+core::Result<void> check_inside_drive(const ResolvedPath& path, FollowLinks follow);
+
+// The Windows path of a host path text reaching the program from outside: host paths lie on drive Z:.
+std::string windows_path_from_outside(std::string_view text);
+
+}  // namespace orivane::platform::sim

@@ -1,0 +1,26 @@
+#pragma once
+// The simulated world's services that keep their state in the world file alone.
+
+#include <memory>
+
+#include "platform/com.hpp"
+#include "platform/known_folders.hpp"
+#include "platform/monitors.hpp"
+#include "platform/registry.hpp"
+#include "platform/sim/sim_files.hpp"
+#include "platform/sim/world.hpp"
+#include "platform/wallpaper.hpp"
+#include "platform/watch.hpp"
+#include "platform/windows.hpp"
+
+namespace orivane::platform::sim {
+
+std::unique_ptr<Registry> make_sim_registry(std::shared_ptr<World> world);
+std::unique_ptr<KnownFolders> make_sim_known_folders(std::shared_ptr<World> world, SimFiles& files);
+std::unique_ptr<Wallpaper> make_sim_wallpaper(std::shared_ptr<World> world, Registry& registry);
+std::unique_ptr<Monitors> make_sim_monitors(std::shared_ptr<World> world);
+std::unique_ptr<Windows> make_sim_windows(std::shared_ptr<World> world);
+std::unique_ptr<Watch> make_sim_watch(SimFiles& files);
+std::unique_ptr<Com> make_sim_com();
+
+}  // namespace orivane::platform::sim

@@ -1,0 +1,342 @@
+#include "platform/sim/sim_files.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <unordered_map>
+
+#include "core/text.hpp"
+#include "core/winpath.hpp"
+#include "platform/sim/host_error.hpp"
+#include "platform/sim/host_io.hpp"
+#include "platform/types.hpp"
+
+namespace orivane::platform::sim {
+namespace {
+
+namespace json = boost::json;
+using core::winpath::path_id;
+
+std::chrono::system_clock::time_point to_time_point(const timespec& t) {
+  return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+      std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec)));
+}
+
+std::uint32_t attribute_bits(const json::value* stored) {
+  std::uint32_t bits = 0;
+  if (stored == nullptr || !stored->is_array()) return bits;
+  for (const auto& word : stored->as_array()) {
+    if (!word.is_string()) continue;
+    if (word.as_string() == "hidden") bits |= file_attribute::hidden;
+    if (word.as_string() == "system") bits |= file_attribute::system;
+    if (word.as_string() == "readonly") bits |= file_attribute::read_only;
+  }
+  return bits;
+}
+
+// Describes an entry from its lstat record; `target_is_directory` tells what a link stands for.
+FileInfo describe(std::string name, const struct stat& info, bool target_is_directory) {
+  FileInfo out;
+  out.name = core::is_valid_utf8(name) ? std::move(name) : core::sanitize_utf8(name);
+  out.size = static_cast<std::uint64_t>(info.st_size);
+  out.last_write = to_time_point(info.st_mtim);
+  if (S_ISLNK(info.st_mode)) {
+    out.attributes = file_attribute::reparse_point | (target_is_directory ? file_attribute::directory : 0);
+    out.reparse_tag = reparse_tag::symlink;
+    out.size = 0;
+  } else if (S_ISDIR(info.st_mode)) {
+    out.attributes = file_attribute::directory;
+    out.size = 0;
+  } else {
+    out.attributes = file_attribute::archive;
+  }
+  return out;
+}
+
+bool link_target_is_directory(int folder_fd, const char* name) {
+  struct stat target {};
+  return ::fstatat(folder_fd, name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+}
+
+std::string stored_windows_name(const ResolvedPath& path) {
+  return std::string(core::winpath::file_name(path.windows));
+}
+
+}  // namespace
+
+DriveTable SimFiles::drive_table() { return DriveTable(*m_world->state(), m_world->root()); }
+
+core::Result<ResolvedPath> SimFiles::host_path(std::string_view path, FollowLinks follow, Presence presence) {
+  auto resolved = resolve_path(drive_table(), path);
+  if (!resolved) return resolved.error();
+  if (auto inside = check_inside_drive(*resolved, follow); !inside) return inside.error();
+  if (presence == Presence::must_exist && !resolved->exists) return host_error(ENOENT);
+  return resolved;
+}
+
+core::Result<std::vector<FileInfo>> SimFiles::list(std::string_view folder) {
+  auto resolved = host_path(folder, FollowLinks::final_component, Presence::must_exist);
+  if (!resolved) return resolved.error();
+  const int fd = ::open(resolved->host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return last_host_error();
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    const auto error = last_host_error();
+    ::close(fd);
+    return error;
+  }
+
+  // Attributes stored for entries of this folder, by lower-cased name.
+  std::unordered_map<std::string, std::uint32_t> stored;
+  const auto state = m_world->state();
+  if (const auto* attributes = json_object(*state, "attributes"); attributes != nullptr && !attributes->empty()) {
+    const std::string folder_id = path_id(resolved->windows);
+    for (const auto& [key, value] : *attributes) {
+      const std::string_view key_text = key;
+      if (core::winpath::parent(key_text) == folder_id) {
+        stored.emplace(std::string(core::winpath::file_name(key_text)), attribute_bits(&value));
+      }
+    }
+  }
+
+  std::vector<FileInfo> entries;
+  struct stat info {};
+  while (const dirent* entry = ::readdir(dir)) {
+    const char* name = entry->d_name;
+    if ((name[0] == '.' && name[1] == '\0') || (name[0] == '.' && name[1] == '.' && name[2] == '\0')) continue;
+    if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished meanwhile
+    const bool link_to_folder = S_ISLNK(info.st_mode) && link_target_is_directory(fd, name);
+    FileInfo described = describe(name, info, link_to_folder);
+    if (!stored.empty()) {
+      if (const auto found = stored.find(core::to_lower(described.name)); found != stored.end()) {
+        described.attributes |= found->second;
+      }
+    }
+    entries.push_back(std::move(described));
+  }
+  ::closedir(dir);
+  return entries;
+}
+
+core::Result<FileInfo> SimFiles::info(std::string_view path) {
+  auto resolved = host_path(path, FollowLinks::up_to_parent, Presence::must_exist);
+  if (!resolved) return resolved.error();
+  struct stat info {};
+  if (::lstat(resolved->host.c_str(), &info) != 0) return last_host_error();
+  struct stat target {};
+  const bool link_to_folder =
+      S_ISLNK(info.st_mode) && ::stat(resolved->host.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+  FileInfo out = describe(stored_windows_name(*resolved), info, link_to_folder);
+  const auto state = m_world->state();
+  if (const auto* attributes = json_object(*state, "attributes")) {
+    out.attributes |= attribute_bits(attributes->if_contains(path_id(resolved->windows)));
+  }
+  return out;
+}
+
+bool SimFiles::exists(std::string_view path) {
+  auto resolved = resolve_path(drive_table(), path);
+  return resolved && resolved->exists;
+}
+
+core::Result<std::string> SimFiles::canonical(std::string_view path) {
+  auto resolved = host_path(path, FollowLinks::final_component, Presence::must_exist);
+  if (!resolved) return resolved.error();
+  char buffer[PATH_MAX];
+  if (::realpath(resolved->host.c_str(), buffer) == nullptr) return last_host_error();
+  auto windows = drive_table().to_windows(buffer);
+  if (!windows) return make_error(error_code::cant_resolve_filename, "the path leads out of every drive");
+  return *windows;
+}
+
+core::Result<std::string> SimFiles::read_file(std::string_view path) {
+  auto resolved = host_path(path, FollowLinks::final_component, Presence::must_exist);
+  if (!resolved) return resolved.error();
+  return read_host_file(resolved->host);
+}
+
+core::Result<void> SimFiles::write_file(std::string_view path, std::string_view bytes) {
+  auto resolved = host_path(path, FollowLinks::final_component, Presence::may_be_missing);
+  if (!resolved) return resolved.error();
+  return write_host_file(resolved->host, bytes);
+}
+
+core::Result<void> SimFiles::write_file_atomic(std::string_view path, std::string_view bytes,
+                                               std::string_view temp_name) {
+  auto resolved = host_path(path, FollowLinks::up_to_parent, Presence::may_be_missing);
+  if (!resolved) return resolved.error();
+  const std::string twin_name =
+      temp_name.empty() ? std::string(core::winpath::file_name(resolved->windows)) + ".tmp" : std::string(temp_name);
+  auto twin = host_path(core::winpath::join(core::winpath::parent(resolved->windows), twin_name),
+                        FollowLinks::up_to_parent, Presence::may_be_missing);
+  if (!twin) return twin.error();
+  if (twin->parent_host() != resolved->parent_host()) {
+    return make_error(error_code::invalid_name, "the temporary twin must lie beside the file");
+  }
+  return write_host_file_atomic(resolved->host, twin->host, bytes);
+}
+
+core::Result<void> SimFiles::rename(std::string_view from, std::string_view to, ExistingTarget existing) {
+  auto source = host_path(from, FollowLinks::up_to_parent, Presence::must_exist);
+  if (!source) return source.error();
+  auto target = host_path(to, FollowLinks::up_to_parent, Presence::may_be_missing);
+  if (!target) return target.error();
+  if (source->drive.letter != target->drive.letter) return host_error(EXDEV);
+
+  // The literal new name in the target's folder, so that a change of letter case is kept.
+  std::string destination =
+      target->parent_host() + "/" + std::string(core::winpath::file_name(core::winpath::to_backslashes(to)));
+  if (target->exists) {
+    struct stat a {
+    }, b{};
+    const bool same_entry = ::lstat(source->host.c_str(), &a) == 0 && ::lstat(target->host.c_str(), &b) == 0 &&
+                            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    if (!same_entry) {
+      if (existing == ExistingTarget::fail) return host_error(EEXIST);
+      destination = target->host;
+    } else if (destination == source->host) {
+      return core::ok();
+    }
+  }
+  const unsigned flags = existing == ExistingTarget::fail && !target->exists ? RENAME_NOREPLACE : 0;
+  if (::renameat2(AT_FDCWD, source->host.c_str(), AT_FDCWD, destination.c_str(), flags) != 0) {
+    return last_host_error();
+  }
+  flush_host_folder(target->parent_host());
+  move_attributes(source->windows,
+                  core::winpath::join(core::winpath::parent(target->windows), core::winpath::file_name(destination)));
+  return core::ok();
+}
+
+core::Result<void> SimFiles::copy_file(std::string_view from, std::string_view to, ExistingTarget existing) {
+  auto source = host_path(from, FollowLinks::final_component, Presence::must_exist);
+  if (!source) return source.error();
+  auto target = host_path(to, FollowLinks::final_component, Presence::may_be_missing);
+  if (!target) return target.error();
+  if (target->exists && existing == ExistingTarget::fail) return host_error(EEXIST);
+  auto bytes = read_host_file(source->host);
+  if (!bytes) return bytes.error();
+  return write_host_file(target->host, *bytes);
+}
+
+core::Result<void> SimFiles::create_folder(std::string_view path) {
+  auto resolved = host_path(path, FollowLinks::final_component, Presence::may_be_missing);
+  if (!resolved) return resolved.error();
+  if (resolved->exists) {
+    struct stat info {};
+    if (::stat(resolved->host.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return core::ok();
+    return host_error(EEXIST);
+  }
+  // Each missing component in turn, so that an existing one is matched whatever its case.
+  const std::string parent = core::winpath::parent(resolved->windows);
+  if (!parent.empty() && !exists(parent)) {
+    if (auto made = create_folder(parent); !made) return made;
+  }
+  auto again = host_path(path, FollowLinks::up_to_parent, Presence::may_be_missing);
+  if (!again) return again.error();
+  if (::mkdir(again->host.c_str(), 0755) != 0 && errno != EEXIST) return last_host_error();
+  return core::ok();
+}
+
+core::Result<void> SimFiles::remove_file(std::string_view path) {
+  auto resolved = host_path(path, FollowLinks::up_to_parent, Presence::must_exist);
+  if (!resolved) return resolved.error();
+  if (::unlink(resolved->host.c_str()) != 0) return last_host_error();
+  move_attributes(resolved->windows, std::nullopt);
+  return core::ok();
+}
+
+core::Result<void> SimFiles::remove_folder(std::string_view path) {
+  auto resolved = host_path(path, FollowLinks::up_to_parent, Presence::must_exist);
+  if (!resolved) return resolved.error();
+  if (::rmdir(resolved->host.c_str()) != 0) return last_host_error();
+  move_attributes(resolved->windows, std::nullopt);
+  return core::ok();
+}
+
+core::Result<void> SimFiles::recycle(std::string_view path) {
+  auto resolved = host_path(path, FollowLinks::up_to_parent, Presence::must_exist);
+  if (!resolved) return resolved.error();
+  if (resolved->windows.size() <= 3) return make_error(error_code::access_denied, "a drive cannot be recycled");
+  static std::atomic<std::uint64_t> counter{0};
+  const std::string slot = std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
+                           std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
+  const auto bin = m_world->root() / "recycle" / slot;
+  std::error_code ec;
+  std::filesystem::create_directories(bin, ec);
+  if (ec) return host_error(ec.value());
+  const std::string name(core::winpath::file_name(resolved->windows));
+  if (::rename(resolved->host.c_str(), (bin / name).c_str()) != 0) {
+    const auto error = last_host_error();
+    std::filesystem::remove(bin, ec);
+    return error;
+  }
+  move_attributes(resolved->windows, std::nullopt);
+  const std::string original = resolved->windows;
+  const std::string stored = "recycle/" + slot + "/" + name;
+  return m_world->update([&](json::object& state) -> core::Result<void> {
+    json_array_slot(state, "recycle_bin").push_back(json::object{{"original", original}, {"stored", stored}});
+    return core::ok();
+  });
+}
+
+core::Result<void> SimFiles::set_attributes(std::string_view path, std::uint32_t attributes) {
+  auto resolved = host_path(path, FollowLinks::up_to_parent, Presence::must_exist);
+  if (!resolved) return resolved.error();
+  const std::string key = path_id(resolved->windows);
+  json::array words;
+  if (attributes & file_attribute::hidden) words.emplace_back("hidden");
+  if (attributes & file_attribute::system) words.emplace_back("system");
+  if (attributes & file_attribute::read_only) words.emplace_back("readonly");
+  return m_world->update([&](json::object& state) -> core::Result<void> {
+    auto& store = json_object_slot(state, "attributes");
+    if (words.empty()) {
+      store.erase(key);
+    } else {
+      store[key] = words;
+    }
+    return core::ok();
+  });
+}
+
+void SimFiles::move_attributes(const std::string& from_windows, const std::optional<std::string>& to_windows) {
+  const std::string from_id = path_id(from_windows);
+  const auto has_entries = [&](const json::object& state) {
+    const auto* store = json_object(state, "attributes");
+    if (store == nullptr) return false;
+    for (const auto& [key, value] : *store) {
+      if (core::winpath::is_within(std::string_view(key), from_id)) return true;
+    }
+    return false;
+  };
+  if (!has_entries(*m_world->state())) return;
+  const std::string to_id = to_windows ? path_id(*to_windows) : std::string();
+  // A failure leaves stale attributes behind, which only a later entry of the same name would inherit.
+  (void)m_world->update([&](json::object& state) -> core::Result<void> {
+    auto& store = json_object_slot(state, "attributes");
+    json::object moved;
+    for (auto it = store.begin(); it != store.end();) {
+      const std::string key(it->key());
+      if (core::winpath::is_within(key, from_id)) {
+        if (to_windows) moved[to_id + key.substr(from_id.size())] = it->value();
+        it = store.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto& [key, value] : moved) store[key] = value;
+    return core::ok();
+  });
+}
+
+std::string SimFiles::from_outside(std::string_view text) { return windows_path_from_outside(text); }
+
+std::string SimFiles::current_folder() { return windows_path_from_outside("."); }
+
+}  // namespace orivane::platform::sim

@@ -1,0 +1,48 @@
+#pragma once
+// The file service of the simulated world: real host files in the drive folders, with the hidden and system
+// attributes kept in the world's attribute store and the recycle bin a folder of the world.
+
+#include <memory>
+
+#include "platform/files.hpp"
+#include "platform/sim/drive_table.hpp"
+#include "platform/sim/world.hpp"
+
+namespace orivane::platform::sim {
+
+class SimFiles final : public Files {
+ public:
+  explicit SimFiles(std::shared_ptr<World> world) : m_world(std::move(world)) {}
+
+  core::Result<std::vector<FileInfo>> list(std::string_view folder) override;
+  core::Result<FileInfo> info(std::string_view path) override;
+  bool exists(std::string_view path) override;
+  core::Result<std::string> canonical(std::string_view path) override;
+  core::Result<std::string> read_file(std::string_view path) override;
+  core::Result<void> write_file(std::string_view path, std::string_view bytes) override;
+  core::Result<void> write_file_atomic(std::string_view path, std::string_view bytes,
+                                       std::string_view temp_name) override;
+  core::Result<void> rename(std::string_view from, std::string_view to, ExistingTarget existing) override;
+  core::Result<void> copy_file(std::string_view from, std::string_view to, ExistingTarget existing) override;
+  core::Result<void> create_folder(std::string_view path) override;
+  core::Result<void> remove_file(std::string_view path) override;
+  core::Result<void> remove_folder(std::string_view path) override;
+  core::Result<void> recycle(std::string_view path) override;
+  core::Result<void> set_attributes(std::string_view path, std::uint32_t attributes) override;
+  std::string from_outside(std::string_view text) override;
+  std::string current_folder() override;
+
+  // The host path of a Windows path, for the other services of the world: resolved, checked to stay inside
+  // its drive (following every link), and required to exist unless `must_exist` is false.
+  enum class Presence { must_exist, may_be_missing };
+  core::Result<ResolvedPath> host_path(std::string_view path, FollowLinks follow, Presence presence);
+  DriveTable drive_table();
+
+ private:
+  // Keeps the attribute store in step with entries that moved or vanished.
+  void move_attributes(const std::string& from_windows, const std::optional<std::string>& to_windows);
+
+  std::shared_ptr<World> m_world;
+};
+
+}  // namespace orivane::platform::sim

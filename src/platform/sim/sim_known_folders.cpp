@@ -1,0 +1,63 @@
+#include "platform/sim/host_error.hpp"
+#include "platform/sim/services.hpp"
+#include "platform/types.hpp"
+
+namespace orivane::platform::sim {
+namespace {
+
+namespace json = boost::json;
+
+// State layout: "known_folders": {"Desktop": "C:\\Users\\user\\Desktop", ...}.
+std::string_view state_key(KnownFolder folder) {
+  switch (folder) {
+    case KnownFolder::desktop:
+      return "Desktop";
+    case KnownFolder::public_desktop:
+      return "PublicDesktop";
+    case KnownFolder::local_app_data:
+      return "LocalAppData";
+    case KnownFolder::programs:
+      return "Programs";
+    case KnownFolder::common_programs:
+      return "CommonPrograms";
+    case KnownFolder::profile:
+      return "Profile";
+  }
+  return "";
+}
+
+class SimKnownFolders final : public KnownFolders {
+ public:
+  SimKnownFolders(std::shared_ptr<World> world, SimFiles& files) : m_world(std::move(world)), m_files(files) {}
+
+  core::Result<std::string> path(KnownFolder folder) override {
+    const auto state = m_world->state();
+    const auto* folders = json_object(*state, "known_folders");
+    const std::string text = folders != nullptr ? json_text(*folders, state_key(folder)) : std::string();
+    if (text.empty()) return make_error(error_code::file_not_found, "The system cannot find the file specified.");
+    return text;
+  }
+
+  core::Result<void> redirect(KnownFolder folder, std::string_view path) override {
+    if (auto failure = m_world->injected_failure("known_folders.redirect")) return *failure;
+    auto resolved = resolve_path(m_files.drive_table(), path);
+    if (!resolved) return resolved.error();
+    const std::string text(path);
+    return m_world->update([&](json::object& state) -> core::Result<void> {
+      json_object_slot(state, "known_folders")[state_key(folder)] = text;
+      return core::ok();
+    });
+  }
+
+ private:
+  std::shared_ptr<World> m_world;
+  SimFiles& m_files;
+};
+
+}  // namespace
+
+std::unique_ptr<KnownFolders> make_sim_known_folders(std::shared_ptr<World> world, SimFiles& files) {
+  return std::make_unique<SimKnownFolders>(std::move(world), files);
+}
+
+}  // namespace orivane::platform::sim

@@ -1,0 +1,301 @@
+#include "platform/sim/sim_processes.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "platform/sim/drive_table.hpp"
+#include "platform/sim/host_error.hpp"
+#include "platform/types.hpp"
+
+extern char** environ;
+
+namespace orivane::platform::sim {
+namespace {
+
+int open_pidfd(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+
+int exit_code(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+// True when the descriptor became readable within the time-out (none: wait as long as it takes).
+bool wait_readable(int fd, std::optional<std::chrono::milliseconds> timeout) {
+  const auto deadline = timeout ? std::chrono::steady_clock::now() + *timeout : std::chrono::steady_clock::time_point{};
+  for (;;) {
+    int wait_ms = -1;
+    if (timeout) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      wait_ms = static_cast<int>(std::max<std::int64_t>(0, left.count()));
+    }
+    pollfd fds{fd, POLLIN, 0};
+    const int ready = ::poll(&fds, 1, wait_ms);
+    if (ready > 0) return true;
+    if (ready == 0) return false;
+    if (errno != EINTR) return false;
+  }
+}
+
+class Spawn {
+ public:
+  Spawn() {
+    ::posix_spawn_file_actions_init(&m_actions);
+    ::posix_spawnattr_init(&m_attributes);
+    // The child starts with the default signal handling, whatever this process ignores.
+    sigset_t defaults;
+    ::sigemptyset(&defaults);
+    ::sigaddset(&defaults, SIGPIPE);
+    ::posix_spawnattr_setsigdefault(&m_attributes, &defaults);
+    ::posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGDEF);
+  }
+  ~Spawn() {
+    ::posix_spawn_file_actions_destroy(&m_actions);
+    ::posix_spawnattr_destroy(&m_attributes);
+  }
+  Spawn(const Spawn&) = delete;
+  Spawn& operator=(const Spawn&) = delete;
+
+  posix_spawn_file_actions_t* actions() { return &m_actions; }
+
+  core::Result<pid_t> run(const std::string& program, const std::vector<std::string>& args,
+                          const std::vector<std::string>& environment) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    const int failed = ::posix_spawn(&pid, program.c_str(), &m_actions, &m_attributes, argv.data(), envp.data());
+    if (failed != 0) return host_error(failed);
+    return pid;
+  }
+
+ private:
+  posix_spawn_file_actions_t m_actions{};
+  posix_spawnattr_t m_attributes{};
+};
+
+// This process's environment with the world's folder set, so that every process of a run shares one world.
+std::vector<std::string> child_environment(const World& world) {
+  const std::string key = "ORIVANE_SIM_ROOT=";
+  std::vector<std::string> out;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (std::string_view(*entry).starts_with(key)) continue;
+    out.emplace_back(*entry);
+  }
+  out.push_back(key + world.root().string());
+  return out;
+}
+
+class SimChildProcess final : public ChildProcess {
+ public:
+  SimChildProcess(pid_t pid, int pidfd, int input, int output, std::shared_ptr<Reaper> reaper)
+      : m_pid(pid), m_pidfd(pidfd), m_input(input), m_output(output), m_reaper(std::move(reaper)) {}
+
+  ~SimChildProcess() override {
+    close_input();
+    if (m_output >= 0) ::close(m_output);
+    if (m_exit) {
+      ::close(m_pidfd);
+    } else if (::waitpid(m_pid, nullptr, WNOHANG) != 0) {
+      ::close(m_pidfd);
+    } else {
+      m_reaper->adopt(m_pid, m_pidfd);
+    }
+  }
+
+  std::uint32_t id() const override { return static_cast<std::uint32_t>(m_pid); }
+
+  core::Result<void> write_line(std::string_view line) override {
+    if (m_input < 0) return host_error(EPIPE);
+    std::string text(line);
+    text.push_back('\n');
+    std::string_view rest = text;
+    while (!rest.empty()) {
+      const ssize_t written = ::write(m_input, rest.data(), rest.size());
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        return last_host_error();
+      }
+      rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return core::ok();
+  }
+
+  core::Result<std::optional<std::string>> read_line(std::optional<std::chrono::milliseconds> timeout) override {
+    const auto deadline =
+        timeout ? std::chrono::steady_clock::now() + *timeout : std::chrono::steady_clock::time_point{};
+    for (;;) {
+      if (const auto end = m_buffer.find('\n'); end != std::string::npos) {
+        std::string line = m_buffer.substr(0, end);
+        m_buffer.erase(0, end + 1);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return std::optional<std::string>(std::move(line));
+      }
+      if (m_output < 0) {
+        if (m_buffer.empty()) return std::optional<std::string>();
+        return std::optional<std::string>(std::exchange(m_buffer, {}));
+      }
+      std::optional<std::chrono::milliseconds> left;
+      if (timeout) {
+        left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left->count() < 0) left = std::chrono::milliseconds(0);
+      }
+      if (!wait_readable(m_output, left)) return make_error(error_code::timeout, "no line from the child in time");
+      char chunk[4096];
+      const ssize_t got = ::read(m_output, chunk, sizeof chunk);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return last_host_error();
+      }
+      if (got == 0) {
+        ::close(m_output);
+        m_output = -1;
+        continue;
+      }
+      m_buffer.append(chunk, static_cast<std::size_t>(got));
+    }
+  }
+
+  void close_input() override {
+    if (m_input >= 0) ::close(m_input);
+    m_input = -1;
+  }
+
+  std::optional<int> poll_exit() override {
+    if (m_exit) return m_exit;
+    int status = 0;
+    if (::waitpid(m_pid, &status, WNOHANG) == m_pid) m_exit = exit_code(status);
+    return m_exit;
+  }
+
+  std::optional<int> wait_exit(std::chrono::milliseconds timeout) override {
+    if (m_exit) return m_exit;
+    wait_readable(m_pidfd, timeout);
+    return poll_exit();
+  }
+
+ private:
+  pid_t m_pid;
+  int m_pidfd;
+  int m_input;
+  int m_output;
+  std::shared_ptr<Reaper> m_reaper;
+  std::string m_buffer;
+  std::optional<int> m_exit;
+};
+
+class SimProcessWatch final : public ProcessWatch {
+ public:
+  explicit SimProcessWatch(int pidfd) : m_pidfd(pidfd) {}
+  ~SimProcessWatch() override { ::close(m_pidfd); }
+  bool wait_exit(std::optional<std::chrono::milliseconds> timeout) override { return wait_readable(m_pidfd, timeout); }
+
+ private:
+  int m_pidfd;
+};
+
+class SimNamedMutex final : public NamedMutex {
+ public:
+  explicit SimNamedMutex(int fd) : m_fd(fd) {}
+  ~SimNamedMutex() override { ::close(m_fd); }
+
+ private:
+  int m_fd;
+};
+
+}  // namespace
+
+SimProcesses::SimProcesses(std::shared_ptr<World> world, std::string self_executable)
+    : m_world(std::move(world)), m_self_executable(std::move(self_executable)) {}
+
+std::string SimProcesses::own_executable_path() { return windows_path_from_outside(m_self_executable); }
+
+std::uint32_t SimProcesses::own_process_id() { return static_cast<std::uint32_t>(::getpid()); }
+
+core::Result<std::unique_ptr<ChildProcess>> SimProcesses::spawn_self(const std::vector<std::string>& args) {
+  int to_child[2];
+  int from_child[2];
+  if (::pipe2(to_child, O_CLOEXEC) != 0) return last_host_error();
+  if (::pipe2(from_child, O_CLOEXEC) != 0) {
+    const auto error = last_host_error();
+    ::close(to_child[0]);
+    ::close(to_child[1]);
+    return error;
+  }
+  Spawn spawn;
+  ::posix_spawn_file_actions_adddup2(spawn.actions(), to_child[0], 0);
+  ::posix_spawn_file_actions_adddup2(spawn.actions(), from_child[1], 1);
+  ::posix_spawn_file_actions_addopen(spawn.actions(), 2, "/dev/null", O_WRONLY, 0);
+  auto pid = spawn.run(m_self_executable, args, child_environment(*m_world));
+  ::close(to_child[0]);
+  ::close(from_child[1]);
+  if (!pid) {
+    ::close(to_child[1]);
+    ::close(from_child[0]);
+    return pid.error();
+  }
+  const int pidfd = open_pidfd(*pid);
+  if (pidfd < 0) {
+    const auto error = last_host_error();
+    ::close(to_child[1]);
+    ::close(from_child[0]);
+    ::waitpid(*pid, nullptr, 0);  // the child ends once its pipes are gone
+    return error;
+  }
+  return std::unique_ptr<ChildProcess>(
+      std::make_unique<SimChildProcess>(*pid, pidfd, to_child[1], from_child[0], m_reaper));
+}
+
+core::Result<void> SimProcesses::spawn_detached(const std::string& program, const std::vector<std::string>& args,
+                                                const std::string& working_folder) {
+  Spawn spawn;
+  ::posix_spawn_file_actions_addopen(spawn.actions(), 0, "/dev/null", O_RDONLY, 0);
+  if (!working_folder.empty()) ::posix_spawn_file_actions_addchdir_np(spawn.actions(), working_folder.c_str());
+  auto pid = spawn.run(program, args, child_environment(*m_world));
+  if (!pid) return pid.error();
+  const int pidfd = open_pidfd(*pid);
+  if (pidfd < 0) return last_host_error();
+  m_reaper->adopt(*pid, pidfd);
+  return core::ok();
+}
+
+core::Result<std::unique_ptr<ProcessWatch>> SimProcesses::open_process(std::uint32_t id) {
+  if (id == 0 || id > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max())) {
+    return make_error(error_code::invalid_parameter, "no process " + std::to_string(id));
+  }
+  const int pidfd = open_pidfd(static_cast<pid_t>(id));
+  if (pidfd < 0) return last_host_error();
+  return std::unique_ptr<ProcessWatch>(std::make_unique<SimProcessWatch>(pidfd));
+}
+
+core::Result<std::unique_ptr<NamedMutex>> SimProcesses::try_lock_named_mutex(std::string_view name) {
+  if (name.empty()) return make_error(error_code::invalid_name, "a named mutex needs a name");
+  std::string file;
+  for (const char c : name) file.push_back(c == '/' || c == '\\' || c == '\0' ? '_' : c);
+  const auto folder = m_world->root() / "mutexes";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const int fd = ::open((folder / (file + ".lock")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return last_host_error();
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int failure = errno;
+    ::close(fd);
+    if (failure == EWOULDBLOCK) return make_error(error_code::already_exists, "the mutex is held by another process");
+    return host_error(failure);
+  }
+  return std::unique_ptr<NamedMutex>(std::make_unique<SimNamedMutex>(fd));
+}
+
+}  // namespace orivane::platform::sim

@@ -1,0 +1,419 @@
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/sim/host_error.hpp"
+#include "platform/sim/json_geometry.hpp"
+#include "platform/sim/services.hpp"
+#include "platform/types.hpp"
+
+namespace orivane::platform::sim {
+namespace {
+
+namespace json = boost::json;
+
+// State layout: "windows": [{"handle", "parent", "owner", "class", "title", "pid", "rect", "visible", "style",
+// "ex_style", "region", "props", "hung"}] in z-order, the top first; "foreground": handle; "next_handle": n;
+// "sent_commands": [{"handle", "command"}] records every command sent.
+
+std::uint64_t handle_of(const json::value& window) {
+  return window.is_object() ? static_cast<std::uint64_t>(json_int(window.as_object(), "handle")) : 0;
+}
+
+std::uint64_t parent_of(const json::object& window) { return static_cast<std::uint64_t>(json_int(window, "parent")); }
+
+bool is_topmost(const json::object& window) {
+  return (static_cast<std::uint32_t>(json_int(window, "ex_style")) & window_ex_style::topmost) != 0;
+}
+
+const char* kind_name(RegionShape::Kind kind) {
+  switch (kind) {
+    case RegionShape::Kind::rectangle:
+      return "rectangle";
+    case RegionShape::Kind::ellipse:
+      return "ellipse";
+    case RegionShape::Kind::rounded:
+      return "rounded";
+  }
+  return "rectangle";
+}
+
+std::optional<Region> region_from_json(const json::value* value) {
+  if (value == nullptr || !value->is_array()) return std::nullopt;
+  Region out;
+  for (const auto& item : value->as_array()) {
+    if (!item.is_object()) continue;
+    const auto& shape = item.as_object();
+    const std::string kind = json_text(shape, "kind");
+    RegionShape parsed;
+    parsed.kind = kind == "ellipse"   ? RegionShape::Kind::ellipse
+                  : kind == "rounded" ? RegionShape::Kind::rounded
+                                      : RegionShape::Kind::rectangle;
+    parsed.rect = rect_from_json(shape.if_contains("rect"));
+    parsed.corner_width = static_cast<std::int32_t>(json_int(shape, "corner_width"));
+    parsed.corner_height = static_cast<std::int32_t>(json_int(shape, "corner_height"));
+    out.push_back(parsed);
+  }
+  return out;
+}
+
+json::value region_to_json(const std::optional<Region>& region) {
+  if (!region) return nullptr;
+  json::array out;
+  for (const auto& shape : *region) {
+    out.push_back(json::object{{"kind", kind_name(shape.kind)},
+                               {"rect", rect_to_json(shape.rect)},
+                               {"corner_width", shape.corner_width},
+                               {"corner_height", shape.corner_height}});
+  }
+  return out;
+}
+
+WindowInfo info_from_json(const json::object& window) {
+  WindowInfo out;
+  out.handle = {static_cast<std::uint64_t>(json_int(window, "handle"))};
+  out.parent = {parent_of(window)};
+  out.owner = {static_cast<std::uint64_t>(json_int(window, "owner"))};
+  out.class_name = json_text(window, "class");
+  out.title = json_text(window, "title");
+  out.process_id = static_cast<std::uint32_t>(json_int(window, "pid"));
+  out.rect = rect_from_json(window.if_contains("rect"));
+  out.visible = json_bool(window, "visible");
+  out.style = static_cast<std::uint32_t>(json_int(window, "style"));
+  out.ex_style = static_cast<std::uint32_t>(json_int(window, "ex_style"));
+  out.region = region_from_json(window.if_contains("region"));
+  return out;
+}
+
+const json::object* find_window(const json::array& windows, WindowHandle handle) {
+  for (const auto& window : windows) {
+    if (handle_of(window) == handle.value && handle) return &window.as_object();
+  }
+  return nullptr;
+}
+
+std::size_t index_of(const json::array& windows, WindowHandle handle) {
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    if (handle_of(windows[i]) == handle.value) return i;
+  }
+  return windows.size();
+}
+
+core::Error no_window() { return make_error(error_code::invalid_window_handle, "Invalid window handle."); }
+
+// Whether the window takes input at the screen point (its rectangle and region).
+bool takes_input_at(const json::object& window, Point point) {
+  if (!json_bool(window, "visible")) return false;
+  const auto ex_style = static_cast<std::uint32_t>(json_int(window, "ex_style"));
+  const auto click_through = window_ex_style::layered | window_ex_style::transparent;
+  if ((ex_style & click_through) == click_through) return false;
+  const Rect rect = rect_from_json(window.if_contains("rect"));
+  if (!rect.contains(point)) return false;
+  const auto region = region_from_json(window.if_contains("region"));
+  if (!region) return true;
+  const Point local{point.x - rect.left, point.y - rect.top};
+  for (const auto& shape : *region) {
+    if (shape.contains(local)) return true;
+  }
+  return false;
+}
+
+// Where a window of the normal band goes when raised: above the first other top-level window outside the
+// top-most band.
+std::size_t top_of_normal_band(const json::array& windows) {
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    const auto& window = windows[i].as_object();
+    if (parent_of(window) == 0 && !is_topmost(window)) return i;
+  }
+  return windows.size();
+}
+
+bool process_alive(std::int64_t pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH); }
+
+class SimWindows final : public Windows {
+ public:
+  explicit SimWindows(std::shared_ptr<World> world) : m_world(std::move(world)) {}
+
+  std::vector<WindowHandle> top_level_windows() override {
+    std::vector<WindowHandle> out;
+    for (const auto& window : windows_now()) {
+      if (window.is_object() && parent_of(window.as_object()) == 0) out.push_back({handle_of(window)});
+    }
+    return out;
+  }
+
+  std::optional<WindowHandle> find_top_level(std::string_view class_name) override {
+    return find_with_parent(WindowHandle{}, class_name);
+  }
+
+  std::optional<WindowHandle> find_child(WindowHandle parent, std::string_view class_name) override {
+    if (!parent) return std::nullopt;
+    return find_with_parent(parent, class_name);
+  }
+
+  core::Result<WindowInfo> info(WindowHandle window) override {
+    const auto state = m_world->state();
+    const auto* windows = json_array(*state, "windows");
+    const auto* found = windows != nullptr ? find_window(*windows, window) : nullptr;
+    if (found == nullptr) return no_window();
+    return info_from_json(*found);
+  }
+
+  bool is_visible(WindowHandle window) override {
+    const auto state = m_world->state();
+    const auto* windows = json_array(*state, "windows");
+    if (windows == nullptr) return false;
+    for (const json::object* current = find_window(*windows, window); current != nullptr;) {
+      if (!json_bool(*current, "visible")) return false;
+      const std::uint64_t parent = parent_of(*current);
+      if (parent == 0) return true;
+      current = find_window(*windows, {parent});
+    }
+    return false;
+  }
+
+  std::optional<WindowHandle> window_from_point(Point point) override {
+    const auto state = m_world->state();
+    const auto* windows = json_array(*state, "windows");
+    if (windows == nullptr) return std::nullopt;
+    std::optional<WindowHandle> hit;
+    for (const auto& window : *windows) {
+      if (parent_of(window.as_object()) == 0 && takes_input_at(window.as_object(), point)) {
+        hit = WindowHandle{handle_of(window)};
+        break;
+      }
+    }
+    // Descend into the children under the point, the first in order at each level.
+    for (bool deeper = hit.has_value(); deeper;) {
+      deeper = false;
+      for (const auto& window : *windows) {
+        if (parent_of(window.as_object()) == hit->value && takes_input_at(window.as_object(), point)) {
+          hit = WindowHandle{handle_of(window)};
+          deeper = true;
+          break;
+        }
+      }
+    }
+    return hit;
+  }
+
+  WindowHandle root_of(WindowHandle window) override {
+    const auto state = m_world->state();
+    const auto* windows = json_array(*state, "windows");
+    if (windows == nullptr) return window;
+    WindowHandle current = window;
+    while (const auto* found = find_window(*windows, current)) {
+      if (parent_of(*found) == 0) return current;
+      current = {parent_of(*found)};
+    }
+    return current;
+  }
+
+  core::Result<WindowHandle> create_window(const WindowSpec& spec) override {
+    WindowHandle created;
+    const auto own_pid = static_cast<std::int64_t>(::getpid());
+    auto stored = m_world->update([&](json::object& state) -> core::Result<void> {
+      auto& windows = json_array_slot(state, "windows");
+      // Windows of programs that ended without destroying them go with their process.
+      for (auto it = windows.begin(); it != windows.end();) {
+        const auto& window = it->as_object();
+        if (json_bool(window, "made_here") && !process_alive(json_int(window, "pid"))) {
+          it = windows.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      const std::int64_t next = json_int(state, "next_handle", 0x20000);
+      state["next_handle"] = next + 0x10;
+      created = {static_cast<std::uint64_t>(next)};
+      json::object window{{"handle", next},
+                          {"parent", 0},
+                          {"owner", 0},
+                          {"class", spec.class_name},
+                          {"title", spec.title},
+                          {"pid", own_pid},
+                          {"rect", rect_to_json(spec.rect)},
+                          {"visible", spec.visible},
+                          {"style", spec.style},
+                          {"ex_style", spec.ex_style},
+                          {"region", nullptr},
+                          {"props", json::object{}},
+                          {"hung", false},
+                          {"made_here", true}};
+      const bool topmost = (spec.ex_style & window_ex_style::topmost) != 0;
+      const std::size_t at = topmost ? 0 : top_of_normal_band(windows);
+      windows.insert(windows.begin() + static_cast<std::ptrdiff_t>(at), std::move(window));
+      return core::ok();
+    });
+    if (!stored) return stored.error();
+    return created;
+  }
+
+  core::Result<void> destroy_window(WindowHandle window) override {
+    return m_world->update([&](json::object& state) -> core::Result<void> {
+      auto& windows = json_array_slot(state, "windows");
+      if (index_of(windows, window) == windows.size()) return no_window();
+      std::vector<std::uint64_t> doomed{window.value};
+      for (std::size_t i = 0; i < doomed.size(); ++i) {
+        for (const auto& other : windows) {
+          if (parent_of(other.as_object()) == doomed[i]) doomed.push_back(handle_of(other));
+        }
+      }
+      for (auto it = windows.begin(); it != windows.end();) {
+        if (std::find(doomed.begin(), doomed.end(), handle_of(*it)) != doomed.end()) {
+          it = windows.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      if (std::find(doomed.begin(), doomed.end(), static_cast<std::uint64_t>(json_int(state, "foreground"))) !=
+          doomed.end()) {
+        state["foreground"] = 0;
+      }
+      return core::ok();
+    });
+  }
+
+  core::Result<void> set_rect(WindowHandle window, Rect rect) override {
+    return change(window, [&](json::object& w) { w["rect"] = rect_to_json(rect); });
+  }
+  core::Result<void> set_title(WindowHandle window, std::string_view title) override {
+    return change(window, [&](json::object& w) { w["title"] = title; });
+  }
+  core::Result<void> show(WindowHandle window, Visibility visibility) override {
+    return change(window, [&](json::object& w) { w["visible"] = visibility == Visibility::shown; });
+  }
+  core::Result<void> set_owner(WindowHandle window, WindowHandle owner) override {
+    return change(window, [&](json::object& w) { w["owner"] = owner.value; });
+  }
+  core::Result<void> set_style(WindowHandle window, std::uint32_t style) override {
+    return change(window, [&](json::object& w) { w["style"] = style; });
+  }
+  core::Result<void> set_ex_style(WindowHandle window, std::uint32_t ex_style) override {
+    // The top-most bit belongs to the z-order and is not changed through the style.
+    return change(window, [&](json::object& w) {
+      const auto topmost = static_cast<std::uint32_t>(json_int(w, "ex_style")) & window_ex_style::topmost;
+      w["ex_style"] = (ex_style & ~window_ex_style::topmost) | topmost;
+    });
+  }
+  core::Result<void> set_region(WindowHandle window, std::optional<Region> region) override {
+    return change(window, [&](json::object& w) { w["region"] = region_to_json(region); });
+  }
+  core::Result<void> set_property(WindowHandle window, std::string_view name, std::int64_t value) override {
+    return change(window, [&](json::object& w) { json_object_slot(w, "props")[name] = value; });
+  }
+
+  std::optional<std::int64_t> property(WindowHandle window, std::string_view name) override {
+    const auto state = m_world->state();
+    const auto* windows = json_array(*state, "windows");
+    const auto* found = windows != nullptr ? find_window(*windows, window) : nullptr;
+    const auto* props = found != nullptr ? json_object(*found, "props") : nullptr;
+    if (props == nullptr || !props->contains(name)) return std::nullopt;
+    return json_int(*props, name);
+  }
+
+  core::Result<void> set_z_order(WindowHandle window, ZPlace place) override {
+    return m_world->update([&](json::object& state) -> core::Result<void> {
+      auto& windows = json_array_slot(state, "windows");
+      const std::size_t at = index_of(windows, window);
+      if (at == windows.size()) return no_window();
+      json::value moved = windows[at];
+      windows.erase(windows.begin() + static_cast<std::ptrdiff_t>(at));
+      auto& record = moved.as_object();
+      auto ex_style = static_cast<std::uint32_t>(json_int(record, "ex_style"));
+      if (place == ZPlace::topmost) ex_style |= window_ex_style::topmost;
+      if (place == ZPlace::bottom || place == ZPlace::not_topmost) ex_style &= ~window_ex_style::topmost;
+      record["ex_style"] = ex_style;
+      std::size_t to = top_of_normal_band(windows);
+      if (place == ZPlace::topmost || (place == ZPlace::top && is_topmost(record))) to = 0;
+      if (place == ZPlace::bottom) to = windows.size();
+      windows.insert(windows.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
+      return core::ok();
+    });
+  }
+
+  std::optional<WindowHandle> foreground() override {
+    const auto handle = static_cast<std::uint64_t>(json_int(*m_world->state(), "foreground"));
+    if (handle == 0) return std::nullopt;
+    return WindowHandle{handle};
+  }
+
+  core::Result<void> set_foreground(WindowHandle window) override {
+    if (auto failure = m_world->injected_failure("windows.set_foreground")) return *failure;
+    return m_world->update([&](json::object& state) -> core::Result<void> {
+      if (index_of(json_array_slot(state, "windows"), window) == json_array_slot(state, "windows").size()) {
+        return no_window();
+      }
+      state["foreground"] = window.value;
+      return core::ok();
+    });
+  }
+
+  core::Result<void> send_command(WindowHandle window, std::uint32_t command, std::chrono::milliseconds) override {
+    // The world answers at once; a "hung" window stands for one that lets the time-out expire.
+    bool hung = false;
+    auto sent = m_world->update([&](json::object& state) -> core::Result<void> {
+      auto& windows = json_array_slot(state, "windows");
+      const std::size_t at = index_of(windows, window);
+      if (at == windows.size()) return no_window();
+      json_array_slot(state, "sent_commands").push_back(json::object{{"handle", window.value}, {"command", command}});
+      const auto& target = windows[at].as_object();
+      hung = json_bool(target, "hung");
+      if (hung || command != desktop_icons_toggle_command || json_text(target, "class") != "SHELLDLL_DefView") {
+        return core::ok();
+      }
+      for (auto& child : windows) {
+        auto& record = child.as_object();
+        if (parent_of(record) == window.value && json_text(record, "class") == "SysListView32") {
+          record["visible"] = !json_bool(record, "visible");
+        }
+      }
+      return core::ok();
+    });
+    if (!sent) return sent;
+    if (hung) return make_error(error_code::timeout, "This operation returned because the timeout period expired.");
+    return core::ok();
+  }
+
+ private:
+  json::array windows_now() {
+    const auto state = m_world->state();
+    const auto* windows = json_array(*state, "windows");
+    return windows != nullptr ? *windows : json::array{};
+  }
+
+  std::optional<WindowHandle> find_with_parent(WindowHandle parent, std::string_view class_name) {
+    const auto state = m_world->state();
+    const auto* windows = json_array(*state, "windows");
+    if (windows == nullptr) return std::nullopt;
+    for (const auto& window : *windows) {
+      const auto& record = window.as_object();
+      if (parent_of(record) == parent.value && json_text(record, "class") == class_name) {
+        return WindowHandle{handle_of(window)};
+      }
+    }
+    return std::nullopt;
+  }
+
+  template <typename Edit>
+  core::Result<void> change(WindowHandle window, Edit edit) {
+    return m_world->update([&](json::object& state) -> core::Result<void> {
+      auto& windows = json_array_slot(state, "windows");
+      const std::size_t at = index_of(windows, window);
+      if (at == windows.size()) return no_window();
+      edit(windows[at].as_object());
+      return core::ok();
+    });
+  }
+
+  std::shared_ptr<World> m_world;
+};
+
+}  // namespace
+
+std::unique_ptr<Windows> make_sim_windows(std::shared_ptr<World> world) {
+  return std::make_unique<SimWindows>(std::move(world));
+}
+
+}  // namespace orivane::platform::sim

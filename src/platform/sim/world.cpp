@@ -1,0 +1,191 @@
+#include "platform/sim/world.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#include "platform/sim/default_world.hpp"
+#include "platform/sim/host_error.hpp"
+#include "platform/sim/host_io.hpp"
+#include "platform/types.hpp"
+
+namespace orivane::platform::sim {
+namespace {
+
+namespace json = boost::json;
+
+constexpr const char* state_name = "world.json";
+constexpr const char* lock_name = "world.lock";
+constexpr const char* temp_name = "world.json.tmp";
+
+// Holds the world's lock file locked for the scope.
+class WorldLock {
+ public:
+  explicit WorldLock(const std::filesystem::path& root) {
+    m_fd = ::open((root / lock_name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_fd < 0) return;
+    while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~WorldLock() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  WorldLock(const WorldLock&) = delete;
+  WorldLock& operator=(const WorldLock&) = delete;
+  bool held() const { return m_fd >= 0; }
+
+ private:
+  int m_fd = -1;
+};
+
+core::Result<json::object> read_state_file(const std::filesystem::path& path) {
+  auto text = read_host_file(path.string());
+  if (!text) return text.error();
+  std::error_code ec;
+  json::value value = json::parse(*text, ec);
+  if (ec || !value.is_object()) return make_error(error_code::invalid_data, "world.json is not a JSON object");
+  return std::move(value.as_object());
+}
+
+core::Result<void> write_state_file(const std::filesystem::path& root, const json::object& state) {
+  return write_host_file_atomic((root / state_name).string(), (root / temp_name).string(), json::serialize(state));
+}
+
+}  // namespace
+
+core::Result<std::shared_ptr<World>> World::open(const std::filesystem::path& root) {
+  std::error_code ec;
+  std::filesystem::create_directories(root, ec);
+  if (ec) return host_error(ec.value());
+  std::shared_ptr<World> world(new World(std::filesystem::absolute(root)));
+  if (auto prepared = world->prepare(); !prepared) return prepared.error();
+  return world;
+}
+
+core::Result<void> World::prepare() {
+  WorldLock lock(m_root);
+  if (!lock.held()) return last_host_error();
+  const auto path = m_root / state_name;
+  const bool fresh = !std::filesystem::exists(path);
+  json::object state;
+  if (!fresh) {
+    auto read = read_state_file(path);
+    if (!read) return read.error();
+    state = std::move(*read);
+  }
+  bool changed = fresh;
+  for (auto& [key, value] : default_world_state()) {
+    if (!state.contains(key)) {
+      state[key] = value;
+      changed = true;
+    }
+  }
+  if (changed) {
+    if (auto written = write_state_file(m_root, state); !written) return written;
+  }
+  // Every drive folder exists, whoever wrote the state.
+  std::error_code ec;
+  if (const auto* drives = json_array(state, "drives")) {
+    for (const auto& drive : *drives) {
+      if (!drive.is_object()) continue;
+      const std::filesystem::path folder = json_text(drive.as_object(), "folder");
+      if (!folder.empty() && folder.is_relative()) std::filesystem::create_directories(m_root / folder, ec);
+    }
+  }
+  if (fresh) {
+    for (const auto& folder : default_world_folders()) {
+      // Default folders all lie on drive C:, the first drive of a new world.
+      std::string relative = folder.substr(3);
+      std::replace(relative.begin(), relative.end(), '\\', '/');
+      std::filesystem::create_directories(m_root / "drives/c" / relative, ec);
+    }
+  }
+  return core::ok();
+}
+
+std::shared_ptr<const json::object> World::state() {
+  const auto path = m_root / state_name;
+  struct stat info {};
+  std::lock_guard guard(m_cache_lock);
+  if (::stat(path.c_str(), &info) == 0) {
+    const std::uint64_t stamp[3] = {static_cast<std::uint64_t>(info.st_ino),
+                                    static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000ull +
+                                        static_cast<std::uint64_t>(info.st_mtim.tv_nsec),
+                                    static_cast<std::uint64_t>(info.st_size)};
+    if (m_cached && std::equal(stamp, stamp + 3, m_cached_stamp)) return m_cached;
+    if (auto read = read_state_file(path)) {
+      m_cached = std::make_shared<const json::object>(std::move(*read));
+      std::copy(stamp, stamp + 3, m_cached_stamp);
+      return m_cached;
+    }
+  }
+  if (!m_cached) m_cached = std::make_shared<const json::object>(default_world_state());
+  return m_cached;
+}
+
+core::Result<void> World::update(const Change& change) {
+  WorldLock lock(m_root);
+  if (!lock.held()) return last_host_error();
+  auto state = read_state_file(m_root / state_name);
+  if (!state) return state.error();
+  if (auto changed = change(*state); !changed) return changed;
+  return write_state_file(m_root, *state);
+}
+
+std::optional<core::Error> World::injected_failure(std::string_view operation) {
+  const auto current = state();
+  const auto* failures = json_object(*current, "failures");
+  if (failures == nullptr) return std::nullopt;
+  const auto* failure = json_object(*failures, operation);
+  if (failure == nullptr) return std::nullopt;
+  return core::Error{static_cast<int>(json_int(*failure, "code", error_code::access_denied)),
+                     json_text(*failure, "message")};
+}
+
+std::string json_text(const json::object& object, std::string_view key) {
+  const auto* value = object.if_contains(key);
+  return value != nullptr && value->is_string() ? std::string(value->as_string()) : std::string();
+}
+
+std::int64_t json_int(const json::object& object, std::string_view key, std::int64_t fallback) {
+  const auto* value = object.if_contains(key);
+  if (value == nullptr) return fallback;
+  if (value->is_int64()) return value->as_int64();
+  if (value->is_uint64()) return static_cast<std::int64_t>(value->as_uint64());
+  return fallback;
+}
+
+bool json_bool(const json::object& object, std::string_view key) {
+  const auto* value = object.if_contains(key);
+  return value != nullptr && value->is_bool() && value->as_bool();
+}
+
+const json::object* json_object(const json::object& object, std::string_view key) {
+  const auto* value = object.if_contains(key);
+  return value != nullptr ? value->if_object() : nullptr;
+}
+
+const json::array* json_array(const json::object& object, std::string_view key) {
+  const auto* value = object.if_contains(key);
+  return value != nullptr ? value->if_array() : nullptr;
+}
+
+json::array& json_array_slot(json::object& object, std::string_view key) {
+  auto& value = object[key];
+  if (!value.is_array()) value = json::array{};
+  return value.as_array();
+}
+
+json::object& json_object_slot(json::object& object, std::string_view key) {
+  auto& value = object[key];
+  if (!value.is_object()) value = json::object{};
+  return value.as_object();
+}
+
+}  // namespace orivane::platform::sim

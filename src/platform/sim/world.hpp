@@ -1,0 +1,57 @@
+#pragma once
+// The simulated Windows world: one folder (ORIVANE_SIM_ROOT) shared by every process of a run, holding the drive
+// folders, the recycle bin, the named-mutex lock files and the state file "world.json" (format in
+// docs/architecture.md). Each change is made under the lock file "world.lock" and written through a temporary
+// twin, so concurrent processes lose nothing; readers see the last whole state.
+
+#include <boost/json.hpp>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+
+#include "core/result.hpp"
+
+namespace orivane::platform::sim {
+
+class World {
+ public:
+  // Opens the world in `root`, creating it with the default machine when it is absent, and adding the default of
+  // every top-level key the state file lacks.
+  static core::Result<std::shared_ptr<World>> open(const std::filesystem::path& root);
+
+  const std::filesystem::path& root() const { return m_root; }
+
+  // The state as last written by any process (re-read only when the file changed).
+  std::shared_ptr<const boost::json::object> state();
+
+  using Change = std::function<core::Result<void>(boost::json::object& state)>;
+  // Applies the change to the newest state under the world lock and writes it; a failed change writes nothing.
+  core::Result<void> update(const Change& change);
+
+  // A failure the world injects into an operation: "failures": {"<operation>": {"code": n, "message": "..."}}.
+  std::optional<core::Error> injected_failure(std::string_view operation);
+
+ private:
+  explicit World(std::filesystem::path root) : m_root(std::move(root)) {}
+  core::Result<void> prepare();
+
+  std::filesystem::path m_root;
+  std::mutex m_cache_lock;
+  std::shared_ptr<const boost::json::object> m_cached;
+  std::uint64_t m_cached_stamp[3] = {0, 0, 0};
+};
+
+// Small readers of state values that tolerate a missing or mistyped key.
+std::string json_text(const boost::json::object& object, std::string_view key);
+std::int64_t json_int(const boost::json::object& object, std::string_view key, std::int64_t fallback = 0);
+bool json_bool(const boost::json::object& object, std::string_view key);
+const boost::json::object* json_object(const boost::json::object& object, std::string_view key);
+const boost::json::array* json_array(const boost::json::object& object, std::string_view key);
+// The array (or object) under `key`, created when missing or of another type.
+boost::json::array& json_array_slot(boost::json::object& object, std::string_view key);
+boost::json::object& json_object_slot(boost::json::object& object, std::string_view key);
+
+}  // namespace orivane::platform::sim

@@ -1,0 +1,62 @@
+#pragma once
+// Small value types shared by the platform interfaces: screen geometry, window handles and the error codes
+// that every implementation reports, so that callers test one set of codes whatever the operating system.
+
+#include <compare>
+#include <cstdint>
+
+namespace orivane::platform {
+
+struct Point {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+// Right and bottom are exclusive, as the window system counts them.
+struct Rect {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t right = 0;
+  std::int32_t bottom = 0;
+
+  std::int32_t width() const { return right - left; }
+  std::int32_t height() const { return bottom - top; }
+  bool contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+  bool operator==(const Rect&) const = default;
+};
+
+// A top-level or child window of the window system; 0 is no window.
+struct WindowHandle {
+  std::uint64_t value = 0;
+  explicit operator bool() const { return value != 0; }
+  auto operator<=>(const WindowHandle&) const = default;
+};
+
+// Codes carried in core::Error::code by every platform implementation (the Windows system error numbers).
+namespace error_code {
+constexpr int file_not_found = 2;
+constexpr int path_not_found = 3;
+constexpr int too_many_open_files = 4;
+constexpr int access_denied = 5;
+constexpr int invalid_handle = 6;
+constexpr int not_enough_memory = 8;
+constexpr int invalid_data = 13;
+constexpr int not_same_device = 17;
+constexpr int sharing_violation = 32;
+constexpr int not_supported = 50;
+constexpr int invalid_parameter = 87;
+constexpr int broken_pipe = 109;
+constexpr int disk_full = 112;
+constexpr int invalid_name = 123;
+constexpr int directory_not_empty = 145;
+constexpr int already_exists = 183;
+constexpr int name_too_long = 206;
+constexpr int directory_expected = 267;
+constexpr int invalid_window_handle = 1400;
+constexpr int timeout = 1460;
+constexpr int resource_type_not_found = 1813;
+constexpr int cant_resolve_filename = 1921;  // a link loops or leaves its drive
+}  // namespace error_code
+
+}  // namespace orivane::platform

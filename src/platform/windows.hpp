@@ -1,0 +1,119 @@
+#pragma once
+// Windows: the table of windows of every process (the program's own, Explorer's desktop and taskbars, other
+// applications), their geometry, styles, owner, z-order, input regions and properties, the foreground window,
+// and commands sent to other programs' windows.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/result.hpp"
+#include "platform/types.hpp"
+
+namespace orivane::platform {
+
+// Style bits (the values Windows uses).
+namespace window_style {
+constexpr std::uint32_t popup = 0x80000000;
+constexpr std::uint32_t child = 0x40000000;
+constexpr std::uint32_t visible = 0x10000000;
+}  // namespace window_style
+
+namespace window_ex_style {
+constexpr std::uint32_t topmost = 0x00000008;
+constexpr std::uint32_t transparent = 0x00000020;
+constexpr std::uint32_t tool_window = 0x00000080;
+constexpr std::uint32_t app_window = 0x00040000;
+constexpr std::uint32_t layered = 0x00080000;
+constexpr std::uint32_t no_activate = 0x08000000;
+}  // namespace window_ex_style
+
+// The desktop view's command that toggles the desktop icons.
+constexpr std::uint32_t desktop_icons_toggle_command = 0x7402;
+
+// One shape of an input region, in pixels relative to the window's top-left corner. The rectangle's right and
+// bottom are exclusive; an ellipse is inscribed in it; a rounded rectangle has corner ellipses of the given size.
+struct RegionShape {
+  enum class Kind { rectangle, ellipse, rounded };
+  Kind kind = Kind::rectangle;
+  Rect rect;
+  std::int32_t corner_width = 0;
+  std::int32_t corner_height = 0;
+
+  bool contains(Point p) const;
+  bool operator==(const RegionShape&) const = default;
+};
+
+// A region is the union of its shapes; no region at all means the whole window.
+using Region = std::vector<RegionShape>;
+
+struct WindowInfo {
+  WindowHandle handle;
+  WindowHandle parent;  // none for a top-level window
+  WindowHandle owner;
+  std::string class_name;
+  std::string title;
+  std::uint32_t process_id = 0;
+  Rect rect;             // screen pixels
+  bool visible = false;  // its own visibility flag
+  std::uint32_t style = 0;
+  std::uint32_t ex_style = 0;
+  std::optional<Region> region;
+};
+
+struct WindowSpec {
+  std::string class_name;
+  std::string title;
+  Rect rect;
+  std::uint32_t style = window_style::popup;
+  std::uint32_t ex_style = 0;
+  bool visible = false;
+};
+
+enum class ZPlace { top, bottom, topmost, not_topmost };
+enum class Visibility { shown, hidden };
+
+class Windows {
+ public:
+  virtual ~Windows() = default;
+
+  // Top-level windows in z-order, the top one first (the top-most band comes first).
+  virtual std::vector<WindowHandle> top_level_windows() = 0;
+  virtual std::optional<WindowHandle> find_top_level(std::string_view class_name) = 0;
+  // The first direct child of that class.
+  virtual std::optional<WindowHandle> find_child(WindowHandle parent, std::string_view class_name) = 0;
+  virtual core::Result<WindowInfo> info(WindowHandle window) = 0;
+  // Visible when it and every parent are.
+  virtual bool is_visible(WindowHandle window) = 0;
+  // The deepest visible window under a screen point that takes input there.
+  virtual std::optional<WindowHandle> window_from_point(Point point) = 0;
+  // The top-level ancestor (the window itself when it is top-level).
+  virtual WindowHandle root_of(WindowHandle window) = 0;
+
+  virtual core::Result<WindowHandle> create_window(const WindowSpec& spec) = 0;
+  virtual core::Result<void> destroy_window(WindowHandle window) = 0;
+  virtual core::Result<void> set_rect(WindowHandle window, Rect rect) = 0;
+  virtual core::Result<void> set_title(WindowHandle window, std::string_view title) = 0;
+  virtual core::Result<void> show(WindowHandle window, Visibility visibility) = 0;
+  virtual core::Result<void> set_owner(WindowHandle window, WindowHandle owner) = 0;
+  virtual core::Result<void> set_style(WindowHandle window, std::uint32_t style) = 0;
+  virtual core::Result<void> set_ex_style(WindowHandle window, std::uint32_t ex_style) = 0;
+  // Without a region the whole window takes input; an empty region lets every click through.
+  virtual core::Result<void> set_region(WindowHandle window, std::optional<Region> region) = 0;
+  virtual core::Result<void> set_z_order(WindowHandle window, ZPlace place) = 0;
+  virtual core::Result<void> set_property(WindowHandle window, std::string_view name, std::int64_t value) = 0;
+  virtual std::optional<std::int64_t> property(WindowHandle window, std::string_view name) = 0;
+
+  virtual std::optional<WindowHandle> foreground() = 0;
+  virtual core::Result<void> set_foreground(WindowHandle window) = 0;
+
+  // Sends a command message and waits at most `timeout` for the window to handle it; a window that does not
+  // answer in time fails with error_code::timeout.
+  virtual core::Result<void> send_command(WindowHandle window, std::uint32_t command,
+                                          std::chrono::milliseconds timeout) = 0;
+};
+
+}  // namespace orivane::platform

@@ -1,0 +1,48 @@
+#pragma once
+// Where the program keeps its data (config.json, recovery records, the log, icon caches), whether this start is a
+// test start, and the one-time migration of the earlier identifier's folder into the data directory.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/result.hpp"
+#include "platform/files.hpp"
+#include "platform/known_folders.hpp"
+
+namespace orivane::win {
+
+constexpr std::string_view app_identifier = "com.orivane.app";
+constexpr std::string_view earlier_app_identifier = "com.tellumo.app";
+
+struct DataDirectory {
+  std::string path;
+  bool test_mode = false;  // the path came from the environment (ORIVANE_DATA_DIR)
+};
+
+// ORIVANE_DATA_DIR when set and not empty (test mode), else the local application-data folder joined with the
+// identifier; fails with "data dir" when that folder is unknown.
+core::Result<DataDirectory> resolve_data_dir(platform::Files& files, platform::KnownFolders& folders);
+
+// Always outside test mode; in test mode only when ORIVANE_TEST_MIGRATE is exactly "1".
+bool should_migrate(const DataDirectory& data_dir);
+
+enum class Migration { moved, copied };
+// The word start-up logs: "搬来" for a move, "复制了" for a copy.
+std::string_view migration_word(Migration migration);
+
+// Writes the rewritten config.json through the configuration writer (its lock and temporary twin).
+using ConfigRewrite = std::function<core::Result<void>(std::string_view config_path, std::string_view text)>;
+
+// Moves (or, when the data directory exists already, copies) the earlier identifier's sibling folder into the
+// data directory when it holds a config.json and the data directory does not, then rewrites the old folder's
+// JSON-escaped path inside config.json through `rewrite`. Every failure is silent.
+std::optional<Migration> migrate_earlier_data_dir(platform::Files& files, std::string_view data_dir,
+                                                  const ConfigRewrite& rewrite);
+
+// Copies the tree, leaving out folders named "EBWebView" and never overwriting; fails only when the target cannot
+// be created or the source cannot be listed.
+core::Result<void> copy_data_dir(platform::Files& files, std::string_view source, std::string_view target);
+
+}  // namespace orivane::win

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "platform/types.hpp"
+#include "support/sim_world.hpp"
+
+namespace orivane::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::SimWorld;
+
+PlatformOptions helper_options() { return {.self_executable = PLATFORM_TEST_HELPER}; }
+
+bool process_gone(std::uint32_t pid) { return !std::filesystem::exists("/proc/" + std::to_string(pid)); }
+
+// Waits (bounded) for the kernel to drop a reaped process.
+bool becomes_gone(std::uint32_t pid) {
+  for (int i = 0; i < 200 && !process_gone(pid); ++i) std::this_thread::sleep_for(10ms);
+  return process_gone(pid);
+}
+
+TEST(Processes, KnowsItsOwnIdentity) {
+  SimWorld sim(helper_options());
+  auto& processes = sim.platform().processes;
+  EXPECT_EQ(processes.own_process_id(), static_cast<std::uint32_t>(::getpid()));
+  EXPECT_TRUE(processes.own_executable_path().starts_with("Z:\\"));
+  EXPECT_TRUE(sim.platform().files.exists(processes.own_executable_path()));
+}
+
+TEST(Processes, ChildTalksInLinesAndIsReaped) {
+  SimWorld sim(helper_options());
+  auto child = sim.platform().processes.spawn_self({"echo"});
+  ASSERT_TRUE(child) << child.error().message;
+  auto& process = **child;
+  ASSERT_TRUE(process.write_line("hello world"));
+  auto line = process.read_line(5000ms);
+  ASSERT_TRUE(line) << line.error().message;
+  EXPECT_EQ(line->value_or(""), "echo:hello world");
+  EXPECT_FALSE(process.poll_exit());
+  process.close_input();
+  auto end = process.read_line(5000ms);
+  ASSERT_TRUE(end);
+  EXPECT_FALSE(end->has_value());
+  EXPECT_EQ(process.wait_exit(5000ms), 3);
+  EXPECT_TRUE(process_gone(process.id()));
+  EXPECT_FALSE(process.write_line("late"));
+}
+
+TEST(Processes, ReadLineTimesOut) {
+  SimWorld sim(helper_options());
+  auto child = sim.platform().processes.spawn_self({"echo"});
+  ASSERT_TRUE(child);
+  auto line = (*child)->read_line(20ms);
+  ASSERT_FALSE(line);
+  EXPECT_EQ(line.error().code, error_code::timeout);
+}
+
+TEST(Processes, DroppedChildIsReapedWhenItEnds) {
+  SimWorld sim(helper_options());
+  std::uint32_t pid = 0;
+  {
+    auto child = sim.platform().processes.spawn_self({"echo"});
+    ASSERT_TRUE(child);
+    pid = (*child)->id();
+  }  // input closed: the child sees the end of its input and exits
+  EXPECT_TRUE(becomes_gone(pid));
+}
+
+TEST(Processes, ChildSeesTheEndOfTheProcessItWatches) {
+  SimWorld sim(helper_options());
+  auto& processes = sim.platform().processes;
+  auto parent = processes.spawn_self({"sleep"});
+  ASSERT_TRUE(parent);
+  auto watcher = processes.spawn_self({"wait-parent", std::to_string((*parent)->id())});
+  ASSERT_TRUE(watcher);
+  auto ready = (*watcher)->read_line(5000ms);
+  ASSERT_TRUE(ready && ready->value_or("") == "watching");
+  EXPECT_FALSE((*watcher)->poll_exit());
+
+  ASSERT_EQ(::kill(static_cast<pid_t>((*parent)->id()), SIGKILL), 0);
+  auto noticed = (*watcher)->read_line(100ms);
+  ASSERT_TRUE(noticed) << "the watching child did not notice within 100 ms";
+  EXPECT_EQ(noticed->value_or(""), "ended");
+  EXPECT_EQ((*watcher)->wait_exit(5000ms), 0);
+  EXPECT_EQ((*parent)->wait_exit(5000ms), 128 + SIGKILL);
+}
+
+TEST(Processes, OpeningAMissingProcessFails) {
+  SimWorld sim;
+  EXPECT_FALSE(sim.platform().processes.open_process(0));
+  EXPECT_FALSE(sim.platform().processes.open_process(0x7FFFFFF0));
+}
+
+TEST(Processes, NamedMutexIsHeldOncePerSession) {
+  SimWorld sim;
+  auto& processes = sim.platform().processes;
+  auto first = processes.try_lock_named_mutex("Local\\OrivaneSingleInstance");
+  ASSERT_TRUE(first);
+  auto second = processes.try_lock_named_mutex("Local\\OrivaneSingleInstance");
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.error().code, error_code::already_exists);
+  EXPECT_TRUE(processes.try_lock_named_mutex("Local\\Other"));
+  first->reset();
+  EXPECT_TRUE(processes.try_lock_named_mutex("Local\\OrivaneSingleInstance"));
+}
+
+TEST(Processes, WritingToAChildThatEndedIsAnErrorNotASignal) {
+  SimWorld sim(helper_options());
+  auto child = sim.platform().processes.spawn_self({"unknown-mode"});  // exits with 2 at once
+  ASSERT_TRUE(child);
+  EXPECT_EQ((*child)->wait_exit(5000ms), 2);
+  core::Result<void> written = core::ok();
+  for (int i = 0; i < 100 && written; ++i) written = (*child)->write_line(std::string(4096, 'x'));
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error().code, error_code::broken_pipe);
+}
+
+}  // namespace
+}  // namespace orivane::platform

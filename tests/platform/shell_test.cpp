@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "platform/types.hpp"
+#include "support/sim_world.hpp"
+
+namespace orivane::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::SimWorld;
+
+const std::string desktop = SimWorld::desktop;
+
+TEST(Shell, ShortcutsRoundTripThroughRealLinkFiles) {
+  SimWorld sim;
+  auto& shell = sim.platform().shell;
+  const ShortcutLink links[] = {
+      {"C:\\Games\\Foo\\Foo.exe", "--fullscreen \"a b\"", "C:\\Games\\Foo", "C:\\Games\\Foo\\Foo.exe,0", "游戏"},
+      {"C:\\Tools\\x.exe", "", "", "", ""},
+      {"\\\\server\\share\\tool.exe", "-v", "", "", ""},
+  };
+  for (const auto& link : links) {
+    const std::string path = desktop + "\\Link.lnk";
+    ASSERT_TRUE(shell.write_shortcut(path, link));
+    auto read = shell.read_shortcut(path);
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_EQ(*read, link);
+  }
+  // The file carries the shell-link header.
+  const auto bytes = *sim.platform().files.read_file(desktop + "\\Link.lnk");
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\x4C\0\0\0", 4));
+}
+
+TEST(Shell, BrokenShortcutsAreErrors) {
+  SimWorld sim;
+  auto& shell = sim.platform().shell;
+  ASSERT_TRUE(shell.write_shortcut(desktop + "\\Good.lnk", {"C:\\Tools\\app.exe", "-x", "", "", ""}));
+  const std::string good = *sim.platform().files.read_file(desktop + "\\Good.lnk");
+  const std::string broken[] = {"", "not a link", good.substr(0, 60), good.substr(0, good.size() / 2),
+                                std::string("\x4C\0\0\0", 4) + std::string(100, '\xFF')};
+  for (const auto& bytes : broken) {
+    sim.put(desktop + "\\Bad.lnk", bytes);
+    auto read = shell.read_shortcut(desktop + "\\Bad.lnk");
+    if (read) continue;  // a truncated tail may still hold a whole target
+    EXPECT_EQ(read.error().code, error_code::invalid_data);
+  }
+  EXPECT_EQ(shell.read_shortcut(desktop + "\\Missing.lnk").error().code, error_code::file_not_found);
+}
+
+TEST(Shell, OpenIsRecordedAndMissingFilesFail) {
+  SimWorld sim;
+  auto& shell = sim.platform().shell;
+  sim.put(desktop + "\\Readme.txt", "r");
+  ASSERT_TRUE(shell.open({desktop + "\\README.TXT", "", desktop}));
+  ASSERT_TRUE(shell.open({"https://example.com/a?b=c", "", ""}));
+  ASSERT_TRUE(shell.open({"explorer.exe", "shell:::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", ""}));
+  auto missing = shell.open({"C:\\missing.exe", "", ""});
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().code, error_code::file_not_found);
+  EXPECT_FALSE(shell.open({"no-such-program-anywhere", "", ""}));
+  EXPECT_FALSE(shell.open({desktop + "\\Readme.txt", "", "C:\\NoFolder"}));
+
+  const auto state = sim.state();
+  const auto& launches = state.at("launches").as_array();
+  ASSERT_EQ(launches.size(), 3u);
+  EXPECT_EQ(launches[0].at("file").as_string(), desktop + "\\README.TXT");
+  EXPECT_EQ(launches[0].at("folder").as_string(), desktop);
+  EXPECT_FALSE(launches[0].at("started").as_bool());
+  EXPECT_EQ(launches[2].at("parameters").as_string(), "shell:::{20D04FE0-3AEA-1069-A2D8-08002B30309D}");
+
+  sim.edit([](boost::json::object& s) {
+    s["failures"].as_object()["shell.open"] = boost::json::object{{"code", 31}, {"message", ""}};
+  });
+  EXPECT_EQ(shell.open({"https://example.com", "", ""}).error().code, 31);
+}
+
+TEST(Shell, HostProgramsAreReallyStartedWithoutAShell) {
+  SimWorld sim;
+  auto& shell = sim.platform().shell;
+  const auto marker = sim.root() / "marker; rm -rf x";
+  // "touch" receives the parameters split as a program's command line, never read by a shell.
+  ASSERT_TRUE(shell.open({"touch", "\"" + marker.string() + "\"", ""}));
+  for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(std::filesystem::exists(marker));
+  EXPECT_TRUE(sim.state().at("launches").as_array()[0].at("started").as_bool());
+}
+
+TEST(Shell, RevealAndPropertiesAreRecorded) {
+  SimWorld sim;
+  auto& shell = sim.platform().shell;
+  sim.put(desktop + "\\a.txt", "a");
+  ASSERT_TRUE(shell.reveal(desktop + "\\a.txt"));
+  ASSERT_TRUE(shell.show_properties(desktop + "\\a.txt"));
+  EXPECT_FALSE(shell.show_properties(desktop + "\\gone.txt"));
+  EXPECT_FALSE(shell.reveal("Q:\\x"));
+  shell.notify_association_changed();
+  const auto state = sim.state();
+  EXPECT_EQ(state.at("reveals").as_array().size(), 1u);
+  EXPECT_EQ(state.at("properties_shown").as_array().size(), 1u);
+  EXPECT_EQ(state.at("shell_notifications").as_int64(), 1);
+}
+
+TEST(Shell, VersionTextsComeFromTheWorldsTable) {
+  SimWorld sim;
+  auto& shell = sim.platform().shell;
+  sim.put("C:\\Tools\\app.exe", "MZ");
+  sim.put("C:\\Tools\\plain.exe", "MZ");
+  sim.edit([](boost::json::object& s) {
+    s["versions"].as_object()["c:\\tools\\app.exe"] = boost::json::parse(R"({
+      "translations": [[2052, 1200]],
+      "tables": [{"language": 2052, "code_page": 1200, "strings": {"CompanyName": "Maker", "ProductName": "App"}}]
+    })");
+  });
+  auto resource = shell.version_resource("C:\\TOOLS\\App.exe");
+  ASSERT_TRUE(resource) << resource.error().message;
+  ASSERT_EQ(resource->translations.size(), 1u);
+  EXPECT_EQ(resource->translations[0], (VersionTranslation{2052, 1200}));
+  ASSERT_EQ(resource->tables.size(), 1u);
+  EXPECT_EQ(resource->tables[0].strings.at("ProductName"), "App");
+  EXPECT_EQ(shell.version_resource("C:\\Tools\\plain.exe").error().code, error_code::resource_type_not_found);
+  EXPECT_EQ(shell.version_resource("C:\\Tools\\none.exe").error().code, error_code::file_not_found);
+}
+
+TEST(Shell, ItemIconsAreDeterministicPerType) {
+  SimWorld sim;
+  auto& shell = sim.platform().shell;
+  sim.put(desktop + "\\a.txt", "a");
+  sim.put(desktop + "\\b.TXT", "b");
+  sim.put(desktop + "\\c.png", "c");
+  std::filesystem::create_directories(sim.host(desktop + "\\Folder"));
+  auto a = shell.item_icon(desktop + "\\a.txt", 96);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->width, 96u);
+  EXPECT_EQ(a->height, 96u);
+  EXPECT_EQ(a->bgra.size(), 96u * 96u * 4u);
+  EXPECT_EQ(a->bgra[3], 0);                         // transparent margin
+  EXPECT_EQ(a->bgra[(48 * 96 + 48) * 4 + 3], 255);  // opaque middle
+  EXPECT_EQ(a->bgra, shell.item_icon(desktop + "\\b.TXT", 96)->bgra);
+  EXPECT_NE(a->bgra, shell.item_icon(desktop + "\\c.png", 96)->bgra);
+  EXPECT_NE(a->bgra, shell.item_icon(desktop + "\\Folder", 96)->bgra);
+  EXPECT_TRUE(shell.item_icon("::{645FF040-5081-101B-9F08-00AA002F954E}", 96));
+  EXPECT_EQ(shell.item_icon(desktop + "\\gone.txt", 96).error().code, error_code::file_not_found);
+}
+
+TEST(Shell, SearchPathIsSeenAsPathTexts) {
+  SimWorld sim;
+  const auto folders = sim.platform().shell.search_path();
+  ASSERT_FALSE(folders.empty());
+  for (const auto& folder : folders) EXPECT_TRUE(folder.starts_with("Z:\\")) << folder;
+}
+
+}  // namespace
+}  // namespace orivane::platform

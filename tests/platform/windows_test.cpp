@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/types.hpp"
+#include "support/sim_world.hpp"
+
+namespace orivane::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::SimWorld;
+
+TEST(Windows, ExplorersDesktopWindowsAreThere) {
+  SimWorld sim;
+  auto& windows = sim.platform().windows;
+  const auto progman = windows.find_top_level("Progman");
+  ASSERT_TRUE(progman);
+  const auto def_view = windows.find_child(*progman, "SHELLDLL_DefView");
+  ASSERT_TRUE(def_view);
+  const auto list = windows.find_child(*def_view, "SysListView32");
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(windows.is_visible(*list));
+  EXPECT_EQ(windows.root_of(*list), *progman);
+  EXPECT_NE(windows.info(*progman)->process_id, static_cast<std::uint32_t>(::getpid()));
+  EXPECT_FALSE(windows.find_child(*progman, "SysListView32"));  // direct children only
+}
+
+TEST(Windows, DesktopIconToggleAndAHungDesktop) {
+  SimWorld sim;
+  auto& windows = sim.platform().windows;
+  const auto def_view = *windows.find_child(*windows.find_top_level("Progman"), "SHELLDLL_DefView");
+  const auto list = *windows.find_child(def_view, "SysListView32");
+  ASSERT_TRUE(windows.send_command(def_view, desktop_icons_toggle_command, 2000ms));
+  EXPECT_FALSE(windows.is_visible(list));
+  ASSERT_TRUE(windows.send_command(def_view, desktop_icons_toggle_command, 2000ms));
+  EXPECT_TRUE(windows.is_visible(list));
+
+  sim.edit([&](boost::json::object& state) {
+    for (auto& w : state["windows"].as_array()) {
+      if (w.at("handle").as_int64() == static_cast<std::int64_t>(def_view.value)) w.as_object()["hung"] = true;
+    }
+  });
+  auto sent = windows.send_command(def_view, desktop_icons_toggle_command, 2000ms);
+  ASSERT_FALSE(sent);
+  EXPECT_EQ(sent.error().code, error_code::timeout);
+  EXPECT_TRUE(windows.is_visible(list));
+  EXPECT_EQ(sim.state().at("sent_commands").as_array().size(), 3u);
+  EXPECT_FALSE(windows.send_command(WindowHandle{12345}, desktop_icons_toggle_command, 2000ms));
+}
+
+TEST(Windows, OwnWindowsStylesOwnerAndZOrder) {
+  SimWorld sim;
+  auto& windows = sim.platform().windows;
+  auto overlay = windows.create_window({.class_name = "OrivaneOverlay",
+                                        .title = "Orivane",
+                                        .rect = {0, 0, 1920, 1079},
+                                        .ex_style = window_ex_style::app_window,
+                                        .visible = true});
+  ASSERT_TRUE(overlay);
+  const auto progman = *windows.find_top_level("Progman");
+  auto info = windows.info(*overlay);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->process_id, static_cast<std::uint32_t>(::getpid()));
+  ASSERT_TRUE(windows.set_owner(*overlay, progman));
+  ASSERT_TRUE(windows.set_ex_style(*overlay, (info->ex_style & ~window_ex_style::app_window) |
+                                                 window_ex_style::tool_window | window_ex_style::no_activate));
+  info = windows.info(*overlay);
+  EXPECT_EQ(info->owner, progman);
+  EXPECT_EQ(info->ex_style, window_ex_style::tool_window | window_ex_style::no_activate);
+
+  // New windows open at the top of the normal band, below the top-most taskbar.
+  auto order = windows.top_level_windows();
+  EXPECT_EQ(order[0], *windows.find_top_level("Shell_TrayWnd"));
+  EXPECT_EQ(order[1], *overlay);
+  ASSERT_TRUE(windows.set_z_order(*overlay, ZPlace::bottom));
+  EXPECT_EQ(windows.top_level_windows().back(), *overlay);
+  ASSERT_TRUE(windows.set_z_order(*overlay, ZPlace::topmost));
+  EXPECT_EQ(windows.top_level_windows().front(), *overlay);
+  EXPECT_TRUE(windows.info(*overlay)->ex_style & window_ex_style::topmost);
+  ASSERT_TRUE(windows.set_z_order(*overlay, ZPlace::not_topmost));
+  EXPECT_EQ(windows.top_level_windows()[1], *overlay);
+  EXPECT_FALSE(windows.info(*overlay)->ex_style & window_ex_style::topmost);
+
+  ASSERT_TRUE(windows.set_property(*overlay, "OrivaneLabel", 3));
+  EXPECT_EQ(windows.property(*overlay, "OrivaneLabel"), 3);
+  EXPECT_FALSE(windows.property(*overlay, "Missing"));
+  ASSERT_TRUE(windows.set_foreground(*overlay));
+  EXPECT_EQ(windows.foreground(), *overlay);
+  ASSERT_TRUE(windows.destroy_window(*overlay));
+  EXPECT_FALSE(windows.info(*overlay));
+  EXPECT_FALSE(windows.foreground());
+}
+
+TEST(Windows, RegionsDecideWhereAWindowTakesClicks) {
+  SimWorld sim;
+  auto& windows = sim.platform().windows;
+  auto overlay = windows.create_window({.class_name = "OrivaneOverlay", .rect = {100, 100, 600, 600}, .visible = true});
+  ASSERT_TRUE(overlay);
+  const auto progman_view = *windows.find_child(*windows.find_top_level("Progman"), "SHELLDLL_DefView");
+  const auto desktop_list = *windows.find_child(progman_view, "SysListView32");
+  EXPECT_EQ(windows.window_from_point({150, 150}), *overlay);  // no region: the whole window
+
+  ASSERT_TRUE(windows.set_region(*overlay, Region{}));  // empty: every click passes through
+  EXPECT_EQ(windows.window_from_point({150, 150}), desktop_list);
+
+  const Region shapes{{RegionShape::Kind::rectangle, {10, 20, 110, 70}},
+                      {RegionShape::Kind::ellipse, {200, 200, 301, 301}},
+                      {RegionShape::Kind::rounded, {0, 300, 101, 351}, 16, 16}};
+  ASSERT_TRUE(windows.set_region(*overlay, shapes));
+  EXPECT_EQ(windows.info(*overlay)->region, shapes);
+  struct Probe {
+    Point point;
+    bool overlay_hit;
+  };
+  const Probe probes[] = {
+      {{110, 120}, true}, {{209, 169}, true},  {{210, 170}, false},  // rectangle edges (right/bottom exclusive)
+      {{350, 350}, true}, {{301, 301}, false},                       // ellipse centre and its box corner
+      {{150, 425}, true}, {{100, 400}, false},                       // rounded: middle and the cut corner
+  };
+  for (const auto& probe : probes) {
+    EXPECT_EQ(windows.window_from_point(probe.point) == *overlay, probe.overlay_hit)
+        << probe.point.x << "," << probe.point.y;
+  }
+  ASSERT_TRUE(windows.set_region(*overlay, std::nullopt));
+  EXPECT_EQ(windows.window_from_point({590, 590}), *overlay);
+  EXPECT_EQ(windows.window_from_point({100, 1050}), *windows.find_top_level("Shell_TrayWnd"));
+}
+
+TEST(Windows, DesktopViewUnderAWorkerWIsFoundByEnumeration) {
+  SimWorld sim;
+  sim.edit([](boost::json::object& state) {
+    // Explorer moved its view from Progman to the WorkerW window.
+    for (auto& w : state["windows"].as_array()) {
+      if (w.at("class").as_string() == "SHELLDLL_DefView") w.as_object()["parent"] = 0x10030;
+    }
+  });
+  auto& windows = sim.platform().windows;
+  EXPECT_FALSE(windows.find_child(*windows.find_top_level("Progman"), "SHELLDLL_DefView"));
+  std::optional<WindowHandle> host;
+  for (const auto w : windows.top_level_windows()) {
+    if (windows.find_child(w, "SHELLDLL_DefView")) {
+      host = w;
+      break;
+    }
+  }
+  EXPECT_EQ(host, windows.find_top_level("WorkerW"));
+}
+
+}  // namespace
+}  // namespace orivane::platform

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/types.hpp"
+#include "support/sim_world.hpp"
+
+namespace orivane::platform {
+namespace {
+
+using testing::SimWorld;
+
+TEST(World, StartsWithTheDefaultMachine) {
+  SimWorld sim;
+  auto& p = sim.platform();
+  EXPECT_TRUE(p.files.exists(SimWorld::desktop));
+  EXPECT_TRUE(p.files.exists("C:\\Users\\Public\\Desktop"));
+  EXPECT_EQ(p.monitors.list()->size(), 1u);
+  EXPECT_TRUE(p.windows.find_top_level("Progman"));
+  EXPECT_TRUE(p.windows.find_top_level("Shell_TrayWnd"));
+}
+
+TEST(World, AStateWrittenByATestIsCompletedWithDefaults) {
+  SimWorld first;
+  const auto root = first.root() / "second";
+  std::filesystem::create_directories(root);
+  std::ofstream(root / "world.json") << R"({"monitors": [], "wallpaper": "C:\\pic.jpg"})";
+  auto platform = make_platform({.sim_root = root.string()});
+  ASSERT_TRUE(platform) << platform.error().message;
+  EXPECT_TRUE((*platform)->monitors.list()->empty());
+  EXPECT_EQ(*(*platform)->wallpaper.path(), "C:\\pic.jpg");
+  EXPECT_TRUE((*platform)->windows.find_top_level("Progman"));
+  EXPECT_TRUE((*platform)->files.exists("C:\\"));
+}
+
+TEST(World, AnUnreadableStateFileIsAClearError) {
+  SimWorld first;
+  const auto root = first.root() / "broken";
+  std::filesystem::create_directories(root);
+  std::ofstream(root / "world.json") << "{not json";
+  auto platform = make_platform({.sim_root = root.string()});
+  ASSERT_FALSE(platform);
+  EXPECT_NE(platform.error().message.find("world.json"), std::string::npos);
+}
+
+TEST(World, ConcurrentWritersFromSeveralProcessesLoseNothing) {
+  SimWorld sim;
+  constexpr int writers = 4;
+  constexpr int values_each = 15;
+  std::vector<pid_t> children;
+  for (int w = 0; w < writers; ++w) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      auto platform = make_platform({.sim_root = sim.root().string()});
+      int failures = platform ? 0 : 1;
+      for (int i = 0; platform && i < values_each; ++i) {
+        const auto name = "w" + std::to_string(w) + "-" + std::to_string(i);
+        if (!(*platform)->registry.write(RegistryRoot::current_user, "Software\\Test", name,
+                                         RegistryValue::dword(static_cast<std::uint32_t>(i)))) {
+          ++failures;
+        }
+      }
+      ::_exit(failures);
+    }
+    children.push_back(pid);
+  }
+  for (const pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  auto& registry = sim.platform().registry;
+  for (int w = 0; w < writers; ++w) {
+    for (int i = 0; i < values_each; ++i) {
+      auto value = registry.read(RegistryRoot::current_user, "software\\TEST",
+                                 "w" + std::to_string(w) + "-" + std::to_string(i));
+      ASSERT_TRUE(value) << w << " " << i;
+      EXPECT_EQ(value->number, static_cast<std::uint32_t>(i));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orivane::platform
