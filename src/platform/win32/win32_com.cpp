@@ -1,6 +1,9 @@
 // COM on Windows: a single-threaded apartment per thread that asks for one.
-#include <objbase.h>
+// <windows.h> comes first: the other system headers build on it.
+// clang-format off
 #include <windows.h>
+#include <objbase.h>
+// clang-format on
 
 #include "platform/com.hpp"
 #include "platform/win32/services.hpp"

@@ -1,7 +1,10 @@
 #include "platform/win32/win32_files.hpp"
 
-#include <shellapi.h>
+// <windows.h> comes first: the other system headers build on it.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 
 #include "core/winpath.hpp"
 #include "platform/types.hpp"

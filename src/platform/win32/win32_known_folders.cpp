@@ -1,6 +1,9 @@
 // Known folders on Windows: the shell's known-folder calls, by the folder's id.
-#include <shlobj.h>
+// <windows.h> comes first: the other system headers build on it.
+// clang-format off
 #include <windows.h>
+#include <shlobj.h>
+// clang-format on
 
 #include "platform/known_folders.hpp"
 #include "platform/win32/services.hpp"

@@ -1,8 +1,11 @@
 // The shell on Windows: shortcut files through the shell's link object, and the program search path from the
 // environment. Launching, Explorer's reveal and properties, version texts and icons are not built yet.
+// <windows.h> comes first: the other system headers build on it.
+// clang-format off
+#include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
-#include <windows.h>
+// clang-format on
 
 #include <cwchar>
 
@@ -68,6 +71,11 @@ std::optional<std::string> environment(const wchar_t* name) {
   return narrow(value);
 }
 
+HRESULT create_link(ComPtr<IShellLinkW>& link) {
+  return ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                            reinterpret_cast<void**>(link.out()));
+}
+
 core::Error not_built(std::string_view what) {
   return core::Error{error_code::not_supported, std::string(what) + " is not available in the Windows build yet"};
 }
@@ -85,8 +93,7 @@ class Win32Shell final : public Shell {
     const std::string context = "cannot read the shortcut " + std::string(path);
     Apartment apartment;
     ComPtr<IShellLinkW> link;
-    HRESULT result = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                        reinterpret_cast<void**>(link.out()));
+    HRESULT result = create_link(link);
     if (FAILED(result)) return com_error(result, context);
     ComPtr<IPersistFile> file;
     result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.out()));
@@ -116,8 +123,7 @@ class Win32Shell final : public Shell {
     const std::string context = "cannot write the shortcut " + std::string(path);
     Apartment apartment;
     ComPtr<IShellLinkW> link;
-    HRESULT result = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                        reinterpret_cast<void**>(link.out()));
+    HRESULT result = create_link(link);
     if (FAILED(result)) return com_error(result, context);
     result = link->SetPath(wide_path(shortcut.target).c_str());
     if (SUCCEEDED(result)) result = link->SetArguments(wide(shortcut.arguments).c_str());
