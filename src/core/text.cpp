@@ -1,30 +1,58 @@
 #include "core/text.hpp"
 
-#include <unicode/uchar.h>
-#include <unicode/ustring.h>
-#include <unicode/utf8.h>
-
-#include <vector>
+#include "core/unicode_backend.hpp"
 
 namespace orivane::core {
 namespace {
 
-constexpr UChar32 replacement = 0xFFFD;
+constexpr char32_t replacement = 0xFFFD;
+constexpr char32_t invalid = 0xFFFFFFFF;
 
-// Decodes one code point at text[i], advancing i; invalid sequences give a negative value.
-UChar32 next_code_point(std::string_view text, int32_t& i) {
-  UChar32 c = 0;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  U8_NEXT(bytes, i, static_cast<int32_t>(text.size()), c);
+bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// Decodes one code point at text[i] and advances i. An invalid sequence gives `invalid` and consumes its maximal
+// well-formed prefix (at least one byte), so that each bad sequence becomes one U+FFFD as Unicode recommends.
+char32_t next_code_point(std::string_view text, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(text[i++]);
+  if (lead < 0x80) return lead;
+  int trailing = 0;
+  char32_t c = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    trailing = 1;
+    c = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    trailing = 2;
+    c = lead & 0x0Fu;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    trailing = 3;
+    c = lead & 0x07u;
+    if (lead == 0xF0) low = 0x90;   // no overlong forms
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return invalid;
+  }
+  for (int k = 0; k < trailing; ++k) {
+    if (i >= text.size()) return invalid;
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < low || byte > high) return invalid;
+    low = 0x80;
+    high = 0xBF;
+    c = (c << 6) | (byte & 0x3Fu);
+    ++i;
+  }
   return c;
 }
 
 template <typename Sink>
 bool decode_utf8(std::string_view text, Sink&& sink) {
   bool valid = true;
-  for (int32_t i = 0; i < static_cast<int32_t>(text.size());) {
-    UChar32 c = next_code_point(text, i);
-    if (c < 0) {
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c = next_code_point(text, i);
+    if (c == invalid) {
       valid = false;
       c = replacement;
     }
@@ -33,28 +61,41 @@ bool decode_utf8(std::string_view text, Sink&& sink) {
   return valid;
 }
 
-void append_utf8(std::string& out, UChar32 c) {
-  char buffer[U8_MAX_LENGTH];
-  int32_t length = 0;
-  U8_APPEND_UNSAFE(reinterpret_cast<uint8_t*>(buffer), length, c);
-  out.append(buffer, static_cast<std::size_t>(length));
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
 }
 
-void append_utf16(std::u16string& out, UChar32 c) {
+void append_utf16(std::u16string& out, char32_t c) {
   if (c <= 0xFFFF) {
     out.push_back(static_cast<char16_t>(c));
   } else {
-    out.push_back(static_cast<char16_t>(U16_LEAD(c)));
-    out.push_back(static_cast<char16_t>(U16_TRAIL(c)));
+    c -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
   }
 }
 
 bool decode_utf16(std::u16string_view text, std::string& out) {
   bool valid = true;
-  for (int32_t i = 0; i < static_cast<int32_t>(text.size());) {
-    UChar32 c = 0;
-    U16_NEXT(text.data(), i, static_cast<int32_t>(text.size()), c);
-    if (U_IS_SURROGATE(c)) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
+    } else if (is_surrogate(c)) {
       valid = false;
       c = replacement;
     }
@@ -63,11 +104,16 @@ bool decode_utf16(std::u16string_view text, std::string& out) {
   return valid;
 }
 
+bool is_white_space_at(std::string_view text, std::size_t& i) {
+  const char32_t c = next_code_point(text, i);
+  return c != invalid && unicode::is_white_space(c);
+}
+
 }  // namespace
 
 bool is_valid_utf8(std::string_view text) {
-  for (int32_t i = 0; i < static_cast<int32_t>(text.size());) {
-    if (next_code_point(text, i) < 0) return false;
+  for (std::size_t i = 0; i < text.size();) {
+    if (next_code_point(text, i) == invalid) return false;
   }
   return true;
 }
@@ -76,21 +122,21 @@ std::string sanitize_utf8(std::string_view text) {
   if (is_valid_utf8(text)) return std::string(text);
   std::string out;
   out.reserve(text.size() + 8);
-  decode_utf8(text, [&](UChar32 c) { append_utf8(out, c); });
+  decode_utf8(text, [&](char32_t c) { append_utf8(out, c); });
   return out;
 }
 
 std::u16string utf8_to_utf16(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
-  decode_utf8(text, [&](UChar32 c) { append_utf16(out, c); });
+  decode_utf8(text, [&](char32_t c) { append_utf16(out, c); });
   return out;
 }
 
 std::optional<std::u16string> utf8_to_utf16_strict(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
-  if (!decode_utf8(text, [&](UChar32 c) { append_utf16(out, c); })) return std::nullopt;
+  if (!decode_utf8(text, [&](char32_t c) { append_utf16(out, c); })) return std::nullopt;
   return out;
 }
 
@@ -116,43 +162,21 @@ std::string to_lower(std::string_view text) {
     }
     return out;
   }
-  const std::u16string source = utf8_to_utf16(text);
-  std::u16string lowered(source.size() + 16, u'\0');
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t length =
-      u_strToLower(reinterpret_cast<UChar*>(lowered.data()), static_cast<int32_t>(lowered.size()),
-                   reinterpret_cast<const UChar*>(source.data()), static_cast<int32_t>(source.size()), "", &status);
-  if (status == U_BUFFER_OVERFLOW_ERROR) {
-    lowered.assign(static_cast<std::size_t>(length), u'\0');
-    status = U_ZERO_ERROR;
-    length =
-        u_strToLower(reinterpret_cast<UChar*>(lowered.data()), length, reinterpret_cast<const UChar*>(source.data()),
-                     static_cast<int32_t>(source.size()), "", &status);
-  }
-  if (U_FAILURE(status)) return sanitize_utf8(text);
-  lowered.resize(static_cast<std::size_t>(length));
-  return utf16_to_utf8(lowered);
+  return utf16_to_utf8(unicode::to_lower_full(utf8_to_utf16(text)));
 }
 
 std::string_view trim(std::string_view text) {
-  // Find the first and last code points that are not White_Space; invalid bytes count as content.
-  int32_t begin = 0;
-  const auto size = static_cast<int32_t>(text.size());
-  while (begin < size) {
-    int32_t next = begin;
-    const UChar32 c = next_code_point(text, next);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    begin = next;
+  // Invalid bytes count as content; a white-space character is always a whole valid sequence.
+  std::size_t begin = text.size();
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    if (!is_white_space_at(text, i)) {
+      if (begin == text.size()) begin = start;
+      end = i;
+    }
   }
-  int32_t end = size;
-  while (end > begin) {
-    int32_t previous = end;
-    UChar32 c = 0;
-    U8_PREV(reinterpret_cast<const uint8_t*>(text.data()), begin, previous, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    end = previous;
-  }
-  return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+  return begin >= end ? std::string_view() : text.substr(begin, end - begin);
 }
 
 bool equals_ignore_case(std::string_view a, std::string_view b) { return a == b || to_lower(a) == to_lower(b); }

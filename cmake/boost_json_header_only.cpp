@@ -1,0 +1,2 @@
+// Boost.JSON's compiled part for the Windows build, which has no prebuilt Boost library: its sources, once.
+#include <boost/json/src.hpp>

@@ -1,0 +1,227 @@
+#include "platform/win32/child_process.hpp"
+
+#include <windows.h>
+
+#include <array>
+#include <atomic>
+
+#include "platform/types.hpp"
+#include "platform/win32/command_line.hpp"
+#include "platform/win32/handle.hpp"
+#include "platform/win32/wide.hpp"
+
+namespace orivane::platform::win32 {
+namespace {
+
+struct ChildHandles {
+  Handle process;
+  Handle input;   // our writing end of the child's input
+  Handle output;  // our overlapped reading end of the child's output
+};
+
+class Win32ChildProcess final : public ChildProcess {
+ public:
+  Win32ChildProcess(ChildHandles handles, std::uint32_t id)
+      : m_process(std::move(handles.process)),
+        m_input(std::move(handles.input)),
+        m_output(std::move(handles.output)),
+        m_read_done(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        m_id(id) {}
+
+  ~Win32ChildProcess() override {
+    close_input();
+    if (m_reading) {
+      DWORD ignored = 0;
+      ::CancelIoEx(m_output.get(), &m_overlapped);
+      ::GetOverlappedResult(m_output.get(), &m_overlapped, &ignored, TRUE);
+    }
+  }
+
+  std::uint32_t id() const override { return m_id; }
+
+  core::Result<void> write_line(std::string_view line) override {
+    if (!m_input) return core::Error{error_code::broken_pipe, "the child's input is closed"};
+    const std::string bytes = std::string(line) + "\n";
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+      DWORD written = 0;
+      if (!::WriteFile(m_input.get(), bytes.data() + sent, static_cast<DWORD>(bytes.size() - sent), &written,
+                       nullptr)) {
+        return last_error("cannot write to the child " + std::to_string(m_id));
+      }
+      sent += written;
+    }
+    return core::ok();
+  }
+
+  core::Result<std::optional<std::string>> read_line(std::optional<std::chrono::milliseconds> timeout) override {
+    const auto deadline =
+        timeout ? std::chrono::steady_clock::now() + *timeout : std::chrono::steady_clock::time_point::max();
+    for (;;) {
+      if (const auto end = m_buffer.find('\n'); end != std::string::npos) {
+        std::string line = m_buffer.substr(0, end);
+        m_buffer.erase(0, end + 1);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return std::optional<std::string>(std::move(line));
+      }
+      if (m_ended) {
+        if (m_buffer.empty()) return std::optional<std::string>();
+        return std::optional<std::string>(std::exchange(m_buffer, {}));
+      }
+      if (auto started = start_read(); !started) return started.error();
+      if (!m_reading) continue;
+      DWORD wait = INFINITE;
+      if (timeout) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        wait = static_cast<DWORD>(std::max<std::int64_t>(0, left.count()));
+      }
+      if (::WaitForSingleObject(m_read_done.get(), wait) == WAIT_TIMEOUT) {
+        return core::Error{error_code::timeout, "no line from the child " + std::to_string(m_id) + " in time"};
+      }
+      if (auto finished = finish_read(); !finished) return finished.error();
+    }
+  }
+
+  void close_input() override { m_input.reset(); }
+
+  std::optional<int> poll_exit() override { return wait_exit(std::chrono::milliseconds(0)); }
+
+  std::optional<int> wait_exit(std::chrono::milliseconds timeout) override {
+    if (::WaitForSingleObject(m_process.get(), static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0) {
+      return std::nullopt;
+    }
+    DWORD code = 0;
+    if (!::GetExitCodeProcess(m_process.get(), &code)) return std::nullopt;
+    return static_cast<int>(code);
+  }
+
+ private:
+  // Starts an overlapped read unless one is outstanding; a read that finds the writers gone marks the end.
+  core::Result<void> start_read() {
+    if (m_reading) return core::ok();
+    ::ResetEvent(m_read_done.get());
+    m_overlapped = OVERLAPPED{};
+    m_overlapped.hEvent = m_read_done.get();
+    if (::ReadFile(m_output.get(), m_chunk.data(), static_cast<DWORD>(m_chunk.size()), nullptr, &m_overlapped) ||
+        ::GetLastError() == ERROR_IO_PENDING) {
+      m_reading = true;
+      return core::ok();
+    }
+    return read_failed(::GetLastError());
+  }
+
+  core::Result<void> finish_read() {
+    DWORD read = 0;
+    const BOOL done = ::GetOverlappedResult(m_output.get(), &m_overlapped, &read, FALSE);
+    m_reading = false;
+    if (!done) return read_failed(::GetLastError());
+    m_buffer.append(m_chunk.data(), read);
+    return core::ok();
+  }
+
+  core::Result<void> read_failed(DWORD code) {
+    if (code == ERROR_BROKEN_PIPE || code == ERROR_PIPE_NOT_CONNECTED) {
+      m_ended = true;
+      return core::ok();
+    }
+    return error_from(code, "cannot read from the child " + std::to_string(m_id));
+  }
+
+  Handle m_process;
+  Handle m_input;
+  Handle m_output;
+  Handle m_read_done;
+  OVERLAPPED m_overlapped{};
+  std::array<char, 4096> m_chunk{};
+  std::string m_buffer;
+  bool m_reading = false;
+  bool m_ended = false;
+  std::uint32_t m_id = 0;
+};
+
+std::wstring unique_pipe_name() {
+  static std::atomic<unsigned> counter{0};
+  return L"\\\\.\\pipe\\orivane-child-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(counter++);
+}
+
+class AttributeList {
+ public:
+  explicit AttributeList(std::array<HANDLE, 3>& inherited) {
+    SIZE_T size = 0;
+    ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    m_storage.resize(size);
+    m_list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(m_storage.data());
+    m_ready = ::InitializeProcThreadAttributeList(m_list, 1, 0, &size) &&
+              ::UpdateProcThreadAttribute(m_list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited.data(),
+                                          inherited.size() * sizeof(HANDLE), nullptr, nullptr);
+  }
+  AttributeList(const AttributeList&) = delete;
+  AttributeList& operator=(const AttributeList&) = delete;
+  ~AttributeList() {
+    if (m_list != nullptr) ::DeleteProcThreadAttributeList(m_list);
+  }
+  bool ready() const { return m_ready; }
+  LPPROC_THREAD_ATTRIBUTE_LIST get() const { return m_list; }
+
+ private:
+  std::vector<unsigned char> m_storage;
+  LPPROC_THREAD_ATTRIBUTE_LIST m_list = nullptr;
+  bool m_ready = false;
+};
+
+}  // namespace
+
+core::Result<std::unique_ptr<ChildProcess>> start_child(const std::string& program,
+                                                        const std::vector<std::string>& args) {
+  const std::string context = "cannot start " + program;
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+
+  HANDLE input_read = nullptr;
+  HANDLE input_write = nullptr;
+  if (!::CreatePipe(&input_read, &input_write, &inheritable, 0)) return last_error(context);
+  Handle child_input(input_read);
+  ChildHandles ours;
+  ours.input.reset(input_write);
+  ::SetHandleInformation(ours.input.get(), HANDLE_FLAG_INHERIT, 0);
+
+  const std::wstring pipe_name = unique_pipe_name();
+  ours.output.reset(
+      ::CreateNamedPipeW(pipe_name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                         PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, 64 * 1024, 0, nullptr));
+  if (!ours.output) return last_error(context);
+  Handle child_output(
+      ::CreateFileW(pipe_name.c_str(), GENERIC_WRITE, 0, &inheritable, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!child_output) return last_error(context);
+  Handle child_error(::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!child_error) return last_error(context);
+
+  std::array<HANDLE, 3> inherited{child_input.get(), child_output.get(), child_error.get()};
+  AttributeList attributes(inherited);
+  if (!attributes.ready()) return last_error(context);
+
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = child_input.get();
+  startup.StartupInfo.hStdOutput = child_output.get();
+  startup.StartupInfo.hStdError = child_error.get();
+  startup.lpAttributeList = attributes.get();
+
+  const std::wstring executable = wide_path(program);
+  std::vector<std::wstring> wide_args;
+  for (const auto& arg : args) wide_args.push_back(wide(arg));
+  std::wstring line = command_line(executable, wide_args);
+  PROCESS_INFORMATION started{};
+  if (!::CreateProcessW(executable.c_str(), line.data(), nullptr, nullptr, TRUE,
+                        EXTENDED_STARTUPINFO_PRESENT | CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr,
+                        &startup.StartupInfo, &started)) {
+    return last_error(context);
+  }
+  ::CloseHandle(started.hThread);
+  ours.process.reset(started.hProcess);
+  return std::unique_ptr<ChildProcess>(std::make_unique<Win32ChildProcess>(std::move(ours), started.dwProcessId));
+}
+
+}  // namespace orivane::platform::win32

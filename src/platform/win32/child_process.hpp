@@ -1,0 +1,16 @@
+#pragma once
+// A started child on pipes: its input is an anonymous pipe, its output a named pipe read with overlapped I/O so
+// that a read can wait with a time-out, and its error output goes to NUL. It inherits those three handles only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/processes.hpp"
+
+namespace orivane::platform::win32 {
+
+core::Result<std::unique_ptr<ChildProcess>> start_child(const std::string& program,
+                                                        const std::vector<std::string>& args);
+
+}  // namespace orivane::platform::win32

@@ -1,0 +1,29 @@
+#pragma once
+// The Windows services that need nothing but the system, each built by one function.
+
+#include <memory>
+
+#include "platform/com.hpp"
+#include "platform/drives.hpp"
+#include "platform/known_folders.hpp"
+#include "platform/monitors.hpp"
+#include "platform/registry.hpp"
+#include "platform/shell.hpp"
+#include "platform/wallpaper.hpp"
+#include "platform/watch.hpp"
+#include "platform/windows.hpp"
+
+namespace orivane::platform::win32 {
+
+std::unique_ptr<Registry> make_win32_registry();
+std::unique_ptr<KnownFolders> make_win32_known_folders();
+std::unique_ptr<Wallpaper> make_win32_wallpaper();
+std::unique_ptr<Drives> make_win32_drives();
+std::unique_ptr<Watch> make_win32_watch();
+std::unique_ptr<Com> make_win32_com();
+std::unique_ptr<Shell> make_win32_shell();
+// Not built for Windows yet: every call fails with error_code::not_supported.
+std::unique_ptr<Monitors> make_win32_monitors();
+std::unique_ptr<Windows> make_win32_windows();
+
+}  // namespace orivane::platform::win32

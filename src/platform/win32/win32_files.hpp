@@ -1,0 +1,33 @@
+#pragma once
+// The file-system service on Windows: the wide file calls on drive paths.
+
+#include "platform/files.hpp"
+
+namespace orivane::platform::win32 {
+
+class Win32Files final : public Files {
+ public:
+  core::Result<std::vector<FileInfo>> list(std::string_view folder) override;
+  core::Result<FileInfo> info(std::string_view path) override;
+  bool exists(std::string_view path) override;
+  core::Result<std::string> canonical(std::string_view path) override;
+  core::Result<std::string> read_file(std::string_view path) override;
+  core::Result<void> write_file(std::string_view path, std::string_view bytes) override;
+  core::Result<void> write_file_atomic(std::string_view path, std::string_view bytes,
+                                       std::string_view temp_name) override;
+  core::Result<void> rename(std::string_view from, std::string_view to, ExistingTarget existing) override;
+  core::Result<void> copy_file(std::string_view from, std::string_view to, ExistingTarget existing) override;
+  core::Result<void> create_folder(std::string_view path) override;
+  core::Result<void> remove_file(std::string_view path) override;
+  core::Result<void> remove_folder(std::string_view path) override;
+  core::Result<void> recycle(std::string_view path) override;
+  core::Result<void> set_attributes(std::string_view path, std::uint32_t attributes) override;
+  std::string from_outside(std::string_view text) override;
+  std::string current_folder() override;
+};
+
+// A drive path ("C:\..." or "C:/...") as a wide path; anything else fails as Windows' own calls would for a
+// path on no drive, and a name with a character Windows refuses fails with error_code::invalid_name.
+core::Result<std::wstring> drive_path(std::string_view path);
+
+}  // namespace orivane::platform::win32

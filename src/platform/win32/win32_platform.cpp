@@ -1,0 +1,43 @@
+#include "platform/win32/win32_platform.hpp"
+
+#include "platform/win32/services.hpp"
+#include "platform/win32/win32_files.hpp"
+#include "platform/win32/win32_processes.hpp"
+
+namespace orivane::platform::win32 {
+namespace {
+
+// The services, built before the Platform that refers to them.
+struct Win32Services {
+  explicit Win32Services(std::string self_executable) : processes(std::move(self_executable)) {}
+
+  Win32Files files;
+  Win32Processes processes;
+  std::unique_ptr<Drives> drives = make_win32_drives();
+  std::unique_ptr<Watch> watch = make_win32_watch();
+  std::unique_ptr<Registry> registry = make_win32_registry();
+  std::unique_ptr<KnownFolders> known_folders = make_win32_known_folders();
+  std::unique_ptr<Wallpaper> wallpaper = make_win32_wallpaper();
+  std::unique_ptr<Monitors> monitors = make_win32_monitors();
+  std::unique_ptr<Windows> windows = make_win32_windows();
+  std::unique_ptr<Shell> shell = make_win32_shell();
+  std::unique_ptr<Com> com = make_win32_com();
+};
+
+class Win32Platform final : private Win32Services, public Platform {
+ public:
+  explicit Win32Platform(std::string self_executable)
+      : Win32Services(std::move(self_executable)),
+        Platform(Win32Services::files, *Win32Services::drives, *Win32Services::watch, Win32Services::processes,
+                 *Win32Services::registry, *Win32Services::known_folders, *Win32Services::wallpaper,
+                 *Win32Services::monitors, *Win32Services::windows, *Win32Services::shell, *Win32Services::com) {}
+};
+
+}  // namespace
+
+core::Result<std::unique_ptr<Platform>> make_win32_platform(const PlatformOptions& options) {
+  // A write to a closed pipe is already an error value on Windows; nothing to set up.
+  return std::unique_ptr<Platform>(std::make_unique<Win32Platform>(options.self_executable.value_or("")));
+}
+
+}  // namespace orivane::platform::win32

@@ -1,0 +1,26 @@
+#pragma once
+// Processes on Windows: our own identity, children of our executable on pipes, other processes' ends, and
+// named mutexes of the session.
+
+#include "platform/processes.hpp"
+
+namespace orivane::platform::win32 {
+
+class Win32Processes final : public Processes {
+ public:
+  explicit Win32Processes(std::string self_executable) : m_self_executable(std::move(self_executable)) {}
+
+  std::string own_executable_path() override;
+  std::uint32_t own_process_id() override;
+  core::Result<std::unique_ptr<ChildProcess>> spawn_self(const std::vector<std::string>& args) override;
+  core::Result<std::unique_ptr<ProcessWatch>> open_process(std::uint32_t id) override;
+  core::Result<std::unique_ptr<NamedMutex>> try_lock_named_mutex(std::string_view name) override;
+
+ private:
+  std::string m_self_executable;  // empty: this process's own executable
+};
+
+// The executable of the calling process.
+std::string module_path();
+
+}  // namespace orivane::platform::win32

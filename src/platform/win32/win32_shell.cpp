@@ -1,0 +1,164 @@
+// The shell on Windows: shortcut files through the shell's link object, and the program search path from the
+// environment. Launching, Explorer's reveal and properties, version texts and icons are not built yet.
+// <windows.h> comes first: the other system headers build on it.
+// clang-format off
+#include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
+// clang-format on
+
+#include <cwchar>
+
+#include "platform/shell.hpp"
+#include "platform/types.hpp"
+#include "platform/win32/services.hpp"
+#include "platform/win32/wide.hpp"
+#include "platform/win32/win32_files.hpp"
+
+namespace orivane::platform::win32 {
+namespace {
+
+// Releases a COM interface once.
+template <typename Interface>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ComPtr(const ComPtr&) = delete;
+  ComPtr& operator=(const ComPtr&) = delete;
+  ~ComPtr() {
+    if (m_pointer != nullptr) m_pointer->Release();
+  }
+  Interface** out() { return &m_pointer; }
+  Interface* operator->() const { return m_pointer; }
+
+ private:
+  Interface* m_pointer = nullptr;
+};
+
+core::Error com_error(HRESULT result, std::string_view context) {
+  const DWORD code = HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result) : static_cast<DWORD>(result);
+  return error_from(code, context);
+}
+
+// The shell's link object needs an apartment; a thread that has none joins one for the call.
+class Apartment {
+ public:
+  Apartment() : m_joined(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+  Apartment(const Apartment&) = delete;
+  Apartment& operator=(const Apartment&) = delete;
+  ~Apartment() {
+    if (m_joined) ::CoUninitialize();
+  }
+
+ private:
+  bool m_joined;
+};
+
+using LinkText = HRESULT (STDMETHODCALLTYPE IShellLinkW::*)(LPWSTR, int);
+
+std::string link_text(IShellLinkW& link, LinkText getter) {
+  std::wstring text(INFOTIPSIZE, L'\0');
+  if (FAILED((link.*getter)(text.data(), static_cast<int>(text.size())))) return {};
+  text.resize(std::wcslen(text.c_str()));
+  return narrow(text);
+}
+
+std::optional<std::string> environment(const wchar_t* name) {
+  const DWORD length = ::GetEnvironmentVariableW(name, nullptr, 0);
+  if (length == 0) return std::nullopt;
+  std::wstring value(length, L'\0');
+  value.resize(::GetEnvironmentVariableW(name, value.data(), length));
+  return narrow(value);
+}
+
+HRESULT create_link(ComPtr<IShellLinkW>& link) {
+  return ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                            reinterpret_cast<void**>(link.out()));
+}
+
+core::Error not_built(std::string_view what) {
+  return core::Error{error_code::not_supported, std::string(what) + " is not available in the Windows build yet"};
+}
+
+class Win32Shell final : public Shell {
+ public:
+  core::Result<void> open(const ShellOpen&) override { return not_built("opening files"); }
+  core::Result<void> reveal(std::string_view) override { return not_built("revealing in Explorer"); }
+  core::Result<void> show_properties(std::string_view) override { return not_built("the properties window"); }
+  void notify_association_changed() override { ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr); }
+
+  core::Result<ShortcutLink> read_shortcut(std::string_view path) override {
+    auto wide_name = drive_path(path);
+    if (!wide_name) return wide_name.error();
+    const std::string context = "cannot read the shortcut " + std::string(path);
+    Apartment apartment;
+    ComPtr<IShellLinkW> link;
+    HRESULT result = create_link(link);
+    if (FAILED(result)) return com_error(result, context);
+    ComPtr<IPersistFile> file;
+    result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.out()));
+    if (SUCCEEDED(result)) result = file->Load(wide_name->c_str(), STGM_READ);
+    if (FAILED(result)) return com_error(result, context);
+    ShortcutLink out;
+    std::wstring target(MAX_PATH * 4, L'\0');
+    if (SUCCEEDED(link->GetPath(target.data(), static_cast<int>(target.size()), nullptr, SLGP_RAWPATH))) {
+      target.resize(std::wcslen(target.c_str()));
+      out.target = narrow(target);
+    }
+    out.arguments = link_text(*link.operator->(), &IShellLinkW::GetArguments);
+    out.working_folder = link_text(*link.operator->(), &IShellLinkW::GetWorkingDirectory);
+    out.description = link_text(*link.operator->(), &IShellLinkW::GetDescription);
+    std::wstring icon(MAX_PATH * 4, L'\0');
+    int icon_index = 0;
+    if (SUCCEEDED(link->GetIconLocation(icon.data(), static_cast<int>(icon.size()), &icon_index))) {
+      icon.resize(std::wcslen(icon.c_str()));
+      out.icon_location = narrow(icon);
+    }
+    return out;
+  }
+
+  core::Result<void> write_shortcut(std::string_view path, const ShortcutLink& shortcut) override {
+    auto wide_name = drive_path(path);
+    if (!wide_name) return wide_name.error();
+    const std::string context = "cannot write the shortcut " + std::string(path);
+    Apartment apartment;
+    ComPtr<IShellLinkW> link;
+    HRESULT result = create_link(link);
+    if (FAILED(result)) return com_error(result, context);
+    result = link->SetPath(wide_path(shortcut.target).c_str());
+    if (SUCCEEDED(result)) result = link->SetArguments(wide(shortcut.arguments).c_str());
+    if (SUCCEEDED(result)) result = link->SetWorkingDirectory(wide_path(shortcut.working_folder).c_str());
+    if (SUCCEEDED(result)) result = link->SetDescription(wide(shortcut.description).c_str());
+    if (SUCCEEDED(result) && !shortcut.icon_location.empty()) {
+      result = link->SetIconLocation(wide_path(shortcut.icon_location).c_str(), 0);
+    }
+    ComPtr<IPersistFile> file;
+    if (SUCCEEDED(result)) result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.out()));
+    if (SUCCEEDED(result)) result = file->Save(wide_name->c_str(), TRUE);
+    if (FAILED(result)) return com_error(result, context);
+    return core::ok();
+  }
+
+  core::Result<VersionResource> version_resource(std::string_view) override { return not_built("version texts"); }
+  core::Result<Bitmap> item_icon(std::string_view, std::uint32_t) override { return not_built("item icons"); }
+
+  std::vector<std::string> search_path() override {
+    std::vector<std::string> folders;
+    const std::string path = environment(L"PATH").value_or("");
+    std::size_t start = 0;
+    while (start <= path.size()) {
+      const auto end = std::min(path.find(';', start), path.size());
+      if (end > start) folders.push_back(path.substr(start, end - start));
+      start = end + 1;
+    }
+    return folders;
+  }
+
+  std::optional<std::string> executable_extensions() override { return environment(L"PATHEXT"); }
+};
+
+}  // namespace
+
+std::unique_ptr<Shell> make_win32_shell() { return std::make_unique<Win32Shell>(); }
+
+}  // namespace orivane::platform::win32

@@ -1,0 +1,42 @@
+#pragma once
+// The platform under test for the contract tests, whichever implementation this build has: a fresh simulated
+// world on Linux, the real system (under Wine in CI) on Windows. Each test gets an empty scratch folder.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/platform.hpp"
+
+namespace orivane::contract {
+
+// Behaviours an implementation may be unable to show in its test environment.
+enum class Capability { recycle_bin, known_folder_redirect, shortcut_files, case_only_rename };
+
+class ContractWorld {
+ public:
+  ContractWorld();
+  ~ContractWorld();
+  ContractWorld(const ContractWorld&) = delete;
+  ContractWorld& operator=(const ContractWorld&) = delete;
+
+  platform::Platform& platform();
+  // An empty folder for this test, as a Windows path text; removed afterwards.
+  const std::string& scratch() const;
+  std::string in_scratch(std::string_view name) const;
+
+  // Why this environment cannot show a capability, or none when it can.
+  static std::optional<std::string> missing(Capability capability);
+
+ private:
+  struct State;
+  std::unique_ptr<State> m_state;
+};
+
+}  // namespace orivane::contract
+
+// Skips the test, printing why, when the environment cannot show the capability.
+#define CONTRACT_REQUIRE(capability)                                                              \
+  do {                                                                                            \
+    if (auto why = ::orivane::contract::ContractWorld::missing(capability)) GTEST_SKIP() << *why; \
+  } while (false)

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "contract/contract_world.hpp"
+#include "platform/types.hpp"
+
+namespace orivane::contract {
+namespace {
+
+using platform::ExistingTarget;
+namespace error_code = platform::error_code;
+
+std::vector<std::string> names_in(platform::Files& files, const std::string& folder) {
+  std::vector<std::string> names;
+  const auto entries = files.list(folder);
+  if (!entries) return {entries.error().message};
+  for (const auto& entry : entries.value()) names.push_back(entry.name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(FilesContract, ListsEntriesWithAttributesSizesAndTimes) {
+  ContractWorld world;
+  auto& files = world.platform().files;
+  ASSERT_TRUE(files.write_file(world.in_scratch("Readme.TXT"), "hello"));
+  ASSERT_TRUE(files.create_folder(world.in_scratch("Games")));
+  ASSERT_TRUE(files.write_file(world.in_scratch("desktop.ini"), "[x]"));
+  ASSERT_TRUE(files.set_attributes(world.in_scratch("DESKTOP.INI"),
+                                   platform::file_attribute::hidden | platform::file_attribute::system));
+  auto entries = files.list(world.scratch());
+  ASSERT_TRUE(entries) << entries.error().message;
+  ASSERT_EQ(entries->size(), 3u);
+  for (const auto& entry : *entries) {
+    if (entry.name == "Readme.TXT") {
+      EXPECT_EQ(entry.size, 5u);
+      EXPECT_FALSE(entry.is_directory());
+      EXPECT_GT(entry.last_write.time_since_epoch().count(), 0);
+    } else if (entry.name == "Games") {
+      EXPECT_TRUE(entry.is_real_directory());
+    } else {
+      EXPECT_EQ(entry.name, "desktop.ini");
+      EXPECT_NE(entry.attributes & platform::file_attribute::hidden, 0u);
+      EXPECT_NE(entry.attributes & platform::file_attribute::system, 0u);
+    }
+  }
+  auto info = files.info(world.in_scratch("readme.txt"));
+  ASSERT_TRUE(info) << info.error().message;
+  EXPECT_EQ(info->size, 5u);
+}
+
+TEST(FilesContract, FindsNamesWhateverTheirCaseAndKeepsTheStoredCase) {
+  ContractWorld world;
+  auto& files = world.platform().files;
+  ASSERT_TRUE(files.create_folder(world.in_scratch("Notes")));
+  ASSERT_TRUE(files.write_file(world.in_scratch("Notes\\Plan.md"), "plan"));
+  EXPECT_TRUE(files.exists(world.in_scratch("NOTES\\plan.MD")));
+  auto read = files.read_file(world.in_scratch("notes/PLAN.md"));
+  ASSERT_TRUE(read) << read.error().message;
+  EXPECT_EQ(*read, "plan");
+  ASSERT_TRUE(files.write_file(world.in_scratch("notes\\PLAN.md"), "new"));
+  EXPECT_EQ(names_in(files, world.in_scratch("Notes")), std::vector<std::string>{"Plan.md"});
+  auto canonical = files.canonical(world.in_scratch("NOTES\\plan.md"));
+  ASSERT_TRUE(canonical) << canonical.error().message;
+  EXPECT_TRUE(canonical->ends_with("Notes\\Plan.md")) << *canonical;
+}
+
+TEST(FilesContract, NoReplaceRenameOntoAnExistingNameFailsAndTouchesNothing) {
+  ContractWorld world;
+  auto& files = world.platform().files;
+  ASSERT_TRUE(files.write_file(world.in_scratch("a.txt"), "A"));
+  ASSERT_TRUE(files.write_file(world.in_scratch("B.txt"), "B"));
+  auto renamed = files.rename(world.in_scratch("a.txt"), world.in_scratch("b.TXT"), ExistingTarget::fail);
+  ASSERT_FALSE(renamed);
+  EXPECT_EQ(renamed.error().code, error_code::already_exists) << renamed.error().message;
+  EXPECT_EQ(*files.read_file(world.in_scratch("a.txt")), "A");
+  EXPECT_EQ(*files.read_file(world.in_scratch("B.txt")), "B");
+  ASSERT_TRUE(files.rename(world.in_scratch("a.txt"), world.in_scratch("b.TXT"), ExistingTarget::replace));
+  EXPECT_FALSE(files.exists(world.in_scratch("a.txt")));
+  EXPECT_EQ(*files.read_file(world.in_scratch("B.txt")), "A");
+}
+
+TEST(FilesContract, RenameThatOnlyChangesCaseSucceedsInBothModes) {
+  ContractWorld world;
+  auto& files = world.platform().files;
+  ASSERT_TRUE(files.write_file(world.in_scratch("Readme.txt"), "r"));
+  auto first = files.rename(world.in_scratch("Readme.txt"), world.in_scratch("README.TXT"), ExistingTarget::fail);
+  ASSERT_TRUE(first) << first.error().message;
+  auto second = files.rename(world.in_scratch("readme.txt"), world.in_scratch("ReadMe.txt"), ExistingTarget::replace);
+  ASSERT_TRUE(second) << second.error().message;
+  CONTRACT_REQUIRE(Capability::case_only_rename);
+  EXPECT_EQ(names_in(files, world.scratch()), std::vector<std::string>{"ReadMe.txt"});
+}
+
+TEST(FilesContract, AtomicWriteReplacesThroughTheTwinAndLeavesNoTwin) {
+  ContractWorld world;
+  auto& files = world.platform().files;
+  const std::string config = world.in_scratch("config.json");
+  ASSERT_TRUE(files.write_file_atomic(config, "{\"version\":3}", "config.json.tmp"));
+  ASSERT_TRUE(files.write_file_atomic(config, "{\"version\":4}", ""));
+  EXPECT_EQ(*files.read_file(config), "{\"version\":4}");
+  EXPECT_EQ(names_in(files, world.scratch()), std::vector<std::string>{"config.json"});
+  EXPECT_FALSE(files.write_file_atomic(config, "x", "..\\config.json.tmp"));
+  EXPECT_EQ(*files.read_file(config), "{\"version\":4}");
+}
+
+TEST(FilesContract, ConcurrentAtomicWritersLoseNothing) {
+  ContractWorld world;
+  auto& files = world.platform().files;
+  constexpr int writers = 4;
+  std::vector<std::thread> threads;
+  for (int w = 0; w < writers; ++w) {
+    threads.emplace_back([&, w] {
+      const std::string name = "file" + std::to_string(w) + ".txt";
+      for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(files.write_file_atomic(world.in_scratch(name), std::to_string(round), name + ".tmp"));
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (int w = 0; w < writers; ++w) {
+    EXPECT_EQ(*files.read_file(world.in_scratch("file" + std::to_string(w) + ".txt")), "19");
+  }
+  EXPECT_EQ(files.list(world.scratch())->size(), static_cast<std::size_t>(writers));
+}
+
+TEST(FilesContract, BadPathsFailWithClearErrorsAndTouchNothing) {
+  ContractWorld world;
+  auto& files = world.platform().files;
+  struct Case {
+    std::string path;
+    int code;
+  };
+  const Case cases[] = {
+      {"relative\\a.txt", error_code::path_not_found},
+      {world.in_scratch("what?.txt"), error_code::invalid_name},
+      {world.in_scratch("a<b>.txt"), error_code::invalid_name},
+      {world.in_scratch("pipe|name"), error_code::invalid_name},
+  };
+  for (const auto& c : cases) {
+    auto written = files.write_file(c.path, "x");
+    ASSERT_FALSE(written) << c.path;
+    EXPECT_EQ(written.error().code, c.code) << c.path << ": " << written.error().message;
+    EXPECT_FALSE(written.error().message.empty());
+  }
+  auto missing = files.read_file(world.in_scratch("missing.txt"));
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().code, error_code::file_not_found);
+  EXPECT_TRUE(files.list(world.scratch())->empty());
+}
+
+TEST(FilesContract, FoldersCopiesAndRemovals) {
+  ContractWorld world;
+  auto& files = world.platform().files;
+  ASSERT_TRUE(files.create_folder(world.in_scratch("a\\b\\c")));
+  ASSERT_TRUE(files.create_folder(world.in_scratch("A\\B")));
+  ASSERT_TRUE(files.write_file(world.in_scratch("a\\b\\c\\f.txt"), "f"));
+  ASSERT_TRUE(files.copy_file(world.in_scratch("a\\b\\c\\f.txt"), world.in_scratch("g.txt"), ExistingTarget::fail));
+  auto again = files.copy_file(world.in_scratch("a\\b\\c\\f.txt"), world.in_scratch("G.TXT"), ExistingTarget::fail);
+  ASSERT_FALSE(again);
+  EXPECT_EQ(again.error().code, error_code::already_exists);
+  EXPECT_FALSE(files.remove_folder(world.in_scratch("a\\b\\c")));  // not empty
+  ASSERT_TRUE(files.remove_file(world.in_scratch("a\\b\\c\\F.TXT")));
+  ASSERT_TRUE(files.remove_folder(world.in_scratch("a\\b\\c")));
+  EXPECT_FALSE(files.exists(world.in_scratch("a\\b\\c")));
+}
+
+TEST(FilesContract, RecycleTakesTheEntryAway) {
+  CONTRACT_REQUIRE(Capability::recycle_bin);
+  ContractWorld world;
+  auto& files = world.platform().files;
+  ASSERT_TRUE(files.write_file(world.in_scratch("old.txt"), "keep me"));
+  auto recycled = files.recycle(world.in_scratch("OLD.txt"));
+  ASSERT_TRUE(recycled) << recycled.error().message;
+  EXPECT_FALSE(files.exists(world.in_scratch("old.txt")));
+  EXPECT_FALSE(files.recycle(world.in_scratch("old.txt")));
+}
+
+}  // namespace
+}  // namespace orivane::contract

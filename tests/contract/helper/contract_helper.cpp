@@ -1,0 +1,32 @@
+// The program the contract tests start as "our own executable":
+//   echo              answers each input line with "echo:" and the line; exits with 3 at the end of input
+//   hold              exits with 0 at the end of its input
+//   wait-parent <id>  prints "watching", waits for process <id> to end, prints "ended", exits with 0
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "platform/platform.hpp"
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "echo" || mode == "hold") {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      if (mode == "echo") std::cout << "echo:" << line << std::endl;
+    }
+    return mode == "echo" ? 3 : 0;
+  }
+  if (mode == "wait-parent" && argc > 2) {
+    auto platform = orivane::platform::make_platform();
+    if (!platform) return 1;
+    auto parent = (*platform)->processes.open_process(static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)));
+    if (!parent) return 1;
+    std::cout << "watching" << std::endl;
+    (*parent)->wait_exit(std::nullopt);
+    std::cout << "ended" << std::endl;
+    return 0;
+  }
+  return 2;
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "contract/contract_world.hpp"
+#include "platform/types.hpp"
+
+namespace orivane::contract {
+namespace {
+
+using namespace std::chrono_literals;
+namespace error_code = platform::error_code;
+
+TEST(ProcessesContract, KnowsItsOwnIdentity) {
+  ContractWorld world;
+  auto& processes = world.platform().processes;
+  EXPECT_GT(processes.own_process_id(), 0u);
+  EXPECT_TRUE(world.platform().files.exists(processes.own_executable_path())) << processes.own_executable_path();
+}
+
+TEST(ProcessesContract, ChildTalksInLinesAndReportsItsExitCode) {
+  ContractWorld world;
+  auto child = world.platform().processes.spawn_self({"echo"});
+  ASSERT_TRUE(child) << child.error().message;
+  auto& process = **child;
+  ASSERT_TRUE(process.write_line("hello \"quoted\" world"));
+  auto line = process.read_line(10s);
+  ASSERT_TRUE(line) << line.error().message;
+  EXPECT_EQ(line->value_or(""), "echo:hello \"quoted\" world");
+  EXPECT_FALSE(process.poll_exit());
+  process.close_input();
+  auto end = process.read_line(10s);
+  ASSERT_TRUE(end) << end.error().message;
+  EXPECT_FALSE(end->has_value());
+  EXPECT_EQ(process.wait_exit(10s), 3);
+  EXPECT_FALSE(process.write_line("late"));
+}
+
+TEST(ProcessesContract, ReadLineTimesOut) {
+  ContractWorld world;
+  auto child = world.platform().processes.spawn_self({"echo"});
+  ASSERT_TRUE(child) << child.error().message;
+  auto line = (*child)->read_line(50ms);
+  ASSERT_FALSE(line);
+  EXPECT_EQ(line.error().code, error_code::timeout);
+  // The wait that timed out does not lose the next line.
+  ASSERT_TRUE((*child)->write_line("later"));
+  auto later = (*child)->read_line(10s);
+  ASSERT_TRUE(later) << later.error().message;
+  EXPECT_EQ(later->value_or(""), "echo:later");
+}
+
+TEST(ProcessesContract, AChildNoticesTheEndOfTheProcessItWatches) {
+  ContractWorld world;
+  auto& processes = world.platform().processes;
+  auto parent = processes.spawn_self({"hold"});
+  ASSERT_TRUE(parent) << parent.error().message;
+  auto watcher = processes.spawn_self({"wait-parent", std::to_string((*parent)->id())});
+  ASSERT_TRUE(watcher) << watcher.error().message;
+  auto ready = (*watcher)->read_line(10s);
+  ASSERT_TRUE(ready && ready->value_or("") == "watching");
+  EXPECT_FALSE((*watcher)->poll_exit());
+  (*parent)->close_input();
+  EXPECT_EQ((*parent)->wait_exit(10s), 0);
+  auto noticed = (*watcher)->read_line(10s);
+  ASSERT_TRUE(noticed) << noticed.error().message;
+  EXPECT_EQ(noticed->value_or(""), "ended");
+  EXPECT_EQ((*watcher)->wait_exit(10s), 0);
+}
+
+TEST(ProcessesContract, OpeningAMissingProcessFails) {
+  ContractWorld world;
+  EXPECT_FALSE(world.platform().processes.open_process(0));
+  EXPECT_FALSE(world.platform().processes.open_process(0x7FFFFFF0));
+}
+
+TEST(ProcessesContract, NamedMutexIsHeldOncePerSession) {
+  ContractWorld world;
+  auto& processes = world.platform().processes;
+  auto first = processes.try_lock_named_mutex("Local\\OrivaneContractMutex");
+  ASSERT_TRUE(first) << first.error().message;
+  auto second = processes.try_lock_named_mutex("Local\\OrivaneContractMutex");
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.error().code, error_code::already_exists);
+  EXPECT_TRUE(processes.try_lock_named_mutex("Local\\OrivaneContractOther"));
+  first->reset();
+  EXPECT_TRUE(processes.try_lock_named_mutex("Local\\OrivaneContractMutex"));
+}
+
+TEST(ProcessesContract, WritingToAChildThatEndedIsAnError) {
+  ContractWorld world;
+  auto child = world.platform().processes.spawn_self({"unknown-mode"});
+  ASSERT_TRUE(child) << child.error().message;
+  EXPECT_EQ((*child)->wait_exit(10s), 2);
+  core::Result<void> written = core::ok();
+  for (int i = 0; i < 100 && written; ++i) written = (*child)->write_line(std::string(4096, 'x'));
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error().code, error_code::broken_pipe) << written.error().message;
+}
+
+}  // namespace
+}  // namespace orivane::contract

@@ -1,0 +1,70 @@
+// The contract tests' world on Windows: the real system, a fresh folder under the user's temporary folder, and
+// the contract helper beside the test program as our executable. Under Wine a few shell services are missing;
+// those tests are skipped with the reason printed.
+#include <windows.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "contract/contract_world.hpp"
+#include "core/winpath.hpp"
+#include "platform/win32/wide.hpp"
+#include "platform/win32/win32_processes.hpp"
+
+namespace orivane::contract {
+namespace {
+
+bool under_wine() {
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+std::string fresh_folder() {
+  static std::atomic<unsigned> counter{0};
+  wchar_t temp[MAX_PATH + 1] = {};
+  ::GetTempPathW(MAX_PATH + 1, temp);
+  const std::string folder =
+      core::winpath::join(platform::win32::narrow(temp), "orivane-contract-" + std::to_string(::GetCurrentProcessId()) +
+                                                             "-" + std::to_string(counter++));
+  std::filesystem::create_directories(std::filesystem::path(platform::win32::wide(folder)));
+  return folder;
+}
+
+}  // namespace
+
+struct ContractWorld::State {
+  std::string scratch = fresh_folder();
+  std::unique_ptr<platform::Platform> platform = [] {
+    const std::string helper =
+        core::winpath::join(core::winpath::parent(platform::win32::module_path()), "contract_helper.exe");
+    return platform::make_platform({.self_executable = helper}).value();
+  }();
+  ~State() {
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(platform::win32::wide(scratch)), ignored);
+  }
+};
+
+ContractWorld::ContractWorld() : m_state(std::make_unique<State>()) {}
+ContractWorld::~ContractWorld() = default;
+
+platform::Platform& ContractWorld::platform() { return *m_state->platform; }
+const std::string& ContractWorld::scratch() const { return m_state->scratch; }
+std::string ContractWorld::in_scratch(std::string_view name) const { return core::winpath::join(scratch(), name); }
+
+std::optional<std::string> ContractWorld::missing(Capability capability) {
+  if (!under_wine()) return std::nullopt;
+  switch (capability) {
+    case Capability::recycle_bin:
+      return std::nullopt;
+    case Capability::known_folder_redirect:
+      return "Wine does not implement SHSetKnownFolderPath";
+    case Capability::shortcut_files:
+      return std::nullopt;
+    case Capability::case_only_rename:
+      return "Wine reports success but keeps the stored letter case";
+  }
+  return std::nullopt;
+}
+
+}  // namespace orivane::contract
