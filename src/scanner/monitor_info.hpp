@@ -1,0 +1,36 @@
+#pragma once
+// One monitor as the desktop code sees it: where it is in physical pixels, its overlay window's label,
+// and its work area in the overlay's logical pixels, where fences are placed.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orivane::scanner {
+
+// A rectangle in an overlay's logical pixels, relative to its monitor's top-left corner.
+struct WorkArea {
+  double x = 0;
+  double y = 0;
+  double w = 0;
+  double h = 0;
+  bool operator==(const WorkArea&) const = default;
+};
+
+struct MonitorInfo {
+  std::string name;   // the device name, or "display-" and the monitor's position
+  std::string label;  // the overlay window's label, "overlay-" and the same position
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t w = 0;
+  std::int32_t h = 0;
+  double scale = 1;  // DPI / 96
+  WorkArea work;
+  bool primary = false;
+  bool operator==(const MonitorInfo&) const = default;
+};
+
+// The first monitor marked primary, else the first one; none for an empty list.
+const MonitorInfo* primary_monitor(const std::vector<MonitorInfo>& monitors);
+
+}  // namespace orivane::scanner

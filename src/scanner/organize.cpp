@@ -1,0 +1,142 @@
+#include "scanner/organize.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "classify/categories.hpp"
+#include "core/id.hpp"
+#include "core/text.hpp"
+#include "scanner/placement.hpp"
+
+namespace orivane::scanner {
+namespace {
+
+struct SortKey {
+  int rank = 0;
+  std::string name;  // lower-cased
+  auto operator<=>(const SortKey&) const = default;
+};
+
+SortKey sort_key(const std::string& target_category, const DesktopItem& item) {
+  return {classify::category_rank(target_category), core::to_lower(item.name)};
+}
+
+struct Group {
+  std::string category;
+  std::vector<std::string> ids;
+};
+
+// Unplaced items in sorted order, grouped by target category in order of first appearance.
+std::vector<Group> unplaced_groups(const OrganizeContext& context, const config::Config& config, const ItemMap& items) {
+  std::unordered_set<std::string_view> placed;
+  for (const auto& fence : config.fences) placed.insert(fence.items.begin(), fence.items.end());
+  struct Entry {
+    std::string category;
+    SortKey key;
+    const DesktopItem* item;
+  };
+  std::vector<Entry> unplaced;
+  for (const auto& [id, item] : items) {
+    if (placed.contains(id)) continue;
+    std::string category = fence_for_item(context, item);
+    SortKey key = sort_key(category, item);
+    unplaced.push_back({std::move(category), std::move(key), &item});
+  }
+  std::stable_sort(unplaced.begin(), unplaced.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  std::vector<Group> groups;
+  for (const Entry& entry : unplaced) {
+    auto group =
+        std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.category == entry.category; });
+    if (group == groups.end()) group = groups.insert(groups.end(), {entry.category, {}});
+    group->ids.push_back(entry.item->id);
+  }
+  return groups;
+}
+
+void lay_out(const config::Config& config, config::Fence& fence, const MonitorInfo& monitor) {
+  fence.monitor = monitor.name;
+  fence.h = fence_height(fence.items.size(), config.settings.icon_size);
+  const FencePoint at = place_new_fence(config, monitor, fence.h);
+  fence.x = at.x;
+  fence.y = at.y;
+  fence.w = fence_width;
+}
+
+// Refills and re-places every fence that stays; returns the groups that found no fence.
+std::vector<Group> rebuild_fences(config::Config& config, std::vector<Group> groups, const MonitorInfo& monitor) {
+  const auto group_of = [&](const std::optional<std::string>& category) {
+    return std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return category == g.category; });
+  };
+  std::vector<config::Fence> kept = std::move(config.fences);
+  std::erase_if(kept, [&](const config::Fence& f) { return f.category && group_of(f.category) == groups.end(); });
+  std::stable_sort(kept.begin(), kept.end(), [](const config::Fence& a, const config::Fence& b) {
+    return classify::fence_rank(a.category) < classify::fence_rank(b.category);
+  });
+  config.fences.clear();
+  for (config::Fence& fence : kept) {
+    if (const auto group = group_of(fence.category); group != groups.end()) {
+      fence.items = std::move(group->ids);
+      groups.erase(group);
+    }
+    lay_out(config, fence, monitor);
+    config.fences.push_back(std::move(fence));
+  }
+  return groups;
+}
+
+config::Fence new_category_fence(const config::Config& config, Group group, const MonitorInfo& monitor) {
+  config::Fence fence = config::default_fence();
+  fence.id = core::new_id("fence");
+  fence.title = group.category == inbox_category ? std::string(inbox_title)
+                                                 : std::string(classify::category_label(group.category));
+  fence.category = group.category;
+  fence.items = std::move(group.ids);
+  lay_out(config, fence, monitor);
+  return fence;
+}
+
+}  // namespace
+
+OrganizeContext organize_context(const config::Config& config, OrganizeRun run) {
+  return {config.settings.auto_organize, config.learned, config.initialized, run};
+}
+
+std::string fence_for_item(const OrganizeContext& context, const DesktopItem& item) {
+  if (!context.auto_organize && context.initialized && context.run != OrganizeRun::full) {
+    return std::string(inbox_category);
+  }
+  if (const auto learned = context.learned.find(item.learn_key); learned != context.learned.end()) {
+    return learned->second;
+  }
+  return item.category;
+}
+
+bool compare_items(const OrganizeContext& context, const DesktopItem& a, const DesktopItem& b) {
+  return sort_key(fence_for_item(context, a), a) < sort_key(fence_for_item(context, b), b);
+}
+
+void organize_fences(config::Config& config, const ItemMap& items, const std::vector<MonitorInfo>& monitors,
+                     OrganizeRun run) {
+  const MonitorInfo* primary = primary_monitor(monitors);
+  if (primary == nullptr) return;
+  // Copied: the monitor list may be the caller's only copy, and fences are placed while it is read.
+  const MonitorInfo monitor = *primary;
+  for (auto& fence : config.fences) {
+    if (run == OrganizeRun::full) fence.items.clear();
+    std::erase_if(fence.items, [&](const std::string& id) { return !items.contains(id); });
+  }
+  std::vector<Group> groups = unplaced_groups(organize_context(config, run), config, items);
+  if (run == OrganizeRun::full) groups = rebuild_fences(config, std::move(groups), monitor);
+  for (Group& group : groups) {
+    const auto fence = std::find_if(config.fences.begin(), config.fences.end(),
+                                    [&](const config::Fence& f) { return f.category == group.category; });
+    if (fence != config.fences.end()) {
+      fence->items.insert(fence->items.end(), group.ids.begin(), group.ids.end());
+    } else {
+      config.fences.push_back(new_category_fence(config, std::move(group), monitor));
+    }
+  }
+  config.initialized = true;
+}
+
+}  // namespace orivane::scanner

@@ -1,0 +1,96 @@
+#include "scanner/placement.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace orivane::scanner {
+namespace {
+
+constexpr double margin = 16;
+constexpr double collapsed_obstacle_height = 72;
+constexpr double widget_obstacle_width = 292;
+constexpr double widget_obstacle_height = 232;
+constexpr int ring_count = 40;
+constexpr double ring_step = 24;
+constexpr double column_start = 24;
+constexpr double column_step = 12;
+constexpr double fallback_inset = 40;
+
+struct Box {
+  double x, y, w, h;
+};
+
+std::vector<Box> obstacles_on(const config::Config& config, const MonitorInfo& monitor) {
+  std::vector<Box> boxes;
+  for (const auto& fence : config.fences) {
+    if (fence.monitor != monitor.name) continue;
+    boxes.push_back({fence.x - margin, fence.y - margin, fence.w + 2 * margin,
+                     fence.collapsed ? collapsed_obstacle_height : fence.h + 2 * margin});
+  }
+  for (const auto& widget : config.widgets) {
+    if (widget.monitor != monitor.name) continue;
+    boxes.push_back({widget.x - margin, widget.y - margin, widget_obstacle_width, widget_obstacle_height});
+  }
+  return boxes;
+}
+
+// Touching edges do not collide.
+bool is_free(const std::vector<Box>& obstacles, double x, double y, double height) {
+  return std::none_of(obstacles.begin(), obstacles.end(), [&](const Box& o) {
+    return x + fence_width > o.x && x < o.x + o.w && y + height > o.y && y < o.y + o.h;
+  });
+}
+
+FencePoint fallback(const WorkArea& work) { return {work.x + fallback_inset, work.y + fallback_inset}; }
+
+FencePoint ring_search(const std::vector<Box>& obstacles, const WorkArea& work, double height, FencePoint origin) {
+  const double min_x = work.x + margin;
+  const double max_x = work.x + work.w - fence_width - margin;
+  const double min_y = work.y + margin;
+  const double max_y = work.y + work.h - height - margin;
+  // Too small a work area leaves no allowed spot; answer as the column scan does.
+  if (max_x < min_x || max_y < min_y) return fallback(work);
+  const double start_x = std::clamp(origin.x - fence_width / 2, min_x, max_x);
+  const double start_y = std::clamp(origin.y - height / 2, min_y, max_y);
+  for (int ring = 0; ring < ring_count; ++ring) {
+    const double s = ring_step * ring;
+    const std::array<FencePoint, 9> offsets{
+        {{0, 0}, {s, 0}, {-s, 0}, {0, s}, {0, -s}, {s, s}, {-s, s}, {s, -s}, {-s, -s}}};
+    for (const FencePoint& offset : offsets) {
+      const double x = start_x + offset.x;
+      const double y = start_y + offset.y;
+      if (x >= min_x && x <= max_x && y >= min_y && y <= max_y && is_free(obstacles, x, y, height)) return {x, y};
+    }
+  }
+  return {start_x, start_y};
+}
+
+FencePoint column_scan(const std::vector<Box>& obstacles, const WorkArea& work, double height) {
+  const double right = work.x + work.w - margin;
+  const double bottom = work.y + work.h - margin;
+  for (double x = work.x + column_start; x + fence_width <= right; x += column_step) {
+    for (double y = work.y + column_start; y + height <= bottom; y += column_step) {
+      if (is_free(obstacles, x, y, height)) return {x, y};
+    }
+  }
+  return fallback(work);
+}
+
+}  // namespace
+
+double fence_height(std::size_t item_count, std::uint32_t icon_size) {
+  const double icon = icon_size;
+  const double columns = std::max(1.0, std::floor(284 / (36 + icon)));
+  const double rows = std::max(1.0, std::ceil(static_cast<double>(item_count) / columns));
+  return std::clamp(rows * (icon + 44) + 52, 130.0, 420.0);
+}
+
+FencePoint place_new_fence(const config::Config& config, const MonitorInfo& monitor, double height,
+                           std::optional<FencePoint> origin) {
+  const auto obstacles = obstacles_on(config, monitor);
+  return origin ? ring_search(obstacles, monitor.work, height, *origin) : column_scan(obstacles, monitor.work, height);
+}
+
+}  // namespace orivane::scanner

@@ -1,0 +1,54 @@
+#include "scanner/refresh.hpp"
+
+#include "scanner/organize.hpp"
+#include "scanner/scan.hpp"
+#include "spaces/spaces.hpp"
+#include "win/icon_cache_name.hpp"
+
+namespace orivane::scanner {
+
+void refresh_desktop(const DesktopContext& desktop) {
+  lib::AppState& state = desktop.state;
+  IconBatch batch;
+  {
+    std::lock_guard main_guard(state.main.mutex);
+    lib::MainState& main = state.main.value;
+    const auto folders = spaces::space_watch_folders(main.config, desktop.platform.known_folders);
+    const auto drive_root = spaces::space_drive_root(main.config);
+    std::vector<DesktopItem> scanned = scan_desktop(main.scan_cache, folders, drive_root, desktop.platform);
+
+    ItemMap previous = std::exchange(main.items, {});
+    for (DesktopItem& item : scanned) {
+      if (const auto old = previous.find(item.id); old != previous.end() && old->second.mtime == item.mtime) {
+        item.icon = old->second.icon;
+      }
+      if (!item.icon) {
+        std::string cached = win::icon_cache_name(state.icons_dir, item.id, item.mtime);
+        if (desktop.platform.files.exists(cached)) {
+          item.icon = std::move(cached);
+        } else {
+          batch.push_back({item.id, item.path, item.mtime});
+        }
+      }
+      std::string id = item.id;
+      main.items.emplace(std::move(id), std::move(item));
+    }
+
+    std::vector<MonitorInfo> monitors;
+    {
+      std::lock_guard monitors_guard(state.monitors.mutex);
+      monitors = state.monitors.value;
+    }
+    organize_fences(main.config, main.items, monitors, OrganizeRun::new_items);
+    main.ready = true;
+  }
+  state.dirty.store(true);
+  if (!batch.empty()) {
+    std::lock_guard jobs_guard(state.icon_jobs.mutex);
+    // A closed channel means the icon thread has ended; the icons then stay absent.
+    if (state.icon_jobs.value) (void)state.icon_jobs.value->send(std::move(batch));
+  }
+  if (desktop.broadcast_state) desktop.broadcast_state();
+}
+
+}  // namespace orivane::scanner

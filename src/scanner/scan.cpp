@@ -1,0 +1,121 @@
+#include "scanner/scan.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <unordered_set>
+
+#include "classify/classify.hpp"
+#include "core/text.hpp"
+#include "core/winpath.hpp"
+#include "scanner/entry_reading.hpp"
+#include "win/registry_values.hpp"
+
+namespace orivane::scanner {
+namespace {
+
+constexpr std::string_view hide_desktop_icons_key =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\HideDesktopIcons\\NewStartPanel";
+constexpr std::string_view recycle_bin = "::{645FF040-5081-101B-9F08-00AA002F954E}";
+
+enum class Listing { space_folder, drive_root };
+
+std::uint64_t unix_seconds_of(std::chrono::system_clock::time_point time) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
+  return seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0;
+}
+
+bool hidden_or_system(const platform::FileInfo& entry) {
+  return (entry.attributes & (platform::file_attribute::hidden | platform::file_attribute::system)) != 0;
+}
+
+std::string_view name_without(std::string_view name, std::string_view ext) {
+  return name.substr(0, name.size() - ext.size() - 1);
+}
+
+// Builds and classifies the item of one listed entry.
+DesktopItem build_item(platform::Platform& platform, const classify::FolderProbe& probe,
+                       const platform::FileInfo& entry, std::string path, std::string id, std::uint64_t mtime,
+                       Listing listing) {
+  DesktopItem item;
+  item.id = std::move(id);
+  item.path = std::move(path);
+  item.mtime = mtime;
+  if (entry.is_real_directory()) {
+    item.name = entry.name;
+    item.kind = std::string(item_kind::folder);
+    item.category =
+        listing == Listing::drive_root
+            ? classify::classify_root_folder(entry.name, classify::read_root_folder_contents(item.path, probe))
+            : "folder";
+    item.learn_key = learn_key({.name = item.name});
+    return item;
+  }
+  item.ext = core::winpath::extension(entry.name);
+  const bool link_file = item.ext == "lnk" || item.ext == "url";
+  item.name = link_file ? std::string(name_without(entry.name, item.ext)) : entry.name;
+  item.kind = std::string(item.ext == "lnk"   ? item_kind::shortcut
+                          : item.ext == "url" ? item_kind::url
+                                              : item_kind::file);
+  const classify::ItemFacts facts = read_entry_facts(platform, item.path, item.name, item.ext);
+  item.category = classify::classify_item(facts, probe);
+  item.learn_key = learn_key({.name = item.name, .target = facts.target, .url = facts.url});
+  return item;
+}
+
+}  // namespace
+
+std::vector<ShellEntry> shown_namespace_items(platform::Registry& registry) {
+  std::vector<ShellEntry> shown;
+  for (const ShellEntry& entry : shell_desktop_entries) {
+    const auto value = win::read_registry_dword(registry, hide_desktop_icons_key, entry.parsing_name.substr(2));
+    const bool visible = value ? *value == 0 : core::equals_ignore_case(entry.parsing_name, recycle_bin);
+    if (visible) shown.push_back(entry);
+  }
+  return shown;
+}
+
+std::vector<DesktopItem> scan_desktop(ScanCache& scan_cache, std::span<const std::string> folders,
+                                      const std::optional<std::string>& drive_root, platform::Platform& platform) {
+  std::vector<DesktopItem> items;
+  for (const ShellEntry& entry : shown_namespace_items(platform.registry)) items.push_back(shell_entry_item(entry));
+
+  std::unordered_set<std::string> scanned_folders;
+  for (const auto& folder : folders)
+    scanned_folders.insert(core::to_lower(core::winpath::trim_trailing_separators(folder)));
+
+  const PlatformFolderProbe probe(platform.files);
+  const auto scan_folder = [&](const std::string& folder, Listing listing) {
+    auto listed = platform.files.list(folder);
+    if (!listed) return;
+    for (const platform::FileInfo& entry : *listed) {
+      if (hidden_or_system(entry)) continue;
+      std::string path = core::winpath::join(folder, entry.name);
+      std::string id = core::winpath::path_id(path);
+      if (listing == Listing::drive_root &&
+          (scanned_folders.contains(id) ||
+           (entry.is_real_directory() && classify::is_skipped_in_drive_root(entry.name)))) {
+        continue;
+      }
+      const std::uint64_t mtime = unix_seconds_of(entry.last_write);
+      // The path must match too: a rename that changes only letter case keeps the id and the last-write
+      // time, and the item must show the new name.
+      if (const auto cached = scan_cache.find(id);
+          cached != scan_cache.end() && cached->second.mtime == mtime && cached->second.path == path) {
+        items.push_back(cached->second);
+        continue;
+      }
+      DesktopItem item = build_item(platform, probe, entry, std::move(path), id, mtime, listing);
+      scan_cache.insert_or_assign(std::move(id), item);
+      items.push_back(std::move(item));
+    }
+  };
+  for (const auto& folder : folders) scan_folder(folder, Listing::space_folder);
+  if (drive_root) scan_folder(*drive_root, Listing::drive_root);
+
+  std::unordered_set<std::string> seen;
+  std::erase_if(items, [&](const DesktopItem& item) { return !seen.insert(item.id).second; });
+  std::erase_if(scan_cache, [&](const auto& entry) { return !seen.contains(entry.first); });
+  return items;
+}
+
+}  // namespace orivane::scanner

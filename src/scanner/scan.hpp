@@ -1,0 +1,28 @@
+#pragma once
+// The desktop scan: lists the shown shell entries, the folders of the current space and, when the space
+// asks for it, the top level of its drive, and turns every entry into a classified DesktopItem. An entry
+// whose last-write time did not change since the previous scan is copied from the scan cache instead of
+// being read and classified again. The scan never fails: what cannot be read is left out or left empty.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/platform.hpp"
+#include "scanner/desktop_item.hpp"
+
+namespace orivane::scanner {
+
+// The shell entries the desktop shows, in table order, as the user's desktop icon settings say: an entry
+// with a value of 0 under HideDesktopIcons\NewStartPanel is shown, another value hides it, and without a
+// value only the Recycle Bin shows.
+std::vector<ShellEntry> shown_namespace_items(platform::Registry& registry);
+
+// Items in scan order: shell entries, then each folder's entries, then the drive root's (minus the
+// space's own folder, system folders and dot folders). Ids are unique (the first listing wins); the cache
+// keeps exactly the entries of this result. Icons are left absent.
+std::vector<DesktopItem> scan_desktop(ScanCache& scan_cache, std::span<const std::string> folders,
+                                      const std::optional<std::string>& drive_root, platform::Platform& platform);
+
+}  // namespace orivane::scanner

@@ -1,0 +1,157 @@
+#include "scanner/organize.hpp"
+
+#include <gtest/gtest.h>
+
+#include "desktop_fixture.hpp"
+
+namespace orivane::scanner {
+namespace {
+
+using testing_desktop::work_monitor;
+
+DesktopItem item(std::string id, std::string name, std::string category) {
+  DesktopItem out;
+  out.id = std::move(id);
+  out.name = std::move(name);
+  out.category = std::move(category);
+  out.learn_key = "n:" + out.name;
+  return out;
+}
+
+ItemMap map_of(std::initializer_list<DesktopItem> items) {
+  ItemMap map;
+  for (const auto& i : items) map.emplace(i.id, i);
+  return map;
+}
+
+const std::vector<MonitorInfo> one_monitor{work_monitor("display-0", 1920, 1040)};
+
+const config::Fence* fence_of(const config::Config& config, std::string_view category) {
+  for (const auto& fence : config.fences) {
+    if (fence.category == category) return &fence;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> categories_of(const config::Config& config) {
+  std::vector<std::string> out;
+  for (const auto& fence : config.fences) out.push_back(fence.category.value_or("-"));
+  return out;
+}
+
+TEST(FenceForItem, InboxOnlyForNewItemsAfterTheFirstRunWithAutoOrganizeOff) {
+  const DesktopItem steam = item("s", "steam", "tools");
+  const std::map<std::string, std::string> learned{{"n:steam", "game"}};
+  const std::map<std::string, std::string> none;
+  struct Case {
+    bool auto_organize;
+    bool initialized;
+    OrganizeRun run;
+    bool knows;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {false, true, OrganizeRun::new_items, true, "inbox"}, {false, true, OrganizeRun::full, true, "game"},
+      {false, false, OrganizeRun::new_items, true, "game"}, {true, true, OrganizeRun::new_items, true, "game"},
+      {true, true, OrganizeRun::new_items, false, "tools"}, {false, true, OrganizeRun::full, false, "tools"},
+  };
+  for (const auto& c : cases) {
+    const OrganizeContext context{c.auto_organize, c.knows ? learned : none, c.initialized, c.run};
+    EXPECT_EQ(fence_for_item(context, steam), c.expected)
+        << c.auto_organize << c.initialized << static_cast<int>(c.run) << c.knows;
+  }
+}
+
+TEST(CompareItems, ByCategoryRankThenLowerCasedName) {
+  const std::map<std::string, std::string> none;
+  const OrganizeContext context{true, none, false, OrganizeRun::new_items};
+  EXPECT_TRUE(compare_items(context, item("a", "Zed", "game"), item("b", "alpha", "tools")));
+  EXPECT_TRUE(compare_items(context, item("a", "alpha", "tools"), item("b", "Beta", "tools")));
+  EXPECT_TRUE(compare_items(context, item("a", "ab", "tools"), item("b", "AbC", "tools")));
+  EXPECT_FALSE(compare_items(context, item("a", "x", "inbox"), item("b", "y", "other")));
+}
+
+TEST(OrganizeFences, FirstRunMakesCategoryFencesInRankOrderDownTheFirstColumn) {
+  config::Config config;
+  config.settings.auto_organize = false;
+  const ItemMap items = map_of({item("1", "word.docx", "document"), item("2", "Steam", "game"),
+                                item("3", "Calc", "tools"), item("4", "b.txt", "document")});
+  organize_fences(config, items, one_monitor, OrganizeRun::new_items);
+
+  EXPECT_TRUE(config.initialized);
+  ASSERT_EQ(categories_of(config), (std::vector<std::string>{"game", "tools", "document"}));
+  const auto& game = config.fences[0];
+  EXPECT_EQ(game.title, "游戏");
+  EXPECT_EQ(game.monitor, "display-0");
+  EXPECT_TRUE(game.id.starts_with("fence-"));
+  EXPECT_EQ((std::array{game.x, game.y, game.w, game.h}), (std::array{24.0, 24.0, 300.0, 144.0}));
+  EXPECT_EQ(config.fences[1].y, 192);  // the first scan row clear of the first fence and both margins
+  EXPECT_EQ(config.fences[2].items, (std::vector<std::string>{"4", "1"}));
+
+  // Later, with automatic organisation off, a new item waits in the inbox fence.
+  ItemMap more = items;
+  more.emplace("5", item("5", "Foo", "game"));
+  organize_fences(config, more, one_monitor, OrganizeRun::new_items);
+  const auto* inbox = fence_of(config, "inbox");
+  ASSERT_NE(inbox, nullptr);
+  EXPECT_EQ(inbox->title, "新文件");
+  EXPECT_EQ(inbox->items, std::vector<std::string>{"5"});
+  EXPECT_EQ(fence_of(config, "game")->items, std::vector<std::string>{"2"});
+}
+
+TEST(OrganizeFences, NewItemsFollowLearnedCategoriesAndVanishedIdsLeave) {
+  config::Config config;
+  config.learned["n:Calc"] = "game";
+  config.fences.push_back(config::default_fence());
+  config.fences[0].id = "mine";
+  config.fences[0].items = {"gone", "1", "1", "gone"};
+  const ItemMap items = map_of({item("1", "Doc", "document"), item("2", "Calc", "tools")});
+  const config::Fence before = config.fences[0];
+
+  organize_fences(config, items, one_monitor, OrganizeRun::new_items);
+  EXPECT_EQ(config.fences[0].items, (std::vector<std::string>{"1", "1"}));
+  EXPECT_EQ(config.fences[0].x, before.x);  // existing fences are not moved
+  ASSERT_NE(fence_of(config, "game"), nullptr);
+  EXPECT_EQ(fence_of(config, "game")->items, std::vector<std::string>{"2"});
+  EXPECT_EQ(fence_of(config, "tools"), nullptr);
+}
+
+TEST(OrganizeFences, FullRunRefillsKeepsUserFencesAndDropsEmptyCategoryFences) {
+  config::Config config;
+  config.settings.auto_organize = false;
+  config.initialized = true;
+  const ItemMap items = map_of({item("1", "Doc", "document"), item("2", "Steam", "game"), item("3", "x", "tools")});
+  auto make = [](std::string id, std::optional<std::string> category, std::vector<std::string> ids) {
+    config::Fence fence = config::default_fence();
+    fence.id = std::move(id);
+    fence.category = std::move(category);
+    fence.items = std::move(ids);
+    fence.x = 900;
+    fence.hidden = true;
+    return fence;
+  };
+  config.fences = {make("inbox", "inbox", {"3"}), make("user", std::nullopt, {"1", "2"}), make("media", "media", {}),
+                   make("docs", "document", {}), make("games", "game", {})};
+
+  organize_fences(config, items, one_monitor, OrganizeRun::full);
+  // Fences without a category sort with rank 50, after every category but before new fences.
+  ASSERT_EQ(categories_of(config), (std::vector<std::string>{"game", "document", "-", "tools"}));
+  EXPECT_EQ(config.fences[0].id, "games");
+  EXPECT_EQ(config.fences[1].items, std::vector<std::string>{"1"});
+  const config::Fence& user = config.fences[2];
+  EXPECT_EQ(user.id, "user");
+  EXPECT_TRUE(user.items.empty());
+  EXPECT_TRUE(user.hidden);  // kept as the user left it
+  EXPECT_EQ((std::array{user.x, user.y, user.w, user.h}), (std::array{24.0, 360.0, 300.0, 144.0}));
+  EXPECT_EQ(config.fences[3].items, std::vector<std::string>{"3"});  // a full run sends nothing to the inbox
+}
+
+TEST(OrganizeFences, WithoutMonitorsNothingChanges) {
+  config::Config config;
+  organize_fences(config, map_of({item("1", "a", "game")}), {}, OrganizeRun::full);
+  EXPECT_TRUE(config.fences.empty());
+  EXPECT_FALSE(config.initialized);
+}
+
+}  // namespace
+}  // namespace orivane::scanner

@@ -1,0 +1,84 @@
+#include "scanner/placement.hpp"
+
+#include <gtest/gtest.h>
+
+#include "desktop_fixture.hpp"
+#include "scanner/organize.hpp"
+
+namespace orivane::scanner {
+namespace {
+
+using testing_desktop::work_monitor;
+
+TEST(FenceHeight, RowsOfIconsWithinBounds) {
+  struct Case {
+    std::size_t items;
+    std::uint32_t icon;
+    double height;
+  };
+  // Icon size 48 gives 3 columns and 92-pixel rows over a 52-pixel frame.
+  const Case cases[] = {{0, 48, 144},  {1, 48, 144},   {3, 48, 144}, {4, 48, 236}, {7, 48, 328},
+                        {13, 48, 420}, {100, 48, 420}, {1, 32, 130}, {4, 32, 130}, {5, 32, 204},
+                        {9, 32, 280},  {1, 300, 396},  {2, 300, 420}};
+  for (const auto& c : cases) EXPECT_EQ(fence_height(c.items, c.icon), c.height) << c.items << " at " << c.icon;
+}
+
+config::Fence fence_at(double x, double y, double w, double h, std::string monitor = "display-0") {
+  config::Fence fence;
+  fence.monitor = std::move(monitor);
+  fence.x = x;
+  fence.y = y;
+  fence.w = w;
+  fence.h = h;
+  return fence;
+}
+
+TEST(PlaceNewFence, ColumnScanSkipsObstaclesOnTheSameMonitor) {
+  const MonitorInfo monitor = work_monitor("display-0", 1920, 1040);
+  config::Config config;
+  EXPECT_EQ(place_new_fence(config, monitor, 200), (FencePoint{24, 24}));
+
+  config.fences.push_back(fence_at(24, 24, 300, 200));
+  // Below the first fence and its 16-pixel margins: the first row of the scan at or past 24 + 200 + 16.
+  EXPECT_EQ(place_new_fence(config, monitor, 200), (FencePoint{24, 240}));
+
+  config.fences.push_back(fence_at(24, 24, 300, 200, "display-1"));  // another monitor: no obstacle
+  config.fences.back().collapsed = true;
+  EXPECT_EQ(place_new_fence(config, monitor, 200), (FencePoint{24, 240}));
+
+  config.fences.front().collapsed = true;  // a collapsed fence blocks 72 pixels from y - 16
+  EXPECT_EQ(place_new_fence(config, monitor, 200), (FencePoint{24, 84}));
+
+  config::Widget card;
+  card.monitor = "display-0";
+  card.x = 24;
+  card.y = 72;
+  config.widgets.push_back(card);  // 292 by 232 from (8, 56)
+  EXPECT_EQ(place_new_fence(config, monitor, 200), (FencePoint{24, 288}));
+}
+
+TEST(PlaceNewFence, FullColumnsMoveRightAndATooSmallAreaFallsBack) {
+  const MonitorInfo tall = work_monitor("display-0", 1920, 500);
+  config::Config config;
+  config.fences.push_back(fence_at(24, 24, 300, 452));  // fills the first column
+  EXPECT_EQ(place_new_fence(config, tall, 200), (FencePoint{348, 24}));
+
+  const MonitorInfo narrow = work_monitor("display-0", 320, 1040);
+  EXPECT_EQ(place_new_fence(config::Config{}, narrow, 200), (FencePoint{40, 40}));
+  EXPECT_EQ(place_new_fence(config::Config{}, narrow, 200, FencePoint{100, 100}), (FencePoint{40, 40}));
+}
+
+TEST(PlaceNewFence, OriginCentresTheFenceAndSearchesRingsAroundIt) {
+  const MonitorInfo monitor = work_monitor("display-0", 1920, 1040);
+  config::Config config;
+  EXPECT_EQ(place_new_fence(config, monitor, 200, FencePoint{800, 500}), (FencePoint{650, 400}));
+  // Clamped 16 inside the work area.
+  EXPECT_EQ(place_new_fence(config, monitor, 200, FencePoint{0, 1040}), (FencePoint{16, 824}));
+
+  // An obstacle right of the start: ring 1 tries +24 (blocked), then -24, which is free.
+  config.fences.push_back(fence_at(950, 400, 300, 200));
+  EXPECT_EQ(place_new_fence(config, monitor, 200, FencePoint{800, 500}), (FencePoint{626, 400}));
+}
+
+}  // namespace
+}  // namespace orivane::scanner
