@@ -1,11 +1,28 @@
 #include "scanner/refresh.hpp"
 
+#include <unordered_set>
+
+#include "core/text.hpp"
+#include "core/winpath.hpp"
 #include "scanner/organize.hpp"
 #include "scanner/scan.hpp"
 #include "spaces/spaces.hpp"
 #include "win/icon_cache_name.hpp"
 
 namespace orivane::scanner {
+
+namespace {
+
+// The lower-cased names in the icon cache: one listing answers every item's question at once.
+std::unordered_set<std::string> cached_icon_names(platform::Files& files, std::string_view icons_dir) {
+  std::unordered_set<std::string> names;
+  if (auto listed = files.list(icons_dir)) {
+    for (const auto& entry : *listed) names.insert(core::to_lower(entry.name));
+  }
+  return names;
+}
+
+}  // namespace
 
 void refresh_desktop(const DesktopContext& desktop) {
   lib::AppState& state = desktop.state;
@@ -17,6 +34,7 @@ void refresh_desktop(const DesktopContext& desktop) {
     const auto drive_root = spaces::space_drive_root(main.config);
     std::vector<DesktopItem> scanned = scan_desktop(main.scan_cache, folders, drive_root, desktop.platform);
 
+    const auto cached_icons = cached_icon_names(desktop.platform.files, state.icons_dir);
     ItemMap previous = std::exchange(main.items, {});
     for (DesktopItem& item : scanned) {
       if (const auto old = previous.find(item.id); old != previous.end() && old->second.mtime == item.mtime) {
@@ -24,7 +42,7 @@ void refresh_desktop(const DesktopContext& desktop) {
       }
       if (!item.icon) {
         std::string cached = win::icon_cache_name(state.icons_dir, item.id, item.mtime);
-        if (desktop.platform.files.exists(cached)) {
+        if (cached_icons.contains(core::to_lower(core::winpath::file_name(cached)))) {
           item.icon = std::move(cached);
         } else {
           batch.push_back({item.id, item.path, item.mtime});

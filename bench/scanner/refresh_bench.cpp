@@ -1,0 +1,106 @@
+// The desktop refresh of 2,000 entries of mixed kinds (shortcuts to programs, Internet shortcuts,
+// folders, documents, pictures, archives...) through scan, classification, organisation and the JSON of
+// the items and fences, against a bare readdir and lstat of the same folders (the floor). The counter
+// `ratio` is refresh time / floor time; the goal is at most 2. Argument 0 refreshes with an empty scan
+// cache (every entry read and classified, as at start-up), 1 an unchanged desktop (the watcher's case).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/json/json.hpp"
+#include "lib/app_state.hpp"
+#include "platform/support/readdir_floor.hpp"
+#include "scanner/refresh.hpp"
+#include "support/sim_world.hpp"
+
+namespace {
+
+using namespace orivane;
+
+constexpr int entry_count = 2000;
+
+void fill_desktop(testing::SimWorld& sim) {
+  const std::string desktop = testing::SimWorld::desktop;
+  const char* programs[] = {"C:\\Program Files\\Tool\\tool.exe", "C:\\Games\\Foo\\foo.exe",
+                            "C:\\Program Files\\Adobe\\Photoshop.exe", "C:\\Docs\\report.pdf"};
+  const char* extensions[] = {"txt", "docx", "png", "jpg", "mp4", "zip", "py", "xyz", "pdf", "exe"};
+  auto& files = sim.platform().files;
+  for (int i = 0; i < entry_count; ++i) {
+    const std::string stem = desktop + "\\entry " + std::to_string(i);
+    switch (i % 10) {
+      case 0:
+      case 1:
+        (void)sim.platform().shell.write_shortcut(stem + ".lnk", {.target = programs[i % 4]});
+        break;
+      case 2:
+        (void)files.write_file(stem + ".url", "[InternetShortcut]\r\nURL=https://example.com/" + std::to_string(i));
+        break;
+      case 3:
+        (void)files.create_folder(stem);
+        break;
+      default:
+        (void)files.write_file(stem + "." + extensions[i % 10], "content");
+    }
+  }
+}
+
+std::string snapshot_json(lib::AppState& state) {
+  std::lock_guard guard(state.main.mutex);
+  core::json::Writer out(core::json::Layout::compact);
+  out.begin_object();
+  out.key("items");
+  out.begin_array();
+  for (const auto& [id, item] : state.main.value.items) core::json::write(out, item);
+  out.end_array();
+  out.key("fences");
+  core::json::write(out, state.main.value.config.fences);
+  out.end_object();
+  return out.take();
+}
+
+void BM_RefreshOverFloor(benchmark::State& state) {
+  const bool cold = state.range(0) == 0;
+  testing::SimWorld sim;
+  fill_desktop(sim);
+  config::Config config;
+  config.system_desktop = testing::SimWorld::desktop;
+  lib::AppState app("C:\\Users\\user\\AppData\\Local\\com.orivane.app", config, true);
+  scanner::MonitorInfo monitor;
+  monitor.name = "display-0";
+  monitor.work = {0, 0, 1920, 1040};
+  app.monitors.value = {monitor};
+  const scanner::DesktopContext context{app, sim.platform(), nullptr};
+  scanner::refresh_desktop(context);
+  const std::vector<std::filesystem::path> host_folders{sim.host(testing::SimWorld::desktop),
+                                                        sim.host("C:\\Users\\Public\\Desktop")};
+
+  using Clock = std::chrono::steady_clock;
+  Clock::duration refresh{};
+  Clock::duration floor{};
+  for (auto _ : state) {
+    if (cold) {
+      std::lock_guard guard(app.main.mutex);
+      app.main.value.scan_cache.clear();
+      app.main.value.items.clear();
+      app.main.value.config.fences.clear();
+      app.main.value.config.initialized = false;
+    }
+    const auto start = Clock::now();
+    scanner::refresh_desktop(context);
+    benchmark::DoNotOptimize(snapshot_json(app));
+    const auto middle = Clock::now();
+    benchmark::DoNotOptimize(bench_support::readdir_and_lstat(host_folders));
+    refresh += middle - start;
+    floor += Clock::now() - middle;
+  }
+  state.counters["ratio"] = std::chrono::duration<double>(refresh) / std::chrono::duration<double>(floor);
+  state.counters["items"] = static_cast<double>(app.main.value.items.size());
+}
+BENCHMARK(BM_RefreshOverFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
