@@ -33,13 +33,15 @@ fs::path fresh_folder(const char* name) {
 std::shared_ptr<platform::Platform> demo_platform() {
   static const fs::path world = [] {
     const fs::path root = fresh_folder("orivane-bench-world-");
-    auto platform = std::move(*platform::make_platform({.sim_root = root.string()}));
+    auto made = platform::make_platform({.sim_root = root.string()});
+    auto& platform = *made;
     for (int i = 0; i < desktop_items; ++i) {
       (void)platform->files.write_file("C:\\Users\\user\\Desktop\\Item " + std::to_string(i) + ".txt", "x");
     }
     return root;
   }();
-  return std::move(*platform::make_platform({.sim_root = world.string()}));
+  auto made = platform::make_platform({.sim_root = world.string()});
+  return std::shared_ptr<platform::Platform>(std::move(*made));
 }
 
 void RefreshOnly(benchmark::State& bench) {
