@@ -7,6 +7,7 @@
 
 #include "commands/dispatch.hpp"
 #include "commands/shell/shell_commands.hpp"
+#include "core/winpath.hpp"
 #include "lib/commands/app_commands.hpp"
 #include "lib/setup.hpp"
 #include "lib/shutdown.hpp"
@@ -60,7 +61,11 @@ void run_desktop_application() {
 
   webshell::ShellOptions options;
   options.autostart_arguments = {"--autostart"};
-  options.local_path_to_host = [&files = platform->files](std::string_view path) { return files.to_outside(path); };
+  // Pages name files by the program's paths; a host path (a person typing one) is taken as on drive Z:.
+  options.local_path_to_host = [&files = platform->files](std::string_view path) -> core::Result<std::string> {
+    if (!path.starts_with('/') && !core::winpath::drive_letter(path)) return core::Error{0, "not an absolute path"};
+    return files.to_outside(files.from_outside(path));
+  };
   Application app(std::move(options));
   const auto instance = claim_single_instance(app, *platform);
 
