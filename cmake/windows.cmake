@@ -15,11 +15,18 @@ add_library(Boost::json ALIAS boost_json_header_only)
 # Modules that need a library the cross tree lacks, and test folders that need the Linux program or host.
 set(orivane_skipped_modules
     webshell  # the page bundle is embedded by a host tool; the shell is Linux-only for now
+    commands  # runs on the shell
+    imaging   # libpng, libjpeg and libwebp are not in the cross tree yet
+    icons     # encodes through imaging
+    lib       # the application itself: needs the shell and imaging
 )
 set(orivane_skipped_tests
     platform  # tests of the simulated world itself (its state file, host folders, signals)
     lib       # start the program through a POSIX shell; its pure parts are covered on Linux
     win       # arrange their cases in the simulated world's state file
+    app       # process tests of the Linux program
+    webshell commands imaging icons items  # their modules are not built for Windows yet
+    scanner spaces  # arrange their desktops in the simulated world
 )
 
 if(ORIVANE_TESTS)

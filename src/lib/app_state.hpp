@@ -19,6 +19,8 @@
 #include "config/records.hpp"
 #include "core/channel.hpp"
 #include "core/winpath.hpp"
+#include "lib/snapshot/wallpaper_copy.hpp"
+#include "lib/taskbar_guard.hpp"
 #include "platform/processes.hpp"
 #include "platform/types.hpp"
 #include "scanner/desktop_item.hpp"
@@ -57,9 +59,12 @@ struct AppState {
   Guarded<std::optional<core::Sender<scanner::IconBatch>>> icon_jobs;
   Guarded<std::vector<scanner::MonitorInfo>> monitors;
   Guarded<platform::WindowHandle> overlay_host;  // the desktop host the overlays are attached to
+  Guarded<WallpaperCache> wallpaper_cache;       // the blurred copy behind frosted surfaces
+  std::mutex broadcast_order;                    // broadcasts build and send one at a time, in order
   std::atomic<std::uint64_t> outside_click_generation{0};
   Guarded<std::map<std::string, std::uint64_t>> pointer_watches;  // generation per window label
   Guarded<std::optional<boost::json::value>> collection_payload;  // never looked into
+  Guarded<std::optional<TaskbarGuard>> taskbar_guard;             // held after its "READY"; empty in most test starts
   Guarded<std::unique_ptr<platform::ChildProcess>> desktop_guard;
   const bool test_mode;  // the data directory came from ORIVANE_DATA_DIR
   std::atomic<bool> dirty{false};

@@ -83,6 +83,9 @@ class Files {
   // A path text that reached the program from outside (an environment variable, a command-line argument)
   // as the program's own path text.
   virtual std::string from_outside(std::string_view text) = 0;
+  // The reverse: the host path text a program path stands for, for services outside the program that read
+  // host paths (the pages' local-file scheme). Fails for a path on no drive.
+  virtual core::Result<std::string> to_outside(std::string_view path) = 0;
   virtual std::string current_folder() = 0;
 };
 

@@ -74,6 +74,7 @@ struct WindowSpec {
 };
 
 enum class ZPlace { top, bottom, topmost, not_topmost };
+enum class MouseButton { left, right, middle, x1, x2 };
 enum class Visibility { shown, hidden };
 
 class Windows {
@@ -106,6 +107,10 @@ class Windows {
   virtual core::Result<void> set_z_order(WindowHandle window, ZPlace place) = 0;
   virtual core::Result<void> set_property(WindowHandle window, std::string_view name, std::int64_t value) = 0;
   virtual std::optional<std::int64_t> property(WindowHandle window, std::string_view name) = 0;
+
+  // The pointer: where the cursor is in screen pixels, and whether a button is held now.
+  virtual core::Result<Point> cursor_position() = 0;
+  virtual bool is_button_down(MouseButton button) = 0;
 
   virtual std::optional<WindowHandle> foreground() = 0;
   virtual core::Result<void> set_foreground(WindowHandle window) = 0;

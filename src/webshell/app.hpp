@@ -56,6 +56,9 @@ struct ShellOptions {
   std::vector<std::filesystem::path> local_file_roots;
   std::vector<std::string> autostart_arguments;
   std::size_t blocking_threads = 4;
+  // Turns the path a page asks the local-file scheme for (the program's own path text) into a host path;
+  // without it the path is taken as a host path.
+  std::function<core::Result<std::string>(std::string_view path)> local_path_to_host;
   // Where address lines go; standard output when empty.
   std::function<void(std::string_view line)> announce;
 };

@@ -60,7 +60,16 @@ bridge::Response Application::route(const bridge::Request& request, const bridge
 bridge::Response Application::route_local_file(const bridge::Request& request, const bridge::Target& target) {
   const auto path = target.param("path");
   if (!path) return bridge::text_response(request, 400, plain_text, "missing path");
-  const auto resolved = m_local_files.resolve(*path);
+  std::string host_path(*path);
+  if (m_options.local_path_to_host) {
+    // The translation normalises the path, so a ".." step is refused before it.
+    if (has_parent_step_text(*path))
+      return bridge::text_response(request, 403, plain_text, "outside the allowed folders");
+    auto translated = m_options.local_path_to_host(*path);
+    if (!translated) return bridge::text_response(request, 404, plain_text, "no such file");
+    host_path = std::move(*translated);
+  }
+  const auto resolved = m_local_files.resolve(host_path);
   if (!resolved) return bridge::text_response(request, resolved.error().code, plain_text, resolved.error().message);
   std::ifstream file(*resolved, std::ios::binary);
   std::ostringstream body;

@@ -39,6 +39,16 @@ LocalFileScope::LocalFileScope(std::vector<fs::path> roots) {
 
 void LocalFileScope::add_root(fs::path root) { m_roots.push_back(normal_root(root)); }
 
+bool has_parent_step_text(std::string_view path) {
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find_first_of("/\\", start), path.size());
+    if (path.substr(start, end - start) == "..") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 core::Result<fs::path> LocalFileScope::resolve(std::string_view requested) const {
   const auto host = to_host_path(requested);
   if (!host || has_parent_step(*host)) return outside();

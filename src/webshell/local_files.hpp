@@ -2,8 +2,8 @@
 // The local-file scheme: pages load files the native side wrote (icons, the blurred wallpaper, fence
 // images) by path, but only from inside the allowed folders. The real path is resolved first, so ".."
 // and links that lead out of a folder are refused.
-// The requested path is a host path for now; the platform's drive table will map Windows paths to host
-// paths in `to_host_path`, the one place that changes then.
+// The scope works on host paths; the application shell turns a page's path into one first
+// (`ShellOptions::local_path_to_host`, through the platform).
 
 #include <filesystem>
 #include <string_view>
@@ -12,6 +12,9 @@
 #include "core/result.hpp"
 
 namespace orivane::webshell {
+
+// True when a component of the path text, split at "/" and "\\", is "..".
+bool has_parent_step_text(std::string_view path);
 
 class LocalFileScope {
  public:

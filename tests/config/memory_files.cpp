@@ -99,6 +99,7 @@ core::Result<void> MemoryFiles::remove_folder(std::string_view path) {
 core::Result<void> MemoryFiles::recycle(std::string_view) { return not_supported(); }
 core::Result<void> MemoryFiles::set_attributes(std::string_view, std::uint32_t) { return not_supported(); }
 std::string MemoryFiles::from_outside(std::string_view text) { return std::string(text); }
+core::Result<std::string> MemoryFiles::to_outside(std::string_view path) { return std::string(path); }
 std::string MemoryFiles::current_folder() { return "C:\\"; }
 
 }  // namespace orivane::config::testing

@@ -146,5 +146,23 @@ TEST(Windows, DesktopViewUnderAWorkerWIsFoundByEnumeration) {
   EXPECT_EQ(host, windows.find_top_level("WorkerW"));
 }
 
+TEST(Windows, PointerComesFromTheWorldAndCanFail) {
+  SimWorld sim;
+  auto& windows = sim.platform().windows;
+  EXPECT_EQ(*windows.cursor_position(), (Point{0, 0}));
+  EXPECT_FALSE(windows.is_button_down(MouseButton::left));
+  sim.edit([](boost::json::object& state) {
+    state["pointer"] = boost::json::object{{"position", {640, -20}}, {"buttons", {"right", "x2"}}};
+  });
+  EXPECT_EQ(*windows.cursor_position(), (Point{640, -20}));
+  EXPECT_FALSE(windows.is_button_down(MouseButton::left));
+  EXPECT_TRUE(windows.is_button_down(MouseButton::right));
+  EXPECT_TRUE(windows.is_button_down(MouseButton::x2));
+  sim.edit([](boost::json::object& state) {
+    state["failures"] = boost::json::object{{"windows.cursor_position", {{"code", 5}, {"message", "denied"}}}};
+  });
+  EXPECT_FALSE(windows.cursor_position());
+}
+
 }  // namespace
 }  // namespace orivane::platform

@@ -70,6 +70,7 @@ json::object default_world_state() {
                                             {"primary", true}}}},
       {"windows", std::move(windows)},
       {"foreground", 0},
+      {"pointer", json::object{{"position", {0, 0}}, {"buttons", json::array{}}}},
       {"next_handle", 0x20000},
       {"versions", json::object{}},
       {"failures", json::object{}},

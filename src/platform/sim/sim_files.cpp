@@ -333,6 +333,12 @@ void SimFiles::move_attributes(const std::string& from_windows, const std::optio
 
 std::string SimFiles::from_outside(std::string_view text) { return windows_path_from_outside(text); }
 
+core::Result<std::string> SimFiles::to_outside(std::string_view path) {
+  auto resolved = host_path(path, FollowLinks::up_to_parent, Presence::may_be_missing);
+  if (!resolved) return resolved.error();
+  return std::move(resolved->host);
+}
+
 std::string SimFiles::current_folder() { return windows_path_from_outside("."); }
 
 }  // namespace orivane::platform::sim

@@ -30,6 +30,7 @@ class SimFiles final : public Files {
   core::Result<void> recycle(std::string_view path) override;
   core::Result<void> set_attributes(std::string_view path, std::uint32_t attributes) override;
   std::string from_outside(std::string_view text) override;
+  core::Result<std::string> to_outside(std::string_view path) override;
   std::string current_folder() override;
 
   // The host path of a Windows path, for the other services of the world: resolved, checked to stay inside

@@ -1,6 +1,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/sim/host_error.hpp"
@@ -15,7 +16,8 @@ namespace json = boost::json;
 
 // State layout: "windows": [{"handle", "parent", "owner", "class", "title", "pid", "rect", "visible", "style",
 // "ex_style", "region", "props", "hung"}] in z-order, the top first; "foreground": handle; "next_handle": n;
-// "sent_commands": [{"handle", "command"}] records every command sent.
+// "sent_commands": [{"handle", "command"}] records every command sent; "pointer": {"position": [x, y], "buttons":
+// ["left", "right", "middle", "x1", "x2"]} is the cursor and the buttons held now.
 
 std::uint64_t handle_of(const json::value& window) {
   return window.is_object() ? static_cast<std::uint64_t>(json_int(window.as_object(), "handle")) : 0;
@@ -331,6 +333,29 @@ class SimWindows final : public Windows {
       windows.insert(windows.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
       return core::ok();
     });
+  }
+
+  core::Result<Point> cursor_position() override {
+    if (auto failure = m_world->injected_failure("windows.cursor_position")) return *failure;
+    const auto state = m_world->state();
+    const auto* pointer = json_object(*state, "pointer");
+    const auto* position = pointer != nullptr ? json_array(*pointer, "position") : nullptr;
+    if (position == nullptr || position->size() != 2 || !(*position)[0].is_int64() || !(*position)[1].is_int64()) {
+      return Point{};
+    }
+    return Point{static_cast<std::int32_t>((*position)[0].as_int64()),
+                 static_cast<std::int32_t>((*position)[1].as_int64())};
+  }
+
+  bool is_button_down(MouseButton button) override {
+    static constexpr std::string_view names[] = {"left", "right", "middle", "x1", "x2"};
+    const std::string_view wanted = names[static_cast<std::size_t>(button)];
+    const auto state = m_world->state();
+    const auto* pointer = json_object(*state, "pointer");
+    const auto* buttons = pointer != nullptr ? json_array(*pointer, "buttons") : nullptr;
+    if (buttons == nullptr) return false;
+    return std::any_of(buttons->begin(), buttons->end(),
+                       [&](const json::value& held) { return held.is_string() && held.as_string() == wanted; });
   }
 
   std::optional<WindowHandle> foreground() override {

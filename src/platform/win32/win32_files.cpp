@@ -273,6 +273,14 @@ core::Result<void> Win32Files::set_attributes(std::string_view path, std::uint32
   return checked(::SetFileAttributesW(wide_name->c_str(), wanted == 0 ? FILE_ATTRIBUTE_NORMAL : wanted), context);
 }
 
+// On Windows the program's path texts are the system's own, so a path leaves the program unchanged.
+core::Result<std::string> Win32Files::to_outside(std::string_view path) {
+  if (!core::winpath::drive_letter(path) && !path.starts_with("\\\\")) {
+    return core::Error{error_code::path_not_found, "not an absolute path"};
+  }
+  return std::string(path);
+}
+
 std::string Win32Files::from_outside(std::string_view text) {
   const std::wstring given = wide_path(text);
   const DWORD length = ::GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);

@@ -23,6 +23,7 @@ class Win32Files final : public Files {
   core::Result<void> recycle(std::string_view path) override;
   core::Result<void> set_attributes(std::string_view path, std::uint32_t attributes) override;
   std::string from_outside(std::string_view text) override;
+  core::Result<std::string> to_outside(std::string_view path) override;
   std::string current_folder() override;
 };
 

@@ -23,6 +23,8 @@ class UnavailableWindows final : public Windows {
   bool is_visible(WindowHandle) override { return false; }
   std::optional<WindowHandle> window_from_point(Point) override { return std::nullopt; }
   WindowHandle root_of(WindowHandle window) override { return window; }
+  core::Result<Point> cursor_position() override { return not_built("the pointer"); }
+  bool is_button_down(MouseButton) override { return false; }
   core::Result<WindowHandle> create_window(const WindowSpec&) override { return not_built("the window table"); }
   core::Result<void> destroy_window(WindowHandle) override { return not_built("the window table"); }
   core::Result<void> set_rect(WindowHandle, Rect) override { return not_built("the window table"); }

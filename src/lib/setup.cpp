@@ -1,0 +1,195 @@
+#include "lib/setup.hpp"
+
+#include <optional>
+#include <string>
+
+#include "config/autosave.hpp"
+#include "config/files.hpp"
+#include "config/load.hpp"
+#include "core/env.hpp"
+#include "core/fatal.hpp"
+#include "core/log.hpp"
+#include "core/text.hpp"
+#include "core/thread.hpp"
+#include "core/winpath.hpp"
+#include "lib/broadcast.hpp"
+#include "lib/desktop.hpp"
+#include "lib/desktop_icons.hpp"
+#include "lib/desktop_refresh.hpp"
+#include "lib/items/icon_thread.hpp"
+#include "lib/panic_hook.hpp"
+#include "lib/pins/pin_icons.hpp"
+#include "lib/status_card.hpp"
+#include "lib/taskbar_guard.hpp"
+#include "lib/tray_menu.hpp"
+#include "scanner/watcher.hpp"
+#include "win/data_dir.hpp"
+#include "win/known_folder.hpp"
+#include "win/registry_values.hpp"
+
+namespace orivane::lib {
+
+class Workers {
+ public:
+  Workers(const Desktop& desktop, core::NamedThread icons)
+      : m_icons(std::move(icons)),
+        m_autosave(config::AutosaveTarget{desktop.platform.files, desktop.state.data_dir, desktop.state.dirty,
+                                          [&state = desktop.state] {
+                                            std::lock_guard guard(state.main.mutex);
+                                            return state.main.value.config;
+                                          }}),
+        m_desktop_sync(desktop_context(desktop)),
+        m_first_scan("spaces-recovery", [this, desktop](std::stop_token) { first_scan(desktop); }) {}
+
+ private:
+  // The start-up recovery's part that exists so far: the system Desktop folder recorded, the watcher pointed
+  // at the current space's folders and the first refresh, which makes the state "ready".
+  void first_scan(const Desktop& desktop) {
+    desktop.platform.com.init_single_threaded();
+    if (const auto system_desktop =
+            win::known_folder_path(desktop.platform.known_folders, platform::KnownFolder::desktop)) {
+      std::lock_guard guard(desktop.state.main.mutex);
+      auto& config = desktop.state.main.value.config;
+      if (config.system_desktop != *system_desktop) {
+        config.system_desktop = *system_desktop;
+        desktop.state.dirty = true;
+      }
+    }
+    hide_desktop_icons_if_set(desktop);
+    const auto context = desktop_context(desktop);
+    scanner::refresh_desktop_watcher(context, m_desktop_sync.watcher());
+    scanner::refresh_desktop(context);
+  }
+
+  core::NamedThread m_icons;  // first: stopped last, after everything that queues icon jobs
+  config::ConfigAutosave m_autosave;
+  scanner::DesktopSync m_desktop_sync;
+  core::NamedThread m_first_scan;  // last: joined first, before the watcher it uses goes
+};
+
+void WorkersDeleter::operator()(Workers* workers) const { delete workers; }
+
+namespace {
+
+constexpr std::string_view app_version = "0.1.0";
+constexpr std::uint64_t log_size_limit = 524288;
+constexpr std::string_view run_key = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr std::string_view earlier_run_value = "Tellumo";
+
+bool env_is_one(std::string_view name) { return core::env_var(name) == "1"; }
+
+void open_log(platform::Files& files, const std::string& data_dir) {
+  const std::string log_path = core::winpath::join(data_dir, "orivane.log");
+  if (const auto info = files.info(log_path); info && info->size > log_size_limit) (void)files.remove_file(log_path);
+  if (const auto host = files.to_outside(log_path)) core::set_log_path(*host);
+}
+
+std::optional<win::Migration> migrate(platform::Files& files, const win::DataDirectory& data_dir) {
+  if (!win::should_migrate(data_dir)) return std::nullopt;
+  return win::migrate_earlier_data_dir(
+      files, data_dir.path, [&files, &data_dir](std::string_view config_path, std::string_view text) {
+        const auto lock = config::lock_config_file(data_dir.path);
+        return files.write_file_atomic(config_path, text, config::config_temp_file_name);
+      });
+}
+
+// The panic hook reads config.json afresh: the live state may be what failed.
+std::vector<PanicRestoreStep> panic_restore_steps(platform::Platform& platform) {
+  return {{RestoreScope::outside_test_mode, [&platform](const std::string& data_dir) {
+             const auto stored = config::load_config(platform.files, data_dir);
+             if (stored.icons_hidden_by_us || desktop_icons_state(platform.windows) == DesktopIcons::hidden) {
+               (void)set_desktop_icons_visible(platform.windows, platform::Visibility::shown);
+             }
+           }}};
+}
+
+// In test mode the user's desktop is left alone; otherwise icons the program hid while the setting is now
+// off are shown again. Memory only: the file follows at the next save.
+void apply_start_rules(config::Config& config, bool test_mode, platform::Windows& windows) {
+  if (test_mode) {
+    config.settings.hide_desktop_icons = false;
+    config.settings.launch_at_startup = false;
+    config.icons_hidden_by_us = false;
+  } else if (config.icons_hidden_by_us && !config.settings.hide_desktop_icons) {
+    (void)set_desktop_icons_visible(windows, platform::Visibility::shown);
+    config.icons_hidden_by_us = false;
+  }
+}
+
+void settle_logon_entries(const Desktop& desktop) {
+  bool wanted = false;
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    wanted = desktop.state.main.value.config.settings.launch_at_startup;
+  }
+  if (wanted && !desktop.app.autostart().is_enabled()) desktop.app.autostart().enable();
+  auto& registry = desktop.platform.registry;
+  const auto earlier =
+      win::read_registry_string(registry, platform::RegistryRoot::current_user, run_key, earlier_run_value);
+  if (earlier && core::to_lower(*earlier).find("tellumo") != std::string::npos) {
+    (void)registry.remove(platform::RegistryRoot::current_user, run_key, earlier_run_value);
+  }
+}
+
+void start_taskbar_guard_step(const Desktop& desktop) {
+  auto guard = start_taskbar_guard(desktop.platform.processes, desktop.state.data_dir);
+  if (!guard) {
+    core::write_log("taskbar management unavailable: " + guard.error().message);
+    return;
+  }
+  std::lock_guard lock(desktop.state.taskbar_guard.mutex);
+  desktop.state.taskbar_guard.value = std::move(*guard);
+}
+
+void allow_local_files(webshell::Application& app, platform::Platform& platform, const win::DataDirectory& data_dir) {
+  // The built-in scope: the per-user local application-data folder; a test start adds its data directory.
+  if (const auto local = win::known_folder_path(platform.known_folders, platform::KnownFolder::local_app_data)) {
+    if (const auto host = platform.files.to_outside(*local)) app.local_files().add_root(*host);
+  }
+  if (data_dir.test_mode) {
+    if (const auto host = platform.files.to_outside(data_dir.path)) app.local_files().add_root(*host);
+  }
+}
+
+}  // namespace
+
+core::Result<WorkersHandle> setup_app(webshell::Application& app, std::shared_ptr<platform::Platform> platform) {
+  platform::Files& files = platform->files;
+  const auto resolved = win::resolve_data_dir(files, platform->known_folders);
+  if (!resolved) core::fatal("data dir");
+  const win::DataDirectory& data_dir = *resolved;
+  const auto migration = migrate(files, data_dir);
+  (void)files.create_folder(data_dir.path);
+  allow_local_files(app, *platform, data_dir);
+  open_log(files, data_dir.path);
+  core::write_log("start v" + std::string(app_version));
+  if (migration) {
+    core::write_log("rename: 已从改名前的 Tellumo 数据目录" + std::string(win::migration_word(*migration)) + "配置");
+  }
+  install_panic_hook(data_dir.path, data_dir.test_mode ? TestMode::on : TestMode::off, panic_restore_steps(*platform));
+
+  config::Config config = config::load_config(files, data_dir.path);
+  apply_start_rules(config, data_dir.test_mode, platform->windows);
+  auto state = std::make_shared<AppState>(data_dir.path, std::move(config), data_dir.test_mode);
+  app.manage(state);
+  app.manage(platform);
+  const Desktop desktop = desktop_of(app);
+
+  if (!data_dir.test_mode) settle_logon_entries(desktop);
+  if (!data_dir.test_mode || env_is_one("TEST_TASKBAR")) start_taskbar_guard_step(desktop);
+
+  // The icon thread starts before the windows that ask for icons; then the overlay windows and the ball.
+  core::NamedThread icons = items::start_icon_thread(app, desktop_context(desktop));
+  std::vector<config::Pin> pins;
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    pins = desktop.state.main.value.config.pins;
+  }
+  pins::queue_pin_icons(desktop.state, files, pins);
+
+  if (auto tray = build_tray(app); !tray) return tray.error();
+  refresh_status_card_flag(desktop.state);
+  return WorkersHandle(new Workers(desktop, std::move(icons)));
+}
+
+}  // namespace orivane::lib

@@ -1,0 +1,18 @@
+#pragma once
+// The end of the program: the run-event handler (closing the last window does not end it) and the one
+// orderly shutdown that puts the user's desktop back and saves the configuration, run once whichever exit
+// path comes first (the tray's quit, quit_app, a termination signal, the loop's own end).
+
+#include "webshell/app.hpp"
+
+namespace orivane::lib {
+
+inline constexpr std::string_view shutdown_log_line = "shutdown: icons/taskbars restored, config saved";
+
+// Desktop icons shown again when the program hid them (not in test mode), the recovery journal deleted, the
+// taskbar guard closed (never killed), the configuration saved under the main lock, then the log line.
+void shutdown_app(webshell::Application& app);
+
+webshell::ExitDecision on_run_event(webshell::Application& app, const webshell::RunEvent& event);
+
+}  // namespace orivane::lib

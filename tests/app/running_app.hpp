@@ -1,0 +1,98 @@
+#pragma once
+// The real program started in the background in test mode on a given world and data folder, for process
+// tests: its address lines, a page's bridge connection, and its end by a termination signal.
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/json.hpp>
+#include <chrono>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "support/run_program.hpp"
+#include "support/temp_folder.hpp"
+
+namespace orivane::testing_support {
+
+class RunningApp {
+ public:
+  RunningApp(const std::filesystem::path& world, const std::filesystem::path& data, const TempFolder& scratch)
+      : m_out(scratch / "out"), m_pid_file(scratch / "pid") {
+    const std::string command = "ORIVANE_SIM_ROOT=" + shell_quoted(world.string()) +
+                                " ORIVANE_DATA_DIR=" + shell_quoted(data.string()) + " " + shell_quoted(ORIVANE_EXE) +
+                                " </dev/null >" + shell_quoted(m_out.string()) + " 2>/dev/null & echo $! >" +
+                                shell_quoted(m_pid_file.string());
+    std::system(command.c_str());
+    const std::smatch control =
+        wait_for_line(R"(orivane: control http://127\.0\.0\.1:(\d+)/shell/\?token=([0-9a-f]+)\n)");
+    m_port = static_cast<unsigned short>(std::stoi(control[1]));
+    m_token = control[2];
+  }
+
+  // Waits up to 30 s for an output line matching the pattern; throws when it never comes.
+  std::smatch wait_for_line(const std::string& pattern) {
+    const std::regex wanted(pattern);
+    for (int i = 0; i < 600; ++i) {
+      m_output = read_text_file(m_out);
+      std::smatch found;
+      if (std::regex_search(m_output, found, wanted)) return found;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    throw std::runtime_error("no output line " + pattern + " in:\n" + m_output);
+  }
+
+  // What a person does on the shell's control page.
+  void post_control(const std::string& target) {
+    namespace http = boost::beast::http;
+    boost::asio::io_context io;
+    boost::beast::tcp_stream stream(io);
+    stream.connect({boost::asio::ip::make_address("127.0.0.1"), m_port});
+    http::request<http::string_body> request{http::verb::post, target + "&token=" + m_token, 11};
+    request.set(http::field::host, host());
+    request.set(http::field::origin, "http://" + host());
+    request.prepare_payload();
+    http::write(stream, request);
+    boost::beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(stream, buffer, response);
+  }
+
+  // Calls a command as the page of `label` and returns the reply message.
+  boost::json::object invoke(const std::string& label, const std::string& command) {
+    namespace websocket = boost::beast::websocket;
+    boost::asio::io_context io;
+    websocket::stream<boost::beast::tcp_stream> socket(io);
+    boost::beast::get_lowest_layer(socket).connect({boost::asio::ip::make_address("127.0.0.1"), m_port});
+    socket.set_option(websocket::stream_base::decorator(
+        [origin = "http://" + host()](websocket::request_type& request) { request.set("Origin", origin); }));
+    socket.handshake(host(), "/bridge?label=" + label + "&token=" + m_token);
+    socket.write(boost::asio::buffer(
+        boost::json::serialize(boost::json::object{{"kind", "invoke"}, {"id", 1}, {"command", command}})));
+    while (true) {
+      boost::beast::flat_buffer buffer;
+      socket.read(buffer);
+      auto message = boost::json::parse(boost::beast::buffers_to_string(buffer.data())).as_object();
+      if (message["kind"] == "reply") return message;
+    }
+  }
+
+  void terminate() { std::system(("kill -TERM " + read_text_file(m_pid_file)).c_str()); }
+
+  const std::string& output() const { return m_output; }
+
+ private:
+  std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
+
+  std::filesystem::path m_out;
+  std::filesystem::path m_pid_file;
+  std::string m_output;
+  unsigned short m_port = 0;
+  std::string m_token;
+};
+
+}  // namespace orivane::testing_support

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "config/json_form.hpp"
+#include "lib/desktop_icons.hpp"
+#include "lib/shutdown.hpp"
+#include "running_app.hpp"
+#include "support/sim_world.hpp"
+
+namespace orivane {
+namespace {
+
+using testing_support::read_text_file;
+using testing_support::RunningApp;
+using testing_support::TempFolder;
+
+std::size_t count_of(const std::string& text, std::string_view part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// A test start on a fresh world: the settings page opens from the tray, its get_state becomes ready after the
+// first scan, and a termination signal shuts down once, leaving a readable config.json and the desktop as it was.
+TEST(AppProcess, StartsReadiesAndShutsDownOnceOnTerminate) {
+  testing::SimWorld sim;
+  sim.put("C:\\Users\\user\\Desktop\\notes.txt", "hello");
+  sim.put("C:\\Users\\user\\Desktop\\Photos\\a.png", "");
+  const TempFolder scratch;
+  const auto data = scratch / "data";
+
+  RunningApp app(sim.root(), data, scratch);
+  app.post_control("/shell/tray/menu?id=settings");
+  app.wait_for_line("orivane: page settings ");
+
+  boost::json::object reply;
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    reply = app.invoke("settings", "get_state");
+    ASSERT_TRUE(reply["ok"].as_bool()) << boost::json::serialize(reply);
+    if (reply["value"].at("ready").as_bool()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const auto& state = reply["value"].as_object();
+  ASSERT_TRUE(state.at("ready").as_bool());
+  const auto& items = state.at("items").as_array();
+  EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const auto& item) { return item.at("name") == "notes.txt"; }))
+      << boost::json::serialize(items);
+  EXPECT_EQ(state.at("categories").as_array().size(), 14u);
+
+  app.terminate();
+  app.wait_for_line("orivane: exit 0");
+
+  const std::string log = read_text_file(data / "orivane.log");
+  EXPECT_EQ(count_of(log, lib::shutdown_log_line), 1u) << log;
+  const auto saved = config::parse_config(read_text_file(data / "config.json"));
+  ASSERT_TRUE(saved) << saved.error().message;
+  EXPECT_EQ(saved->system_desktop, "C:\\Users\\user\\Desktop");
+  EXPECT_EQ(lib::desktop_icons_state(sim.platform().windows), lib::DesktopIcons::visible);
+}
+
+// quit_app from a page ends the program with code 0 after the one shutdown.
+TEST(AppProcess, QuitAppEndsTheProgram) {
+  testing::SimWorld sim;
+  const TempFolder scratch;
+  RunningApp app(sim.root(), scratch / "data", scratch);
+  app.post_control("/shell/tray/menu?id=settings");
+  app.wait_for_line("orivane: page settings ");
+  try {
+    (void)app.invoke("settings", "quit_app");
+  } catch (const boost::system::system_error&) {
+    // The program may end before its answer reaches the page.
+  }
+  app.wait_for_line("orivane: exit 0");
+  EXPECT_EQ(count_of(read_text_file(scratch / "data" / "orivane.log"), lib::shutdown_log_line), 1u);
+}
+
+}  // namespace
+}  // namespace orivane
