@@ -66,6 +66,8 @@ struct AppState {
   Guarded<std::optional<boost::json::value>> collection_payload;  // never looked into
   Guarded<std::optional<TaskbarGuard>> taskbar_guard;             // held after its "READY"; empty in most test starts
   Guarded<std::unique_ptr<platform::ChildProcess>> desktop_guard;
+  // The native window of each page label that has one (the overlays), for regions, owner and z-order.
+  Guarded<std::map<std::string, platform::WindowHandle, std::less<>>> native_windows;
   const bool test_mode;  // the data directory came from ORIVANE_DATA_DIR
   std::atomic<bool> dirty{false};
   std::atomic<bool> status_card_present{false};

@@ -13,6 +13,7 @@
 #include "lib/desktop_refresh.hpp"
 #include "lib/fences/fence_commands.hpp"
 #include "lib/items/item_commands.hpp"
+#include "lib/overlay/overlay_windows.hpp"
 #include "lib/pins/pin_commands.hpp"
 #include "lib/setup.hpp"
 #include "lib/shutdown.hpp"
@@ -43,10 +44,12 @@ std::shared_ptr<commands::CommandTable> build_command_table() {
 // the main loop dispatches anything.
 void register_desktop_commands(commands::CommandTable& table, const Desktop& desktop) {
   const scanner::DesktopContext context = desktop_context(desktop);
-  // Regions reach a native window once the overlay windows exist; until then set_region changes nothing.
-  const auto no_native_window = [](std::string_view) -> std::optional<platform::WindowHandle> { return std::nullopt; };
+  // Regions reach the native window of an overlay; from any other window set_region changes nothing.
+  const auto native_window = [&state = desktop.state](std::string_view label) {
+    return overlay::native_window(state, label);
+  };
   for (auto added : {items::register_item_commands(table, context), pins::register_pin_commands(table, context),
-                     fences::register_fence_commands(table, context, no_native_window)}) {
+                     fences::register_fence_commands(table, context, native_window)}) {
     if (!added) fail_to_build(added.error());
   }
 }

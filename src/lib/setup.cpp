@@ -17,6 +17,8 @@
 #include "lib/desktop_icons.hpp"
 #include "lib/desktop_refresh.hpp"
 #include "lib/items/icon_thread.hpp"
+#include "lib/overlay/overlay_windows.hpp"
+#include "lib/overlay/watchdog.hpp"
 #include "lib/panic_hook.hpp"
 #include "lib/pins/pin_icons.hpp"
 #include "lib/status_card.hpp"
@@ -39,6 +41,7 @@ class Workers {
                                             return state.main.value.config;
                                           }}),
         m_desktop_sync(desktop_context(desktop)),
+        m_watchdog(overlay::start_desktop_watchdog(desktop, core::system_clock())),
         m_first_scan("spaces-recovery", [this, desktop](std::stop_token) { first_scan(desktop); }) {}
 
  private:
@@ -64,6 +67,7 @@ class Workers {
   core::NamedThread m_icons;  // first: stopped last, after everything that queues icon jobs
   config::ConfigAutosave m_autosave;
   scanner::DesktopSync m_desktop_sync;
+  core::NamedThread m_watchdog;
   core::NamedThread m_first_scan;  // last: joined first, before the watcher it uses goes
 };
 
@@ -186,6 +190,7 @@ core::Result<WorkersHandle> setup_app(webshell::Application& app, std::shared_pt
     pins = desktop.state.main.value.config.pins;
   }
   pins::queue_pin_icons(desktop.state, files, pins);
+  overlay::apply_overlay_windows(desktop);
 
   if (auto tray = build_tray(app); !tray) return tray.error();
   refresh_status_card_flag(desktop.state);
