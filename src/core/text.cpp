@@ -4,12 +4,17 @@
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace orivane::core {
 namespace {
 
 constexpr UChar32 replacement = 0xFFFD;
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 // Decodes one code point at text[i], advancing i; invalid sequences give a negative value.
 UChar32 next_code_point(std::string_view text, int32_t& i) {
@@ -66,6 +71,7 @@ bool decode_utf16(std::u16string_view text, std::string& out) {
 }  // namespace
 
 bool is_valid_utf8(std::string_view text) {
+  if (is_ascii(text)) return true;  // most texts; a plain scan is much cheaper than decoding
   for (int32_t i = 0; i < static_cast<int32_t>(text.size());) {
     if (next_code_point(text, i) < 0) return false;
   }
@@ -107,9 +113,7 @@ std::optional<std::string> utf16_to_utf8_strict(std::u16string_view text) {
 }
 
 std::string to_lower(std::string_view text) {
-  bool ascii = true;
-  for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (ascii) {
+  if (is_ascii(text)) {
     std::string out(text);
     for (char& c : out) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
