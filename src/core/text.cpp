@@ -1,5 +1,7 @@
 #include "core/text.hpp"
 
+#include <algorithm>
+
 #include "core/unicode_backend.hpp"
 
 namespace orivane::core {
@@ -9,6 +11,10 @@ constexpr char32_t replacement = 0xFFFD;
 constexpr char32_t invalid = 0xFFFFFFFF;
 
 bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 // Decodes one code point at text[i] and advances i. An invalid sequence gives `invalid` and consumes its maximal
 // well-formed prefix (at least one byte), so that each bad sequence becomes one U+FFFD as Unicode recommends.
@@ -112,6 +118,7 @@ bool is_white_space_at(std::string_view text, std::size_t& i) {
 }  // namespace
 
 bool is_valid_utf8(std::string_view text) {
+  if (is_ascii(text)) return true;
   for (std::size_t i = 0; i < text.size();) {
     if (next_code_point(text, i) == invalid) return false;
   }
@@ -153,9 +160,7 @@ std::optional<std::string> utf16_to_utf8_strict(std::u16string_view text) {
 }
 
 std::string to_lower(std::string_view text) {
-  bool ascii = true;
-  for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (ascii) {
+  if (is_ascii(text)) {
     std::string out(text);
     for (char& c : out) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -1,6 +1,9 @@
 #include "scanner/refresh.hpp"
 
+#include <optional>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "core/text.hpp"
 #include "core/winpath.hpp"
@@ -35,21 +38,26 @@ void refresh_desktop(const DesktopContext& desktop) {
     std::vector<DesktopItem> scanned = scan_desktop(main.scan_cache, folders, drive_root, desktop.platform);
 
     const auto cached_icons = cached_icon_names(desktop.platform.files, state.icons_dir);
-    ItemMap previous = std::exchange(main.items, {});
+    // The items are updated in place, so that an unchanged desktop neither frees nor allocates them again.
+    {
+      std::unordered_set<std::string_view> scanned_ids;  // views into `scanned`, dropped before it is moved from
+      scanned_ids.reserve(scanned.size());
+      for (const DesktopItem& item : scanned) scanned_ids.insert(item.id);
+      std::erase_if(main.items, [&](const auto& entry) { return !scanned_ids.contains(entry.first); });
+    }
     for (DesktopItem& item : scanned) {
-      if (const auto old = previous.find(item.id); old != previous.end() && old->second.mtime == item.mtime) {
-        item.icon = old->second.icon;
-      }
-      if (!item.icon) {
+      auto [slot, inserted] = main.items.try_emplace(item.id);
+      DesktopItem& entry = slot->second;
+      // Scanned items come without icons, so once the old icon is taken out the two compare on all else.
+      std::optional<std::string> icon;
+      if (!inserted && entry.mtime == item.mtime) icon = std::exchange(entry.icon, std::nullopt);
+      if (!icon && !cached_icons.empty()) {
         std::string cached = win::icon_cache_name(state.icons_dir, item.id, item.mtime);
-        if (cached_icons.contains(core::to_lower(core::winpath::file_name(cached)))) {
-          item.icon = std::move(cached);
-        } else {
-          batch.push_back({item.id, item.path, item.mtime});
-        }
+        if (cached_icons.contains(core::to_lower(core::winpath::file_name(cached)))) icon = std::move(cached);
       }
-      std::string id = item.id;
-      main.items.emplace(std::move(id), std::move(item));
+      if (!icon) batch.push_back({item.id, item.path, item.mtime});
+      if (inserted || entry != item) entry = std::move(item);
+      entry.icon = std::move(icon);
     }
 
     std::vector<MonitorInfo> monitors;

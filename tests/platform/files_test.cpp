@@ -150,6 +150,13 @@ TEST(Files, LinksNeverLeadOutOfTheirDrive) {
   ASSERT_FALSE(read);
   EXPECT_EQ(read.error().code, error_code::cant_resolve_filename);
   EXPECT_FALSE(files.list(path_on_desktop("escape")));
+  // Found ignoring case, or as the last component, a link is still followed to where it leads.
+  std::filesystem::create_symlink(outside / "secret.txt", sim.host(path_on_desktop("secret link.txt")));
+  for (const char* name : {"ESCAPE\\secret.txt", "secret link.txt", "Secret Link.TXT"}) {
+    const auto escaped = files.read_file(path_on_desktop(name));
+    ASSERT_FALSE(escaped) << name;
+    EXPECT_EQ(escaped.error().code, error_code::cant_resolve_filename) << name;
+  }
   EXPECT_FALSE(files.write_file(path_on_desktop("escape\\new.txt"), "x"));
   EXPECT_FALSE(std::filesystem::exists(outside / "new.txt"));
   // A link that stays on its drive is followed.

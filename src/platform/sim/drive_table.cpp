@@ -180,31 +180,47 @@ core::Result<ResolvedPath> resolve_path(const DriveTable& table, std::string_vie
   out.host = drive->folder == "/" ? std::string() : drive->folder;
   out.windows = std::string{*letter, ':', '\\'};
   bool found = true;
+  bool link_free = true;  // components that do not exist cannot be links
   struct stat info {};
-  for (const auto part : components) {
-    std::string name(part);
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    if (i + 1 == components.size()) out.link_free_to_parent = link_free;
+    std::string name(components[i]);
     if (found) {
       const std::string exact = out.host + "/" + name;
-      if (::lstat(exact.c_str(), &info) != 0) {
+      bool seen = ::lstat(exact.c_str(), &info) == 0;
+      if (!seen) {
         const std::string folder = out.host.empty() ? "/" : out.host;
         if (auto stored = find_ignoring_case(folder, name)) {
           name = std::move(*stored);
+          seen = ::lstat((out.host + "/" + name).c_str(), &info) == 0;
+          link_free = link_free && seen;
         } else {
           found = false;
         }
       }
+      if (seen && S_ISLNK(info.st_mode)) link_free = false;
     }
     out.host.push_back('/');
     out.host.append(name);
     out.windows = core::winpath::join(out.windows, name);
   }
+  if (components.empty()) out.link_free_to_parent = true;
   if (out.host.empty()) out.host.push_back('/');
   out.exists = found;
+  out.link_free = link_free;
   return out;
 }
 
 core::Result<void> check_inside_drive(const ResolvedPath& path, FollowLinks follow) {
   if (path.drive.folder == "/") return core::ok();
+  // Without links below the drive's folder the real path is the drive's real folder plus the same names.
+  if (follow == FollowLinks::final_component ? path.link_free : path.link_free_to_parent) {
+    struct stat info {};
+    if (::stat(path.drive.folder.c_str(), &info) != 0) {
+      return make_error(error_code::path_not_found, "the drive's folder is missing");
+    }
+    return core::ok();
+  }
   const auto drive_folder = real_path(path.drive.folder);
   if (!drive_folder) return make_error(error_code::path_not_found, "the drive's folder is missing");
   const std::string start = follow == FollowLinks::final_component ? path.host : path.parent_host();

@@ -38,6 +38,10 @@ struct ResolvedPath {
   std::string host;
   Drive drive;
   bool exists = false;
+  // Whether every existing component below the drive's folder was seen by lstat not to be a symbolic link: up
+  // to the parent, and up to the final component. Such a path cannot lead out of its drive.
+  bool link_free_to_parent = false;
+  bool link_free = false;
   std::string parent_host() const;
 };
 

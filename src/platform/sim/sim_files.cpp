@@ -70,10 +70,18 @@ std::string stored_windows_name(const ResolvedPath& path) {
 
 }  // namespace
 
-DriveTable SimFiles::drive_table() { return DriveTable(*m_world->state(), m_world->root()); }
+std::shared_ptr<const DriveTable> SimFiles::drive_table() {
+  auto state = m_world->state();
+  std::lock_guard guard(m_drives_lock);
+  if (state != m_drives_state) {
+    m_drives = std::make_shared<const DriveTable>(*state, m_world->root());
+    m_drives_state = std::move(state);
+  }
+  return m_drives;
+}
 
 core::Result<ResolvedPath> SimFiles::host_path(std::string_view path, FollowLinks follow, Presence presence) {
-  auto resolved = resolve_path(drive_table(), path);
+  auto resolved = resolve_path(*drive_table(), path);
   if (!resolved) return resolved.error();
   if (auto inside = check_inside_drive(*resolved, follow); !inside) return inside.error();
   if (presence == Presence::must_exist && !resolved->exists) return host_error(ENOENT);
@@ -141,7 +149,7 @@ core::Result<FileInfo> SimFiles::info(std::string_view path) {
 }
 
 bool SimFiles::exists(std::string_view path) {
-  auto resolved = resolve_path(drive_table(), path);
+  auto resolved = resolve_path(*drive_table(), path);
   return resolved && resolved->exists;
 }
 
@@ -150,7 +158,7 @@ core::Result<std::string> SimFiles::canonical(std::string_view path) {
   if (!resolved) return resolved.error();
   char buffer[PATH_MAX];
   if (::realpath(resolved->host.c_str(), buffer) == nullptr) return last_host_error();
-  auto windows = drive_table().to_windows(buffer);
+  auto windows = drive_table()->to_windows(buffer);
   if (!windows) return make_error(error_code::cant_resolve_filename, "the path leads out of every drive");
   return *windows;
 }

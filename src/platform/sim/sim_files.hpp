@@ -3,6 +3,7 @@
 // attributes kept in the world's attribute store and the recycle bin a folder of the world.
 
 #include <memory>
+#include <mutex>
 
 #include "platform/files.hpp"
 #include "platform/sim/drive_table.hpp"
@@ -37,7 +38,8 @@ class SimFiles final : public Files {
   // its drive (following every link), and required to exist unless `must_exist` is false.
   enum class Presence { must_exist, may_be_missing };
   core::Result<ResolvedPath> host_path(std::string_view path, FollowLinks follow, Presence presence);
-  DriveTable drive_table();
+  // The drive table of the current state, rebuilt only when the state changed.
+  std::shared_ptr<const DriveTable> drive_table();
 
  private:
   core::Result<void> remove_entry(std::string_view path, int (*remove)(const char*));
@@ -45,6 +47,9 @@ class SimFiles final : public Files {
   void move_attributes(const std::string& from_windows, const std::optional<std::string>& to_windows);
 
   std::shared_ptr<World> m_world;
+  std::mutex m_drives_lock;
+  std::shared_ptr<const boost::json::object> m_drives_state;  // the state m_drives was built from
+  std::shared_ptr<const DriveTable> m_drives;
 };
 
 }  // namespace orivane::platform::sim

@@ -40,7 +40,7 @@ class SimKnownFolders final : public KnownFolders {
 
   core::Result<void> redirect(KnownFolder folder, std::string_view path) override {
     if (auto failure = m_world->injected_failure("known_folders.redirect")) return *failure;
-    auto resolved = resolve_path(m_files.drive_table(), path);
+    auto resolved = resolve_path(*m_files.drive_table(), path);
     if (!resolved) return resolved.error();
     const std::string text(path);
     return m_world->update([&](json::object& state) -> core::Result<void> {

@@ -104,7 +104,7 @@ core::Result<void> SimShell::open(const ShellOpen& request) {
 }
 
 core::Result<void> SimShell::reveal(std::string_view path) {
-  auto resolved = resolve_path(m_files.drive_table(), path);
+  auto resolved = resolve_path(*m_files.drive_table(), path);
   if (!resolved) return resolved.error();
   return record("reveals", json::object{{"path", path}});
 }

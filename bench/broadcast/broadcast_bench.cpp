@@ -1,0 +1,94 @@
+// The state broadcast with 2,000 items and 200 fences: building the snapshot from AppState and writing it as
+// JSON, against serialising the same JSON document with Boost.JSON (the floor: the bytes alone, no state).
+// Report BuildAndWriteState / SerializeSameDocument as the ratio.
+
+#include <benchmark/benchmark.h>
+
+#include <boost/json.hpp>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "lib/app_state.hpp"
+#include "lib/snapshot/state_snapshot.hpp"
+#include "platform/platform.hpp"
+#include "support/ratio_reporter.hpp"
+
+namespace orivane {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int item_count = 2000;
+constexpr int fence_count = 200;
+
+struct Fixture {
+  std::unique_ptr<platform::Platform> platform;
+  std::unique_ptr<lib::AppState> state;
+};
+
+Fixture& fixture() {
+  static Fixture made = [] {
+    const fs::path root =
+        fs::temp_directory_path() / ("orivane-bench-broadcast-" + std::to_string(std::random_device{}()));
+    fs::create_directories(root / "data");
+    Fixture f;
+    auto built = platform::make_platform({.sim_root = (root / "world").string()});
+    f.platform = std::move(built.value());
+    f.state = std::make_unique<lib::AppState>(f.platform->files.from_outside((root / "data").string()),
+                                              config::Config{}, true);
+    auto& main = f.state->main.value;
+    static const char* const kinds[] = {"file", "folder", "shortcut", "url"};
+    for (int i = 0; i < item_count; ++i) {
+      const std::string name = "Item " + std::to_string(i) + ".txt";
+      const std::string path = "C:\\Users\\user\\Desktop\\" + name;
+      main.items[path] = scanner::DesktopItem{.id = path,
+                                              .path = path,
+                                              .name = name,
+                                              .kind = kinds[i % 4],
+                                              .ext = "txt",
+                                              .category = "docs",
+                                              .icon = std::nullopt};
+    }
+    auto item = main.items.begin();
+    for (int i = 0; i < fence_count; ++i) {
+      config::Fence fence;
+      fence.id = "fence-" + std::to_string(i);
+      fence.title = "Fence " + std::to_string(i);
+      for (int k = 0; k < item_count / fence_count; ++k, ++item) fence.items.push_back(item->first);
+      main.config.fences.push_back(std::move(fence));
+    }
+    main.ready = true;
+    return f;
+  }();
+  return made;
+}
+
+void BuildAndWriteState(benchmark::State& bench) {
+  auto& f = fixture();
+  for (auto _ : bench) {
+    benchmark::DoNotOptimize(lib::write_state(lib::build_state_snapshot(*f.state, *f.platform)).size());
+  }
+}
+
+void SerializeSameDocument(benchmark::State& bench) {
+  auto& f = fixture();
+  const boost::json::value document =
+      boost::json::parse(lib::write_state(lib::build_state_snapshot(*f.state, *f.platform)));
+  for (auto _ : bench) benchmark::DoNotOptimize(boost::json::serialize(document).size());
+}
+
+BENCHMARK(BuildAndWriteState)->Unit(benchmark::kMillisecond);
+BENCHMARK(SerializeSameDocument)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orivane
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  orivane::bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("broadcast_state ratio (build + write / serialise the same document): %.2f\n",
+              reporter.time("BuildAndWriteState") / reporter.time("SerializeSameDocument"));
+  benchmark::Shutdown();
+}
