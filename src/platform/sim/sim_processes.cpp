@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "core/lines.hpp"
 #include "platform/sim/drive_table.hpp"
 #include "platform/sim/host_error.hpp"
 #include "platform/sim/host_io.hpp"
@@ -129,16 +130,8 @@ class SimChildProcess final : public ChildProcess {
     const auto deadline =
         timeout ? std::chrono::steady_clock::now() + *timeout : std::chrono::steady_clock::time_point{};
     for (;;) {
-      if (const auto end = m_buffer.find('\n'); end != std::string::npos) {
-        std::string line = m_buffer.substr(0, end);
-        m_buffer.erase(0, end + 1);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return std::optional<std::string>(std::move(line));
-      }
-      if (m_output < 0) {
-        if (m_buffer.empty()) return std::optional<std::string>();
-        return std::optional<std::string>(std::exchange(m_buffer, {}));
-      }
+      if (auto line = core::take_line(m_buffer)) return line;
+      if (m_output < 0) return core::take_rest(m_buffer);
       std::optional<std::chrono::milliseconds> left;
       if (timeout) {
         left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 
+#include "core/lines.hpp"
 #include "platform/types.hpp"
 #include "platform/win32/command_line.hpp"
 #include "platform/win32/handle.hpp"
@@ -58,16 +59,8 @@ class Win32ChildProcess final : public ChildProcess {
     const auto deadline =
         timeout ? std::chrono::steady_clock::now() + *timeout : std::chrono::steady_clock::time_point::max();
     for (;;) {
-      if (const auto end = m_buffer.find('\n'); end != std::string::npos) {
-        std::string line = m_buffer.substr(0, end);
-        m_buffer.erase(0, end + 1);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return std::optional<std::string>(std::move(line));
-      }
-      if (m_ended) {
-        if (m_buffer.empty()) return std::optional<std::string>();
-        return std::optional<std::string>(std::exchange(m_buffer, {}));
-      }
+      if (auto line = core::take_line(m_buffer)) return line;
+      if (m_ended) return core::take_rest(m_buffer);
       if (auto started = start_read(); !started) return started.error();
       if (!m_reading) continue;
       DWORD wait = INFINITE;

@@ -1,11 +1,14 @@
-// The program the contract tests start as "our own executable":
+// The program the platform and contract tests start as "our own executable":
 //   echo              answers each input line with "echo:" and the line; exits with 3 at the end of input
 //   hold              exits with 0 at the end of its input
+//   sleep             waits until killed
 //   wait-parent <id>  prints "watching", waits for process <id> to end, prints "ended", exits with 0
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "platform/platform.hpp"
 
@@ -17,6 +20,9 @@ int main(int argc, char** argv) {
       if (mode == "echo") std::cout << "echo:" << line << std::endl;
     }
     return mode == "echo" ? 3 : 0;
+  }
+  if (mode == "sleep") {
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
   }
   if (mode == "wait-parent" && argc > 2) {
     auto platform = orivane::platform::make_platform();
