@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "platform/platform.hpp"
+#include "support/ratio_reporter.hpp"
 
 namespace {
 
@@ -76,29 +76,15 @@ void BM_ListFloorReaddirLstat(benchmark::State& state) {
 BENCHMARK(BM_ListThroughSeam)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFloorReaddirLstat)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so that the ratio can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        times[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   fixture();
-  RatioReporter reporter;
+  orivane::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double seam = reporter.times["BM_ListThroughSeam"];
-  const double floor = reporter.times["BM_ListFloorReaddirLstat"];
+  const double seam = reporter.time("BM_ListThroughSeam");
+  const double floor = reporter.time("BM_ListFloorReaddirLstat");
   if (seam > 0 && floor > 0) std::printf("list 10000 entries: seam / floor = %.2fx (goal <= 1.5x)\n", seam / floor);
   benchmark::Shutdown();
   return 0;

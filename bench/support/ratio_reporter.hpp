@@ -1,6 +1,7 @@
 #pragma once
 // A console reporter that also keeps each benchmark's real time, so that main() can print the ratios
-// between the program's work and its floor measured in the same run.
+// between the program's work and its floor measured in the same run. With --benchmark_repetitions the
+// median is kept, never the last aggregate (which would be the standard deviation).
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if ((run.run_type == Run::RT_Iteration && run.iterations > 0) || median) {
+        m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+      }
+    }
   }
   double time(const std::string& name) const { return m_times.at(name); }
 

@@ -7,10 +7,10 @@
 #include <boost/beast/websocket.hpp>
 #include <future>
 #include <iostream>
-#include <map>
 #include <thread>
 
 #include "commands/dispatch.hpp"
+#include "support/ratio_reporter.hpp"
 #include "webshell/app.hpp"
 
 namespace {
@@ -99,29 +99,13 @@ void BM_CommandRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_EchoFloor)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_CommandRoundTrip)->UseRealTime()->MinTime(1.0);
 
-// Prints the figure the goal is stated in.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double floor = m_times["BM_EchoFloor/min_time:1.000/real_time"];
-    const double command = m_times["BM_CommandRoundTrip/min_time:1.000/real_time"];
-    if (floor > 0) std::cout << "command round trip / echo floor = " << command / floor << " (goal <= 2)\n";
-  }
-
- private:
-  std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  orivane::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::cout << "command round trip / echo floor = "
+            << reporter.time("BM_CommandRoundTrip") / reporter.time("BM_EchoFloor") << " (goal <= 2)\n";
   benchmark::Shutdown();
 }
