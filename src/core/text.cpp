@@ -186,4 +186,9 @@ std::string_view trim(std::string_view text) {
 
 bool equals_ignore_case(std::string_view a, std::string_view b) { return a == b || to_lower(a) == to_lower(b); }
 
+bool equals_ignore_ascii_case(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 }  // namespace orivane::core

@@ -26,4 +26,7 @@ std::string_view trim(std::string_view text);
 
 bool equals_ignore_case(std::string_view a, std::string_view b);
 
+// Equal when only ASCII letters differ in case (header names, host names, ASCII file names).
+bool equals_ignore_ascii_case(std::string_view a, std::string_view b);
+
 }  // namespace orivane::core

@@ -72,6 +72,18 @@ std::string to_backslashes(std::string_view path) {
 
 std::string path_id(std::string_view path) { return to_lower(path); }
 
+bool has_uri_scheme(std::string_view text) {
+  if (text.starts_with("::")) return true;
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon < 2) return false;
+  for (const char c : text.substr(0, colon)) {
+    const bool allowed =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '.' || c == '-';
+    if (!allowed) return false;
+  }
+  return true;
+}
+
 bool equal(std::string_view a, std::string_view b) {
   return to_lower(to_backslashes(a)) == to_lower(to_backslashes(b));
 }

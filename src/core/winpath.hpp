@@ -39,6 +39,10 @@ std::string path_id(std::string_view path);
 
 bool equal(std::string_view a, std::string_view b);
 
+// A shell namespace path ("::{...}") or a text with a URI scheme before its first colon: two or more ASCII
+// letters, digits, "+", "." or "-" (so a drive letter is no scheme).
+bool has_uri_scheme(std::string_view text);
+
 // True when path is prefix itself or lies below it (case-insensitive, separators alike).
 bool is_within(std::string_view path, std::string_view prefix);
 

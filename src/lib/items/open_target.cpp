@@ -11,10 +11,6 @@ namespace winpath = core::winpath;
 
 constexpr std::string_view default_executable_extensions = ".EXE;.CMD;.BAT;.COM";
 
-bool is_scheme_character(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '.' || c == '-';
-}
-
 bool is_absolute(std::string_view path) { return winpath::drive_letter(path).has_value() || path.starts_with("\\\\"); }
 
 // Every piece between ";" separators, empty pieces included.
@@ -45,16 +41,7 @@ std::optional<std::string> vanished_shortcut_target(platform::Files& files, plat
 
 }  // namespace
 
-bool is_uri_like(std::string_view text) {
-  const std::string_view trimmed = core::trim(text);
-  if (trimmed.starts_with("::")) return true;
-  const auto colon = trimmed.find(':');
-  if (colon == std::string_view::npos || colon < 2) return false;
-  for (const char c : trimmed.substr(0, colon)) {
-    if (!is_scheme_character(c)) return false;
-  }
-  return true;
-}
+bool is_uri_like(std::string_view text) { return winpath::has_uri_scheme(core::trim(text)); }
 
 bool find_on_path(platform::Files& files, platform::Shell& shell, std::string_view name) {
   if (name.empty()) return false;

@@ -54,12 +54,7 @@ bool ascii_only(std::string_view text) {
 
 bool same_name_ignoring_case(std::string_view a, std::string_view b) {
   if (ascii_only(a) && ascii_only(b)) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-      if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
+    return core::equals_ignore_ascii_case(a, b);
   }
   return core::equals_ignore_case(a, b);
 }

@@ -23,18 +23,6 @@ core::Error shell_not_found() {
   return make_error(error_code::file_not_found, "The system cannot find the file specified.");
 }
 
-bool has_scheme(std::string_view text) {
-  if (text.starts_with("::")) return true;
-  const auto colon = text.find(':');
-  if (colon == std::string_view::npos || colon < 2) return false;
-  for (const char c : text.substr(0, colon)) {
-    const bool allowed =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '.' || c == '-';
-    if (!allowed) return false;
-  }
-  return true;
-}
-
 bool host_program(const std::string& host) {
   struct stat info {};
   return ::stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(host.c_str(), X_OK) == 0;
@@ -86,7 +74,7 @@ core::Result<void> SimShell::open(const ShellOpen& request) {
     auto target = m_files.host_path(file, FollowLinks::final_component, SimFiles::Presence::must_exist);
     if (!target) return target.error().code == error_code::cant_resolve_filename ? target.error() : shell_not_found();
     if (host_program(target->host)) program = target->host;
-  } else if (!has_scheme(file) && !core::equals_ignore_case(file, "explorer.exe")) {
+  } else if (!core::winpath::has_uri_scheme(file) && !core::equals_ignore_case(file, "explorer.exe")) {
     if (file.find_first_of("\\/") != std::string::npos) return shell_not_found();
     program = find_host_program(file);
     if (!program) return shell_not_found();

@@ -2,17 +2,10 @@
 
 #include <random>
 
+#include "core/text.hpp"
+
 namespace orivane::webshell::bridge {
 namespace {
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 // Compares without stopping at the first difference, so the time taken says nothing about the token.
 bool same_secret(std::string_view given, std::string_view secret) {
@@ -45,7 +38,7 @@ std::string AccessPolicy::cookie_name() const { return "orivane-" + std::to_stri
 
 std::optional<std::string> refusal(const AccessPolicy& policy, const RequestFacts& request) {
   // A foreign Host means DNS rebinding or a misdirected request.
-  if (!request.host || !equal_ignoring_case(*request.host, policy.host())) return "host not allowed";
+  if (!request.host || !core::equals_ignore_ascii_case(*request.host, policy.host())) return "host not allowed";
   // Browsers always send Origin with upgrades and with requests that change something.
   const bool needs_origin = request.upgrade || (request.method != "GET" && request.method != "HEAD");
   if (request.origin ? *request.origin != policy.origin() : needs_origin) return "origin not allowed";
