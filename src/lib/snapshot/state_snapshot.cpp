@@ -86,14 +86,9 @@ StateSnapshot build_state_snapshot(AppState& state, platform::Platform& platform
   const WallpaperStyle style = read_wallpaper_style(platform);
   snapshot.wallpaper.style = style.style;
   snapshot.wallpaper.color = style.color;
-  std::uint32_t frost_blur = 0;
-  {
-    std::lock_guard guard(state.main.mutex);
-    frost_blur = state.main.value.config.settings.frost_blur;
-  }
   if (style.path) {
-    resolve_blurred_wallpaper(platform.files, state.data_dir, *style.path, frost_blur, state.wallpaper_cache.mutex,
-                              state.wallpaper_cache.value, snapshot.wallpaper);
+    resolve_blurred_wallpaper(platform.files, state.data_dir, *style.path, snapshot.config.settings.frost_blur,
+                              state.wallpaper_cache.mutex, state.wallpaper_cache.value, snapshot.wallpaper);
   }
   return snapshot;
 }

@@ -23,7 +23,7 @@ struct StateSnapshot {
   bool can_sync_desktop = true;
 };
 
-// Takes the main lock twice (never together with another lock), then the monitors lock, then the wallpaper
+// Takes the main lock once for a copy (never together with another lock), then the monitors lock, then the wallpaper
 // cache's lock, under which a changed wallpaper is blurred again. The caller holds no lock of `state`.
 StateSnapshot build_state_snapshot(AppState& state, platform::Platform& platform);
 
