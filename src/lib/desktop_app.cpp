@@ -16,6 +16,7 @@
 #include "lib/overlay/overlay_windows.hpp"
 #include "lib/pins/pin_commands.hpp"
 #include "lib/setup.hpp"
+#include "lib/shell_menu_setup.hpp"
 #include "lib/shutdown.hpp"
 #include "platform/platform.hpp"
 #include "webshell/app.hpp"
@@ -48,8 +49,9 @@ void register_desktop_commands(commands::CommandTable& table, const Desktop& des
   const auto native_window = [&state = desktop.state](std::string_view label) {
     return overlay::native_window(state, label);
   };
-  for (auto added : {items::register_item_commands(table, context), pins::register_pin_commands(table, context),
-                     fences::register_fence_commands(table, context, native_window)}) {
+  for (auto added :
+       {items::register_item_commands(table, context), pins::register_pin_commands(table, context),
+        fences::register_fence_commands(table, context, native_window), register_shell_menu(table, desktop)}) {
     if (!added) fail_to_build(added.error());
   }
 }

@@ -1,6 +1,9 @@
 #include "lib/helper_modes.hpp"
 
-// Until the taskbar, input-hook, spaces and shell-menu subsystems provide these helpers, each ends the way
+#include "platform/platform.hpp"
+#include "shellmenu/host_process.hpp"
+
+// Until the taskbar, input-hook and spaces subsystems provide these helpers, each ends the way
 // it ends when its work cannot be done.
 
 namespace orivane::lib {
@@ -13,6 +16,11 @@ int run_hook_relay(const HookRelayMode&) { return 1; }
 
 int run_desktop_guard(const DesktopGuardMode&) { return 1; }
 
-int run_shell_menu_host(const ShellMenuHostMode&) { return 0; }
+int run_shell_menu_host(const ShellMenuHostMode& mode) {
+  // Without a platform there are no menus to serve; the parent sees the end and reports it.
+  auto platform = platform::make_platform();
+  if (platform) shellmenu::serve_shell_menu_host(**platform, mode.parent_id, mode.menu_icon_folder);
+  return 0;
+}
 
 }  // namespace orivane::lib

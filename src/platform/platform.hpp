@@ -10,6 +10,7 @@
 
 #include "core/result.hpp"
 #include "platform/com.hpp"
+#include "platform/context_menus.hpp"
 #include "platform/drives.hpp"
 #include "platform/files.hpp"
 #include "platform/known_folders.hpp"
@@ -35,7 +36,7 @@ class Platform {
  public:
   Platform(Files& files_, Drives& drives_, Watch& watch_, Processes& processes_, Registry& registry_,
            KnownFolders& known_folders_, Wallpaper& wallpaper_, Monitors& monitors_, Windows& windows_, Shell& shell_,
-           Com& com_)
+           Com& com_, ContextMenus& context_menus_)
       : files(files_),
         drives(drives_),
         watch(watch_),
@@ -46,7 +47,8 @@ class Platform {
         monitors(monitors_),
         windows(windows_),
         shell(shell_),
-        com(com_) {}
+        com(com_),
+        context_menus(context_menus_) {}
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
   virtual ~Platform() = default;
@@ -62,6 +64,7 @@ class Platform {
   Windows& windows;
   Shell& shell;
   Com& com;
+  ContextMenus& context_menus;
 };
 
 // Builds the platform once at start-up (tests build one per test). Also makes a write to a closed pipe an error

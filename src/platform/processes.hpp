@@ -31,6 +31,9 @@ class ChildProcess {
   // The exit code once the child has ended (128 + the signal number when a signal ended it).
   virtual std::optional<int> poll_exit() = 0;
   virtual std::optional<int> wait_exit(std::chrono::milliseconds timeout) = 0;
+  // Ends the child at once and waits until it is gone, so that no ended child is left behind; a child that
+  // already ended is only reaped.
+  virtual void kill() = 0;
 };
 
 // Another process, opened by id, whose end can be awaited.

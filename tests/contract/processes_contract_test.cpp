@@ -48,6 +48,20 @@ TEST(ProcessesContract, ReadLineTimesOut) {
   EXPECT_EQ(later->value_or(""), "echo:later");
 }
 
+TEST(ProcessesContract, KillEndsABusyChildAndReapsIt) {
+  ContractWorld world;
+  auto child = world.platform().processes.spawn_self({"hold"});
+  ASSERT_TRUE(child) << child.error().message;
+  EXPECT_FALSE((*child)->poll_exit());
+  (*child)->kill();
+  EXPECT_TRUE((*child)->poll_exit().has_value());
+  // Killing again, once it is gone, changes nothing.
+  (*child)->kill();
+  auto rest = (*child)->read_line(std::chrono::seconds(5));
+  ASSERT_TRUE(rest) << rest.error().message;
+  EXPECT_FALSE(rest->has_value());
+}
+
 TEST(ProcessesContract, AChildNoticesTheEndOfTheProcessItWatches) {
   ContractWorld world;
   auto& processes = world.platform().processes;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/com.hpp"
+#include "platform/context_menus.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/monitors.hpp"
 #include "platform/registry.hpp"
@@ -22,5 +23,6 @@ std::unique_ptr<Monitors> make_sim_monitors(std::shared_ptr<World> world);
 std::unique_ptr<Windows> make_sim_windows(std::shared_ptr<World> world);
 std::unique_ptr<Watch> make_sim_watch(SimFiles& files);
 std::unique_ptr<Com> make_sim_com();
+std::unique_ptr<ContextMenus> make_sim_context_menus(std::shared_ptr<World> world, SimFiles& files, Windows& windows);
 
 }  // namespace orivane::platform::sim

@@ -31,7 +31,8 @@ struct SimServices {
         monitors(make_sim_monitors(world)),
         windows(make_sim_windows(world)),
         watch(make_sim_watch(files)),
-        com(make_sim_com()) {}
+        com(make_sim_com()),
+        context_menus(make_sim_context_menus(world, files, *windows)) {}
 
   std::shared_ptr<World> world;
   SimFiles files;
@@ -45,6 +46,7 @@ struct SimServices {
   std::unique_ptr<Windows> windows;
   std::unique_ptr<Watch> watch;
   std::unique_ptr<Com> com;
+  std::unique_ptr<ContextMenus> context_menus;
 };
 
 class SimPlatform final : private SimServices, public Platform {
@@ -53,7 +55,7 @@ class SimPlatform final : private SimServices, public Platform {
       : SimServices(std::move(world_), std::move(self_executable)),
         Platform(SimServices::files, SimServices::drives, *SimServices::watch, SimServices::processes,
                  *SimServices::registry, *SimServices::known_folders, *SimServices::wallpaper, *SimServices::monitors,
-                 *SimServices::windows, SimServices::shell, *SimServices::com) {}
+                 *SimServices::windows, SimServices::shell, *SimServices::com, *SimServices::context_menus) {}
 
   std::shared_ptr<World> world_handle() const { return SimServices::world; }
 };

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/syscall.h>
@@ -169,6 +170,16 @@ class SimChildProcess final : public ChildProcess {
     if (m_exit) return m_exit;
     wait_readable(m_pidfd, timeout);
     return poll_exit();
+  }
+
+  void kill() override {
+    if (m_exit) return;
+    // Through the process descriptor, so a reused process id is never hit.
+    ::syscall(SYS_pidfd_send_signal, m_pidfd, SIGKILL, nullptr, 0);
+    int status = 0;
+    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    m_exit = exit_code(status);
   }
 
  private:

@@ -80,6 +80,12 @@ class Win32ChildProcess final : public ChildProcess {
 
   std::optional<int> poll_exit() override { return wait_exit(std::chrono::milliseconds(0)); }
 
+  void kill() override {
+    // A child that already ended refuses to be terminated; waiting then only confirms its end.
+    ::TerminateProcess(m_process.get(), 1);
+    ::WaitForSingleObject(m_process.get(), INFINITE);
+  }
+
   std::optional<int> wait_exit(std::chrono::milliseconds timeout) override {
     if (::WaitForSingleObject(m_process.get(), static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0) {
       return std::nullopt;

@@ -11,34 +11,13 @@
 
 #include "platform/shell.hpp"
 #include "platform/types.hpp"
+#include "platform/win32/com_ptr.hpp"
 #include "platform/win32/services.hpp"
 #include "platform/win32/wide.hpp"
 #include "platform/win32/win32_files.hpp"
 
 namespace orivane::platform::win32 {
 namespace {
-
-// Releases a COM interface once.
-template <typename Interface>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  ~ComPtr() {
-    if (m_pointer != nullptr) m_pointer->Release();
-  }
-  Interface** out() { return &m_pointer; }
-  Interface* operator->() const { return m_pointer; }
-
- private:
-  Interface* m_pointer = nullptr;
-};
-
-core::Error com_error(HRESULT result, std::string_view context) {
-  const DWORD code = HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result) : static_cast<DWORD>(result);
-  return error_from(code, context);
-}
 
 // The shell's link object needs an apartment; a thread that has none joins one for the call.
 class Apartment {

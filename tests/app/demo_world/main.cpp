@@ -1,12 +1,15 @@
 // Fills a simulated world with a demo desktop for `scripts/run` and the start-up benchmark: folders,
-// documents, pictures, archives, shortcuts to programs and games, internet links and executables.
+// documents, pictures, archives, shortcuts to programs and games, internet links and executables, each kind
+// with its Explorer context menu.
 // Usage: orivane_demo_world <world folder> [extra items]
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "demo_menus.hpp"
 #include "platform/platform.hpp"
+#include "platform/sim/sim_platform.hpp"
 
 namespace {
 
@@ -59,6 +62,12 @@ int main(int argc, char** argv) {
                                                         {"Docs", "https://docs.example.org/"},
                                                         {"Video", "https://video.example.org/"}}) {
     file(platform, name + ".url", "[InternetShortcut]\r\nURL=" + url + "\r\n");
+  }
+  if (const auto world = orivane::platform::sim::world_of(platform)) {
+    if (auto menus = orivane::demo::add_demo_menus(*world); !menus) {
+      std::fprintf(stderr, "cannot add the demo menus: %s\n", menus.error().message.c_str());
+      return 1;
+    }
   }
   const int extra = argc > 2 ? std::stoi(argv[2]) : 0;
   for (int i = 0; i < extra; ++i) file(platform, "Extra document " + std::to_string(i) + ".txt");

@@ -6,6 +6,14 @@
 namespace orivane::contract {
 
 struct ContractWorld::State {
+  State() {
+    // Every file has Explorer's plain verbs, as on Windows.
+    sim.edit([](boost::json::object& state) {
+      state["context_menus"] = boost::json::parse(R"json({"types": {"*": [
+          {"text": "打开(&O)", "verb": "open"}, {"separator": true},
+          {"text": "复制(&C)", "verb": "copy"}, {"text": "属性(&R)", "verb": "properties"}]}})json");
+    });
+  }
   testing::SimWorld sim{platform::PlatformOptions{.self_executable = CONTRACT_HELPER}};
   std::string scratch = testing::SimWorld::desktop;
 };

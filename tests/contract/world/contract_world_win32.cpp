@@ -53,6 +53,8 @@ const std::string& ContractWorld::scratch() const { return m_state->scratch; }
 std::string ContractWorld::in_scratch(std::string_view name) const { return core::winpath::join(scratch(), name); }
 
 std::optional<std::string> ContractWorld::missing(Capability capability) {
+  // On the real system too a tracked menu waits for a click that no test run gives.
+  if (capability == Capability::menu_tracking) return "a tracked menu waits for a user's click";
   if (!under_wine()) return std::nullopt;
   switch (capability) {
     case Capability::recycle_bin:
@@ -63,6 +65,8 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
       return std::nullopt;
     case Capability::case_only_rename:
       return "Wine reports success but keeps the stored letter case";
+    case Capability::menu_tracking:
+      break;
   }
   return std::nullopt;
 }

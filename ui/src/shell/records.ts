@@ -8,6 +8,10 @@ export interface Settings extends JsonObject {
   animSpeed?: number;
   frostBlur?: number;
   reduceEffects?: boolean;
+  shellMenu?: boolean;
+  shellMenuStyled?: boolean;
+  shellMenuFold?: boolean;
+  shellMenuHidden?: string[];
 }
 
 export interface Fence extends JsonObject {
@@ -46,7 +50,32 @@ export interface DesktopItem extends JsonObject {
 export type MonitorInfo = JsonObject;
 export type WallpaperInfo = JsonObject;
 export type RegionRect = { x: number; y: number; w: number; h: number; r: number; ellipse: boolean };
-export type ExtraItem = JsonObject;
+// One of the page's own entries merged into the native Explorer menu; `key` comes back when it is chosen.
+export interface ExtraItem {
+  key: string;
+  label: string;
+  disabled: boolean;
+  children: ExtraItem[];
+}
+
+// One entry of an Explorer context menu as the native side lists it; `icon` is a PNG path.
+export interface ShellItem {
+  id: number;
+  label: string;
+  hint: string;
+  verb: string;
+  icon: string | null;
+  disabled: boolean;
+  checked: boolean;
+  separator: boolean;
+  children: ShellItem[];
+}
+
+// What the user picked in a native menu: an own entry's key, the shell's rename verb, or neither.
+export interface NativeMenuChoice {
+  extra: string | null;
+  verb: string | null;
+}
 export type CollectionPayload = JsonObject;
 export type PiePayload = JsonObject;
 export type SwitcherPayload = JsonObject;

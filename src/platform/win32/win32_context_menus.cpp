@@ -1,0 +1,307 @@
+// Explorer's context menus on Windows: the item's IContextMenu from its parent folder, filled into a popup
+// menu, read by position; the hidden owner window passes the menu messages to the handlers while a menu is
+// tracked. Everything runs on the thread that joined the apartment (OleInitialize) and owns the window.
+// <windows.h> comes first: the other system headers build on it.
+// clang-format off
+#include <windows.h>
+#include <objbase.h>
+#include <ole2.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+// clang-format on
+
+#include <vector>
+
+#include "platform/context_menus.hpp"
+#include "platform/win32/com_ptr.hpp"
+#include "platform/win32/services.hpp"
+#include "platform/win32/wide.hpp"
+
+namespace orivane::platform::win32 {
+namespace {
+
+constexpr UINT text_buffer_units = 260;
+constexpr UINT verb_buffer_units = 128;
+constexpr wchar_t host_class[] = L"OrivaneShellMenuHost";
+
+// The handler of the menu being tracked, for the window procedure; only the owning thread touches it.
+IContextMenu* current_context_menu = nullptr;
+
+HMENU to_menu(MenuHandle menu) { return reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(menu.value)); }
+MenuHandle from_menu(HMENU menu) { return MenuHandle{reinterpret_cast<std::uintptr_t>(menu)}; }
+HWND to_window(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window.value)); }
+WindowHandle from_window(HWND window) { return WindowHandle{reinterpret_cast<std::uintptr_t>(window)}; }
+
+// The system's own words for a failed call: the error object the call left, else the message table's text.
+std::string failure_text(HRESULT result) {
+  ComPtr<IErrorInfo> info;
+  if (::GetErrorInfo(0, info.out()) == S_OK && info) {
+    BSTR description = nullptr;
+    if (SUCCEEDED(info->GetDescription(&description)) && description != nullptr) {
+      std::string text = narrow(description);
+      ::SysFreeString(description);
+      while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
+        text.pop_back();
+      if (!text.empty()) return text;
+    }
+  }
+  std::string message = error_from(static_cast<DWORD>(result), "").message;
+  return message.size() >= 2 ? message.substr(2) : message;  // without the empty context's ": "
+}
+
+core::Error failure(HRESULT result) { return core::Error{static_cast<int>(result), failure_text(result)}; }
+
+LRESULT CALLBACK host_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  const bool menu_message =
+      message == WM_DRAWITEM || message == WM_MEASUREITEM || message == WM_MENUCHAR || message == WM_INITMENUPOPUP;
+  if (menu_message && current_context_menu != nullptr) {
+    ComPtr<IContextMenu3> third;
+    if (SUCCEEDED(current_context_menu->QueryInterface(IID_IContextMenu3, reinterpret_cast<void**>(third.out())))) {
+      LRESULT result = 0;
+      if (SUCCEEDED(third->HandleMenuMsg2(message, wparam, lparam, &result))) return result;
+    } else {
+      ComPtr<IContextMenu2> second;
+      if (SUCCEEDED(current_context_menu->QueryInterface(IID_IContextMenu2, reinterpret_cast<void**>(second.out()))) &&
+          SUCCEEDED(second->HandleMenuMsg(message, wparam, lparam))) {
+        return 0;
+      }
+    }
+  }
+  return ::DefWindowProcW(window, message, wparam, lparam);
+}
+
+// Top-down 32-bit BGRA pixels of a bitmap handle.
+std::optional<Bitmap> bitmap_pixels(HBITMAP bitmap) {
+  BITMAP header{};
+  if (::GetObjectW(bitmap, sizeof header, &header) == 0 || header.bmWidth <= 0 || header.bmHeight <= 0) {
+    return std::nullopt;
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = header.bmWidth;
+  info.bmiHeader.biHeight = -header.bmHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  Bitmap out{static_cast<std::uint32_t>(header.bmWidth), static_cast<std::uint32_t>(header.bmHeight), {}};
+  out.bgra.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  HDC context = ::CreateCompatibleDC(nullptr);
+  const int lines = ::GetDIBits(context, bitmap, 0, out.height, out.bgra.data(), &info, DIB_RGB_COLORS);
+  ::DeleteDC(context);
+  if (lines != static_cast<int>(out.height)) return std::nullopt;
+  return out;
+}
+
+void fill_entry_info(const NewMenuEntry& entry, std::wstring& text, MENUITEMINFOW& info) {
+  text = wide(entry.text);
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING | (entry.submenu ? MIIM_SUBMENU : 0u);
+  info.fType = entry.separator ? MFT_SEPARATOR : MFT_STRING;
+  info.fState = entry.disabled ? MFS_DISABLED : MFS_ENABLED;
+  info.wID = entry.id;
+  info.hSubMenu = to_menu(entry.submenu);
+  info.dwTypeData = text.data();
+  info.cch = static_cast<UINT>(text.size());
+}
+
+class Win32ShellMenu final : public ShellMenu {
+ public:
+  Win32ShellMenu(IContextMenu* handler, HMENU menu, HWND owner) : m_handler(handler), m_menu(menu), m_owner(owner) {}
+  ~Win32ShellMenu() override {
+    ::DestroyMenu(m_menu);
+    m_handler->Release();
+  }
+
+  MenuHandle menu() override { return from_menu(m_menu); }
+
+  void fill_submenu(MenuHandle submenu, int position) override {
+    const auto wparam = reinterpret_cast<WPARAM>(to_menu(submenu));
+    ComPtr<IContextMenu3> third;
+    if (SUCCEEDED(m_handler->QueryInterface(IID_IContextMenu3, reinterpret_cast<void**>(third.out())))) {
+      (void)third->HandleMenuMsg2(WM_INITMENUPOPUP, wparam, static_cast<LPARAM>(position), nullptr);
+      return;
+    }
+    ComPtr<IContextMenu2> second;
+    if (SUCCEEDED(m_handler->QueryInterface(IID_IContextMenu2, reinterpret_cast<void**>(second.out())))) {
+      (void)second->HandleMenuMsg(WM_INITMENUPOPUP, wparam, static_cast<LPARAM>(position));
+    }
+  }
+
+  core::Result<std::string> verb(std::uint32_t id) override {
+    wchar_t buffer[verb_buffer_units] = {};
+    const HRESULT result =
+        m_handler->GetCommandString(id - 1, GCS_VERBW, nullptr, reinterpret_cast<LPSTR>(buffer), verb_buffer_units);
+    if (FAILED(result)) return failure(result);
+    const std::wstring_view text(buffer, verb_buffer_units);
+    const auto end = text.find(L'\0');
+    // A verb that fills the buffer without its end is cut, so it names nothing.
+    return end == std::wstring_view::npos ? std::string() : narrow(text.substr(0, end));
+  }
+
+  core::Result<void> invoke(std::uint32_t id, Point at, bool shift) override {
+    CMINVOKECOMMANDINFOEX info{};
+    info.cbSize = sizeof info;
+    info.fMask = CMIC_MASK_UNICODE | CMIC_MASK_ASYNCOK | CMIC_MASK_PTINVOKE | (shift ? CMIC_MASK_SHIFT_DOWN : 0u);
+    info.hwnd = m_owner;
+    info.lpVerb = MAKEINTRESOURCEA(id - 1);
+    info.lpVerbW = MAKEINTRESOURCEW(id - 1);
+    info.nShow = SW_SHOWNORMAL;
+    info.ptInvoke = POINT{at.x, at.y};
+    const HRESULT result = m_handler->InvokeCommand(reinterpret_cast<CMINVOKECOMMANDINFO*>(&info));
+    if (FAILED(result)) return failure(result);
+    return core::ok();
+  }
+
+  std::uint32_t track(Point at) override {
+    current_context_menu = m_handler;
+    const BOOL chosen = ::TrackPopupMenuEx(m_menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, m_owner, nullptr);
+    current_context_menu = nullptr;
+    ::PostMessageW(m_owner, WM_NULL, 0, 0);
+    return chosen > 0 ? static_cast<std::uint32_t>(chosen) : 0;
+  }
+
+ private:
+  IContextMenu* m_handler;
+  HMENU m_menu;
+  HWND m_owner;
+};
+
+class Win32ContextMenus final : public ContextMenus {
+ public:
+  ShellMenuBuild build(std::string_view path, bool extended) override {
+    const HWND owner = to_window(owner_window());
+    PIDLIST_ABSOLUTE list = nullptr;
+    HRESULT result = ::SHParseDisplayName(wide_path(path).c_str(), nullptr, &list, 0, nullptr);
+    if (FAILED(result) || list == nullptr) return {nullptr, ShellMenuBuild::Failure::path, failure(result)};
+    ComPtr<IShellFolder> folder;
+    PCUITEMID_CHILD last = nullptr;
+    result = ::SHBindToParent(list, IID_IShellFolder, reinterpret_cast<void**>(folder.out()), &last);
+    ComPtr<IContextMenu> handler;
+    if (SUCCEEDED(result) && folder) {
+      result =
+          folder->GetUIObjectOf(owner, 1, &last, IID_IContextMenu, nullptr, reinterpret_cast<void**>(handler.out()));
+    }
+    ::CoTaskMemFree(list);
+    if (FAILED(result) || !handler)
+      return {nullptr, ShellMenuBuild::Failure::menu, failure(FAILED(result) ? result : 0)};
+    const HMENU menu = ::CreatePopupMenu();
+    if (menu == nullptr) {
+      return {nullptr, ShellMenuBuild::Failure::menu, failure(HRESULT_FROM_WIN32(::GetLastError()))};
+    }
+    result = handler->QueryContextMenu(menu, 0, first_shell_command, last_shell_command,
+                                       CMF_CANRENAME | (extended ? CMF_EXTENDEDVERBS : 0u));
+    if (FAILED(result)) {
+      ::DestroyMenu(menu);
+      return {nullptr, ShellMenuBuild::Failure::menu, failure(result)};
+    }
+    IContextMenu* kept = handler.get();
+    kept->AddRef();
+    return {std::make_unique<Win32ShellMenu>(kept, menu, owner), ShellMenuBuild::Failure::none, {}};
+  }
+
+  int count(MenuHandle menu) override { return ::GetMenuItemCount(to_menu(menu)); }
+
+  core::Result<MenuEntry> entry(MenuHandle menu, int position) override {
+    wchar_t text[text_buffer_units] = {};
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING | MIIM_BITMAP | MIIM_FTYPE;
+    info.dwTypeData = text;
+    info.cch = text_buffer_units - 1;
+    if (!::GetMenuItemInfoW(to_menu(menu), static_cast<UINT>(position), TRUE, &info)) return last_error("menu entry");
+    MenuEntry out;
+    out.separator = (info.fType & MFT_SEPARATOR) != 0;
+    out.text = narrow(std::wstring_view(text, std::min<UINT>(info.cch, text_buffer_units - 1)));
+    out.id = info.wID;
+    out.state = info.fState;
+    if (info.hSubMenu != nullptr && info.hSubMenu != reinterpret_cast<HMENU>(-1))
+      out.submenu = from_menu(info.hSubMenu);
+    // Small values name the system's predefined pictures, and the all-ones value an owner-drawn one.
+    const auto picture = reinterpret_cast<std::uintptr_t>(info.hbmpItem);
+    if (picture >= 64 && info.hbmpItem != HBMMENU_CALLBACK) out.bitmap = bitmap_pixels(info.hbmpItem);
+    return out;
+  }
+
+  core::Result<MenuHandle> create_popup() override {
+    const HMENU menu = ::CreatePopupMenu();
+    if (menu == nullptr) return last_error("CreatePopupMenu");
+    return from_menu(menu);
+  }
+
+  core::Result<void> append(MenuHandle menu, const NewMenuEntry& entry) override {
+    return insert(menu, ::GetMenuItemCount(to_menu(menu)), entry);
+  }
+
+  core::Result<void> insert(MenuHandle menu, int position, const NewMenuEntry& entry) override {
+    std::wstring text;
+    MENUITEMINFOW info{};
+    fill_entry_info(entry, text, info);
+    if (!::InsertMenuItemW(to_menu(menu), static_cast<UINT>(position), TRUE, &info))
+      return last_error("InsertMenuItem");
+    return core::ok();
+  }
+
+  core::Result<void> remove(MenuHandle menu, int position) override {
+    if (!::RemoveMenu(to_menu(menu), static_cast<UINT>(position), MF_BYPOSITION)) return last_error("RemoveMenu");
+    return core::ok();
+  }
+
+  void destroy(MenuHandle menu) override { ::DestroyMenu(to_menu(menu)); }
+
+  WindowHandle owner_window() override {
+    if (m_owner == nullptr) {
+      (void)::OleInitialize(nullptr);
+      WNDCLASSEXW window_class{};
+      window_class.cbSize = sizeof window_class;
+      window_class.lpfnWndProc = host_window_procedure;
+      window_class.hInstance = ::GetModuleHandleW(nullptr);
+      window_class.lpszClassName = host_class;
+      (void)::RegisterClassExW(&window_class);
+      m_owner = ::CreateWindowExW(WS_EX_TOOLWINDOW, host_class, L"Orivane", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+    }
+    return from_window(m_owner);
+  }
+
+  std::optional<WindowHandle> foreground() override {
+    const HWND window = ::GetForegroundWindow();
+    return window != nullptr ? std::optional(from_window(window)) : std::nullopt;
+  }
+  void set_foreground(WindowHandle window) override { ::SetForegroundWindow(to_window(window)); }
+  void allow_foreground(std::uint32_t process_id) override { ::AllowSetForegroundWindow(process_id); }
+  bool shift_down() override { return (::GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+  void flush_clipboard() override { (void)::OleFlushClipboard(); }
+
+  void pump_messages() override {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&message);
+      ::DispatchMessageW(&message);
+    }
+  }
+
+  bool own_window_visible() override {
+    bool found = false;
+    ::EnumWindows(
+        [](HWND window, LPARAM flag) -> BOOL {
+          DWORD process = 0;
+          ::GetWindowThreadProcessId(window, &process);
+          if (process == ::GetCurrentProcessId() && ::IsWindowVisible(window)) {
+            *reinterpret_cast<bool*>(flag) = true;
+            return FALSE;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+  }
+
+ private:
+  HWND m_owner = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<ContextMenus> make_win32_context_menus() { return std::make_unique<Win32ContextMenus>(); }
+
+}  // namespace orivane::platform::win32

@@ -1,0 +1,145 @@
+#include "shellmenu/listing.hpp"
+
+#include <cstdio>
+
+#include "core/text.hpp"
+#include "core/winpath.hpp"
+#include "imaging/imaging.hpp"
+
+namespace orivane::shellmenu {
+namespace {
+
+constexpr std::uint32_t largest_menu_picture = 64;
+
+void drop_trailing_separators(std::vector<ShellItem>& items) {
+  while (!items.empty() && items.back().separator) items.pop_back();
+}
+
+void erase_all(std::string& text, std::string_view what) {
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
+}
+
+// Removes "(&X)" groups and access marks; "&&" is a literal ampersand.
+std::string without_access_marks(std::string label) {
+  for (auto open = label.find("(&"); open != std::string::npos; open = label.find("(&")) {
+    const auto close = label.find(')', open);
+    if (close == std::string::npos) break;
+    label.erase(open, close - open + 1);
+  }
+  std::string out;
+  for (std::size_t i = 0; i < label.size(); ++i) {
+    if (label[i] != '&') {
+      out.push_back(label[i]);
+    } else if (i + 1 < label.size() && label[i + 1] == '&') {
+      out.push_back('&');
+      ++i;
+    }
+  }
+  return out;
+}
+
+bool strip_suffix(std::string& text, std::string_view suffix) {
+  if (!text.ends_with(suffix)) return false;
+  text.erase(text.size() - suffix.size());
+  return true;
+}
+
+std::uint64_t fnv1a64(const std::vector<std::uint8_t>& bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (const auto byte : bytes) {
+    hash ^= byte;
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
+
+std::optional<ShellItem> read_entry(const MenuSource& source, platform::MenuHandle menu, int position, int depth) {
+  auto entry = source.menus.entry(menu, position);
+  if (!entry) return std::nullopt;
+  if (entry->separator) {
+    ShellItem separator;
+    separator.separator = true;
+    return separator;
+  }
+  auto [label, hint] = clean_menu_label(entry->text);
+  if (label.empty()) return std::nullopt;
+  ShellItem item;
+  item.label = std::move(label);
+  item.hint = std::move(hint);
+  item.verb = menu_item_verb(source.shell_menu, entry->id);
+  if (entry->bitmap) item.icon = menu_icon_path(source.files, *entry->bitmap, source.icon_folder);
+  item.disabled = (entry->state & platform::menu_state::disabled) == platform::menu_state::disabled;
+  item.checked = (entry->state & platform::menu_state::checked) != 0;
+  if (!entry->submenu) {
+    item.id = entry->id;
+    return item;
+  }
+  // Deeper submenus are left out: they bound the work one right click can cause in the handlers.
+  if (depth >= 2) return std::nullopt;
+  source.shell_menu.fill_submenu(entry->submenu, position);
+  item.children = menu_to_items(source, entry->submenu, depth + 1);
+  if (item.children.empty()) return std::nullopt;
+  return item;
+}
+
+}  // namespace
+
+std::vector<ShellItem> menu_to_items(const MenuSource& source, platform::MenuHandle menu, int depth) {
+  std::vector<ShellItem> items;
+  const int count = source.menus.count(menu);
+  for (int position = 0; position < count; ++position) {
+    auto item = read_entry(source, menu, position, depth);
+    if (!item) continue;
+    if (item->separator && (items.empty() || items.back().separator)) continue;
+    items.push_back(std::move(*item));
+  }
+  drop_trailing_separators(items);
+  return items;
+}
+
+CleanLabel clean_menu_label(std::string_view text) {
+  const auto tab = text.find('\t');
+  std::string label(text.substr(0, tab));
+  const std::string hint = tab == std::string_view::npos ? "" : std::string(core::trim(text.substr(tab + 1)));
+  label = without_access_marks(std::move(label));
+  for (const char* invisible : {"\u200B", "\u200C", "\u200D", "\u200E", "\u200F", "\u2060", "\uFEFF"}) {
+    erase_all(label, invisible);
+  }
+  label = std::string(core::trim(label));
+  while (strip_suffix(label, "...")) {
+  }
+  while (strip_suffix(label, "\u2026")) {
+  }
+  return {std::string(core::trim(label)), hint};
+}
+
+std::optional<std::string> menu_icon_path(platform::Files& files, const platform::Bitmap& bitmap,
+                                          std::string_view icon_folder) {
+  if (bitmap.width < 1 || bitmap.width > largest_menu_picture || bitmap.height < 1 ||
+      bitmap.height > largest_menu_picture) {
+    return std::nullopt;
+  }
+  const auto image = imaging::bgra_to_rgba(bitmap.bgra, bitmap.width, bitmap.height);
+  if (!image) return std::nullopt;
+  char name[24];
+  std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(fnv1a64(image->pixels)));
+  (void)files.create_folder(icon_folder);
+  std::string path = core::winpath::join(icon_folder, name);
+  if (files.exists(path)) return path;
+  const auto png = imaging::encode_png(*image, imaging::PixelLayout::rgba);
+  if (!png) return std::nullopt;
+  // Through a temporary twin, so that a host killed mid-write never leaves a cut picture under the final
+  // name, which every later menu would reuse.
+  const std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
+  if (!files.write_file_atomic(path, bytes, std::string(name) + ".tmp")) return std::nullopt;
+  return path;
+}
+
+std::string menu_item_verb(platform::ShellMenu& shell_menu, std::uint32_t id) {
+  if (id < platform::first_shell_command || id > platform::last_shell_command) return {};
+  auto verb = shell_menu.verb(id);
+  // Verbs are ASCII words in practice; full lower-casing keeps any other one comparable too.
+  return verb ? core::to_lower(*verb) : std::string();
+}
+
+}  // namespace orivane::shellmenu
