@@ -67,10 +67,10 @@ void ShellMenuClient::drop_host(bool kill) {
   if (kill) host->child->kill();
 }
 
-core::Result<void> ShellMenuClient::ensure_host() {
+core::Result<bool> ShellMenuClient::ensure_host() {
   {
     std::lock_guard guard(m_state_lock);
-    if (m_host && !m_host->child->poll_exit()) return core::ok();
+    if (m_host && !m_host->child->poll_exit()) return false;
   }
   drop_host(false);
   auto child =
@@ -82,12 +82,14 @@ core::Result<void> ShellMenuClient::ensure_host() {
   std::thread(read_replies, host->child, std::move(sender)).detach();
   std::lock_guard guard(m_state_lock);
   m_host = std::move(host);
-  return core::ok();
+  return true;
 }
 
 core::Result<ShellMenuClient::Attempt> ShellMenuClient::exchange(const std::string& line, core::SteadyTime deadline,
                                                                  core::Result<Response>& reply) {
-  if (auto started = ensure_host(); !started) return started.error();
+  const auto started = ensure_host();
+  if (!started) return started.error();
+  if (*started) deadline += host_start_allowance;
   Host& host = *m_host;
   // A reply nobody waited for (an earlier request that timed out on our side) is not this one's.
   while (host.replies.try_recv()) {

@@ -29,6 +29,8 @@ constexpr auto items_timeout = std::chrono::milliseconds(1500);
 constexpr auto invoke_timeout = std::chrono::seconds(10);
 // A native menu waits for the user, but not for ever: past this the host counts as hung.
 constexpr auto native_timeout = std::chrono::minutes(2);
+// A host started for the request also has to load before it can answer; that is not the handlers' time.
+constexpr auto host_start_allowance = std::chrono::seconds(3);
 
 class ShellMenuClient {
  public:
@@ -49,7 +51,8 @@ class ShellMenuClient {
   struct Host;
   enum class Attempt { answered, ended_idle };
 
-  core::Result<void> ensure_host();
+  // Starts a host unless one runs; true when it started one.
+  core::Result<bool> ensure_host();
   // One exchange with the host; `ended_idle` when it had already ended by itself and may be replaced.
   core::Result<Attempt> exchange(const std::string& line, core::SteadyTime deadline, core::Result<Response>& reply);
   void drop_host(bool kill);
