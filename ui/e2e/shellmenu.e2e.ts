@@ -99,6 +99,25 @@ describe("shell context menus", () => {
     await settings.close();
   });
 
+  it("shows the native menu with the page's entries merged and reports the pick", async () => {
+    const extra = [
+      { key: "0", label: "Orivane：固定到常用栏", disabled: false, children: [] },
+      { key: "1", label: "Orivane：移到", disabled: false, children: [{ key: "1.1", label: "工作", disabled: false, children: [] }] },
+    ];
+    const native = (choice: string) => {
+      editWorld((state) => {
+        (state.context_menus as Record<string, unknown>).choice = choice;
+      });
+      return call(overlay, "overlay-0", "shell_menu_native", { itemId, pinId: null, extended: false, x: 5, y: 6, extra });
+    };
+    expect(await native("工作")).toMatchObject({ ok: true, value: { extra: "1.1", verb: null } });
+    const before = (readWorld().menu_invocations as unknown[]).length;
+    expect(await native("properties")).toMatchObject({ ok: true, value: { extra: null, verb: null } });
+    const runs = readWorld().menu_invocations as { verb: string }[];
+    expect(runs).toHaveLength(before + 1);
+    expect(runs.at(-1)!.verb).toBe("properties");
+  });
+
   it("skips a handler that hangs, and the next menu comes from a fresh host", async () => {
     editWorld((state) => {
       (state.context_menus as Record<string, unknown>).behaviour = { ".txt": { delay_ms: 4000 } };
