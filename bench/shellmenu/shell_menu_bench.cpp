@@ -37,15 +37,16 @@ struct Fixture {
   Fixture() {
     const fs::path root = fs::temp_directory_path() / ("orivane-bench-menus-" + std::to_string(std::random_device{}()));
     fs::create_directories(root);
-    platform = std::move(*platform::make_platform({.sim_root = root.string(), .self_executable = ORIVANE_EXE}));
+    platform = platform::make_platform({.sim_root = root.string(), .self_executable = ORIVANE_EXE}).value();
     (void)platform->files.write_file(item, "x");
     (void)platform::sim::world_of(*platform)->update([](boost::json::object& state) -> core::Result<void> {
       state["context_menus"] = boost::json::parse(menus);
       return core::ok();
     });
     auto& processes = platform->processes;
-    host = std::move(*processes.spawn_self(
-        {"--shell-menu-host", std::to_string(processes.own_process_id()), "C:\\bench\\menu-icons"}));
+    host =
+        processes.spawn_self({"--shell-menu-host", std::to_string(processes.own_process_id()), "C:\\bench\\menu-icons"})
+            .value();
   }
 
   std::string exchange(const std::string& line) {

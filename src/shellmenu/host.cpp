@@ -3,8 +3,6 @@
 #include <limits>
 #include <ostream>
 
-#include "shellmenu/listing.hpp"
-
 namespace orivane::shellmenu {
 namespace {
 
@@ -47,7 +45,7 @@ int properties_position(platform::ContextMenus& menus, platform::ShellMenu& shel
 
 ShellMenuHost::ShellMenuHost(platform::ContextMenus& menus, platform::Files& files, std::string icon_folder,
                              std::string token_prefix)
-    : m_menus(menus), m_files(files), m_icon_folder(std::move(icon_folder)), m_token_prefix(std::move(token_prefix)) {}
+    : m_menus(menus), m_icons(files, std::move(icon_folder)), m_token_prefix(std::move(token_prefix)) {}
 
 ShellMenuHost::~ShellMenuHost() = default;
 
@@ -77,7 +75,11 @@ void ShellMenuHost::run(core::Receiver<std::string>& lines, std::ostream& out, p
     auto received = lines.recv_for(host_loop_wait);
     if (received.status == core::RecvStatus::received) {
       last_request = clock.steady_now();
-      out << serve(*received.value) << '\n' << std::flush;
+      // One write per reply, so the main process never waits on half a line.
+      std::string reply = serve(*received.value);
+      reply.push_back('\n');
+      out.write(reply.data(), static_cast<std::streamsize>(reply.size()));
+      out.flush();
       continue;
     }
     if (received.status == core::RecvStatus::closed) break;
@@ -109,7 +111,7 @@ Response ShellMenuHost::items(const ItemsRequest& request) {
   if (auto* reply = std::get_if<Response>(&built)) return std::move(*reply);
   auto menu = std::move(std::get<0>(built));
   Response reply = success();
-  reply.items = menu_to_items(MenuSource{m_menus, *menu, m_files, m_icon_folder}, menu->menu(), 0);
+  reply.items = menu_to_items(MenuSource{m_menus, *menu, m_icons}, menu->menu(), 0);
   reply.token = m_token_prefix + "-" + std::to_string(++m_tokens);
   m_kept = KeptMenu{std::move(menu), request.path, reply.token};
   return reply;

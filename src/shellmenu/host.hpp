@@ -17,6 +17,7 @@
 #include "platform/context_menus.hpp"
 #include "platform/files.hpp"
 #include "platform/processes.hpp"
+#include "shellmenu/listing.hpp"
 #include "shellmenu/protocol.hpp"
 
 namespace orivane::shellmenu {
@@ -59,8 +60,7 @@ class ShellMenuHost {
   Response run_command(platform::ShellMenu& menu, std::uint32_t id, platform::Point at);
 
   platform::ContextMenus& m_menus;
-  platform::Files& m_files;
-  std::string m_icon_folder;
+  IconFolder m_icons;
   std::string m_token_prefix;
   std::uint64_t m_tokens = 0;
   std::optional<KeptMenu> m_kept;

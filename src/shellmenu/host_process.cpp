@@ -24,7 +24,9 @@ void forward_input_lines(core::Sender<std::string> lines) {
 void serve_shell_menu_host(platform::Platform& platform, std::uint32_t parent_id, std::string icon_folder) {
   platform.com.init_single_threaded();
   (void)platform.context_menus.owner_window();
-  // Reading input must not flush the output the loop writes on the other thread.
+  // Whole lines through the streams' own buffers, and reading input must not flush the output that the loop
+  // writes on the other thread.
+  std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);
   auto [sender, receiver] = core::unbounded_channel<std::string>();
   // Blocked in a read of standard input until the end; the process ends without waiting for it.

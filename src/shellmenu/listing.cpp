@@ -1,5 +1,6 @@
 #include "shellmenu/listing.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/text.hpp"
@@ -67,7 +68,7 @@ std::optional<ShellItem> read_entry(const MenuSource& source, platform::MenuHand
   item.label = std::move(label);
   item.hint = std::move(hint);
   item.verb = menu_item_verb(source.shell_menu, entry->id);
-  if (entry->bitmap) item.icon = menu_icon_path(source.files, *entry->bitmap, source.icon_folder);
+  if (entry->bitmap) item.icon = source.icons.path_for(*entry->bitmap);
   item.disabled = (entry->state & platform::menu_state::disabled) == platform::menu_state::disabled;
   item.checked = (entry->state & platform::menu_state::checked) != 0;
   if (!entry->submenu) {
@@ -113,8 +114,7 @@ CleanLabel clean_menu_label(std::string_view text) {
   return {std::string(core::trim(label)), hint};
 }
 
-std::optional<std::string> menu_icon_path(platform::Files& files, const platform::Bitmap& bitmap,
-                                          std::string_view icon_folder) {
+std::optional<std::string> IconFolder::path_for(const platform::Bitmap& bitmap) {
   if (bitmap.width < 1 || bitmap.width > largest_menu_picture || bitmap.height < 1 ||
       bitmap.height > largest_menu_picture) {
     return std::nullopt;
@@ -123,23 +123,34 @@ std::optional<std::string> menu_icon_path(platform::Files& files, const platform
   if (!image) return std::nullopt;
   char name[24];
   std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(fnv1a64(image->pixels)));
-  (void)files.create_folder(icon_folder);
-  std::string path = core::winpath::join(icon_folder, name);
-  if (files.exists(path)) return path;
+  std::string path = core::winpath::join(m_folder, name);
+  if (m_present.contains(name)) return path;
+  if (!m_created) m_created = m_files.create_folder(m_folder).ok();
+  if (m_files.exists(path)) {
+    m_present.emplace(name);
+    return path;
+  }
   const auto png = imaging::encode_png(*image, imaging::PixelLayout::rgba);
   if (!png) return std::nullopt;
   // Through a temporary twin, so that a host killed mid-write never leaves a cut picture under the final
   // name, which every later menu would reuse.
   const std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
-  if (!files.write_file_atomic(path, bytes, std::string(name) + ".tmp")) return std::nullopt;
+  if (!m_files.write_file_atomic(path, bytes, std::string(name) + ".tmp")) return std::nullopt;
+  m_present.emplace(name);
   return path;
 }
 
 std::string menu_item_verb(platform::ShellMenu& shell_menu, std::uint32_t id) {
   if (id < platform::first_shell_command || id > platform::last_shell_command) return {};
   auto verb = shell_menu.verb(id);
-  // Verbs are ASCII words in practice; full lower-casing keeps any other one comparable too.
-  return verb ? core::to_lower(*verb) : std::string();
+  if (!verb) return {};
+  // Verbs are ASCII words in practice and lowered cheaply; full lower-casing keeps any other one comparable.
+  if (std::all_of(verb->begin(), verb->end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::transform(verb->begin(), verb->end(), verb->begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return std::move(*verb);
+  }
+  return core::to_lower(*verb);
 }
 
 }  // namespace orivane::shellmenu

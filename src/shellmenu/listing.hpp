@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,11 +16,25 @@
 
 namespace orivane::shellmenu {
 
+// The icon folder of one host: pictures are written once and never deleted, so a name this host has seen
+// there needs no second look.
+class IconFolder {
+ public:
+  IconFolder(platform::Files& files, std::string folder) : m_files(files), m_folder(std::move(folder)) {}
+  // The PNG of a menu picture, named by the hash of its pixels; none for an unusable picture.
+  std::optional<std::string> path_for(const platform::Bitmap& bitmap);
+
+ private:
+  platform::Files& m_files;
+  std::string m_folder;
+  bool m_created = false;
+  std::set<std::string, std::less<>> m_present;
+};
+
 struct MenuSource {
   platform::ContextMenus& menus;
   platform::ShellMenu& shell_menu;
-  platform::Files& files;
-  std::string icon_folder;
+  IconFolder& icons;
 };
 
 std::vector<ShellItem> menu_to_items(const MenuSource& source, platform::MenuHandle menu, int depth);
@@ -31,10 +46,6 @@ struct CleanLabel {
 };
 // "打开(&O)\tCtrl+O" gives {"打开", "Ctrl+O"}: access marks, invisible characters and trailing dots removed.
 CleanLabel clean_menu_label(std::string_view text);
-
-// The PNG of a menu picture in the icon folder, named by the hash of its pixels and written once.
-std::optional<std::string> menu_icon_path(platform::Files& files, const platform::Bitmap& bitmap,
-                                          std::string_view icon_folder);
 
 // The lower-cased canonical verb of a shell command id; empty when the handler gives none.
 std::string menu_item_verb(platform::ShellMenu& shell_menu, std::uint32_t id);

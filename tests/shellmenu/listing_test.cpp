@@ -34,11 +34,11 @@ class ListingTest : public ::testing::Test {
     auto built = world.platform().context_menus.build(note_path, extended);
     EXPECT_EQ(built.failure, platform::ShellMenuBuild::Failure::none) << built.error.message;
     menu = std::move(built.menu);
-    return menu_to_items(MenuSource{world.platform().context_menus, *menu, world.platform().files, icon_folder},
-                         menu->menu(), 0);
+    return menu_to_items(MenuSource{world.platform().context_menus, *menu, icons}, menu->menu(), 0);
   }
 
   MenuWorld world;
+  IconFolder icons{world.platform().files, icon_folder};
   std::unique_ptr<platform::ShellMenu> menu;
 };
 
@@ -80,10 +80,12 @@ TEST_F(ListingTest, APictureBecomesOnePngReusedAcrossMenusAndAnOversizedOneNone)
   auto& files = world.platform().files;
   const auto written = files.info(*first[0].icon);
   ASSERT_TRUE(written);
-  // A later listing finds the file and leaves it alone, even one that was changed meanwhile.
+  // A later listing, in this host or a new one, finds the file and leaves it alone.
   ASSERT_TRUE(files.write_file(*first[0].icon, "kept"));
   const auto again = list(false);
   EXPECT_EQ(again[0].icon, first[0].icon);
+  IconFolder next_host{files, icon_folder};
+  EXPECT_EQ(next_host.path_for(*world.platform().context_menus.entry(menu->menu(), 1)->bitmap), first[0].icon);
   EXPECT_EQ(*files.read_file(*first[0].icon), "kept");
   const auto entries = files.list(icon_folder);
   ASSERT_TRUE(entries);

@@ -117,10 +117,11 @@ std::optional<Bitmap> entry_picture(const json::value* icon) {
     }
   }
   if (colour.size() != 7 || colour[0] != '#') return std::nullopt;
+  const std::uint8_t pixel[4] = {hex_byte(colour, 5), hex_byte(colour, 3), hex_byte(colour, 1), 255};
   Bitmap picture{width, height, {}};
   picture.bgra.reserve(static_cast<std::size_t>(width) * height * 4);
   for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
-    picture.bgra.insert(picture.bgra.end(), {hex_byte(colour, 5), hex_byte(colour, 3), hex_byte(colour, 1), 255});
+    picture.bgra.insert(picture.bgra.end(), pixel, pixel + 4);
   }
   return picture;
 }
