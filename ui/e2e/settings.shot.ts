@@ -23,7 +23,8 @@ it("pictures the context-menu section", async () => {
   try {
     await chooseTrayItem(program, "settings");
     const address = (await program.waitForLine(/^orivane: page settings (\S+)$/))[1]!;
-    const page = await browser.newPage({ viewport: { width: 720, height: 900 } });
+    const page = await browser.newPage();
+    await page.setViewportSize({ width: 720, height: 900 });
     await page.goto(address);
     await page.locator("main[data-view]").waitFor();
     // A right click lists the menu once, so the section has labels to offer.
