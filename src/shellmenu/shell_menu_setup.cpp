@@ -12,12 +12,10 @@ namespace {
 // window's own position; the scale of the monitor that holds that corner.
 platform::Point screen_point(const app::Desktop& desktop, const std::string& label, double x, double y) {
   std::optional<platform::Point> inner;
-  std::optional<platform::WindowHandle> native;
-  {
-    std::lock_guard guard(desktop.state.native_windows.mutex);
-    const auto found = desktop.state.native_windows.value.find(label);
-    if (found != desktop.state.native_windows.value.end()) native = found->second;
-  }
+  const auto native = desktop.state.native_windows.with([&](const auto& windows) {
+    const auto found = windows.find(label);
+    return found != windows.end() ? std::optional(found->second) : std::nullopt;
+  });
   if (native) {
     if (const auto info = desktop.platform.windows.info(*native)) {
       inner = platform::Point{info->rect.left, info->rect.top};
@@ -30,12 +28,9 @@ platform::Point screen_point(const app::Desktop& desktop, const std::string& lab
     }
   }
   std::optional<double> scale;
-  {
-    std::lock_guard guard(desktop.state.monitors.mutex);
-    for (const auto& monitor : desktop.state.monitors.value) {
-      const platform::Rect rect{monitor.x, monitor.y, monitor.x + monitor.w, monitor.y + monitor.h};
-      if (inner && rect.contains(*inner)) scale = monitor.scale;
-    }
+  for (const auto& monitor : desktop.state.monitors.copy()) {
+    const platform::Rect rect{monitor.x, monitor.y, monitor.x + monitor.w, monitor.y + monitor.h};
+    if (inner && rect.contains(*inner)) scale = monitor.scale;
   }
   return window_scale_factor(scale, inner, x, y);
 }
@@ -46,12 +41,8 @@ core::Result<void> register_shell_menu(commands::CommandTable& table, const app:
   ShellMenuContext context;
   context.target_path = [desktop](const std::optional<std::string>& item_id,
                                   const std::optional<std::string>& pin_id) -> core::Result<std::string> {
-    core::Result<MenuTarget> target = core::Error{};
-    {
-      std::lock_guard guard(desktop.state.main.mutex);
-      const auto& main = desktop.state.main.value;
-      target = resolve_menu_target(main.items, main.config.pins, item_id, pin_id);
-    }
+    const auto target = desktop.state.main.with(
+        [&](const app::MainState& main) { return resolve_menu_target(main.items, main.config.pins, item_id, pin_id); });
     if (!target) return target.error();
     if (!target->pin) return target->path;
     return follow_pin_shortcut(desktop.platform.shell, desktop.platform.files, target->path);
@@ -59,9 +50,8 @@ core::Result<void> register_shell_menu(commands::CommandTable& table, const app:
   context.screen_point = [desktop](const std::string& label, double x, double y) {
     return screen_point(desktop, label, x, y);
   };
-  context.client =
-      std::make_shared<ShellMenuClient>(desktop.platform.processes, desktop.platform.context_menus,
-                                                   core::winpath::join(desktop.state.data_dir, "menu-icons"));
+  context.client = std::make_shared<ShellMenuClient>(desktop.platform.processes, desktop.platform.context_menus,
+                                                     core::winpath::join(desktop.state.data_dir, "menu-icons"));
   return register_shell_menu_commands(table, std::move(context));
 }
 
