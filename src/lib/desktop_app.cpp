@@ -13,7 +13,9 @@
 #include "lib/desktop_refresh.hpp"
 #include "lib/fences/fence_commands.hpp"
 #include "lib/items/item_commands.hpp"
+#include "lib/overlay/lift.hpp"
 #include "lib/overlay/overlay_windows.hpp"
+#include "lib/overlay/window_commands.hpp"
 #include "lib/pins/pin_commands.hpp"
 #include "lib/setup.hpp"
 #include "lib/shutdown.hpp"
@@ -49,9 +51,12 @@ void register_desktop_commands(commands::CommandTable& table, const Desktop& des
     return overlay::native_window(state, label);
   };
   for (auto added : {items::register_item_commands(table, context), pins::register_pin_commands(table, context),
-                     fences::register_fence_commands(table, context, native_window)}) {
+                     fences::register_fence_commands(table, context, native_window),
+                     overlay::register_window_commands(table, desktop)}) {
     if (!added) fail_to_build(added.error());
   }
+  desktop.app.set_page_link_handler(
+      [desktop](Application&, std::string_view label) { overlay::release_page_hold(desktop, label); });
 }
 
 // A second start outside test mode hands its working folder to the first and ends; test starts, each with

@@ -3,22 +3,31 @@
 #include <chrono>
 #include <optional>
 
+#include "lib/overlay/desktop_host.hpp"
+
 namespace orivane::lib {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Explorer's desktop view: under Progman, or under the WorkerW that took it over.
 std::optional<platform::WindowHandle> desktop_view(platform::Windows& windows) {
-  if (const auto progman = windows.find_top_level("Progman")) {
-    if (const auto view = windows.find_child(*progman, "SHELLDLL_DefView")) return view;
+  const auto host = overlay::find_desktop_def_view(windows);
+  if (!host) return std::nullopt;
+  return host->def_view;
+}
+
+// The flag is only ever written under the icon lock, so the toggle can be sent without holding the main lock.
+void restore_holding_icon_lock(const Desktop& desktop) {
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    if (!desktop.state.main.value.config.icons_hidden_by_us) return;
   }
-  for (const auto window : windows.top_level_windows()) {
-    const auto info = windows.info(window);
-    if (!info || info->class_name != "WorkerW") continue;
-    if (const auto view = windows.find_child(window, "SHELLDLL_DefView")) return view;
+  (void)set_desktop_icons_visible(desktop.platform.windows, platform::Visibility::shown);
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    desktop.state.main.value.config.icons_hidden_by_us = false;
   }
-  return std::nullopt;
+  desktop.state.dirty = true;
 }
 
 }  // namespace
@@ -44,25 +53,20 @@ bool set_desktop_icons_visible(platform::Windows& windows, platform::Visibility 
 
 void restore_desktop_icons(const Desktop& desktop) {
   if (desktop.state.test_mode) return;
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    auto& config = desktop.state.main.value.config;
-    if (!config.icons_hidden_by_us) return;
-    (void)set_desktop_icons_visible(desktop.platform.windows, platform::Visibility::shown);
-    config.icons_hidden_by_us = false;
-  }
-  desktop.state.dirty = true;
+  std::lock_guard serial(desktop.state.window_layer.desktop_icons_lock);
+  restore_holding_icon_lock(desktop);
 }
 
 void hide_desktop_icons_if_set(const Desktop& desktop) {
   if (desktop.state.test_mode) return;
+  std::lock_guard serial(desktop.state.window_layer.desktop_icons_lock);
   bool wanted = false;
   {
     std::lock_guard guard(desktop.state.main.mutex);
     wanted = desktop.state.main.value.config.settings.hide_desktop_icons;
   }
   if (!wanted) {
-    restore_desktop_icons(desktop);
+    restore_holding_icon_lock(desktop);
     return;
   }
   if (desktop_icons_state(desktop.platform.windows) != DesktopIcons::visible) return;

@@ -17,6 +17,7 @@
 #include "lib/desktop_icons.hpp"
 #include "lib/desktop_refresh.hpp"
 #include "lib/items/icon_thread.hpp"
+#include "lib/overlay/ball.hpp"
 #include "lib/overlay/overlay_windows.hpp"
 #include "lib/overlay/watchdog.hpp"
 #include "lib/panic_hook.hpp"
@@ -42,7 +43,8 @@ class Workers {
                                           }}),
         m_desktop_sync(desktop_context(desktop)),
         m_watchdog(overlay::start_desktop_watchdog(desktop, core::system_clock())),
-        m_first_scan("spaces-recovery", [this, desktop](std::stop_token) { first_scan(desktop); }) {}
+        m_first_scan("spaces-recovery", [this, desktop](std::stop_token) { first_scan(desktop); }),
+        m_timers{desktop.state.timers} {}
 
  private:
   // The start-up recovery's part that exists so far: the system Desktop folder recorded, the watcher pointed
@@ -68,7 +70,15 @@ class Workers {
   config::ConfigAutosave m_autosave;
   scanner::DesktopSync m_desktop_sync;
   core::NamedThread m_watchdog;
-  core::NamedThread m_first_scan;  // last: joined first, before the watcher it uses goes
+  core::NamedThread m_first_scan;  // joined before the watcher it uses goes
+  // Delayed work is dropped before anything it reaches goes.
+  struct TimerStop {
+    std::shared_ptr<core::TimerService> timers;
+    ~TimerStop() {
+      if (timers) timers->stop();
+    }
+  };
+  TimerStop m_timers;  // last: stopped first
 };
 
 void WorkersDeleter::operator()(Workers* workers) const { delete workers; }
@@ -175,6 +185,7 @@ core::Result<WorkersHandle> setup_app(webshell::Application& app, std::shared_pt
   config::Config config = config::load_config(files, data_dir.path);
   apply_start_rules(config, data_dir.test_mode, platform->windows);
   auto state = std::make_shared<AppState>(data_dir.path, std::move(config), data_dir.test_mode);
+  state->timers = std::make_shared<core::TimerService>();
   app.manage(state);
   app.manage(platform);
   const Desktop desktop = desktop_of(app);
@@ -191,6 +202,7 @@ core::Result<WorkersHandle> setup_app(webshell::Application& app, std::shared_pt
   }
   pins::queue_pin_icons(desktop.state, files, pins);
   overlay::apply_overlay_windows(desktop);
+  overlay::show_ball_window(desktop);
 
   if (auto tray = build_tray(app); !tray) return tray.error();
   refresh_status_card_flag(desktop.state);

@@ -6,6 +6,7 @@
 #include "config/normalize.hpp"
 #include "lib/broadcast.hpp"
 #include "lib/desktop_icons.hpp"
+#include "lib/overlay/ball.hpp"
 
 namespace orivane::lib {
 namespace {
@@ -37,10 +38,12 @@ commands::CommandOutcome update_settings(commands::CommandCall& call) {
   bool old_hide = false;
   bool launch_at_startup = false;
   bool new_hide = false;
+  bool ball_changed = false;
   {
     std::lock_guard guard(desktop.state.main.mutex);
     auto& stored = desktop.state.main.value.config.settings;
     old_hide = stored.hide_desktop_icons;
+    ball_changed = settings->show_ball != stored.show_ball;
     if (test_mode) {
       settings->hide_desktop_icons = false;
       settings->launch_at_startup = false;
@@ -54,6 +57,7 @@ commands::CommandOutcome update_settings(commands::CommandCall& call) {
   }
   if (!test_mode) follow_launch_at_startup(call.app.autostart(), launch_at_startup);
   if (new_hide != old_hide) hide_desktop_icons_if_set(desktop);  // nothing in test mode
+  if (ball_changed) call.app.spawn_blocking([desktop] { overlay::show_ball_window(desktop); });
   desktop.state.dirty = true;
   broadcast_state(desktop);
   return boost::json::value(nullptr);

@@ -17,6 +17,9 @@ struct DesktopHost {
 // None while Explorer shows no desktop view.
 std::optional<DesktopHost> find_desktop_def_view(platform::Windows& windows);
 
+// Clears WS_EX_APPWINDOW and sets WS_EX_TOOLWINDOW: the window has no taskbar button.
+core::Result<void> make_tool_window(platform::Windows& windows, platform::WindowHandle window);
+
 // Makes the host the window's owner and the window a tool window (no taskbar button); returns the host, or
 // none (changing nothing) when there is no desktop host. Failures of the two changes are ignored.
 std::optional<platform::WindowHandle> attach_to_desktop_host(platform::Windows& windows, platform::WindowHandle window);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <iostream>
+#include <set>
 
 #include "lib/overlay/desktop_host.hpp"
 #include "lib/overlay/monitors.hpp"
+#include "lib/overlay/own_window.hpp"
+#include "lib/overlay/own_window_handles.hpp"
 #include "webshell/webview_windows.hpp"
 
 namespace orivane::lib::overlay {
@@ -53,24 +56,13 @@ void create_page_window(webshell::Application& app, const scanner::MonitorInfo& 
                        });
 }
 
-// The label's native window, made when it has none (or the one it had is gone).
-core::Result<WindowHandle> ensure_native_window(const Desktop& desktop, const scanner::MonitorInfo& monitor) {
-  auto& windows = desktop.platform.windows;
-  {
-    std::lock_guard guard(desktop.state.native_windows.mutex);
-    const auto found = desktop.state.native_windows.value.find(monitor.label);
-    if (found != desktop.state.native_windows.value.end() && windows.info(found->second)) return found->second;
-  }
-  auto made = windows.create_window({.class_name = "Orivane",
-                                     .title = std::string(overlay_title),
-                                     .rect = overlay_rect(monitor),
-                                     .style = platform::window_style::popup,
-                                     .ex_style = platform::window_ex_style::layered,
-                                     .visible = false});
-  if (!made) return made.error();
-  std::lock_guard guard(desktop.state.native_windows.mutex);
-  desktop.state.native_windows.value[monitor.label] = *made;
-  return *made;
+platform::WindowSpec native_spec(const scanner::MonitorInfo& monitor) {
+  return {.class_name = "Orivane",
+          .title = std::string(overlay_title),
+          .rect = overlay_rect(monitor),
+          .style = platform::window_style::popup,
+          .ex_style = platform::window_ex_style::layered,
+          .visible = false};
 }
 
 void place_native_window(const Desktop& desktop, WindowHandle window, const scanner::MonitorInfo& monitor) {
@@ -89,24 +81,21 @@ void place_native_window(const Desktop& desktop, WindowHandle window, const scan
 }
 
 void close_overlays_not_in(const Desktop& desktop, const std::vector<scanner::MonitorInfo>& monitors) {
-  const auto wanted = [&monitors](std::string_view label) {
-    return std::any_of(monitors.begin(), monitors.end(), [label](const auto& m) { return m.label == label; });
+  const auto gone = [&monitors](std::string_view label) {
+    return label.starts_with(overlay_prefix) &&
+           std::none_of(monitors.begin(), monitors.end(), [label](const auto& m) { return m.label == label; });
   };
+  std::set<std::string, std::less<>> labels;
   for (const auto& window : desktop.app.windows().list()) {
-    const std::string& label = window.options.label();
-    if (label.starts_with(overlay_prefix) && !wanted(label))
-      desktop.app.windows().apply(label, webshell::WindowOp::Close);
+    if (gone(window.options.label())) labels.insert(window.options.label());
   }
-  std::vector<WindowHandle> gone;
   {
     std::lock_guard guard(desktop.state.native_windows.mutex);
-    std::erase_if(desktop.state.native_windows.value, [&](const auto& entry) {
-      if (!entry.first.starts_with(overlay_prefix) || wanted(entry.first)) return false;
-      gone.push_back(entry.second);
-      return true;
-    });
+    for (const auto& [label, window] : desktop.state.native_windows.value) {
+      if (gone(label)) labels.insert(label);
+    }
   }
-  for (const auto window : gone) (void)desktop.platform.windows.destroy_window(window);
+  for (const auto& label : labels) close_own_window(desktop, label);
 }
 
 }  // namespace
@@ -120,7 +109,7 @@ void apply_overlay_windows(const Desktop& desktop) {
   close_overlays_not_in(desktop, monitors);
   auto& pages = desktop.app.windows();
   for (const auto& monitor : monitors) {
-    const auto native = ensure_native_window(desktop, monitor);
+    const auto native = ensure_native_window(desktop, monitor.label, native_spec(monitor));
     if (!native) {
       report_create_failure(native.error().message);
       continue;
@@ -132,6 +121,7 @@ void apply_overlay_windows(const Desktop& desktop) {
     place_native_window(desktop, *native, monitor);
     pages.apply(monitor.label, webshell::WindowOp::Show);
   }
+  refresh_own_window_handles(desktop);
 }
 
 std::optional<WindowHandle> native_window(AppState& state, std::string_view label) {

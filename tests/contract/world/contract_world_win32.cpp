@@ -63,6 +63,8 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
       return std::nullopt;
     case Capability::case_only_rename:
       return "Wine reports success but keeps the stored letter case";
+    case Capability::explorer_desktop:
+      return "Wine's desktop is its own window, without Explorer's Progman, SHELLDLL_DefView or icon toggle";
   }
   return std::nullopt;
 }
