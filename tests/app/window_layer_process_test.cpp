@@ -45,7 +45,8 @@ TEST(WindowLayerProcess, BallCollectionAndRaisedOverlay) {
   app.wait_for_line("orivane: page ball ");
   const auto ball = window_titled(sim, "Orivane Ball");
   ASSERT_TRUE(ball) << boost::json::serialize(sim.state());
-  EXPECT_EQ(ball->at("rect"), (boost::json::array{1596, 264, 2116, 1024}));
+  // The default world: 1920×1080 at scale 1, the work area above a 48-pixel taskbar.
+  EXPECT_EQ(ball->at("rect"), (boost::json::array{1596, 259, 2116, 1019}));
   const auto& disc = ball->at("region").as_array().at(0).as_object();
   EXPECT_EQ(disc.at("kind"), "ellipse");
   EXPECT_EQ(disc.at("rect"), (boost::json::array{222, 342, 299, 419}));
