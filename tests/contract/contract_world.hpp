@@ -17,6 +17,7 @@ enum class Capability {
   shortcut_files,
   case_only_rename,
   explorer_desktop,  // Explorer's desktop windows (Progman, SHELLDLL_DefView) and its icon toggle
+  own_windows,       // creating top-level windows (needs a display)
 };
 
 class ContractWorld {

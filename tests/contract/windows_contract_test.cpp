@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "contract/contract_world.hpp"
 #include "platform/types.hpp"
@@ -19,19 +20,21 @@ class TestWindow {
  public:
   TestWindow(platform::Windows& windows, Rect rect, std::string title = "Orivane contract")
       : m_windows(windows),
-        m_handle(windows
-                     .create_window({.class_name = "OrivaneContract",
-                                     .title = std::move(title),
-                                     .rect = rect,
-                                     .style = platform::window_style::popup,
-                                     .visible = true})
-                     .value()) {}
+        m_handle(made(windows.create_window({.class_name = "OrivaneContract",
+                                             .title = std::move(title),
+                                             .rect = rect,
+                                             .style = platform::window_style::popup,
+                                             .visible = true}))) {}
   ~TestWindow() { (void)m_windows.destroy_window(m_handle); }
   TestWindow(const TestWindow&) = delete;
   TestWindow& operator=(const TestWindow&) = delete;
   WindowHandle handle() const { return m_handle; }
 
  private:
+  static WindowHandle made(core::Result<WindowHandle> window) {
+    if (!window) throw std::runtime_error("cannot make a test window: " + window.error().message);
+    return *window;
+  }
   platform::Windows& m_windows;
   WindowHandle m_handle;
 };
@@ -62,6 +65,7 @@ TEST(MonitorsContract, OnePrimaryAndWorkAreasInsideTheirMonitors) {
 }
 
 TEST(WindowsContract, AnOwnWindowsRecordStylesOwnerAndProperties) {
+  CONTRACT_REQUIRE(Capability::own_windows);
   ContractWorld world;
   auto& windows = world.platform().windows;
   TestWindow window(windows, {100, 120, 500, 420}, "Orivane contract ü");
@@ -108,6 +112,7 @@ TEST(WindowsContract, AnOwnWindowsRecordStylesOwnerAndProperties) {
 }
 
 TEST(WindowsContract, ZOrderBandsAndThePin) {
+  CONTRACT_REQUIRE(Capability::own_windows);
   ContractWorld world;
   auto& windows = world.platform().windows;
   TestWindow a(windows, {0, 0, 100, 100});
@@ -132,6 +137,7 @@ TEST(WindowsContract, ZOrderBandsAndThePin) {
 }
 
 TEST(WindowsContract, RegionsDecideWhereTheWindowTakesThePointer) {
+  CONTRACT_REQUIRE(Capability::own_windows);
   ContractWorld world;
   auto& windows = world.platform().windows;
   TestWindow window(windows, {200, 200, 400, 400});
@@ -156,6 +162,7 @@ TEST(WindowsContract, RegionsDecideWhereTheWindowTakesThePointer) {
 }
 
 TEST(WindowsContract, ForegroundAndCommandsWithATimeOut) {
+  CONTRACT_REQUIRE(Capability::own_windows);
   ContractWorld world;
   auto& windows = world.platform().windows;
   TestWindow window(windows, {0, 0, 100, 100});

@@ -108,7 +108,6 @@ bool register_class(const std::wstring& name) {
   window_class.cbSize = sizeof(window_class);
   window_class.lpfnWndProc = ::DefWindowProcW;
   window_class.hInstance = instance;
-  window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   window_class.lpszClassName = name.c_str();
   return ::RegisterClassExW(&window_class) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
