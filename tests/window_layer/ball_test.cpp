@@ -1,20 +1,20 @@
-#include "lib/overlay/ball.hpp"
+#include "overlay/ball.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "lib/overlay/monitors.hpp"
+#include "overlay/monitors.hpp"
 #include "window_layer/layer_fixture.hpp"
 
 namespace orivane::testing {
 namespace {
 
 namespace ex_style = platform::window_ex_style;
-using lib::overlay::BallPlacement;
-using lib::overlay::place_ball;
-using lib::overlay::show_ball_window;
+using overlay::BallPlacement;
+using overlay::place_ball;
+using overlay::show_ball_window;
 using Point = std::array<std::int32_t, 2>;
 
 scanner::MonitorInfo monitor(std::int32_t x, double scale, scanner::WorkArea work, bool primary) {
@@ -116,7 +116,7 @@ TEST(ShowBallWindow, FollowsTheSettingAndComesBackAtTheSavedPoint) {
   EXPECT_EQ(page.options.title(), "Orivane Ball");
   EXPECT_TRUE(page.visible);
   EXPECT_FALSE(page.focused);
-  EXPECT_TRUE(fixture.state.window_layer.own_windows.contains(*lib::overlay::native_window(fixture.state, "ball")));
+  EXPECT_TRUE(fixture.state.window_layer.own_windows.contains(*overlay::native_window(fixture.state, "ball")));
 
   fixture.set_ball(true, Point{600, 500});
   show_ball_window(fixture.desktop);
@@ -158,7 +158,7 @@ TEST(ShowBallWindow, NoMonitorsNoBall) {
   fixture.world.edit([](json::object& s) {
     s["failures"].emplace_object()["monitors.list"] = json::object{{"code", 5}, {"message", "no"}};
   });
-  lib::overlay::apply_overlay_windows(fixture.desktop);
+  overlay::apply_overlay_windows(fixture.desktop);
   fixture.set_ball(true);
   show_ball_window(fixture.desktop);
   fixture.settle();

@@ -1,4 +1,4 @@
-#include "lib/overlay/collection.hpp"
+#include "overlay/collection.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,19 +7,19 @@
 #include <sstream>
 
 #include "core/log.hpp"
-#include "lib/overlay/own_window.hpp"
-#include "lib/overlay/popup_lifetime.hpp"
+#include "overlay/own_window.hpp"
+#include "overlay/popup_lifetime.hpp"
 #include "window_layer/layer_fixture.hpp"
 
 namespace orivane::testing {
 namespace {
 
 namespace ex_style = platform::window_ex_style;
-using lib::overlay::close_collection;
-using lib::overlay::CollectionRequest;
-using lib::overlay::keyboard_focus;
-using lib::overlay::show_collection;
-using lib::overlay::window_generation;
+using overlay::close_collection;
+using overlay::CollectionRequest;
+using overlay::keyboard_focus;
+using overlay::show_collection;
+using overlay::window_generation;
 using namespace std::chrono_literals;
 
 const json::array two_monitors{monitor_record("\\\\.\\DISPLAY1", {0, 0, 1920, 1080}, {0, 0, 1920, 1032}, 96, true),
@@ -84,7 +84,7 @@ TEST(ShowCollection, ThePointPicksTheMonitorAndTheSizeMustFitIt) {
       EXPECT_EQ(shown.error().message, *c.refused);
       EXPECT_FALSE(fixture.payload());
       EXPECT_FALSE(fixture.app.windows().get("collection"));
-      EXPECT_FALSE(lib::overlay::native_window(fixture.state, "collection"));
+      EXPECT_FALSE(overlay::native_window(fixture.state, "collection"));
       EXPECT_TRUE(events.empty());
       continue;
     }
@@ -121,7 +121,7 @@ TEST(ShowCollection, TheFourPathsOfVisibilityAndFocus) {
 
     ASSERT_TRUE(show_collection(fixture.desktop, request(20, 30, 500, 400, c.focus)));
     fixture.settle();
-    const auto collection = *lib::overlay::native_window(fixture.state, "collection");
+    const auto collection = *overlay::native_window(fixture.state, "collection");
     const auto native = fixture.native("collection");
     EXPECT_TRUE(native.at("visible").as_bool());
     EXPECT_EQ(native.at("rect"), (json::array{20, 30, 520, 430}));
@@ -138,7 +138,7 @@ TEST(KeyboardFocus, OnTakesTheForegroundAndOffGivesItToTheDesktop) {
   CollectionFixture fixture;
   auto& windows = fixture.world.platform().windows;
   ASSERT_TRUE(show_collection(fixture.desktop, request(10, 10, 400, 300)));
-  const auto collection = *lib::overlay::native_window(fixture.state, "collection");
+  const auto collection = *overlay::native_window(fixture.state, "collection");
 
   keyboard_focus(fixture.desktop, "collection", true);
   fixture.settle();
@@ -276,7 +276,7 @@ TEST_F(PopupLifetime, AWindowHiddenForFiveMinutesIsDestroyedOnceAndLogged) {
   EXPECT_TRUE(fixture.app.windows().get("collection")) << "shown again since the first hide";
   advance(300s);
   EXPECT_FALSE(fixture.app.windows().get("collection"));
-  EXPECT_FALSE(lib::overlay::native_window(fixture.state, "collection"));
+  EXPECT_FALSE(overlay::native_window(fixture.state, "collection"));
   EXPECT_EQ(release_lines(), lines_before + 1);
 
   // The next show builds it afresh.
@@ -289,15 +289,15 @@ TEST_F(PopupLifetime, TheReleaseNeverTakesAWindowThatIsOpenOrBeingShown) {
   ASSERT_TRUE(show_collection(fixture.desktop, request(10, 10, 400, 300)));
   const auto generation = window_generation(fixture.state, "collection");
   // Hidden without closing (the page hid itself) while the payload says the collection is open.
-  ASSERT_TRUE(lib::overlay::show_own_window(fixture.desktop, "collection", platform::Visibility::hidden));
-  lib::overlay::release_idle_window(fixture.desktop, "collection", generation);
+  ASSERT_TRUE(overlay::show_own_window(fixture.desktop, "collection", platform::Visibility::hidden));
+  overlay::release_idle_window(fixture.desktop, "collection", generation);
   fixture.settle();
   EXPECT_TRUE(fixture.app.windows().get("collection"));
 
   // A release and a show racing: whichever wins, the show ends with a visible window.
   close_collection(fixture.desktop);
   const auto closed_generation = window_generation(fixture.state, "collection");
-  std::thread release([&] { lib::overlay::release_idle_window(fixture.desktop, "collection", closed_generation); });
+  std::thread release([&] { overlay::release_idle_window(fixture.desktop, "collection", closed_generation); });
   const auto shown = show_collection(fixture.desktop, request(10, 10, 400, 300));
   release.join();
   fixture.settle();

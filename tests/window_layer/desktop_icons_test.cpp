@@ -1,4 +1,4 @@
-#include "lib/desktop_icons.hpp"
+#include "app/desktop_icons.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 namespace orivane::testing {
 namespace {
 
-using lib::desktop_icons_state;
-using lib::DesktopIcons;
-using lib::hide_desktop_icons_if_set;
-using lib::restore_desktop_icons;
+using app::desktop_icons_state;
+using app::DesktopIcons;
+using app::hide_desktop_icons_if_set;
+using app::restore_desktop_icons;
 
 struct IconsFixture : LayerFixture {
   explicit IconsFixture(bool test_mode = false) : LayerFixture(test_mode) {}

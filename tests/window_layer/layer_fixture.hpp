@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/desktop.hpp"
 #include "core/manual_clock.hpp"
 #include "core/timer.hpp"
-#include "lib/desktop.hpp"
-#include "lib/overlay/overlay_windows.hpp"
+#include "overlay/overlay_windows.hpp"
 #include "support/sim_world.hpp"
 #include "webshell/app.hpp"
 
@@ -57,12 +57,12 @@ struct LayerFixture {
 
   void set_monitors(json::array monitors) {
     world.edit([&](json::object& s) { s["monitors"] = std::move(monitors); });
-    lib::overlay::apply_overlay_windows(desktop);
+    overlay::apply_overlay_windows(desktop);
     settle();
   }
 
   json::object native(std::string_view label) {
-    const auto handle = lib::overlay::native_window(state, label);
+    const auto handle = overlay::native_window(state, label);
     if (!handle) return {};
     const auto now = world.state();
     for (const auto& window : now.at("windows").as_array()) {
@@ -97,9 +97,9 @@ struct LayerFixture {
 
   SimWorld world;
   core::ManualClock clock;
-  lib::AppState state;
+  app::AppState state;
   webshell::Application app{{.announce = [](std::string_view) {}}};
-  lib::Desktop desktop{app, state, world.platform()};
+  app::Desktop desktop{app, state, world.platform()};
   std::thread loop;
 };
 

@@ -1,29 +1,29 @@
-#include "lib/overlay/lift.hpp"
+#include "overlay/lift.hpp"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "lib/overlay/own_window.hpp"
-#include "lib/overlay/own_window_handles.hpp"
+#include "overlay/own_window.hpp"
+#include "overlay/own_window_handles.hpp"
 #include "window_layer/layer_fixture.hpp"
 
 namespace orivane::testing {
 namespace {
 
-using lib::overlay::covered_sample_points;
-using lib::overlay::is_lifted;
-using lib::overlay::is_rect_covered;
-using lib::overlay::Lift;
-using lib::overlay::LogicalRect;
-using lib::overlay::overlay_raise;
+using overlay::covered_sample_points;
+using overlay::is_lifted;
+using overlay::is_rect_covered;
+using overlay::Lift;
+using overlay::LogicalRect;
+using overlay::overlay_raise;
 using platform::Point;
 
 const json::array one_monitor{monitor_record("\\\\.\\DISPLAY1", {0, 0, 1920, 1080}, {0, 0, 1920, 1032}, 96, true)};
 
 struct LiftFixture : LayerFixture {
   LiftFixture() { set_monitors(one_monitor); }
-  platform::WindowHandle overlay() { return *lib::overlay::native_window(state, "overlay-0"); }
+  platform::WindowHandle overlay() { return *overlay::native_window(state, "overlay-0"); }
   bool top_most() { return (ex_style("overlay-0") & platform::window_ex_style::topmost) != 0; }
   std::uint64_t owner() { return native("overlay-0").at("owner").to_number<std::uint64_t>(); }
   std::uint64_t progman() { return world.platform().windows.find_top_level("Progman")->value; }
@@ -90,14 +90,14 @@ TEST(OverlayRaise, APageThatReloadsOrLeavesGivesTheMonitorBack) {
   LiftFixture fixture;
   fixture.raise("overlay-0", true);
   ASSERT_TRUE(fixture.world.platform().windows.set_region(fixture.overlay(), std::nullopt));
-  lib::overlay::release_page_hold(fixture.desktop, "overlay-0");
+  overlay::release_page_hold(fixture.desktop, "overlay-0");
   EXPECT_FALSE(is_lifted(fixture.state, fixture.overlay()));
   EXPECT_FALSE(fixture.top_most());
   EXPECT_EQ(fixture.native("overlay-0").at("region"), json::array{});
 
   // An overlay that was not raised keeps the region its page gave it.
   ASSERT_TRUE(fixture.world.platform().windows.set_region(fixture.overlay(), std::nullopt));
-  lib::overlay::release_page_hold(fixture.desktop, "overlay-0");
+  overlay::release_page_hold(fixture.desktop, "overlay-0");
   EXPECT_TRUE(fixture.native("overlay-0").at("region").is_null());
 }
 
@@ -172,10 +172,10 @@ TEST(IsRectCovered, OnlyAnotherProgramsWindowCovers) {
 TEST(OwnWindowHandles, OverlaysCollectionAndBallButNeverSettings) {
   LiftFixture fixture;
   const auto spec = platform::WindowSpec{.class_name = "Orivane", .rect = {0, 0, 10, 10}};
-  const auto settings = lib::overlay::ensure_native_window(fixture.desktop, "settings", spec);
-  const auto ball = lib::overlay::ensure_native_window(fixture.desktop, "ball", spec);
+  const auto settings = overlay::ensure_native_window(fixture.desktop, "settings", spec);
+  const auto ball = overlay::ensure_native_window(fixture.desktop, "ball", spec);
   ASSERT_TRUE(settings && ball);
-  lib::overlay::refresh_own_window_handles(fixture.desktop);
+  overlay::refresh_own_window_handles(fixture.desktop);
   const auto& own = fixture.state.window_layer.own_windows;
   EXPECT_EQ(own.copy(), (std::set<platform::WindowHandle>{fixture.overlay(), *ball}));
   EXPECT_EQ(fixture.state.window_layer.explorer_process_id, 4120u);
@@ -183,8 +183,8 @@ TEST(OwnWindowHandles, OverlaysCollectionAndBallButNeverSettings) {
   // Explorer gone: the id stays, the set is still rebuilt.
   const auto progman = *fixture.world.platform().windows.find_top_level("Progman");
   ASSERT_TRUE(fixture.world.platform().windows.destroy_window(progman));
-  lib::overlay::close_own_window(fixture.desktop, "ball");
-  lib::overlay::refresh_own_window_handles(fixture.desktop);
+  overlay::close_own_window(fixture.desktop, "ball");
+  overlay::refresh_own_window_handles(fixture.desktop);
   EXPECT_EQ(own.copy(), std::set<platform::WindowHandle>{fixture.overlay()});
   EXPECT_EQ(fixture.state.window_layer.explorer_process_id, 4120u);
 }

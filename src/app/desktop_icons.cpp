@@ -1,0 +1,81 @@
+#include "app/desktop_icons.hpp"
+
+#include <chrono>
+#include <optional>
+
+#include "app/desktop_host.hpp"
+
+namespace orivane::app {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::optional<platform::WindowHandle> desktop_view(platform::Windows& windows) {
+  const auto host = find_desktop_def_view(windows);
+  if (!host) return std::nullopt;
+  return host->def_view;
+}
+
+// The flag is only ever written under the icon lock, so the toggle can be sent without holding the main lock.
+void restore_holding_icon_lock(const Desktop& desktop) {
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    if (!desktop.state.main.value.config.icons_hidden_by_us) return;
+  }
+  (void)set_desktop_icons_visible(desktop.platform.windows, platform::Visibility::shown);
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    desktop.state.main.value.config.icons_hidden_by_us = false;
+  }
+  desktop.state.dirty = true;
+}
+
+}  // namespace
+
+DesktopIcons desktop_icons_state(platform::Windows& windows) {
+  const auto view = desktop_view(windows);
+  if (!view) return DesktopIcons::absent;
+  const auto list = windows.find_child(*view, "SysListView32");
+  if (!list) return DesktopIcons::absent;
+  return windows.is_visible(*list) ? DesktopIcons::visible : DesktopIcons::hidden;
+}
+
+bool set_desktop_icons_visible(platform::Windows& windows, platform::Visibility wanted) {
+  const DesktopIcons state = desktop_icons_state(windows);
+  if (state == DesktopIcons::absent) return false;
+  if ((state == DesktopIcons::visible) == (wanted == platform::Visibility::shown)) return true;
+  const auto view = desktop_view(windows);
+  if (!view) return false;
+  // The toggle counts as done even when Explorer does not answer in time.
+  (void)windows.send_command(*view, platform::desktop_icons_toggle_command, 2000ms);
+  return true;
+}
+
+void restore_desktop_icons(const Desktop& desktop) {
+  if (desktop.state.test_mode) return;
+  std::lock_guard serial(desktop.state.window_layer.desktop_icons_lock);
+  restore_holding_icon_lock(desktop);
+}
+
+void hide_desktop_icons_if_set(const Desktop& desktop) {
+  if (desktop.state.test_mode) return;
+  std::lock_guard serial(desktop.state.window_layer.desktop_icons_lock);
+  bool wanted = false;
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    wanted = desktop.state.main.value.config.settings.hide_desktop_icons;
+  }
+  if (!wanted) {
+    restore_holding_icon_lock(desktop);
+    return;
+  }
+  if (desktop_icons_state(desktop.platform.windows) != DesktopIcons::visible) return;
+  if (!set_desktop_icons_visible(desktop.platform.windows, platform::Visibility::hidden)) return;
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    desktop.state.main.value.config.icons_hidden_by_us = true;
+  }
+  desktop.state.dirty = true;
+}
+
+}  // namespace orivane::app
