@@ -169,6 +169,12 @@ core::Result<void> register_fence_commands(commands::CommandTable& table, const 
                                           call.args.optional_index("index"));
                  return null_value;
                }},
+              {"rename_item",
+               [desktop](CommandCall& call) -> CommandOutcome {
+                 auto renamed = scanner::rename_item(desktop, call.args.text("id"), call.args.text("name"));
+                 if (!renamed) return renamed.error();
+                 return null_value;
+               }},
               {"set_region", [native_window, &windows = desktop.platform.windows](
                                  CommandCall& call) { return set_region(native_window, windows, call); }},
               {"save_ball", [desktop](CommandCall& call) { return save_ball(desktop, call); }},

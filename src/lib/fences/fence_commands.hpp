@@ -1,5 +1,5 @@
 #pragma once
-// The fence, region and ball commands: create_fence, update_fence, delete_fence, move_item, set_region,
+// The fence, region and ball commands: create_fence, update_fence, delete_fence, move_item, rename_item, set_region,
 // save_ball, and the fence picture commands pick_fence_image and clear_fence_image.
 
 #include <functional>

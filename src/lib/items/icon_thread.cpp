@@ -18,6 +18,8 @@ void emit_icons(webshell::Application& app, AppState& state, const icons::IconRe
 }
 
 core::NamedThread start_icon_thread(webshell::Application& app, const scanner::DesktopContext& desktop) {
+  // The cache writes its pictures into this folder; a fresh data folder does not have it yet.
+  (void)desktop.platform.files.create_folder(desktop.state.icons_dir);
   auto [sender, receiver] = core::unbounded_channel<scanner::IconBatch>();
   {
     std::lock_guard guard(desktop.state.icon_jobs.mutex);
