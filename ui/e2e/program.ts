@@ -21,6 +21,8 @@ export interface Program {
 export interface DemoOptions {
   // The demo desktop of scripts/demo-world (wallpaper, items, pins), with one or two monitors.
   demo?: { monitors: 1 | 2; extra?: number };
+  // Runs on the data folder before the program starts (to write a configuration of its own).
+  prepare?: (dataDir: string) => void;
 }
 
 export const repoRoot = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
@@ -42,6 +44,7 @@ export async function startProgram(options: DemoOptions = {}): Promise<Program &
     dataDir = join(runDir, "data");
     worldDir = join(runDir, "world");
   }
+  options.prepare?.(dataDir);
   const child = spawn(exe, [], {
     env: { ...process.env, ORIVANE_DATA_DIR: dataDir, ...(worldDir ? { ORIVANE_SIM_ROOT: worldDir } : {}) },
     stdio: ["ignore", "pipe", "inherit"],
