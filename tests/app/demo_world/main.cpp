@@ -38,9 +38,8 @@ orivane::imaging::Image dusk_landscape(std::uint32_t width, std::uint32_t height
     double base, amplitude, frequency, phase;
     double r, g, b;
   };
-  const Ridge ridges[] = {{0.50, 0.07, 2.1, 0.3, 92, 70, 120},
-                          {0.57, 0.06, 3.4, 1.7, 58, 44, 92},
-                          {0.63, 0.05, 5.3, 4.1, 30, 26, 58}};
+  const Ridge ridges[] = {
+      {0.50, 0.07, 2.1, 0.3, 92, 70, 120}, {0.57, 0.06, 3.4, 1.7, 58, 44, 92}, {0.63, 0.05, 5.3, 4.1, 30, 26, 58}};
   for (std::uint32_t y = 0; y < height; ++y) {
     for (std::uint32_t x = 0; x < width; ++x) {
       const double u = double(x) / width;
@@ -55,8 +54,9 @@ orivane::imaging::Image dusk_landscape(std::uint32_t width, std::uint32_t height
       g = mix(g, 214, sun);
       b = mix(b, 150, sun * 0.9);
       for (const auto& ridge : ridges) {
-        const double top = height * (ridge.base - ridge.amplitude * (0.6 * std::sin(u * ridge.frequency * 6.283 + ridge.phase) +
-                                                                   0.4 * std::sin(u * ridge.frequency * 15.7 + ridge.phase * 2)));
+        const double top =
+            height * (ridge.base - ridge.amplitude * (0.6 * std::sin(u * ridge.frequency * 6.283 + ridge.phase) +
+                                                      0.4 * std::sin(u * ridge.frequency * 15.7 + ridge.phase * 2)));
         if (sky_y >= top) {
           r = ridge.r;
           g = ridge.g;
