@@ -4,7 +4,7 @@ import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { bridgeCall } from "./bridgeCall";
+import { bridgeCall, bridgeEmit } from "./bridgeCall";
 import { chooseTrayItem, launchBrowser, startProgram, type Program } from "./program";
 
 let program: Program & { worldDir: string | null };
@@ -251,6 +251,30 @@ describe("the dock", () => {
     const restored = await until(stored, (s) => s.pins[1]?.name === "Mail");
     expect(restored.pins.map((p) => p.name)).toEqual(["Browser", "Mail", "Editor", "Terminal", "Steam"]);
     expect(restored.pins[1]!.target).toBe("C:\\Program Files\\Mail\\mail.exe");
+    await page.close();
+  });
+});
+
+describe("bare Alt", () => {
+  // The collection window arrives with its own part; until then the dock's request is refused and says so.
+  const collectionAsked = (page: Page) =>
+    program.lines.some((line) => line.startsWith("orivane: page collection")) ||
+    page.getByRole("alert").filter({ hasText: "无法展开应用集合" }).isVisible();
+
+  it("opens the collection, but not while the pin editor is open", async () => {
+    const page = await primary();
+    const dock = page.getByRole("toolbar", { name: "Orivane 底栏" });
+    await dock.getByRole("button", { name: "Browser", exact: true }).focus();
+    await page.keyboard.press("F2");
+    const editor = page.getByRole("dialog", { name: "修改常用软件" });
+    await editor.waitFor();
+    await bridgeEmit(page, "settings", "native-bare-alt", null, "overlay-0");
+    await page.waitForTimeout(800);
+    expect(await collectionAsked(page)).toBe(false);
+    await page.keyboard.press("Escape");
+    await editor.waitFor({ state: "detached" });
+    await bridgeEmit(page, "settings", "native-bare-alt", null, "overlay-0");
+    await expect.poll(() => collectionAsked(page)).toBe(true);
     await page.close();
   });
 });
