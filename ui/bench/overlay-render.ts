@@ -11,17 +11,30 @@ const fenceCount = 200;
 const perFence = 10;
 const runs = 5;
 
-// Records when every fence and item is laid out, the same way on both pages.
-const probe = `(() => {
+// Reports when every fence and item is laid out, the same way on both pages. The report goes out as a
+// console message, which reaches the harness even while the page's thread stays busy painting.
+const probe = (fences: number, items: number) => `(() => {
   const check = () => {
-    if (document.querySelectorAll("[data-sid]").length >= ${fenceCount} &&
-        document.querySelectorAll("[data-item]").length >= ${fenceCount * perFence}) {
+    if (document.querySelectorAll("[data-sid]").length >= ${fences} &&
+        document.querySelectorAll("[data-item]").length >= ${items}) {
       void document.body.offsetHeight;
-      window.__rendered = performance.now();
+      console.log("rendered " + performance.now());
     } else requestAnimationFrame(check);
   };
   requestAnimationFrame(check);
 })();`;
+
+async function renderedAfter(page: Page, url: string, fences: number, items: number): Promise<number> {
+  await page.addInitScript(probe(fences, items));
+  const rendered = new Promise<number>((resolve) =>
+    page.on("console", (message) => {
+      const match = message.text().match(/^rendered ([\d.]+)$/);
+      if (match) resolve(Number(match[1]));
+    }),
+  );
+  await page.goto(url, { waitUntil: "commit" });
+  return rendered;
+}
 
 function benchConfig(dataDir: string) {
   const path = join(dataDir, "config.json");
@@ -62,12 +75,7 @@ function staticPage(): string {
 async function timed(browser: BrowserContext, url: string): Promise<number> {
   const page: Page = await browser.newPage();
   await page.setViewportSize({ width: 1920, height: 1079 });
-  await page.addInitScript(probe);
-  await page.goto(url);
-  await page.waitForFunction(() => (window as unknown as { __rendered?: number }).__rendered !== undefined, null, {
-    timeout: 60_000,
-  });
-  const ms = await page.evaluate(() => (window as unknown as { __rendered: number }).__rendered);
+  const ms = await renderedAfter(page, url, fenceCount, fenceCount * perFence);
   await page.close();
   return ms;
 }
@@ -109,9 +117,8 @@ async function residentMemory() {
     const address = (await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!;
     const page = await browser.newPage();
     await page.setViewportSize({ width: 1920, height: 1079 });
-    await page.goto(address);
-    await page.waitForFunction(() => document.querySelectorAll("[data-item]").length >= 5000, null, { timeout: 60_000 });
-    await page.waitForTimeout(3000); // icons and the autosave settle
+    await renderedAfter(page, address, 1, 5000);
+    await new Promise((resolve) => setTimeout(resolve, 5000)); // icons and the autosave settle
     const status = readFileSync(`/proc/${program.process.pid}/status`, "utf8");
     const kb = Number(status.match(/^VmRSS:\s+(\d+)/m)?.[1] ?? 0);
     console.log(`native resident memory, 5000 items, overlay open: ${(kb / 1024).toFixed(1)} MB (goal <= 40 MB)`);
