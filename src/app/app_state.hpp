@@ -18,8 +18,10 @@
 
 #include "app/snapshot/wallpaper_copy.hpp"
 #include "app/taskbar_guard.hpp"
+#include "app/window_layer_state.hpp"
 #include "config/records.hpp"
 #include "core/channel.hpp"
+#include "core/timer.hpp"
 #include "core/winpath.hpp"
 #include "platform/processes.hpp"
 #include "platform/types.hpp"
@@ -91,8 +93,12 @@ struct AppState {
   Guarded<std::optional<boost::json::value>> collection_payload;  // never looked into
   Guarded<std::optional<TaskbarGuard>> taskbar_guard;             // held after its "READY"; empty in most test starts
   Guarded<std::unique_ptr<platform::ChildProcess>> desktop_guard;
-  // The native window of each page label that has one (the overlays), for regions, owner and z-order.
+  // The native window of each page label that has one (overlays, collection, ball), for regions, owner, styles
+  // and z-order.
   Guarded<std::map<std::string, platform::WindowHandle, std::less<>>> native_windows;
+  WindowLayerState window_layer;
+  // The one service of delayed work (pop-up parking and idle release); set at start-up, none in some tests.
+  std::shared_ptr<core::TimerService> timers;
   const bool test_mode;  // the data directory came from ORIVANE_DATA_DIR
   std::atomic<bool> dirty{false};
   std::atomic<bool> status_card_present{false};

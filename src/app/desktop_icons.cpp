@@ -3,22 +3,25 @@
 #include <chrono>
 #include <optional>
 
+#include "app/desktop_host.hpp"
+
 namespace orivane::app {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Explorer's desktop view: under Progman, or under the WorkerW that took it over.
 std::optional<platform::WindowHandle> desktop_view(platform::Windows& windows) {
-  if (const auto progman = windows.find_top_level("Progman")) {
-    if (const auto view = windows.find_child(*progman, "SHELLDLL_DefView")) return view;
-  }
-  for (const auto window : windows.top_level_windows()) {
-    const auto info = windows.info(window);
-    if (!info || info->class_name != "WorkerW") continue;
-    if (const auto view = windows.find_child(window, "SHELLDLL_DefView")) return view;
-  }
-  return std::nullopt;
+  const auto host = find_desktop_def_view(windows);
+  if (!host) return std::nullopt;
+  return host->def_view;
+}
+
+// The flag is only ever written under the icon lock, so the toggle can be sent without holding the main lock.
+void restore_holding_icon_lock(const Desktop& desktop) {
+  if (!desktop.state.main.with([](const MainState& main) { return main.config.icons_hidden_by_us; })) return;
+  (void)set_desktop_icons_visible(desktop.platform.windows, platform::Visibility::shown);
+  desktop.state.main.with([](MainState& main) { main.config.icons_hidden_by_us = false; });
+  desktop.state.dirty = true;
 }
 
 }  // namespace
@@ -44,21 +47,17 @@ bool set_desktop_icons_visible(platform::Windows& windows, platform::Visibility 
 
 void restore_desktop_icons(const Desktop& desktop) {
   if (desktop.state.test_mode) return;
-  const bool restored = desktop.state.main.with([&](MainState& main) {
-    if (!main.config.icons_hidden_by_us) return false;
-    (void)set_desktop_icons_visible(desktop.platform.windows, platform::Visibility::shown);
-    main.config.icons_hidden_by_us = false;
-    return true;
-  });
-  if (restored) desktop.state.dirty = true;
+  std::lock_guard serial(desktop.state.window_layer.desktop_icons_lock);
+  restore_holding_icon_lock(desktop);
 }
 
 void hide_desktop_icons_if_set(const Desktop& desktop) {
   if (desktop.state.test_mode) return;
+  std::lock_guard serial(desktop.state.window_layer.desktop_icons_lock);
   bool wanted = false;
   desktop.state.main.with([&](auto& main) { wanted = main.config.settings.hide_desktop_icons; });
   if (!wanted) {
-    restore_desktop_icons(desktop);
+    restore_holding_icon_lock(desktop);
     return;
   }
   if (desktop_icons_state(desktop.platform.windows) != DesktopIcons::visible) return;

@@ -17,11 +17,13 @@ DesktopIcons desktop_icons_state(platform::Windows& windows);
 bool set_desktop_icons_visible(platform::Windows& windows, platform::Visibility wanted);
 
 // Shows the icons when the program hid them, clearing the flag (and setting dirty) whatever the toggle gave.
-// Holds the main lock across the toggle. Nothing in test mode.
+// The toggle is sent without the main lock: only these two functions write the flag, one at a time under the
+// icon lock, so a hung Explorer never stalls the other users of the main lock. Nothing in test mode.
 void restore_desktop_icons(const Desktop& desktop);
 
 // Hides visible icons when the setting asks for it (and records that the program hid them); restores them
-// when it does not. Nothing in test mode.
+// when it does not. Runs one at a time with the restore, each reading the setting and the icons afresh, so
+// concurrent changes of the setting end in the last one. Nothing in test mode.
 void hide_desktop_icons_if_set(const Desktop& desktop);
 
 }  // namespace orivane::app

@@ -71,8 +71,20 @@ void replace_fence(config::Config& config, config::Fence fence) {
   const auto found = std::find_if(config.fences.begin(), config.fences.end(),
                                   [&](const config::Fence& stored) { return stored.id == fence.id; });
   if (found == config.fences.end()) return;
+  // The page's list may be older than ours: an item the native side filed here since stays (after the
+  // page's order), and one it moved to another fence since is not pulled back.
+  std::set<std::string> elsewhere;
+  for (const auto& other : config.fences) {
+    if (other.id != fence.id) elsewhere.insert(other.items.begin(), other.items.end());
+  }
+  const std::set<std::string> here(found->items.begin(), found->items.end());
+  std::vector<std::string> page_items;
+  for (const auto& id : fence.items) {
+    if (here.contains(id) || !elsewhere.contains(id)) page_items.push_back(id);
+  }
   std::vector<std::string> items;
-  append_missing(items, fence.items);
+  append_missing(items, page_items);
+  append_missing(items, found->items);
   fence.items = std::move(items);
   *found = std::move(fence);
 }

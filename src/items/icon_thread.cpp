@@ -15,6 +15,8 @@ void emit_icons(webshell::Application& app, app::AppState& state, const icons::I
 }
 
 core::NamedThread start_icon_thread(const app::Desktop& desktop) {
+  // The cache writes its pictures into this folder; a fresh data folder does not have it yet.
+  (void)desktop.platform.files.create_folder(desktop.state.icons_dir);
   auto [sender, receiver] = core::unbounded_channel<scanner::IconBatch>();
   desktop.state.icon_jobs.with([&](auto& icon_jobs) { icon_jobs = std::move(sender); });
   // Shared only because a thread body must be copyable; the icon thread is its one user.

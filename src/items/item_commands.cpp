@@ -4,6 +4,7 @@
 
 #include "commands/bodies.hpp"
 #include "items/launch.hpp"
+#include "items/rename.hpp"
 #include "webshell/app.hpp"
 
 namespace orivane::items {
@@ -59,6 +60,12 @@ core::Result<void> register_item_commands(commands::CommandTable& table, const a
                  const auto path = item_path(desktop.state, call.args.text("id"));
                  if (!path) return null_value;
                  return as_outcome(run_item_action(desktop.platform, call.args.text("action"), *path));
+               }},
+              {"rename_item",
+               [desktop](CommandCall& call) -> CommandOutcome {
+                 auto renamed = rename_item(desktop, call.args.text("id"), call.args.text("name"));
+                 if (!renamed) return renamed.error();
+                 return null_value;
                }},
               {"pick_launch_target", [](CommandCall& call) -> CommandOutcome {
                  webshell::DialogRequest request{

@@ -1,5 +1,6 @@
 #pragma once
-// The page commands that start things: launch_item, launch_pin, item_action and pick_launch_target.
+// The page commands on items and pins: launch_item, launch_pin, item_action, rename_item and
+// pick_launch_target.
 
 #include "app/desktop.hpp"
 #include "commands/table.hpp"

@@ -11,6 +11,7 @@
 #include "lib/commands/app_commands.hpp"
 #include "lib/setup.hpp"
 #include "lib/shutdown.hpp"
+#include "overlay/lift.hpp"
 #include "platform/platform.hpp"
 #include "webshell/app.hpp"
 #include "webshell/services/single_instance.hpp"
@@ -76,6 +77,9 @@ void run_desktop_application() {
   // The application's commands capture the state start-up made, so they join the table after it, still before
   // the main loop dispatches anything.
   if (auto added = register_app_commands(*table, desktop); !added) fail_to_build(added.error());
+  // A raised overlay whose page reloads or leaves gives its monitor back.
+  app.set_page_link_handler(
+      [desktop](Application&, std::string_view label) { overlay::release_page_hold(desktop, label); });
 
   // A termination signal quits in order, as the tray's quit does.
   boost::asio::signal_set signals(app.main_loop(), SIGINT, SIGTERM);

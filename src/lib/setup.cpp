@@ -19,6 +19,7 @@
 #include "items/icon_thread.hpp"
 #include "lib/panic_hook.hpp"
 #include "lib/tray_menu.hpp"
+#include "overlay/ball.hpp"
 #include "overlay/overlay_windows.hpp"
 #include "overlay/watchdog.hpp"
 #include "pins/pin_icons.hpp"
@@ -40,7 +41,8 @@ class Workers {
                                           }}),
         m_desktop_sync(desktop.platform.watch, [desktop] { app::refresh_desktop_now(desktop); }),
         m_watchdog(overlay::start_desktop_watchdog(desktop, core::system_clock())),
-        m_first_scan("spaces-recovery", [this, desktop](std::stop_token) { first_scan(desktop); }) {}
+        m_first_scan("spaces-recovery", [this, desktop](std::stop_token) { first_scan(desktop); }),
+        m_timers{desktop.state.timers} {}
 
  private:
   // The start-up recovery's part that exists so far: the system Desktop folder recorded, the watcher pointed
@@ -64,7 +66,15 @@ class Workers {
   config::ConfigAutosave m_autosave;
   scanner::DesktopSync m_desktop_sync;
   core::NamedThread m_watchdog;
-  core::NamedThread m_first_scan;  // last: joined first, before the watcher it uses goes
+  core::NamedThread m_first_scan;  // joined before the watcher it uses goes
+  // Delayed work is dropped before anything it reaches goes.
+  struct TimerStop {
+    std::shared_ptr<core::TimerService> timers;
+    ~TimerStop() {
+      if (timers) timers->stop();
+    }
+  };
+  TimerStop m_timers;  // last: stopped first
 };
 
 void WorkersDeleter::operator()(Workers* workers) const { delete workers; }
@@ -167,6 +177,7 @@ core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platfor
   config::Config config = config::load_config(files, data_dir.path);
   apply_start_rules(config, data_dir.test_mode, platform.windows);
   auto state = std::make_unique<app::AppState>(data_dir.path, std::move(config), data_dir.test_mode);
+  state->timers = std::make_shared<core::TimerService>();
   const app::Desktop desktop = app::make_desktop(app, *state, platform);
 
   if (!data_dir.test_mode) settle_logon_entries(desktop);
@@ -178,6 +189,7 @@ core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platfor
   desktop.state.main.with([&](auto& main) { pins = main.config.pins; });
   pins::queue_pin_icons(desktop.state, files, pins);
   overlay::apply_overlay_windows(desktop);
+  overlay::show_ball_window(desktop);
 
   if (auto tray = build_tray(desktop); !tray) return tray.error();
   app::refresh_status_card_flag(desktop.state);

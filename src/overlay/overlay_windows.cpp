@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <iostream>
+#include <set>
 
 #include "overlay/desktop_host.hpp"
 #include "overlay/monitors.hpp"
+#include "overlay/own_window.hpp"
+#include "overlay/own_window_handles.hpp"
 #include "webshell/webview_windows.hpp"
 
 namespace orivane::overlay {
@@ -53,19 +56,13 @@ void create_page_window(webshell::Application& app, const scanner::MonitorInfo& 
                        });
 }
 
-// The label's native window, made when it has none (or the one it had is gone).
-core::Result<WindowHandle> ensure_native_window(const app::Desktop& desktop, const scanner::MonitorInfo& monitor) {
-  auto& windows = desktop.platform.windows;
-  if (const auto known = native_window(desktop.state, monitor.label); known && windows.info(*known)) return *known;
-  auto made = windows.create_window({.class_name = "Orivane",
-                                     .title = std::string(overlay_title),
-                                     .rect = overlay_rect(monitor),
-                                     .style = platform::window_style::popup,
-                                     .ex_style = platform::window_ex_style::layered,
-                                     .visible = false});
-  if (!made) return made.error();
-  desktop.state.native_windows.with([&](auto& native) { native[monitor.label] = *made; });
-  return *made;
+platform::NewWindow native_spec(const scanner::MonitorInfo& monitor) {
+  return {.class_name = "Orivane",
+          .title = std::string(overlay_title),
+          .rect = overlay_rect(monitor),
+          .style = platform::window_style::popup,
+          .ex_style = platform::window_ex_style::layered,
+          .visible = false};
 }
 
 void place_native_window(const app::Desktop& desktop, WindowHandle window, const scanner::MonitorInfo& monitor) {
@@ -83,23 +80,20 @@ void place_native_window(const app::Desktop& desktop, WindowHandle window, const
 }
 
 void close_overlays_not_in(const app::Desktop& desktop, const std::vector<scanner::MonitorInfo>& monitors) {
-  const auto wanted = [&monitors](std::string_view label) {
-    return std::any_of(monitors.begin(), monitors.end(), [label](const auto& m) { return m.label == label; });
+  const auto gone = [&monitors](std::string_view label) {
+    return label.starts_with(overlay_prefix) &&
+           std::none_of(monitors.begin(), monitors.end(), [label](const auto& m) { return m.label == label; });
   };
+  std::set<std::string, std::less<>> labels;
   for (const auto& window : desktop.app.windows().list()) {
-    const std::string& label = window.options.label();
-    if (label.starts_with(overlay_prefix) && !wanted(label))
-      desktop.app.windows().apply(label, webshell::WindowOp::close);
+    if (gone(window.options.label())) labels.insert(window.options.label());
   }
-  std::vector<WindowHandle> gone;
-  desktop.state.native_windows.with([&](auto& native) {
-    std::erase_if(native, [&](const auto& entry) {
-      if (!entry.first.starts_with(overlay_prefix) || wanted(entry.first)) return false;
-      gone.push_back(entry.second);
-      return true;
-    });
+  desktop.state.native_windows.with([&](const auto& native) {
+    for (const auto& [label, window] : native) {
+      if (gone(label)) labels.insert(label);
+    }
   });
-  for (const auto window : gone) (void)desktop.platform.windows.destroy_window(window);
+  for (const auto& label : labels) close_own_window(desktop, label);
 }
 
 }  // namespace
@@ -110,7 +104,7 @@ void apply_overlay_windows(const app::Desktop& desktop) {
   close_overlays_not_in(desktop, monitors);
   auto& pages = desktop.app.windows();
   for (const auto& monitor : monitors) {
-    const auto native = ensure_native_window(desktop, monitor);
+    const auto native = ensure_native_window(desktop, monitor.label, native_spec(monitor));
     if (!native) {
       report_create_failure(native.error().message);
       continue;
@@ -122,6 +116,7 @@ void apply_overlay_windows(const app::Desktop& desktop) {
     place_native_window(desktop, *native, monitor);
     pages.apply(monitor.label, webshell::WindowOp::show);
   }
+  refresh_own_window_handles(desktop);
 }
 
 std::optional<WindowHandle> native_window(app::AppState& state, std::string_view label) {

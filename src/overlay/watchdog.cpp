@@ -35,8 +35,11 @@ bool DesktopWatchdog::overlays_need_applying() {
   const bool monitors_changed =
       m_desktop.state.monitors.with([&](const auto& stored) { return !same_monitors(monitors, stored); });
   if (host_changed || monitors_changed) return true;
-  return std::any_of(monitors.begin(), monitors.end(),
-                     [this](const auto& monitor) { return !m_desktop.app.windows().get(monitor.label); });
+  // A page window, or its native window, that went (closed, or destroyed by another program) is made again.
+  return std::any_of(monitors.begin(), monitors.end(), [this](const auto& monitor) {
+    const auto native = native_window(m_desktop.state, monitor.label);
+    return !m_desktop.app.windows().get(monitor.label) || !native || !m_desktop.platform.windows.info(*native);
+  });
 }
 
 bool DesktopWatchdog::wallpaper_changed() {

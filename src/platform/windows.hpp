@@ -105,6 +105,9 @@ class Windows {
   // Without a region the whole window takes input; an empty region lets every click through.
   virtual core::Result<void> set_region(WindowHandle window, std::optional<Region> region) = 0;
   virtual core::Result<void> set_z_order(WindowHandle window, ZPlace place) = 0;
+  // While pinned, a window stays in the top-most band: a move of it out of the band, by this program or another,
+  // keeps it top-most (other z-order changes pass). Unpinning changes nothing by itself. Only our own windows.
+  virtual core::Result<void> pin_topmost(WindowHandle window, bool pinned) = 0;
   virtual core::Result<void> set_property(WindowHandle window, std::string_view name, std::int64_t value) = 0;
   virtual std::optional<std::int64_t> property(WindowHandle window, std::string_view name) = 0;
 

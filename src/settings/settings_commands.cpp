@@ -9,6 +9,7 @@
 #include "config/json_form.hpp"
 #include "config/normalize.hpp"
 #include "core/id.hpp"
+#include "overlay/ball.hpp"
 
 namespace orivane::settings {
 namespace {
@@ -50,9 +51,11 @@ CommandOutcome update_settings(const Desktop& desktop, CommandCall& call) {
   bool old_hide = false;
   bool launch_at_startup = false;
   bool new_hide = false;
+  bool ball_changed = false;
   desktop.state.main.with([&](auto& main) {
     auto& stored = main.config.settings;
     old_hide = stored.hide_desktop_icons;
+    ball_changed = settings->show_ball != stored.show_ball;
     if (test_mode) {
       settings->hide_desktop_icons = false;
       settings->launch_at_startup = false;
@@ -66,6 +69,7 @@ CommandOutcome update_settings(const Desktop& desktop, CommandCall& call) {
   });
   if (!test_mode) follow_launch_at_startup(desktop.app.autostart(), launch_at_startup);
   if (new_hide != old_hide) app::hide_desktop_icons_if_set(desktop);  // nothing in test mode
+  if (ball_changed) desktop.app.spawn_blocking([desktop] { overlay::show_ball_window(desktop); });
   return commit(desktop);
 }
 

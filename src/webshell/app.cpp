@@ -26,11 +26,13 @@ Application::Application(ShellOptions options)
       m_tray(m_main_loop),
       m_autostart(m_options.autostart_arguments),
       m_local_files(m_options.local_file_roots),
-      m_server(m_main_loop, {[this](std::string_view label) { return m_windows.get(label).has_value(); },
-                             [this](Invocation invocation) { handle_invocation(std::move(invocation)); },
-                             [this](const bridge::Request& request, const bridge::Target& target) {
-                               return route(request, target);
-                             }}) {}
+      m_server(m_main_loop,
+               {[this](std::string_view label) { return m_windows.get(label).has_value(); },
+                [this](Invocation invocation) { handle_invocation(std::move(invocation)); },
+                [this](const bridge::Request& request, const bridge::Target& target) { return route(request, target); },
+                [this](std::string_view label) {
+                  if (m_page_link_handler) m_page_link_handler(*this, label);
+                }}) {}
 
 Application::~Application() {
   // A command waiting for a dialog would hold the pool forever; unanswered dialogs count as cancelled.

@@ -93,6 +93,10 @@ class Application {
   void emit_filter(bridge::LabelFilter to, std::string_view event, boost::json::value payload);
 
   void set_invoke_handler(InvokeHandler handler);
+  // Told on the main loop whenever a page connects (a load or a reload) or its connection ends. Set before run.
+  void set_page_link_handler(std::function<void(Application&, std::string_view label)> handler) {
+    m_page_link_handler = std::move(handler);
+  }
 
   std::string page_address(std::string_view label) const;
   std::string control_address() const;
@@ -117,6 +121,7 @@ class Application {
   LocalFileScope m_local_files;
   bridge::Server m_server;
   InvokeHandler m_invoke_handler;
+  std::function<void(Application&, std::string_view label)> m_page_link_handler;
   RunEventHandler m_on_run_event;
   std::optional<int> m_exit_code;
 };

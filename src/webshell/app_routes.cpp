@@ -20,6 +20,14 @@ bridge::Response json_response(const bridge::Request& request, const json::value
   return bridge::text_response(request, 200, "application/json", json::serialize(body));
 }
 
+json::object webview_status(const WebViewState& view) {
+  return {{"visible", view.visible},
+          {"suspended", view.suspended},
+          {"memoryTarget", view.memory_target == MemoryTarget::low ? "low" : "normal"},
+          {"resumes", view.resumes},
+          {"suspends", view.suspends}};
+}
+
 std::string_view mime_of(const std::filesystem::path& path) {
   const std::string ext = path.extension().string();
   if (ext == ".png") return "image/png";
@@ -92,6 +100,7 @@ bridge::Response Application::route_control(const bridge::Request& request, cons
                                      {"focused", window.focused},
                                      {"minimised", window.minimised},
                                      {"alwaysOnTop", window.always_on_top},
+                                     {"webview", webview_status(window.webview)},
                                      {"browserArguments", window.options.browser_arguments()}});
     }
     json::value tray = nullptr;

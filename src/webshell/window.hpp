@@ -3,6 +3,7 @@
 // the options it was built with and its live state. Each window shows the one page bundle, which picks
 // its view by the label. On Linux the record is the window; the platform's simulated world will mirror it.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -84,6 +85,20 @@ class WindowOptions {
   std::string m_browser_arguments;
 };
 
+// The calls the shell makes on a window's web view to park and wake it.
+enum class WebViewCall { resume, set_visible, memory_target, suspend };
+enum class MemoryTarget { normal, low };
+
+// A window's web view: whether it renders, whether its page is suspended, its memory-usage target, and how
+// often it was resumed and asked to suspend.
+struct WebViewState {
+  bool visible = true;
+  bool suspended = false;
+  MemoryTarget memory_target = MemoryTarget::normal;
+  std::uint32_t resumes = 0;
+  std::uint32_t suspends = 0;
+};
+
 // A window's live state; a copy is what callers on other threads read.
 struct WindowState {
   WindowOptions options;
@@ -93,6 +108,7 @@ struct WindowState {
   bool focused = false;
   bool minimised = false;
   bool always_on_top = false;
+  WebViewState webview;
 };
 
 }  // namespace orivane::webshell

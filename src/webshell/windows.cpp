@@ -77,6 +77,33 @@ void WindowRegistry::set_size(std::string label, LogicalSize size) {
   });
 }
 
+void WindowRegistry::set_webview_active(std::string label, bool active) {
+  update(std::move(label), [this, active](WindowState& window) {
+    if (!active && window.visible) return;
+    const auto works = [this](WebViewCall call) { return !m_failing_calls.contains(call); };
+    auto& view = window.webview;
+    if (active && works(WebViewCall::resume)) {
+      view.suspended = false;
+      ++view.resumes;
+    }
+    if (works(WebViewCall::set_visible)) view.visible = active;
+    if (works(WebViewCall::memory_target)) view.memory_target = active ? MemoryTarget::normal : MemoryTarget::low;
+    if (!active && works(WebViewCall::suspend)) {
+      view.suspended = true;
+      ++view.suspends;
+    }
+  });
+}
+
+void WindowRegistry::fail_webview_call(WebViewCall call, bool failing) {
+  std::lock_guard guard(m_lock);
+  if (failing) {
+    m_failing_calls.insert(call);
+  } else {
+    m_failing_calls.erase(call);
+  }
+}
+
 std::optional<WindowState> WindowRegistry::get(std::string_view label) const {
   std::lock_guard guard(m_lock);
   const auto found = m_windows.find(label);

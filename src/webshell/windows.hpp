@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,13 @@ class WindowRegistry {
   void set_position(std::string label, LogicalPosition position);
   void set_size(std::string label, LogicalSize size);
 
+  // Wakes (resumes, makes visible, normal memory target) or parks (invisible, low memory target, suspension
+  // requested) the window's web view. A visible window is never parked. A call that fails is skipped and the
+  // steps after it still run, as the web view's own calls are.
+  void set_webview_active(std::string label, bool active);
+  // Makes one web-view call fail on every window from now on (or succeed again).
+  void fail_webview_call(WebViewCall call, bool failing);
+
   std::optional<WindowState> get(std::string_view label) const;
   std::vector<WindowState> list() const;
 
@@ -46,6 +54,7 @@ class WindowRegistry {
   Hooks m_hooks;
   mutable std::mutex m_lock;
   std::map<std::string, WindowState, std::less<>> m_windows;
+  std::set<WebViewCall> m_failing_calls;
 };
 
 }  // namespace orivane::webshell

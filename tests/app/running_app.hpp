@@ -84,6 +84,8 @@ class RunningApp {
   void terminate() { std::system(("kill -TERM " + read_text_file(m_pid_file)).c_str()); }
 
   const std::string& output() const { return m_output; }
+  unsigned short port() const { return m_port; }
+  const std::string& token() const { return m_token; }
 
  private:
   std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }

@@ -11,7 +11,15 @@
 namespace orivane::contract {
 
 // Behaviours an implementation may be unable to show in its test environment.
-enum class Capability { recycle_bin, known_folder_redirect, shortcut_files, case_only_rename, menu_tracking };
+enum class Capability {
+  recycle_bin,
+  known_folder_redirect,
+  shortcut_files,
+  case_only_rename,
+  explorer_desktop,  // Explorer's desktop windows (Progman, SHELLDLL_DefView) and its icon toggle
+  own_windows,       // creating top-level windows (needs a display)
+  menu_tracking,     // a tracked menu, which waits for a user's click
+};
 
 class ContractWorld {
  public:

@@ -78,6 +78,20 @@ TEST(FenceCommands, UpdateReplacesKnownFencesAndDropsRepeatedItems) {
   EXPECT_EQ(desk.config().fences[0].title, "Games");
 }
 
+// A page sends a fence from its last snapshot; what the native side filed or moved since must survive.
+TEST(FenceCommands, UpdateKeepsItemsTheNativeSideMovedSinceThePagesSnapshot) {
+  DeskFixture desk;
+  desk.edit([](app::MainState& main) {
+    main.config.fences = {fence("f1", "game", {"a", "new", "b"}), fence("f2", "docs", {"moved"})};
+  });
+  auto stale = fence("f1", "game", {"b", "moved", "a"});
+  stale.title = "Games";
+  EXPECT_TRUE(desk.call("update_fence", fence_json(stale)).is_null());
+  EXPECT_EQ(desk.config().fences[0].title, "Games");
+  EXPECT_EQ(desk.config().fences[0].items, (std::vector<std::string>{"b", "a", "new"}));
+  EXPECT_EQ(desk.config().fences[1].items, (std::vector<std::string>{"moved"}));
+}
+
 TEST(FenceCommands, DeleteKeepsItemsInTheOtherFence) {
   DeskFixture desk;
   desk.edit([](app::MainState& main) {

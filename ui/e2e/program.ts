@@ -1,9 +1,10 @@
 // Starts the built program in test mode and reads the address lines it prints:
 //   orivane: control <address>   orivane: page <label> <address>   orivane: exit <code>
-import { spawn, type ChildProcess } from "node:child_process";
+import { execFileSync, spawn, type ChildProcess } from "node:child_process";
 import { mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { chromium, type BrowserContext } from "playwright-core";
 
 export interface Program {
@@ -17,13 +18,42 @@ export interface Program {
   exited: Promise<number | null>;
 }
 
-// `env` adds variables, such as the simulated world's folder ORIVANE_SIM_ROOT.
-export async function startProgram(env: Record<string, string> = {}): Promise<Program> {
+export interface DemoOptions {
+  // The demo desktop of scripts/demo-world (wallpaper, items, pins), with one or two monitors.
+  demo?: { monitors: 1 | 2; extra?: number };
+  // Runs on the data folder before the program starts (to write a configuration of its own).
+  prepare?: (dataDir: string) => void;
+  // Added to the program's environment, such as a simulated world's folder ORIVANE_SIM_ROOT of the test's own.
+  env?: Record<string, string>;
+}
+
+export const repoRoot = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
+
+export async function startProgram(options: DemoOptions = {}): Promise<Program & { worldDir: string | null }> {
   const exe = process.env.ORIVANE_EXE;
   if (!exe) throw new Error("ORIVANE_EXE names the built program");
-  const dataDir = mkdtempSync(join(tmpdir(), "orivane-e2e-"));
+  let dataDir = mkdtempSync(join(tmpdir(), "orivane-e2e-"));
+  let worldDir: string | null = null;
+  if (options.demo) {
+    const runDir = dataDir;
+    execFileSync(join(repoRoot, "scripts", "demo-world"), [
+      runDir,
+      "--monitors",
+      String(options.demo.monitors),
+      "--extra",
+      String(options.demo.extra ?? 0),
+    ]);
+    dataDir = join(runDir, "data");
+    worldDir = join(runDir, "world");
+  }
+  options.prepare?.(dataDir);
   const child = spawn(exe, [], {
-    env: { ...process.env, ORIVANE_DATA_DIR: dataDir, ...env },
+    env: {
+      ...process.env,
+      ORIVANE_DATA_DIR: dataDir,
+      ...(worldDir ? { ORIVANE_SIM_ROOT: worldDir } : {}),
+      ...options.env,
+    },
     stdio: ["ignore", "pipe", "inherit"],
   });
   const lines: string[] = [];
@@ -56,6 +86,7 @@ export async function startProgram(env: Record<string, string> = {}): Promise<Pr
     });
   const control = new URL((await waitForLine(/^orivane: control (\S+)$/))[1]!);
   return {
+    worldDir,
     process: child,
     dataDir,
     control,

@@ -18,7 +18,7 @@ it("pictures the context-menu section", async () => {
     join(world, "world.json"),
     JSON.stringify({ context_menus: { types: { ".txt": entries.map((text, i) => ({ text, verb: `v${i}` })) } } }),
   );
-  const program = await startProgram({ ORIVANE_SIM_ROOT: world });
+  const program = await startProgram({ env: { ORIVANE_SIM_ROOT: world } });
   const browser = await launchBrowser();
   try {
     await chooseTrayItem(program, "settings");

@@ -58,7 +58,7 @@ beforeAll(async () => {
   mkdirSync(join(world, "drives", "c", "Users", "user", "Desktop"), { recursive: true });
   writeFileSync(join(world, "drives", "c", "Users", "user", "Desktop", "note.txt"), "hello");
   writeFileSync(join(world, "world.json"), JSON.stringify({ context_menus: menus }));
-  program = await startProgram({ ORIVANE_SIM_ROOT: world });
+  program = await startProgram({ env: { ORIVANE_SIM_ROOT: world } });
   browser = await launchBrowser();
   const address = (await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!;
   overlay = await browser.newPage();

@@ -5,6 +5,7 @@
 #include "items/item_commands.hpp"
 #include "lib/shutdown.hpp"
 #include "overlay/overlay_windows.hpp"
+#include "overlay/window_commands.hpp"
 #include "pins/pin_commands.hpp"
 #include "pointer/pointer_commands.hpp"
 #include "settings/settings_commands.hpp"
@@ -26,6 +27,7 @@ core::Result<void> register_app_commands(commands::CommandTable& table, const ap
                      items::register_item_commands(table, desktop), pins::register_pin_commands(table, desktop),
                      fences::register_fence_commands(table, desktop, native_window),
                      pointer::register_pointer_commands(table, desktop),
+                     overlay::register_window_commands(table, desktop),
                      shellmenu::register_shell_menu(table, desktop), table.add("quit_app", quit_app)}) {
     if (!added) return added;
   }

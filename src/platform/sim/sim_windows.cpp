@@ -15,7 +15,7 @@ namespace {
 namespace json = boost::json;
 
 // State layout: "windows": [{"handle", "parent", "owner", "class", "title", "pid", "rect", "visible", "style",
-// "ex_style", "region", "props", "hung"}] in z-order, the top first; "foreground": handle; "next_handle": n;
+// "ex_style", "region", "props", "hung", "pinned"}] in z-order, the top first; "foreground": handle; "next_handle": n;
 // "sent_commands": [{"handle", "command"}] records every command sent; "pointer": {"position": [x, y], "buttons":
 // ["left", "right", "middle", "x1", "x2"]} is the cursor and the buttons held now.
 
@@ -213,6 +213,7 @@ class SimWindows final : public Windows {
   }
 
   core::Result<WindowHandle> create_window(const NewWindow& request) override {
+    if (auto failure = m_world->injected_failure("windows.create_window")) return *failure;
     WindowHandle created;
     const auto own_pid = static_cast<std::int64_t>(::getpid());
     auto stored = m_world->update([&](json::object& state) -> core::Result<void> {
@@ -253,6 +254,7 @@ class SimWindows final : public Windows {
   }
 
   core::Result<void> destroy_window(WindowHandle window) override {
+    if (auto failure = m_world->injected_failure("windows.destroy_window")) return *failure;
     return m_world->update([&](json::object& state) -> core::Result<void> {
       auto& windows = json_array_slot(state, "windows");
       if (index_of(windows, window) == windows.size()) return no_window();
@@ -278,32 +280,35 @@ class SimWindows final : public Windows {
   }
 
   core::Result<void> set_rect(WindowHandle window, Rect rect) override {
-    return change(window, [&](json::object& w) { w["rect"] = rect_to_json(rect); });
+    return change("windows.set_rect", window, [&](json::object& w) { w["rect"] = rect_to_json(rect); });
   }
   core::Result<void> set_title(WindowHandle window, std::string_view title) override {
-    return change(window, [&](json::object& w) { w["title"] = title; });
+    return change("windows.set_title", window, [&](json::object& w) { w["title"] = title; });
   }
   core::Result<void> show(WindowHandle window, Visibility visibility) override {
-    return change(window, [&](json::object& w) { w["visible"] = visibility == Visibility::shown; });
+    return change("windows.show", window, [&](json::object& w) { w["visible"] = visibility == Visibility::shown; });
   }
   core::Result<void> set_owner(WindowHandle window, WindowHandle owner) override {
-    return change(window, [&](json::object& w) { w["owner"] = owner.value; });
+    return change("windows.set_owner", window, [&](json::object& w) { w["owner"] = owner.value; });
   }
   core::Result<void> set_style(WindowHandle window, std::uint32_t style) override {
-    return change(window, [&](json::object& w) { w["style"] = style; });
+    return change("windows.set_style", window, [&](json::object& w) { w["style"] = style; });
   }
   core::Result<void> set_ex_style(WindowHandle window, std::uint32_t ex_style) override {
     // The top-most bit belongs to the z-order and is not changed through the style.
-    return change(window, [&](json::object& w) {
+    return change("windows.set_ex_style", window, [&](json::object& w) {
       const auto topmost = static_cast<std::uint32_t>(json_int(w, "ex_style")) & window_ex_style::topmost;
       w["ex_style"] = (ex_style & ~window_ex_style::topmost) | topmost;
     });
   }
   core::Result<void> set_region(WindowHandle window, std::optional<Region> region) override {
-    return change(window, [&](json::object& w) { w["region"] = region_to_json(region); });
+    return change("windows.set_region", window, [&](json::object& w) { w["region"] = region_to_json(region); });
   }
   core::Result<void> set_property(WindowHandle window, std::string_view name, std::int64_t value) override {
-    return change(window, [&](json::object& w) { json_object_slot(w, "props")[name] = value; });
+    return change("windows.set_property", window, [&](json::object& w) { json_object_slot(w, "props")[name] = value; });
+  }
+  core::Result<void> pin_topmost(WindowHandle window, bool pinned) override {
+    return change("windows.pin_topmost", window, [&](json::object& w) { w["pinned"] = pinned; });
   }
 
   std::optional<std::int64_t> property(WindowHandle window, std::string_view name) override {
@@ -316,6 +321,7 @@ class SimWindows final : public Windows {
   }
 
   core::Result<void> set_z_order(WindowHandle window, ZPlace place) override {
+    if (auto failure = m_world->injected_failure("windows.set_z_order")) return *failure;
     return m_world->update([&](json::object& state) -> core::Result<void> {
       auto& windows = json_array_slot(state, "windows");
       const std::size_t at = index_of(windows, window);
@@ -323,6 +329,10 @@ class SimWindows final : public Windows {
       json::value moved = windows[at];
       windows.erase(windows.begin() + static_cast<std::ptrdiff_t>(at));
       auto& record = moved.as_object();
+      // A pinned window is held in the top-most band whoever moves it.
+      if (json_bool(record, "pinned") && (place == ZPlace::bottom || place == ZPlace::not_topmost)) {
+        place = ZPlace::topmost;
+      }
       auto ex_style = static_cast<std::uint32_t>(json_int(record, "ex_style"));
       if (place == ZPlace::topmost) ex_style |= window_ex_style::topmost;
       if (place == ZPlace::bottom || place == ZPlace::not_topmost) ex_style &= ~window_ex_style::topmost;
@@ -422,7 +432,8 @@ class SimWindows final : public Windows {
   }
 
   template <typename Edit>
-  core::Result<void> change(WindowHandle window, Edit edit) {
+  core::Result<void> change(std::string_view operation, WindowHandle window, Edit edit) {
+    if (auto failure = m_world->injected_failure(operation)) return *failure;
     return m_world->update([&](json::object& state) -> core::Result<void> {
       auto& windows = json_array_slot(state, "windows");
       const std::size_t at = index_of(windows, window);

@@ -24,7 +24,6 @@ std::unique_ptr<Watch> make_win32_watch();
 std::unique_ptr<Com> make_win32_com();
 std::unique_ptr<Shell> make_win32_shell();
 std::unique_ptr<ContextMenus> make_win32_context_menus();
-// Not built for Windows yet: every call fails with error_code::not_supported.
 std::unique_ptr<Monitors> make_win32_monitors();
 std::unique_ptr<Windows> make_win32_windows();
 

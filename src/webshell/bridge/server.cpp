@@ -267,11 +267,14 @@ void Server::Core::attach(const std::string& label, const std::shared_ptr<PageSo
   auto& slot = pages[label];
   if (auto earlier = slot.lock(); earlier && earlier != socket) earlier->close();
   slot = socket;
+  if (handlers.page_link_changed) handlers.page_link_changed(label);
 }
 
 void Server::Core::detach(const std::string& label, const PageSocket* socket) {
   const auto found = pages.find(label);
-  if (found != pages.end() && found->second.lock().get() == socket) pages.erase(found);
+  if (found == pages.end() || found->second.lock().get() != socket) return;
+  pages.erase(found);
+  if (handlers.page_link_changed) handlers.page_link_changed(label);
 }
 
 void Server::Core::deliver(const LabelFilter& to, std::string message) {

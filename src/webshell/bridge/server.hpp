@@ -30,6 +30,8 @@ struct ServerHandlers {
   std::function<void(Invocation)> invoke;
   // Every request that passed the access check and is no upgrade, on the main loop.
   std::function<Response(const Request&, const Target&)> http;
+  // A page of the label connected (a first load or a reload) or its socket ended, on the main loop.
+  std::function<void(std::string_view label)> page_link_changed;
 };
 
 struct ServerLimits {

@@ -136,8 +136,8 @@ export interface EventMap {
   "fences-visible": { visible: boolean; origin: [number, number] | null };
   "open-collection": null;
   "toggle-collection": null;
-  "collection-state": unknown;
-  "collection-closed": unknown;
+  "collection-state": CollectionPayload;
+  "collection-closed": null;
   "space-switched": unknown;
   "space-error": unknown;
   "sysmon": unknown;

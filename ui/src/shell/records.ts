@@ -2,35 +2,89 @@
 // that owns a record widens its type here when its views arrive.
 export type JsonObject = { [key: string]: unknown };
 
+export interface LiquidParams {
+  amp: number;
+  range: number;
+  lag: number;
+  bounce: number;
+  speed: number;
+  refract: number;
+  glow: number;
+  ripple: number;
+}
+
 export interface Settings extends JsonObject {
   accent?: string | null;
   iconSize?: number;
   animSpeed?: number;
   frostBlur?: number;
   reduceEffects?: boolean;
+  frost?: boolean;
+  liquidGlass?: boolean;
+  liquidHover?: boolean;
+  liquid?: LiquidParams;
+  dockMagnify?: boolean;
+  dockTray?: boolean;
+  dockIconSize?: number;
+  dockBottomGap?: number;
+  dockMonitor?: string | null;
+  showDesktopStatus?: boolean;
   shellMenu?: boolean;
   shellMenuStyled?: boolean;
   shellMenuFold?: boolean;
   shellMenuHidden?: string[];
 }
 
+// Every field may be absent: absent means the settings or the theme decide.
+export interface FenceStyle {
+  color?: string | null;
+  opacity?: number | null;
+  radius?: number | null;
+  frost?: boolean | null;
+  titleColor?: string | null;
+  iconSize?: number | null;
+  image?: string | null;
+  imageOpacity?: number | null;
+  imageBlur?: number | null;
+}
+
 export interface Fence extends JsonObject {
   id: string;
+  title: string;
+  category?: string | null;
+  monitor: string;
   x: number;
   y: number;
   w: number;
   h: number;
+  collapsed: boolean;
+  hidden: boolean;
+  style: FenceStyle;
+  items: string[];
 }
 
 export interface Widget extends JsonObject {
   id: string;
+  kind?: string;
+  monitor?: string;
   x: number;
   y: number;
 }
 
 export interface Pin extends JsonObject {
   id: string;
+  name: string;
+  target: string;
+  args: string;
   icon?: string | null;
+  missing: boolean;
+}
+
+export interface Space extends JsonObject {
+  id: string;
+  name: string;
+  path: string;
+  color: string;
 }
 
 export interface Config extends JsonObject {
@@ -40,15 +94,42 @@ export interface Config extends JsonObject {
   widgets: Widget[];
   pins: Pin[];
   fencesVisible: boolean;
+  spaces?: Space[];
+  activeSpace?: string | null;
+  systemDesktop?: string | null;
+  ball?: [number, number] | null;
 }
 
 export interface DesktopItem extends JsonObject {
   id: string;
+  path: string;
+  name: string;
+  kind: string;
+  ext: string;
+  category: string;
   icon?: string | null;
 }
 
-export type MonitorInfo = JsonObject;
-export type WallpaperInfo = JsonObject;
+export interface MonitorInfo extends JsonObject {
+  name: string;
+  label: string;
+  x: number;
+  y: number;
+  w: number;
+  h: number;
+  scale: number;
+  work: [number, number, number, number];
+  primary: boolean;
+}
+
+export interface WallpaperInfo extends JsonObject {
+  path?: string | null;
+  width: number;
+  height: number;
+  style: string;
+  color: string;
+}
+
 export type RegionRect = { x: number; y: number; w: number; h: number; r: number; ellipse: boolean };
 // One of the page's own entries merged into the native Explorer menu; `key` comes back when it is chosen.
 export interface ExtraItem {

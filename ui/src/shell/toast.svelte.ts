@@ -29,3 +29,5 @@ export function createToasts(now: () => number = Date.now) {
     },
   };
 }
+
+export type Toasts = ReturnType<typeof createToasts>;

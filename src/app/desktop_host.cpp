@@ -1,6 +1,6 @@
-#include "overlay/desktop_host.hpp"
+#include "app/desktop_host.hpp"
 
-namespace orivane::overlay {
+namespace orivane::app {
 
 std::optional<DesktopHost> find_desktop_def_view(platform::Windows& windows) {
   const auto progman = windows.find_top_level("Progman");
@@ -13,18 +13,20 @@ std::optional<DesktopHost> find_desktop_def_view(platform::Windows& windows) {
   return std::nullopt;
 }
 
+core::Result<void> make_tool_window(platform::Windows& windows, platform::WindowHandle window) {
+  const auto info = windows.info(window);
+  if (!info) return info.error();
+  return windows.set_ex_style(
+      window, (info->ex_style & ~platform::window_ex_style::app_window) | platform::window_ex_style::tool_window);
+}
+
 std::optional<platform::WindowHandle> attach_to_desktop_host(platform::Windows& windows,
                                                              platform::WindowHandle window) {
   const auto desktop = find_desktop_def_view(windows);
   if (!desktop) return std::nullopt;
   (void)windows.set_owner(window, desktop->host);
-  if (const auto info = windows.info(window)) {
-    const std::uint32_t ex_style =
-        (info->ex_style & ~(platform::window_ex_style::app_window | platform::window_ex_style::tool_window)) |
-        platform::window_ex_style::tool_window;
-    (void)windows.set_ex_style(window, ex_style);
-  }
+  (void)make_tool_window(windows, window);
   return desktop->host;
 }
 
-}  // namespace orivane::overlay
+}  // namespace orivane::app

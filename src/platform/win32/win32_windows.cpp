@@ -1,0 +1,342 @@
+// The window table on Windows: enumeration, classes, owner, styles, regions, z-order with the top-most pin,
+// window from point, process ids, the foreground window, properties, the pointer and commands sent with a
+// time-out. Windows the program creates get a plain window class of the asked name and the default procedure.
+#include <windows.h>
+// After windows.h: the subclass calls.
+#include <commctrl.h>
+
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "platform/win32/services.hpp"
+#include "platform/win32/wide.hpp"
+#include "platform/windows.hpp"
+
+namespace orivane::platform::win32 {
+namespace {
+
+// The pin's subclass identifier: "LIFT" in ASCII, most significant byte first.
+constexpr UINT_PTR pin_subclass_id = 0x4C494654;
+
+HWND hwnd_of(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window.value)); }
+WindowHandle handle_of(HWND window) { return {static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(window))}; }
+std::optional<WindowHandle> found(HWND window) {
+  if (window == nullptr) return std::nullopt;
+  return handle_of(window);
+}
+
+core::Error no_window() { return error_from(ERROR_INVALID_WINDOW_HANDLE, "no such window"); }
+
+// Windows that are pinned to the top-most band, and the shapes of the regions the program gave its windows
+// (the system keeps a region only as pixels).
+struct Records {
+  std::mutex lock;
+  std::set<HWND> pinned;
+  std::map<HWND, Region> regions;
+};
+Records& records() {
+  static Records shared;
+  return shared;
+}
+
+bool is_pinned(HWND window) {
+  auto& shared = records();
+  std::lock_guard guard(shared.lock);
+  return shared.pinned.contains(window);
+}
+
+// Any z-order change of a pinned window is turned into one into the top-most band.
+LRESULT CALLBACK pin_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR) {
+  const LRESULT result = ::DefSubclassProc(window, message, wparam, lparam);
+  if (message == WM_WINDOWPOSCHANGING && is_pinned(window)) {
+    auto* position = reinterpret_cast<WINDOWPOS*>(lparam);
+    if ((position->flags & SWP_NOZORDER) == 0) position->hwndInsertAfter = HWND_TOPMOST;
+  }
+  return result;
+}
+
+std::string class_of(HWND window) {
+  wchar_t name[256] = {};
+  const int length = ::GetClassNameW(window, name, 256);
+  return narrow(std::wstring_view(name, length > 0 ? static_cast<std::size_t>(length) : 0));
+}
+
+std::string title_of(HWND window) {
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+  const int length = ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+  text.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+  return narrow(text);
+}
+
+// The region as the program set it; for other windows its bounding box, which is all the system tells.
+std::optional<Region> region_of(HWND window) {
+  {
+    auto& shared = records();
+    std::lock_guard guard(shared.lock);
+    if (const auto known = shared.regions.find(window); known != shared.regions.end()) return known->second;
+  }
+  HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+  const int kind = ::GetWindowRgn(window, region);
+  RECT box{};
+  if (kind != ERROR) ::GetRgnBox(region, &box);
+  ::DeleteObject(region);
+  if (kind == ERROR) return std::nullopt;
+  if (kind == NULLREGION) return Region{};
+  return Region{{.rect = {box.left, box.top, box.right, box.bottom}}};
+}
+
+HRGN shape_region(const RegionShape& shape) {
+  const Rect& r = shape.rect;
+  switch (shape.kind) {
+    case RegionShape::Kind::ellipse:
+      return ::CreateEllipticRgn(r.left, r.top, r.right, r.bottom);
+    case RegionShape::Kind::rounded:
+      return ::CreateRoundRectRgn(r.left, r.top, r.right, r.bottom, shape.corner_width, shape.corner_height);
+    case RegionShape::Kind::rectangle:
+      break;
+  }
+  return ::CreateRectRgn(r.left, r.top, r.right, r.bottom);
+}
+
+bool register_class(const std::wstring& name) {
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof(existing);
+  const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  if (::GetClassInfoExW(instance, name.c_str(), &existing)) return true;
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof(window_class);
+  window_class.lpfnWndProc = ::DefWindowProcW;
+  window_class.hInstance = instance;
+  window_class.lpszClassName = name.c_str();
+  return ::RegisterClassExW(&window_class) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+core::Result<void> set_long(WindowHandle window, int index, LONG_PTR value, std::string_view what) {
+  if (!::IsWindow(hwnd_of(window))) return no_window();
+  ::SetLastError(0);
+  if (::SetWindowLongPtrW(hwnd_of(window), index, value) == 0 && ::GetLastError() != 0) return last_error(what);
+  return core::ok();
+}
+
+core::Result<void> reposition(WindowHandle window, HWND after, int x, int y, int cx, int cy, UINT flags,
+                              std::string_view what) {
+  if (!::SetWindowPos(hwnd_of(window), after, x, y, cx, cy, flags | SWP_NOACTIVATE)) return last_error(what);
+  return core::ok();
+}
+
+class Win32Windows final : public Windows {
+ public:
+  std::vector<WindowHandle> top_level_windows() override {
+    std::vector<WindowHandle> out;
+    ::EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+          reinterpret_cast<std::vector<WindowHandle>*>(data)->push_back(handle_of(window));
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&out));
+    return out;
+  }
+
+  std::optional<WindowHandle> find_top_level(std::string_view class_name) override {
+    return found(::FindWindowExW(nullptr, nullptr, wide(class_name).c_str(), nullptr));
+  }
+
+  std::optional<WindowHandle> find_child(WindowHandle parent, std::string_view class_name) override {
+    if (!parent) return std::nullopt;
+    return found(::FindWindowExW(hwnd_of(parent), nullptr, wide(class_name).c_str(), nullptr));
+  }
+
+  core::Result<WindowInfo> info(WindowHandle window) override {
+    const HWND hwnd = hwnd_of(window);
+    if (!window || !::IsWindow(hwnd)) return no_window();
+    WindowInfo out;
+    out.handle = window;
+    out.style = static_cast<std::uint32_t>(::GetWindowLongPtrW(hwnd, GWL_STYLE));
+    out.ex_style = static_cast<std::uint32_t>(::GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+    if ((out.style & WS_CHILD) != 0) out.parent = handle_of(::GetAncestor(hwnd, GA_PARENT));
+    out.owner = handle_of(::GetWindow(hwnd, GW_OWNER));
+    out.class_name = class_of(hwnd);
+    out.title = title_of(hwnd);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(hwnd, &process);
+    out.process_id = process;
+    RECT rect{};
+    ::GetWindowRect(hwnd, &rect);
+    out.rect = {rect.left, rect.top, rect.right, rect.bottom};
+    out.visible = (out.style & WS_VISIBLE) != 0;
+    out.region = region_of(hwnd);
+    return out;
+  }
+
+  bool is_visible(WindowHandle window) override { return window && ::IsWindowVisible(hwnd_of(window)); }
+
+  std::optional<WindowHandle> window_from_point(Point point) override {
+    return found(::WindowFromPoint(POINT{point.x, point.y}));
+  }
+
+  WindowHandle root_of(WindowHandle window) override {
+    const HWND root = ::GetAncestor(hwnd_of(window), GA_ROOT);
+    return root != nullptr ? handle_of(root) : window;
+  }
+
+  core::Result<WindowHandle> create_window(const NewWindow& spec) override {
+    const std::wstring class_name = wide(spec.class_name);
+    if (!register_class(class_name)) return last_error("cannot register the window class " + spec.class_name);
+    const Rect& r = spec.rect;
+    const DWORD style = spec.style & ~static_cast<DWORD>(WS_VISIBLE);
+    HWND window = ::CreateWindowExW(spec.ex_style, class_name.c_str(), wide(spec.title).c_str(), style, r.left, r.top,
+                                    r.width(), r.height(), nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr) return last_error("cannot create a window of class " + spec.class_name);
+    if (spec.visible) ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    return handle_of(window);
+  }
+
+  core::Result<void> destroy_window(WindowHandle window) override {
+    if (!::DestroyWindow(hwnd_of(window))) return last_error("cannot destroy the window");
+    auto& shared = records();
+    std::lock_guard guard(shared.lock);
+    shared.pinned.erase(hwnd_of(window));
+    shared.regions.erase(hwnd_of(window));
+    return core::ok();
+  }
+
+  core::Result<void> set_rect(WindowHandle window, Rect rect) override {
+    return reposition(window, nullptr, rect.left, rect.top, rect.width(), rect.height(), SWP_NOZORDER,
+                      "cannot move the window");
+  }
+
+  core::Result<void> set_title(WindowHandle window, std::string_view title) override {
+    if (!::SetWindowTextW(hwnd_of(window), wide(title).c_str())) return last_error("cannot set the window title");
+    return core::ok();
+  }
+
+  core::Result<void> show(WindowHandle window, Visibility visibility) override {
+    if (!::IsWindow(hwnd_of(window))) return no_window();
+    ::ShowWindow(hwnd_of(window), visibility == Visibility::shown ? SW_SHOWNOACTIVATE : SW_HIDE);
+    return core::ok();
+  }
+
+  core::Result<void> set_owner(WindowHandle window, WindowHandle owner) override {
+    return set_long(window, GWLP_HWNDPARENT, static_cast<LONG_PTR>(owner.value), "cannot set the window's owner");
+  }
+
+  core::Result<void> set_style(WindowHandle window, std::uint32_t style) override {
+    return set_long(window, GWL_STYLE, static_cast<LONG_PTR>(style), "cannot set the window style");
+  }
+
+  core::Result<void> set_ex_style(WindowHandle window, std::uint32_t ex_style) override {
+    // The top-most bit belongs to the z-order; the window keeps its own.
+    const auto current = static_cast<std::uint32_t>(::GetWindowLongPtrW(hwnd_of(window), GWL_EXSTYLE));
+    const std::uint32_t wanted = (ex_style & ~window_ex_style::topmost) | (current & window_ex_style::topmost);
+    if (auto set = set_long(window, GWL_EXSTYLE, static_cast<LONG_PTR>(wanted), "cannot set the window style"); !set)
+      return set;
+    return reposition(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED,
+                      "cannot apply the window style");
+  }
+
+  core::Result<void> set_region(WindowHandle window, std::optional<Region> region) override {
+    const HWND hwnd = hwnd_of(window);
+    if (!::IsWindow(hwnd)) return no_window();
+    HRGN combined = nullptr;
+    if (region) {
+      combined = ::CreateRectRgn(0, 0, 0, 0);
+      for (const auto& shape : *region) {
+        HRGN part = shape_region(shape);
+        ::CombineRgn(combined, combined, part, RGN_OR);
+        ::DeleteObject(part);
+      }
+    }
+    // On success the system owns the region.
+    if (!::SetWindowRgn(hwnd, combined, TRUE)) {
+      if (combined != nullptr) ::DeleteObject(combined);
+      return last_error("cannot set the window region");
+    }
+    auto& shared = records();
+    std::lock_guard guard(shared.lock);
+    if (region) {
+      shared.regions[hwnd] = *region;
+    } else {
+      shared.regions.erase(hwnd);
+    }
+    return core::ok();
+  }
+
+  core::Result<void> set_z_order(WindowHandle window, ZPlace place) override {
+    HWND after = HWND_TOP;
+    if (place == ZPlace::bottom) after = HWND_BOTTOM;
+    if (place == ZPlace::topmost) after = HWND_TOPMOST;
+    if (place == ZPlace::not_topmost) after = HWND_NOTOPMOST;
+    return reposition(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE, "cannot change the z-order");
+  }
+
+  core::Result<void> pin_topmost(WindowHandle window, bool pinned) override {
+    const HWND hwnd = hwnd_of(window);
+    if (!::IsWindow(hwnd)) return no_window();
+    // Installing again replaces the earlier installation; the subclass stays and only acts while pinned.
+    if (pinned && !::SetWindowSubclass(hwnd, pin_procedure, pin_subclass_id, 0)) {
+      return core::Error{error_code::access_denied, "cannot pin a window of another thread or program"};
+    }
+    auto& shared = records();
+    std::lock_guard guard(shared.lock);
+    if (pinned) {
+      shared.pinned.insert(hwnd);
+    } else {
+      shared.pinned.erase(hwnd);
+    }
+    return core::ok();
+  }
+
+  core::Result<void> set_property(WindowHandle window, std::string_view name, std::int64_t value) override {
+    if (!::SetPropW(hwnd_of(window), wide(name).c_str(), reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(value)))) {
+      return last_error("cannot set the window property " + std::string(name));
+    }
+    return core::ok();
+  }
+
+  std::optional<std::int64_t> property(WindowHandle window, std::string_view name) override {
+    const HANDLE value = ::GetPropW(hwnd_of(window), wide(name).c_str());
+    if (value == nullptr) return std::nullopt;
+    return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(value));
+  }
+
+  core::Result<Point> cursor_position() override {
+    POINT point{};
+    if (!::GetCursorPos(&point)) return last_error("cannot read the cursor position");
+    return Point{point.x, point.y};
+  }
+
+  bool is_button_down(MouseButton button) override {
+    static constexpr int keys[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1, VK_XBUTTON2};
+    return (::GetAsyncKeyState(keys[static_cast<std::size_t>(button)]) & 0x8000) != 0;
+  }
+
+  std::optional<WindowHandle> foreground() override { return found(::GetForegroundWindow()); }
+
+  core::Result<void> set_foreground(WindowHandle window) override {
+    if (!::IsWindow(hwnd_of(window))) return no_window();
+    if (!::SetForegroundWindow(hwnd_of(window))) {
+      return core::Error{error_code::access_denied, "the system kept the foreground where it was"};
+    }
+    return core::ok();
+  }
+
+  core::Result<void> send_command(WindowHandle window, std::uint32_t command,
+                                  std::chrono::milliseconds timeout) override {
+    if (!::IsWindow(hwnd_of(window))) return no_window();
+    DWORD_PTR answer = 0;
+    ::SetLastError(0);
+    if (!::SendMessageTimeoutW(hwnd_of(window), WM_COMMAND, command, 0, SMTO_NORMAL, static_cast<UINT>(timeout.count()),
+                               &answer)) {
+      const DWORD code = ::GetLastError();
+      return error_from(code == 0 ? ERROR_TIMEOUT : code, "the window did not handle the command in time");
+    }
+    return core::ok();
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Windows> make_win32_windows() { return std::make_unique<Win32Windows>(); }
+
+}  // namespace orivane::platform::win32

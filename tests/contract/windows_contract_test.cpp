@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "contract/contract_world.hpp"
+#include "platform/types.hpp"
+
+namespace orivane::contract {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::Rect;
+using platform::WindowHandle;
+using platform::ZPlace;
+namespace ex_style = platform::window_ex_style;
+
+// A window of the test's own, destroyed at the end.
+class TestWindow {
+ public:
+  TestWindow(platform::Windows& windows, Rect rect, std::string title = "Orivane contract")
+      : m_windows(windows),
+        m_handle(made(windows.create_window({.class_name = "OrivaneContract",
+                                             .title = std::move(title),
+                                             .rect = rect,
+                                             .style = platform::window_style::popup,
+                                             .visible = true}))) {}
+  ~TestWindow() { (void)m_windows.destroy_window(m_handle); }
+  TestWindow(const TestWindow&) = delete;
+  TestWindow& operator=(const TestWindow&) = delete;
+  WindowHandle handle() const { return m_handle; }
+
+ private:
+  static WindowHandle made(core::Result<WindowHandle> window) {
+    if (!window) throw std::runtime_error("cannot make a test window: " + window.error().message);
+    return *window;
+  }
+  platform::Windows& m_windows;
+  WindowHandle m_handle;
+};
+
+bool top_most(platform::Windows& windows, WindowHandle window) {
+  return (windows.info(window).value().ex_style & ex_style::topmost) != 0;
+}
+
+std::ptrdiff_t z_index(platform::Windows& windows, WindowHandle window) {
+  const auto all = windows.top_level_windows();
+  return std::find(all.begin(), all.end(), window) - all.begin();
+}
+
+TEST(MonitorsContract, OnePrimaryAndWorkAreasInsideTheirMonitors) {
+  ContractWorld world;
+  const auto monitors = world.platform().monitors.list();
+  ASSERT_TRUE(monitors) << monitors.error().message;
+  ASSERT_FALSE(monitors->empty());
+  EXPECT_EQ(std::count_if(monitors->begin(), monitors->end(), [](const auto& m) { return m.primary; }), 1);
+  for (const auto& monitor : *monitors) {
+    EXPECT_GT(monitor.dpi, 0u);
+    EXPECT_GT(monitor.rect.width(), 0);
+    EXPECT_GE(monitor.work.left, monitor.rect.left);
+    EXPECT_LE(monitor.work.right, monitor.rect.right);
+    EXPECT_GE(monitor.work.top, monitor.rect.top);
+    EXPECT_LE(monitor.work.bottom, monitor.rect.bottom);
+  }
+}
+
+TEST(WindowsContract, AnOwnWindowsRecordStylesOwnerAndProperties) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  ContractWorld world;
+  auto& windows = world.platform().windows;
+  TestWindow window(windows, {100, 120, 500, 420}, "Orivane contract ü");
+  TestWindow owner(windows, {0, 0, 50, 50});
+
+  const auto info = windows.info(window.handle());
+  ASSERT_TRUE(info) << info.error().message;
+  EXPECT_EQ(info->class_name, "OrivaneContract");
+  EXPECT_EQ(info->title, "Orivane contract ü");
+  EXPECT_EQ(info->rect, (Rect{100, 120, 500, 420}));
+  EXPECT_EQ(info->process_id, world.platform().processes.own_process_id());
+  EXPECT_TRUE(info->visible);
+  EXPECT_FALSE(info->parent);
+  EXPECT_TRUE(windows.is_visible(window.handle()));
+  EXPECT_TRUE(windows.find_top_level("OrivaneContract"));
+  EXPECT_FALSE(windows.find_child(window.handle(), "OrivaneContract"));
+  EXPECT_LT(z_index(windows, window.handle()), static_cast<std::ptrdiff_t>(windows.top_level_windows().size()));
+  EXPECT_EQ(windows.root_of(window.handle()), window.handle());
+
+  ASSERT_TRUE(windows.set_rect(window.handle(), {10, 20, 210, 170}));
+  EXPECT_EQ(windows.info(window.handle())->rect, (Rect{10, 20, 210, 170}));
+  ASSERT_TRUE(windows.set_ex_style(window.handle(), ex_style::tool_window | ex_style::no_activate | ex_style::topmost));
+  const auto styled = windows.info(window.handle())->ex_style;
+  EXPECT_EQ(styled & (ex_style::tool_window | ex_style::no_activate | ex_style::topmost),
+            ex_style::tool_window | ex_style::no_activate)
+      << "the top-most bit follows the z-order, not the style";
+  ASSERT_TRUE(windows.set_owner(window.handle(), owner.handle()));
+  EXPECT_EQ(windows.info(window.handle())->owner, owner.handle());
+  ASSERT_TRUE(windows.set_owner(window.handle(), WindowHandle{}));
+  EXPECT_FALSE(windows.info(window.handle())->owner);
+  ASSERT_TRUE(windows.set_property(window.handle(), "Orivane.Mark", 7));
+  EXPECT_EQ(windows.property(window.handle(), "Orivane.Mark"), 7);
+  EXPECT_FALSE(windows.property(window.handle(), "Orivane.Other"));
+  ASSERT_TRUE(windows.show(window.handle(), platform::Visibility::hidden));
+  EXPECT_FALSE(windows.is_visible(window.handle()));
+
+  const WindowHandle gone = [&] {
+    TestWindow brief(windows, {0, 0, 10, 10});
+    return brief.handle();
+  }();
+  const auto missing = windows.info(gone);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().code, platform::error_code::invalid_window_handle);
+}
+
+TEST(WindowsContract, ZOrderBandsAndThePin) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  ContractWorld world;
+  auto& windows = world.platform().windows;
+  TestWindow a(windows, {0, 0, 100, 100});
+  TestWindow b(windows, {0, 0, 100, 100});
+
+  ASSERT_TRUE(windows.set_z_order(a.handle(), ZPlace::topmost));
+  EXPECT_TRUE(top_most(windows, a.handle()));
+  EXPECT_EQ(windows.top_level_windows().front(), a.handle());
+  ASSERT_TRUE(windows.set_z_order(a.handle(), ZPlace::bottom));
+  EXPECT_FALSE(top_most(windows, a.handle()));
+  EXPECT_GT(z_index(windows, a.handle()), z_index(windows, b.handle()));
+
+  ASSERT_TRUE(windows.pin_topmost(a.handle(), true));
+  ASSERT_TRUE(windows.set_z_order(a.handle(), ZPlace::topmost));
+  for (const auto place : {ZPlace::bottom, ZPlace::not_topmost}) {
+    ASSERT_TRUE(windows.set_z_order(a.handle(), place));
+    EXPECT_TRUE(top_most(windows, a.handle())) << "a pinned window stays in the top-most band";
+  }
+  ASSERT_TRUE(windows.pin_topmost(a.handle(), false));
+  ASSERT_TRUE(windows.set_z_order(a.handle(), ZPlace::bottom));
+  EXPECT_FALSE(top_most(windows, a.handle()));
+}
+
+TEST(WindowsContract, RegionsDecideWhereTheWindowTakesThePointer) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  ContractWorld world;
+  auto& windows = world.platform().windows;
+  TestWindow window(windows, {200, 200, 400, 400});
+  ASSERT_TRUE(windows.set_z_order(window.handle(), ZPlace::topmost));
+  const auto hit = [&](platform::Point point) {
+    const auto found = windows.window_from_point(point);
+    return found && windows.root_of(*found) == window.handle();
+  };
+  EXPECT_TRUE(hit({350, 350}));
+
+  const platform::Region corner{{.rect = {0, 0, 100, 100}}};
+  ASSERT_TRUE(windows.set_region(window.handle(), corner));
+  EXPECT_EQ(windows.info(window.handle())->region, corner);
+  EXPECT_TRUE(hit({250, 250}));
+  EXPECT_FALSE(hit({350, 350}));
+
+  ASSERT_TRUE(windows.set_region(window.handle(), platform::Region{}));
+  EXPECT_FALSE(hit({250, 250})) << "an empty region lets every click through";
+  ASSERT_TRUE(windows.set_region(window.handle(), std::nullopt));
+  EXPECT_FALSE(windows.info(window.handle())->region);
+  EXPECT_TRUE(hit({350, 350}));
+}
+
+TEST(WindowsContract, ForegroundAndCommandsWithATimeOut) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  ContractWorld world;
+  auto& windows = world.platform().windows;
+  TestWindow window(windows, {0, 0, 100, 100});
+  ASSERT_TRUE(windows.set_foreground(window.handle()));
+  EXPECT_EQ(windows.foreground(), window.handle());
+  EXPECT_TRUE(windows.send_command(window.handle(), 0x7402, 2000ms));
+  const auto nowhere = windows.send_command(WindowHandle{0x7ff0}, 0x7402, 2000ms);
+  ASSERT_FALSE(nowhere);
+  EXPECT_EQ(nowhere.error().code, platform::error_code::invalid_window_handle);
+}
+
+TEST(WindowsContract, ExplorersDesktopViewAndItsIconToggle) {
+  CONTRACT_REQUIRE(Capability::explorer_desktop);
+  ContractWorld world;
+  auto& windows = world.platform().windows;
+  const auto progman = windows.find_top_level("Progman");
+  ASSERT_TRUE(progman);
+  const auto view = windows.find_child(*progman, "SHELLDLL_DefView");
+  ASSERT_TRUE(view);
+  const auto list = windows.find_child(*view, "SysListView32");
+  ASSERT_TRUE(list);
+  const bool before = windows.is_visible(*list);
+  ASSERT_TRUE(windows.send_command(*view, platform::desktop_icons_toggle_command, 2000ms));
+  EXPECT_NE(windows.is_visible(*list), before);
+  ASSERT_TRUE(windows.send_command(*view, platform::desktop_icons_toggle_command, 2000ms));
+  EXPECT_EQ(windows.is_visible(*list), before);
+}
+
+}  // namespace
+}  // namespace orivane::contract

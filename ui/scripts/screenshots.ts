@@ -1,0 +1,120 @@
+// Starts the program on the demo world (two monitors), opens each overlay's page in headless Chromium at
+// its window's size and writes PNGs into docs/screenshots/. An overlay window is transparent, so each shot
+// is laid over the world's wallpaper as the desktop shows it.
+import { mkdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import type { BrowserContext, Page } from "playwright-core";
+import { bridgeCall } from "../e2e/bridgeCall";
+import { launchBrowser, repoRoot, startProgram } from "../e2e/program";
+import type { MonitorInfo } from "../src/shell/records";
+
+const outDir = join(repoRoot, "docs", "screenshots");
+
+async function overlayPage(browser: BrowserContext, address: string, monitor: MonitorInfo): Promise<Page> {
+  const page = await browser.newPage();
+  await page.setViewportSize({ width: Math.round(monitor.w / monitor.scale), height: Math.round(monitor.h / monitor.scale) });
+  await page.goto(address);
+  await page.locator('main[data-view="OverlayView"]').waitFor();
+  await page.waitForTimeout(1500); // the fences' entrance and the icons
+  return page;
+}
+
+// The transparent page over the wallpaper, composed in the same browser: the wallpaper fills the monitor
+// (the world's style "fill"), the overlay's own pixels lie on top.
+async function shoot(browser: BrowserContext, page: Page, wallpaper: Buffer, name: string) {
+  const overlay = await page.screenshot({ omitBackground: true });
+  const { width, height } = page.viewportSize()!;
+  const sheet = await browser.newPage();
+  await sheet.setViewportSize({ width, height });
+  await sheet.setContent(
+    `<body style="margin:0;width:${width}px;height:${height}px;overflow:hidden;position:relative">
+       <img id=w style="position:absolute;inset:0;width:100%;height:100%;object-fit:cover">
+       <img id=o style="position:absolute;inset:0">
+     </body>`,
+  );
+  await sheet.evaluate(
+    async ({ wallpaper, overlay }) => {
+      const w = document.getElementById("w") as HTMLImageElement;
+      const o = document.getElementById("o") as HTMLImageElement;
+      w.src = `data:image/png;base64,${wallpaper}`;
+      o.src = `data:image/png;base64,${overlay}`;
+      await Promise.all([w.decode(), o.decode()]);
+    },
+    { wallpaper: wallpaper.toString("base64"), overlay: overlay.toString("base64") },
+  );
+  await sheet.screenshot({ path: join(outDir, `${name}.png`) });
+  await sheet.close();
+  console.log(`screenshots: docs/screenshots/${name}.png`);
+}
+
+async function main() {
+  mkdirSync(outDir, { recursive: true });
+  const program = await startProgram({ demo: { monitors: 2 } });
+  const browser = await launchBrowser();
+  try {
+    const first = (await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!;
+    const second = (await program.waitForLine(/^orivane: page overlay-1 (\S+)$/))[1]!;
+    const wallpaper = readFileSync(join(program.worldDir!, "drives", "c", "Users", "user", "Pictures", "Dusk.png"));
+    const probe = await browser.newPage();
+    await probe.goto(first);
+    let monitors: MonitorInfo[] = [];
+    for (let i = 0; i < 50 && monitors.length < 2; i++) {
+      const state = await bridgeCall<{ monitors: MonitorInfo[]; ready: boolean }>(probe, "overlay-0", "get_state");
+      monitors = state.ready ? state.monitors : [];
+      if (monitors.length < 2) await probe.waitForTimeout(200);
+    }
+    await probe.close();
+    const [main, other] = monitors as [MonitorInfo, MonitorInfo];
+
+    let page = await overlayPage(browser, first, main);
+    await shoot(browser, page, wallpaper, "overlay");
+
+    // The fence menu, then the style panel it opens.
+    const title = page.locator("[data-sid] .title-bar").first();
+    await title.click({ button: "right", position: { x: 60, y: 18 } });
+    await page.locator(".menu").waitFor();
+    await page.waitForTimeout(400);
+    await shoot(browser, page, wallpaper, "fence-menu");
+    await page.getByRole("button", { name: "样式与外观…" }).click();
+    await page.getByRole("dialog", { name: "外观" }).waitFor();
+    await page.waitForTimeout(400);
+    await shoot(browser, page, wallpaper, "style-panel");
+    await page.close();
+
+    // The rename prompt (F2 on a selected item).
+    page = await overlayPage(browser, first, main);
+    await page.locator("[data-item]").nth(2).click();
+    await page.keyboard.press("F2");
+    await page.getByRole("dialog", { name: "重命名" }).waitFor();
+    await page.waitForTimeout(400);
+    await shoot(browser, page, wallpaper, "rename-prompt");
+    await page.close();
+
+    // The pin editor from a pin's menu.
+    page = await overlayPage(browser, first, main);
+    await page.locator("[data-pin]").first().click({ button: "right" });
+    await page.getByRole("button", { name: "修改名称与启动目标…" }).click();
+    await page.getByRole("dialog", { name: "修改常用软件" }).waitFor();
+    await page.waitForTimeout(500);
+    await shoot(browser, page, wallpaper, "pin-editor");
+    await page.close();
+
+    // The dock's own menu.
+    page = await overlayPage(browser, first, main);
+    await page.getByRole("button", { name: "整理 · 设置" }).click();
+    await page.locator(".menu").waitFor();
+    await page.waitForTimeout(400);
+    await shoot(browser, page, wallpaper, "dock-menu");
+    await page.close();
+
+    page = await overlayPage(browser, second, other);
+    await shoot(browser, page, wallpaper, "second-monitor");
+    await page.close();
+  } finally {
+    await browser.close();
+    program.process.kill("SIGTERM");
+    await program.exited;
+  }
+}
+
+await main();

@@ -1,0 +1,74 @@
+// The rules of a fence that need no page: what it shows while searched, its badge, its order by name,
+// what a rename selects, how far it may be resized, and its background's tint.
+import type { DesktopItem, Fence, Settings } from "../../shell/records";
+
+export const titleBarHeight = 38;
+export const minFenceW = 180;
+export const minFenceH = 110;
+
+export function shownItems(fence: Pick<Fence, "items">, items: Map<string, DesktopItem>, search: string): DesktopItem[] {
+  const all = fence.items.map((id) => items.get(id)).filter((item): item is DesktopItem => !!item);
+  const needle = search.trim().toLowerCase();
+  if (!needle) return all;
+  return all.filter((item) => item.name.toLowerCase().includes(needle) || item.ext.toLowerCase() === needle);
+}
+
+export function badgeText(shown: number, total: number, searching: boolean): string {
+  return searching ? `${shown}/${total}` : String(total);
+}
+
+// Chinese collation; an id without an item sorts as an empty name.
+export function sortedByName(ids: string[], items: Map<string, DesktopItem>): string[] {
+  const collator = new Intl.Collator("zh-CN");
+  return [...ids].sort((a, b) => collator.compare(items.get(a)?.name ?? "", items.get(b)?.name ?? ""));
+}
+
+// The part before the last dot, or the whole name when no dot follows its first character.
+export function renameSelection(name: string): [number, number] {
+  const dot = name.lastIndexOf(".");
+  return dot > 0 ? [0, dot] : [0, name.length];
+}
+
+export function resized(
+  start: { x: number; y: number; w: number; h: number },
+  dx: number,
+  dy: number,
+  edges: { right: boolean; bottom: boolean },
+  windowW: number,
+  windowH: number,
+): { w: number; h: number } {
+  // The window's edge wins over the minimum only when the minimum would not fit at all.
+  const w = edges.right ? Math.max(minFenceW, Math.min(windowW - start.x, start.w + dx)) : start.w;
+  const h = edges.bottom ? Math.max(minFenceH, Math.min(windowH - start.y, start.h + dy)) : start.h;
+  return { w, h };
+}
+
+export function iconSizeOf(fence: Pick<Fence, "style">, settings: Settings | undefined): number {
+  return fence.style.iconSize || settings?.iconSize || 48;
+}
+
+export function frostOn(fence: Pick<Fence, "style">, settings: Settings | undefined): boolean {
+  return fence.style.frost ?? settings?.frost ?? true;
+}
+
+// A colour from a hand-edited file reaches the page as a style value only: anything but a plain colour
+// form is dropped, so it can never carry a second declaration or a url().
+const colourForm = /^(#[0-9a-f]{3,8}|(rgb|rgba|hsl|hsla)\([0-9.,%\s]+\)|[a-z]{3,20})$/i;
+export function safeColour(value: string | null | undefined): string | undefined {
+  return value && colourForm.test(value.trim()) ? value.trim() : undefined;
+}
+
+export function tintOpacity(fence: Pick<Fence, "style">, imageShown: boolean): number {
+  return fence.style.opacity ?? (imageShown ? 0.3 : 1);
+}
+
+export const fenceColours = [
+  "rgba(18,20,28,.6)",
+  "rgba(255,255,255,.6)",
+  "rgba(40,70,160,.55)",
+  "rgba(20,110,90,.55)",
+  "rgba(140,40,90,.55)",
+  "rgba(170,90,20,.55)",
+  "rgba(90,40,160,.55)",
+];
+export const titleColours = ["#ffffff", "#1c2333", "#ffd166", "#7cf5c8", "#ff8fab"];

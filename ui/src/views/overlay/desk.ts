@@ -1,0 +1,91 @@
+// Which monitor an overlay shows, what belongs on it, and where the wallpaper lies under it.
+import type { MonitorInfo, Settings, WallpaperInfo } from "../../shell/records";
+import { sane, type Work } from "../dock/dockGeometry";
+
+export function overlayMonitor(monitors: MonitorInfo[], label: string): MonitorInfo | undefined {
+  return monitors.find((m) => m.label === label) ?? monitors.find((m) => m.primary);
+}
+
+// Fences and cards of a monitor that went away show on the primary one.
+export function belongsHere(name: string, monitor: MonitorInfo | undefined, monitors: MonitorInfo[]): boolean {
+  if (!monitor) return false;
+  if (name === monitor.name) return true;
+  return monitor.primary && !monitors.some((m) => m.name === name);
+}
+
+export function dockMonitor(monitors: MonitorInfo[], settings: Settings | undefined): MonitorInfo | undefined {
+  return monitors.find((m) => m.name === settings?.dockMonitor) ?? monitors.find((m) => m.primary) ?? monitors[0];
+}
+
+export function workOf(monitor: MonitorInfo | undefined, windowW: number, windowH: number): Work {
+  const work = monitor?.work;
+  if (work && work.length === 4 && work.every(Number.isFinite)) return [work[0], work[1], work[2], work[3]];
+  return [0, 0, windowW, windowH];
+}
+
+export interface WallpaperPlace {
+  url: string | null;
+  x: number;
+  y: number;
+  w: number;
+  h: number;
+  repeat: boolean;
+  color: string;
+}
+
+// The wallpaper as Windows lays it on this monitor, in the overlay's logical pixels, so frosted cards can
+// draw the matching piece of it. A picture of size 0 counts as one with no size.
+export function wallpaperPlace(
+  wallpaper: WallpaperInfo | null,
+  monitor: Pick<MonitorInfo, "w" | "h" | "scale"> | undefined,
+  toUrl: (path: string) => string,
+): WallpaperPlace | null {
+  if (!wallpaper || !monitor) return null;
+  const s = sane(monitor.scale);
+  const W = monitor.w;
+  const H = monitor.h;
+  const A = wallpaper.width;
+  const B = wallpaper.height;
+  if (!wallpaper.path || !(A > 0) || !(B > 0)) {
+    return { url: null, x: 0, y: 0, w: W / s, h: H / s, repeat: false, color: wallpaper.color };
+  }
+  let width = W;
+  let height = H;
+  const style = wallpaper.style;
+  if (style === "fill" || style === "span" || style === "fit") {
+    const k = style === "fit" ? Math.min(W / A, H / B) : Math.max(W / A, H / B);
+    width = A * k;
+    height = B * k;
+  } else if (style === "center" || style === "tile") {
+    width = A;
+    height = B;
+  }
+  const tile = style === "tile";
+  return {
+    url: toUrl(wallpaper.path),
+    x: tile ? 0 : (W - width) / 2 / s,
+    y: tile ? 0 : (H - height) / 2 / s,
+    w: width / s,
+    h: height / s,
+    repeat: tile,
+    color: wallpaper.color,
+  };
+}
+
+// A point in the screen's physical pixels as seen by this overlay, kept within 80 pixels outside it.
+export function screenToWindow(
+  point: [number, number],
+  monitor: Pick<MonitorInfo, "x" | "y" | "scale">,
+  windowW: number,
+  windowH: number,
+): [number, number] {
+  const s = sane(monitor.scale);
+  const x = (point[0] - monitor.x) / s;
+  const y = (point[1] - monitor.y) / s;
+  return [Math.min(windowW + 80, Math.max(-80, x)), Math.min(windowH + 80, Math.max(-80, y))];
+}
+
+// The monitor holding a physical screen point.
+export function monitorAt(monitors: MonitorInfo[], x: number, y: number): MonitorInfo | undefined {
+  return monitors.find((m) => x >= m.x && x < m.x + m.w && y >= m.y && y < m.y + m.h);
+}

@@ -1,0 +1,180 @@
+import { describe, expect, it } from "vitest";
+import { createHandoff } from "../src/views/dock/collectionHandoff";
+import {
+  barHitPad,
+  clampRange,
+  collectionPanel,
+  collectionWindow,
+  dockSizes,
+  pinEditorRect,
+  spaceButtonWidth,
+  type Work,
+} from "../src/views/dock/dockGeometry";
+import { tileHue, tileLetter } from "../src/views/dock/appIcon";
+import { clampDrag, dragTarget, magnify, moved, pinShift } from "../src/views/dock/pinDrag";
+import type { Settings } from "../src/shell/records";
+
+const sizesFor = (settings: Settings, work: Work, extra: Partial<Parameters<typeof dockSizes>[0]> = {}) =>
+  dockSizes({ settings, work, trayShown: false, reducedEffects: false, pinCount: 3, spaceName: "系统", ...extra });
+
+describe("dock geometry", () => {
+  it.each([
+    // settings, work, icon, gap, reserve
+    [{}, [0, 0, 1280, 688], 48, 10, 88],
+    [{ dockIconSize: 72 }, [0, 0, 1000, 800], 72, 10, 112],
+    [{ dockIconSize: 72 }, [0, 0, 400, 800], 55, 10, 95],
+    [{ dockIconSize: 0 }, [0, 0, 1280, 688], 48, 10, 88],
+    [{ dockIconSize: 10 }, [0, 0, 1280, 688], 32, 10, 72],
+    [{ dockBottomGap: 300 }, [0, 0, 1280, 900], 48, 160, 238],
+    [{ dockBottomGap: 30 }, [0, 0, 1280, 250], 48, 0, 78],
+    [{ dockBottomGap: 0 }, [0, 0, 1280, 688], 48, 0, 78],
+  ] as [Settings, Work, number, number, number][])("%j on %j: icon %i, gap %i, reserve %i", (settings, work, icon, gap, reserve) => {
+    const sizes = sizesFor(settings, work);
+    expect([sizes.icon, sizes.gap, sizes.reserve]).toEqual([icon, gap, reserve]);
+  });
+
+  it("counts the tray band into the bar and the reserve only while the row is shown", () => {
+    const plain = sizesFor({ dockTray: true }, [0, 0, 1280, 688]);
+    const withRow = sizesFor({ dockTray: true }, [0, 0, 1280, 688], { trayShown: true });
+    expect([plain.height, plain.reserve]).toEqual([66, 88]);
+    expect([withRow.height, withRow.reserve]).toEqual([96, 118]);
+  });
+
+  it("turns magnification off when the pins overflow or effects are reduced, keeping the top margin", () => {
+    const many = sizesFor({}, [0, 0, 1280, 688], { pinCount: 40 });
+    expect(many.overflow).toBe(true);
+    expect(many.magnifyActive).toBe(false);
+    expect(barHitPad(many, true)).toEqual([Math.ceil(48 * 0.6 + 46), 30, 40, 30]);
+    expect(barHitPad(sizesFor({}, [0, 0, 1280, 688]), true)).toEqual([75, 44, 40, 44]);
+    expect(barHitPad(sizesFor({}, [0, 0, 1280, 688]), false)).toEqual([16, 30, 40, 30]);
+    expect(sizesFor({}, [0, 0, 1280, 688], { reducedEffects: true }).magnify).toBe(1);
+  });
+
+  it.each([
+    ["系统", 48, 91],
+    ["", 48, 72],
+    ["A very long desktop name indeed", 48, 139],
+  ])("space button for %j at icon %i is %i wide", (name, icon, width) => {
+    expect(spaceButtonWidth(name, icon)).toBe(width);
+  });
+
+  it("places the collection panel over the bar and its window inside the work area", () => {
+    const work: Work = [0, 0, 1280, 688];
+    const sizes = sizesFor({}, work);
+    const panel = collectionPanel(work, sizes, { left: 440, top: 612, width: 400 });
+    expect(panel).toEqual({ x: 210, y: 38, w: 860, h: 560, bridge: 14, originX: 264 });
+    const window = collectionWindow(work, panel, { x: 1920, y: 0, scale: 1.5 });
+    expect(window.local).toEqual({ left: 178, top: 14 });
+    expect(window.screen).toEqual({ x: 2187, y: 21, w: 1386, h: 897 });
+    expect(collectionPanel(work, sizes, { left: 1100, top: 612, width: 400 }).x).toBe(1280 - 16 - 860);
+    const small = collectionPanel([0, 0, 300, 200], sizes, { left: 0, top: 124, width: 300 });
+    expect(small.w).toBe(268);
+    expect(small.h).toBe(140);
+  });
+
+  it("never inverts a clamp: a range whose top fell below its bottom keeps the bottom", () => {
+    expect(clampRange(50, 0, 100)).toBe(50);
+    expect(clampRange(-5, 0, 100)).toBe(0);
+    expect(clampRange(50, 10, -20)).toBe(10);
+    expect(pinEditorRect([0, 0, 20, 20], 0, null)).toEqual({ x: 12, y: 12, w: 0, h: 0 });
+    expect(pinEditorRect([0, 0, 1280, 688], 612, 1270)).toEqual({ x: 1280 - 12 - 360, y: 598 - 316, w: 360, h: 316 });
+  });
+});
+
+describe("pin dragging and magnification", () => {
+  const centres = [40, 98, 156, 214];
+  it.each([
+    [0, 0, 0],
+    [0, 60, 1],
+    [0, 29, 0],
+    [0, 29.0001, 1],
+    [3, -500, 0],
+    [1, 1000, 3],
+  ])("pin %i moved by %d lands on %i", (from, dx, to) => {
+    expect(dragTarget(centres, from, clampDrag(centres, from, dx))).toBe(to);
+  });
+
+  it("shifts the pins between source and target by one slot towards the source", () => {
+    expect([0, 1, 2, 3].map((i) => pinShift(i, 0, 2, 58))).toEqual([0, -58, -58, 0]);
+    expect([0, 1, 2, 3].map((i) => pinShift(i, 3, 1, 58))).toEqual([0, 58, 58, 0]);
+    expect(moved(["a", "b", "c", "d"], 0, 2)).toEqual(["b", "c", "a", "d"]);
+  });
+
+  it("grows the slots around the pointer and keeps the row centred", () => {
+    const m = magnify([0, 58, 116], [true, true, true], 58, 48, 1.6);
+    expect(m.scales[1]).toBeCloseTo(1.6);
+    expect(m.scales[0]).toBeCloseTo(1 + 0.6 * Math.exp(-1 / 2.2));
+    expect(m.shifts[0]! + m.shifts[2]!).toBeCloseTo(0);
+    expect(magnify([0, 58], [true, false], null, 48, 1.6).scales).toEqual([1, 1]);
+    expect(magnify([0, 58], [true, false], 58, 48, 1.6).scales[1]).toBe(1);
+  });
+});
+
+describe("the letter tile", () => {
+  it.each([
+    ["  editor", "E"],
+    ["", "?"],
+    ["微信", "微"],
+  ])("%j shows %j", (name, letter) => expect(tileLetter(name)).toBe(letter));
+  it("draws one name in one hue", () => {
+    expect(tileHue("ab")).toBe((97 * 31 + 98) % 360);
+    expect(tileHue("")).toBe(0);
+  });
+});
+
+describe("collection hand-off", () => {
+  function setup() {
+    let now = 1000;
+    const calls: string[] = [];
+    let failShow = false;
+    const handoff = createHandoff({
+      now: () => now,
+      show: async (focus, seq) => {
+        calls.push(`show ${seq} ${focus}`);
+        if (failShow) throw "没有集合窗口";
+      },
+      hide: async () => void calls.push("hide"),
+      onShowFailed: (error) => calls.push(`failed ${String(error)}`),
+      onHideFailed: () => calls.push("hide failed"),
+    });
+    return { handoff, calls, advance: (ms: number) => (now += ms), failShow: () => (failShow = true) };
+  }
+
+  it("opens, closes on the second click and ignores a third within 300 ms", async () => {
+    const { handoff, calls, advance } = setup();
+    await handoff.click(true);
+    await handoff.click(true);
+    advance(200);
+    await handoff.click(true);
+    expect(calls).toEqual(["show 1 true", "hide"]);
+    advance(200);
+    await handoff.click(false);
+    expect(calls.at(-1)).toBe("show 3 false");
+  });
+
+  it("drops a show still queued when the user closes", async () => {
+    const { handoff, calls } = setup();
+    const first = handoff.open(true);
+    const closing = handoff.close();
+    await Promise.all([first, closing]);
+    expect(calls).toEqual(["hide"]);
+  });
+
+  it("a failed show closes unless a newer request came meanwhile", async () => {
+    const { handoff, calls, failShow } = setup();
+    failShow();
+    await handoff.open(true);
+    expect(calls).toEqual(["show 1 true", "hide", "failed 没有集合窗口"]);
+    expect(handoff.state.open).toBe(false);
+  });
+
+  it("re-shows an open collection with the same sequence number and adopts a stored one", async () => {
+    const { handoff, calls } = setup();
+    await handoff.adopt(7);
+    await handoff.reshow();
+    expect(calls).toEqual(["show 7 false", "show 7 false"]);
+    handoff.closedElsewhere();
+    await handoff.reshow();
+    expect(calls).toHaveLength(2);
+  });
+});

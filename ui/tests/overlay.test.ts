@@ -1,0 +1,308 @@
+import { describe, expect, it } from "vitest";
+import { createLifting } from "../src/shell/lift";
+import { createRegionClient, hitRect, parseHitPad } from "../src/shell/region";
+import type { DesktopItem, Fence, MonitorInfo, RegionRect } from "../src/shell/records";
+import { belongsHere, dockMonitor, overlayMonitor, screenToWindow, wallpaperPlace } from "../src/views/overlay/desk";
+import { applyDrop, insertionPoint } from "../src/views/overlay/drop";
+import { menuPlace, promptPlace } from "../src/views/overlay/menuPlace";
+import { snapFence } from "../src/views/overlay/snap";
+import { badgeText, renameSelection, resized, safeColour, shownItems, sortedByName } from "../src/views/fence/fenceRules";
+
+describe("hit areas", () => {
+  it("turns a box into a device-pixel shape with 2 px of slack and its margins", () => {
+    expect(hitRect({ left: 10, top: 20, width: 100, height: 40 }, 12, parseHitPad("4"), false, 1.5)).toEqual({
+      x: 6,
+      y: 21,
+      w: 168,
+      h: 78,
+      r: 24,
+      ellipse: false,
+    });
+    expect(hitRect({ left: 0, top: 0, width: 10, height: 10 }, 5, [0, 0, 0, 0], true, 0)).toEqual({
+      x: -2,
+      y: -2,
+      w: 14,
+      h: 14,
+      r: 0,
+      ellipse: true,
+    });
+  });
+
+  it.each([
+    ["8 14 16 14", [8, 14, 16, 14]],
+    ["6", [6, 6, 6, 6]],
+    ["4 10", [4, 10, 4, 10]],
+    ["1 2 3", [1, 2, 3, 2]],
+    ["18,30,42,30", [18, 30, 42, 30]],
+    ["wide", [0, 0, 0, 0]],
+    ["4 x", [0, 0, 0, 0]],
+    ["", [0, 0, 0, 0]],
+    [undefined, [0, 0, 0, 0]],
+  ])("pad %j reads as %j", (text, pad) => expect(parseHitPad(text)).toEqual(pad));
+});
+
+function regionHarness() {
+  const sent: (RegionRect[] | null)[] = [];
+  const frames: (() => void)[] = [];
+  const timers: { fn: () => void; ms: number }[] = [];
+  let shapes: RegionRect[] = [{ x: 0, y: 0, w: 10, h: 10, r: 0, ellipse: false }];
+  const client = createRegionClient({
+    collect: () => shapes,
+    setRegion: async (rects) => void sent.push(rects),
+    frame: (callback) => void frames.push(callback),
+    setTimer: (fn, ms) => timers.push({ fn, ms }) - 1,
+    clearTimer: (handle) => {
+      if (typeof handle === "number" && timers[handle]) timers[handle]!.fn = () => {};
+    },
+    setLiftedClass: () => {},
+  });
+  const flushFrames = async () => {
+    for (const frame of frames.splice(0)) frame();
+    await client.flushRegion();
+  };
+  return { client, sent, frames, timers, flushFrames, setShapes: (next: RegionRect[]) => (shapes = next) };
+}
+
+describe("the region client", () => {
+  it("sends an unchanged region once, but a settle sends it again after its delay", async () => {
+    const { client, sent, timers, flushFrames } = regionHarness();
+    await client.sendRegion();
+    await client.sendRegion();
+    expect(sent).toHaveLength(1);
+    client.settleRegion();
+    await flushFrames();
+    expect(sent).toHaveLength(1);
+    expect(timers.at(-1)!.ms).toBe(320);
+    timers.at(-1)!.fn();
+    await client.flushRegion();
+    expect(sent).toHaveLength(2);
+  });
+
+  it("asks for at most one frame at a time", () => {
+    const { client, frames } = regionHarness();
+    client.scheduleRegion();
+    client.scheduleRegion();
+    expect(frames).toHaveLength(1);
+  });
+
+  it("takes the whole window while held, and settles when the last hold goes", async () => {
+    const { client, sent, timers, flushFrames } = regionHarness();
+    const first = client.holdFullHit();
+    const second = client.holdFullHit();
+    await client.flushRegion();
+    expect(sent).toEqual([null]);
+    first();
+    first();
+    expect(timers).toHaveLength(0);
+    second();
+    await flushFrames();
+    expect(sent.at(-1)).toEqual([{ x: 0, y: 0, w: 10, h: 10, r: 0, ellipse: false }]);
+    expect(client.held).toBe(false);
+  });
+});
+
+describe("lifting", () => {
+  function liftHarness(covered: () => Promise<boolean>) {
+    const calls: string[] = [];
+    const frames: (() => void)[] = [];
+    const lifting = createLifting({
+      covered,
+      raise: async (on) => void calls.push(`raise ${on}`),
+      setDeskLifted: (on) => calls.push(`lifted ${on}`),
+      scheduleRegion: () => calls.push("schedule"),
+      flushRegion: async () => void calls.push("flush"),
+      frame: (callback) => void frames.push(callback),
+    });
+    const runFrames = async () => {
+      for (let i = 0; i < 6; i++) {
+        for (const frame of frames.splice(0)) frame();
+        await new Promise((resolve) => setTimeout(resolve, 0));
+      }
+    };
+    return { lifting, calls, runFrames };
+  }
+  const popup = { getBoundingClientRect: () => ({ x: 10, y: 10, width: 200, height: 100 }) } as unknown as Element;
+
+  it("raises over a covered pop-up and lowers when the last one closes", async () => {
+    const { lifting, calls, runFrames } = liftHarness(async () => true);
+    const remove = lifting.registerLifter(() => popup);
+    await runFrames();
+    expect(calls).toEqual(["lifted true", "flush", "raise true"]);
+    remove();
+    await lifting.updateLift();
+    expect(calls.slice(3)).toEqual(["lifted false", "schedule", "raise false"]);
+  });
+
+  it("treats a failing covered test as not covered", async () => {
+    const { lifting, calls, runFrames } = liftHarness(() => Promise.reject("Command overlay_covered not found"));
+    lifting.registerLifter(() => popup);
+    await runFrames();
+    expect(calls).toEqual([]);
+    expect(lifting.lifted).toBe(false);
+  });
+});
+
+const monitor = (name: string, label: string, primary: boolean, extra: Partial<MonitorInfo> = {}): MonitorInfo => ({
+  name,
+  label,
+  x: 0,
+  y: 0,
+  w: 1920,
+  h: 1080,
+  scale: 1,
+  work: [0, 0, 1920, 1032],
+  primary,
+  ...extra,
+});
+
+describe("what an overlay shows", () => {
+  const monitors = [monitor("\\\\.\\DISPLAY1", "overlay-0", true), monitor("\\\\.\\DISPLAY2", "overlay-1", false, { x: 1920 })];
+
+  it.each([
+    ["\\\\.\\DISPLAY1", "overlay-0", true],
+    ["\\\\.\\DISPLAY1", "overlay-1", false],
+    ["\\\\.\\DISPLAY9", "overlay-0", true],
+    ["\\\\.\\DISPLAY9", "overlay-1", false],
+    ["\\\\.\\DISPLAY2", "overlay-1", true],
+  ])("a fence on %s shows on %s: %s", (name, label, shown) => {
+    expect(belongsHere(name, overlayMonitor(monitors, label), monitors)).toBe(shown);
+  });
+
+  it("hosts the dock on the named monitor, else the primary, else the first", () => {
+    expect(dockMonitor(monitors, { dockMonitor: "\\\\.\\DISPLAY2" })?.label).toBe("overlay-1");
+    expect(dockMonitor(monitors, { dockMonitor: "gone" })?.label).toBe("overlay-0");
+    expect(dockMonitor([monitors[1]!], {})?.label).toBe("overlay-1");
+    expect(overlayMonitor(monitors, "overlay-7")?.label).toBe("overlay-0");
+  });
+
+  const url = (path: string) => `url:${path}`;
+  it.each([
+    ["fill", 1000, 500, { x: -120, y: 0, w: 2160, h: 1080, repeat: false }],
+    ["fit", 1000, 500, { x: 0, y: 60, w: 1920, h: 960, repeat: false }],
+    ["center", 1000, 500, { x: 460, y: 290, w: 1000, h: 500, repeat: false }],
+    ["tile", 1000, 500, { x: 0, y: 0, w: 1000, h: 500, repeat: true }],
+    ["stretch", 1000, 500, { x: 0, y: 0, w: 1920, h: 1080, repeat: false }],
+  ])("wallpaper style %s lies where Windows draws it", (style, width, height, place) => {
+    const placed = wallpaperPlace({ path: "C:\\w.png", width, height, style, color: "#000" }, monitor("a", "overlay-0", true), url);
+    expect(placed).toEqual({ url: "url:C:\\w.png", color: "#000", ...place });
+  });
+
+  it("a picture of size 0 or a broken scale counts as none", () => {
+    const plain = { url: null, x: 0, y: 0, w: 1920, h: 1080, repeat: false, color: "#123" };
+    expect(wallpaperPlace({ path: "C:\\w.png", width: 0, height: 0, style: "fill", color: "#123" }, monitor("a", "o", true), url)).toEqual(plain);
+    expect(wallpaperPlace({ path: null, width: 10, height: 10, style: "fill", color: "#123" }, monitor("a", "o", true, { scale: -1 }), url)).toEqual(plain);
+    expect(wallpaperPlace({ path: null, width: 10, height: 10, style: "fill", color: "#123" }, monitor("a", "o", true, { scale: Number.NaN }), url)).toEqual(plain);
+    expect(wallpaperPlace(null, monitor("a", "o", true), url)).toBeNull();
+    expect(screenToWindow([5000, -500], { x: 0, y: 0, scale: 0 }, 1920, 1080)).toEqual([2000, -80]);
+  });
+});
+
+describe("snapping a moved fence", () => {
+  const work: [number, number, number, number] = [0, 0, 1280, 688];
+  const others = [{ x: 400, y: 100, w: 300, h: 200 }];
+  it.each([
+    [{ x: 15, y: 15 }, { x: 12, y: 12 }],
+    [{ x: 25, y: 30 }, { x: 25, y: 30 }],
+    [{ x: 708, y: 95 }, { x: 712, y: 100 }],
+    [{ x: 395, y: 305 }, { x: 400, y: 312 }],
+    [{ x: 960, y: 470 }, { x: 968, y: 476 }],
+    [{ x: -50, y: 900 }, { x: 0, y: 682 }],
+  ])("%j snaps to %j", (at, snapped) => {
+    expect(snapFence({ ...at, w: 300, h: 200 }, work, others, 1280, 720)).toEqual(snapped);
+  });
+
+  it("never inverts: a fence wider than the window stays at 0, a window under 38 px keeps the top at 0", () => {
+    expect(snapFence({ x: 100, y: 5, w: 2000, h: 200 }, work, [], 1280, 30)).toEqual({ x: 0, y: 0 });
+  });
+});
+
+describe("dropping an item", () => {
+  const tiles = [
+    { id: "a", left: 0, top: 0, right: 80, bottom: 80 },
+    { id: "b", left: 80, top: 0, right: 160, bottom: 80 },
+    { id: "c", left: 0, top: 80, right: 80, bottom: 160 },
+  ];
+  it.each([
+    [10, 40, "a", "b"],
+    [10, 40, "x", "a"],
+    [60, 40, "a", "b"],
+    [100, 40, "x", "b"],
+    [150, 40, "x", "c"],
+    [100, 120, "x", ""],
+    [10, 120, "c", ""],
+    [10, 120, "x", "c"],
+  ])("at (%i, %i) dragging %s lands before %j", (x, y, dragged, before) => {
+    expect(insertionPoint(tiles, dragged, x, y)).toBe(before);
+  });
+
+  it("moves the item out of every fence into the target before the point, or at the end", () => {
+    const fences = [{ id: "f1", items: ["a", "b"] }, { id: "f2", items: ["c", "d"] }] as Fence[];
+    expect(applyDrop(fences, "a", "f2", "d")).toBe(1);
+    expect(fences.map((f) => f.items)).toEqual([["b"], ["c", "a", "d"]]);
+    expect(applyDrop(fences, "b", "f2", "gone")).toBe(3);
+    expect(applyDrop(fences, "c", "nowhere", "")).toBeNull();
+    expect(fences.map((f) => f.items)).toEqual([[], ["c", "a", "d", "b"]]);
+  });
+});
+
+describe("placing menus and prompts", () => {
+  it.each([
+    [100, 100, "right", "down"],
+    [1700, 100, "left", "down"],
+    [100, 900, "right", "up"],
+    [100, 300, "right", "down"],
+  ])("a menu at (%i, %i) opens %s and %s", (x, y, h, v) => {
+    expect(menuPlace(x, y, 1920, 1080)).toEqual({ h, v });
+  });
+  it("keeps the rename prompt inside the window", () => {
+    expect(promptPlace(10, 10, 1920, 1080)).toEqual({ left: 8, top: 18 });
+    expect(promptPlace(1910, 1075, 1920, 1080)).toEqual({ left: 1632, top: 970 });
+  });
+});
+
+describe("fence rules", () => {
+  const item = (id: string, name: string, ext: string): DesktopItem => ({ id, path: id, name, ext, kind: "file", category: "docs" });
+  const items = new Map([
+    ["1", item("1", "Foo bar", "txt")],
+    ["2", item("2", "Editor", "lnk")],
+    ["3", item("3", "FOOD", "lnk")],
+    ["4", item("4", "阿里", "txt")],
+  ]);
+  it.each([
+    ["", ["1", "2", "3", "4"]],
+    ["lnk", ["2", "3"]],
+    ["foo", ["1", "3"]],
+    ["  FOO ", ["1", "3"]],
+    ["zzz", []],
+  ])("search %j shows %j", (text, ids) => {
+    expect(shownItems({ items: ["1", "gone", "2", "3", "4"] }, items, text).map((i) => i.id)).toEqual(ids);
+  });
+
+  it("sorts by name with the Chinese collation (阿 reads as a), missing items first", () => {
+    expect(sortedByName(["2", "gone", "1", "4"], items)).toEqual(["gone", "4", "2", "1"]);
+    expect(badgeText(2, 5, true)).toBe("2/5");
+    expect(badgeText(2, 5, false)).toBe("5");
+  });
+
+  it.each([
+    ["Readme.txt", [0, 6]],
+    ["Foo", [0, 3]],
+    [".gitignore", [0, 10]],
+    ["a.b.c", [0, 3]],
+  ])("renaming %j selects %j", (name, range) => expect(renameSelection(name)).toEqual(range));
+
+  it("resizes within the minimum and the window", () => {
+    const start = { x: 100, y: 100, w: 300, h: 200 };
+    expect(resized(start, -500, -500, { right: true, bottom: true }, 1920, 1080)).toEqual({ w: 180, h: 110 });
+    expect(resized(start, 5000, 5000, { right: true, bottom: false }, 1920, 1080)).toEqual({ w: 1820, h: 200 });
+  });
+
+  it.each([
+    ["rgba(40,70,160,.55)", "rgba(40,70,160,.55)"],
+    ["#1c2333aa", "#1c2333aa"],
+    ["red", "red"],
+    ["red;background:url(x)", undefined],
+    ["url(javascript:alert(1))", undefined],
+    ["", undefined],
+  ])("colour %j is drawn as %j", (value, drawn) => expect(safeColour(value)).toBe(drawn));
+});
