@@ -1,4 +1,4 @@
-// Fills a simulated world with a demo desktop for `scripts/run` and the start-up benchmark: folders,
+// Fills a simulated world with a demo desktop for `scripts/run`, `scripts/measure-memory` and the start-up benchmark: folders,
 // documents, pictures, archives, shortcuts to programs and games, internet links and executables.
 // Usage: orivane_demo_world <world folder> [extra items]
 
