@@ -65,10 +65,12 @@ void refresh_desktop(const DesktopContext& desktop) {
       std::lock_guard monitors_guard(state.monitors.mutex);
       monitors = state.monitors.value;
     }
-    organize_fences(main.config, main.items, monitors, OrganizeRun::new_items);
+    // An unchanged desktop leaves the configuration as it was: saving it again would rewrite the whole file.
+    if (organize_fences(main.config, main.items, monitors, OrganizeRun::new_items) == FencesChange::changed) {
+      state.dirty.store(true);
+    }
     main.ready = true;
   }
-  state.dirty.store(true);
   if (!batch.empty()) {
     std::lock_guard jobs_guard(state.icon_jobs.mutex);
     // A closed channel means the icon thread has ended; the icons then stay absent.

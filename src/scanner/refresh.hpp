@@ -1,8 +1,8 @@
 #pragma once
 // The desktop refresh: the one path by which a change of the desktop folders reaches the program (folder
 // watcher, organise commands, rename, space switches, start-up). It rescans, keeps the icons of unchanged
-// items, queues icon jobs for the rest, puts new items into fences, marks the configuration dirty and
-// broadcasts the state.
+// items, queues icon jobs for the rest, puts new items into fences, marks the configuration dirty when the
+// fences changed and broadcasts the state.
 
 #include <functional>
 

@@ -23,7 +23,10 @@ void organize_unplaced_items(AppState& state) {
     std::lock_guard guard(state.main.mutex);
     auto& main = state.main.value;
     if (!main.ready) return;  // the first refresh files everything itself
-    scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::new_items);
+    if (scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::new_items) ==
+        scanner::FencesChange::none) {
+      return;
+    }
   }
   state.dirty = true;
 }
