@@ -76,7 +76,7 @@ void StartupToReadyState(benchmark::State& bench) {
       }
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    benchmark::DoNotOptimize(lib::write_state(lib::build_state_snapshot(state, *platform)).size());
+    benchmark::DoNotOptimize(lib::state_text(state, *platform).size());
     bench.PauseTiming();
     workers->reset();
     fs::remove_all(data);

@@ -1,5 +1,6 @@
-// Fills a simulated world with a demo desktop for `scripts/run`, `scripts/measure-memory` and the start-up benchmark: folders,
-// documents, pictures, archives, shortcuts to programs and games, internet links and executables.
+// Fills a simulated world with a demo desktop for `scripts/run`, `scripts/measure-memory` and the start-up
+// benchmark: folders, documents, pictures, archives, shortcuts to programs and games, internet links and
+// executables.
 // Usage: orivane_demo_world <world folder> [extra items]
 
 #include <cstdio>

@@ -33,7 +33,7 @@ CommandOutcome commit(const Desktop& desktop) {
 CommandOutcome get_state(CommandCall& call) {
   const Desktop desktop = desktop_of(call.app);
   boost::system::error_code error;
-  auto value = boost::json::parse(write_state(build_state_snapshot(desktop.state, desktop.platform)), error);
+  auto value = boost::json::parse(state_text(desktop.state, desktop.platform), error);
   if (error) return core::Error{0, error.message()};
   return value;
 }
