@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "lib/app_state.hpp"
-#include "lib/snapshot/state_snapshot.hpp"
+#include "app/app_state.hpp"
+#include "app/snapshot/state_snapshot.hpp"
 #include "platform/platform.hpp"
 #include "support/ratio_reporter.hpp"
 #include "webshell/bridge/protocol.hpp"
@@ -27,7 +27,7 @@ constexpr int fence_count = 200;
 
 struct Fixture {
   std::unique_ptr<platform::Platform> platform;
-  std::unique_ptr<lib::AppState> state;
+  std::unique_ptr<app::AppState> state;
 };
 
 Fixture& fixture() {
@@ -38,7 +38,7 @@ Fixture& fixture() {
     Fixture f;
     auto built = platform::make_platform({.sim_root = (root / "world").string()});
     f.platform = std::move(built.value());
-    f.state = std::make_unique<lib::AppState>(f.platform->files.from_outside((root / "data").string()),
+    f.state = std::make_unique<app::AppState>(f.platform->files.from_outside((root / "data").string()),
                                               config::Config{}, true);
     auto& main = f.state->main.value;
     static const char* const kinds[] = {"file", "folder", "shortcut", "url"};
@@ -71,14 +71,14 @@ void BuildAndWriteState(benchmark::State& bench) {
   auto& f = fixture();
   core::json::Writer& kept = f.state->broadcast.value;
   for (auto _ : bench) {
-    lib::write_state(kept, *f.state, *f.platform);
+    app::write_state(kept, *f.state, *f.platform);
     benchmark::DoNotOptimize(webshell::bridge::write_event_json("state", kept.text()).size());
   }
 }
 
 void SerializeSameDocument(benchmark::State& bench) {
   auto& f = fixture();
-  const boost::json::value document = boost::json::parse(lib::state_text(*f.state, *f.platform));
+  const boost::json::value document = boost::json::parse(app::state_text(*f.state, *f.platform));
   for (auto _ : bench) benchmark::DoNotOptimize(boost::json::serialize(document).size());
 }
 

@@ -1,0 +1,14 @@
+#include "app/broadcast.hpp"
+
+#include "app/snapshot/state_snapshot.hpp"
+
+namespace orivane::app {
+
+void broadcast_state(webshell::Application& app, AppState& state, platform::Platform& platform) {
+  std::lock_guard order(state.broadcast.mutex);
+  core::json::Writer& out = state.broadcast.value;
+  write_state(out, state, platform);
+  app.emit_all_json("state", out.text());
+}
+
+}  // namespace orivane::app

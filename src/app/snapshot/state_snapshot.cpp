@@ -1,0 +1,192 @@
+#include "app/snapshot/state_snapshot.hpp"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "app/snapshot/wallpaper_style.hpp"
+#include "classify/categories.hpp"
+#include "core/json/json.hpp"
+#include "win/launch_target.hpp"
+
+namespace orivane::app {
+namespace {
+
+namespace json = core::json;
+
+void write_number(json::Writer& out, double value) {
+  if (std::isfinite(value)) {
+    out.number(value);
+  } else {
+    out.null();
+  }
+}
+
+void write_monitor(json::Writer& out, const scanner::MonitorInfo& monitor) {
+  out.begin_object();
+  out.key("name");
+  out.string(monitor.name);
+  out.key("label");
+  out.string(monitor.label);
+  out.key("x");
+  out.integer(std::int64_t{monitor.x});
+  out.key("y");
+  out.integer(std::int64_t{monitor.y});
+  out.key("w");
+  out.integer(std::int64_t{monitor.w});
+  out.key("h");
+  out.integer(std::int64_t{monitor.h});
+  out.key("scale");
+  write_number(out, monitor.scale);
+  out.key("work");
+  out.begin_array();
+  for (const double value : {monitor.work.x, monitor.work.y, monitor.work.w, monitor.work.h}) write_number(out, value);
+  out.end_array();
+  out.key("primary");
+  out.boolean(monitor.primary);
+  out.end_object();
+}
+
+void write_categories(json::Writer& out) {
+  out.begin_array();
+  for (const auto& category : classify::CategoryTable) {
+    out.begin_object();
+    out.key("id");
+    out.string(category.key);
+    out.key("name");
+    out.string(category.label);
+    out.key("order");
+    out.integer(static_cast<std::uint64_t>(category.rank));
+    out.end_object();
+  }
+  out.end_array();
+}
+
+// Writes a record as its field table does, except the keys `replace` writes itself (it returns true for those).
+template <typename R, typename Replace>
+void write_replacing(json::Writer& out, const R& record, const Replace& replace) {
+  out.begin_object();
+  for (const auto& field : json_record(std::type_identity<R>{}).fields()) {
+    out.key(field.key());
+    if (!replace(field.key())) field.write(out, record);
+  }
+  out.end_object();
+}
+
+// Whether each top-level pin's target is missing, by target: asked of the file system before the main lock.
+using MissingTargets = std::map<std::string, bool, std::less<>>;
+
+void write_config(json::Writer& out, const config::Config& config, platform::Platform& platform,
+                  const MissingTargets& missing) {
+  const auto missing_of = [&](const config::Pin& pin) {
+    const auto known = missing.find(pin.target);
+    // A pin added since the targets were gathered is asked now.
+    return known != missing.end() ? known->second : !win::is_launch_target(platform.files, platform.shell, pin.target);
+  };
+  write_replacing(out, config, [&](std::string_view key) {
+    if (key == "pins") {
+      out.begin_array();
+      for (const auto& pin : config.pins) {
+        write_replacing(out, pin, [&](std::string_view pin_key) {
+          if (pin_key != "missing") return false;
+          out.boolean(missing_of(pin));
+          return true;
+        });
+      }
+      out.end_array();
+      return true;
+    }
+    if (key == "spaces") {
+      // A space's fences are its own stored layout; pages show only the active fences.
+      out.begin_array();
+      for (const auto& space : config.spaces) {
+        write_replacing(out, space, [&](std::string_view space_key) {
+          if (space_key != "fences") return false;
+          out.begin_array();
+          out.end_array();
+          return true;
+        });
+      }
+      out.end_array();
+      return true;
+    }
+    return false;
+  });
+}
+
+void write_items(json::Writer& out, const scanner::ItemMap& items) {
+  std::vector<const scanner::DesktopItem*> by_name;
+  by_name.reserve(items.size());
+  for (const auto& [id, item] : items) by_name.push_back(&item);
+  std::stable_sort(by_name.begin(), by_name.end(),
+                   [](const scanner::DesktopItem* a, const scanner::DesktopItem* b) { return a->name < b->name; });
+  out.begin_array();
+  for (const scanner::DesktopItem* item : by_name) json::write(out, *item);
+  out.end_array();
+}
+
+}  // namespace
+
+void write_state(json::Writer& out, AppState& state, platform::Platform& platform) {
+  std::vector<std::string> pin_targets;
+  std::uint32_t frost_blur = 0;
+  {
+    std::lock_guard guard(state.main.mutex);
+    for (const auto& pin : state.main.value.config.pins) pin_targets.push_back(pin.target);
+    frost_blur = state.main.value.config.settings.frost_blur;
+  }
+  MissingTargets missing;
+  for (auto& target : pin_targets) {
+    const bool absent = !win::is_launch_target(platform.files, platform.shell, target);
+    missing.insert_or_assign(std::move(target), absent);
+  }
+  std::vector<scanner::MonitorInfo> monitors;
+  {
+    std::lock_guard guard(state.monitors.mutex);
+    monitors = state.monitors.value;
+  }
+  WallpaperInfo wallpaper;
+  const WallpaperStyle style = read_wallpaper_style(platform);
+  wallpaper.style = style.style;
+  wallpaper.color = style.color;
+  if (style.path) {
+    resolve_blurred_wallpaper(platform.files, state.data_dir, *style.path, frost_blur, state.wallpaper_cache.mutex,
+                              state.wallpaper_cache.value, wallpaper);
+  }
+
+  out.clear();
+  out.begin_object();
+  bool ready = false;
+  bool can_sync = true;
+  {
+    std::lock_guard guard(state.main.mutex);
+    const MainState& main = state.main.value;
+    out.key("config");
+    write_config(out, main.config, platform, missing);
+    out.key("items");
+    write_items(out, main.items);
+    ready = main.ready;
+    can_sync = can_sync_desktop(main.config.system_desktop);
+  }
+  out.key("monitors");
+  out.begin_array();
+  for (const auto& monitor : monitors) write_monitor(out, monitor);
+  out.end_array();
+  out.key("categories");
+  write_categories(out);
+  out.key("wallpaper");
+  json::write(out, wallpaper);
+  out.key("ready");
+  out.boolean(ready);
+  out.key("canSyncDesktop");
+  out.boolean(can_sync);
+  out.end_object();
+}
+
+std::string state_text(AppState& state, platform::Platform& platform) {
+  json::Writer out(json::Layout::compact);
+  write_state(out, state, platform);
+  return out.take();
+}
+
+}  // namespace orivane::app
