@@ -42,7 +42,7 @@ TEST(StateSnapshot, WritesTheLiveStateAsPagesExpectIt) {
   Desk desk;
   desk.world.put("C:\\Tools\\here.exe", "MZ");
   desk.add_item("C:\\Users\\user\\Desktop\\b.txt", "b.txt");
-  desk.add_item("C:\\Users\\user\\Desktop\\A.txt", "A.txt");
+  desk.add_item("C:\\Users\\user\\Desktop\\C.txt", "C.txt");
   desk.add_item("C:\\Users\\user\\Desktop\\a.txt", "a.txt");
   desk.edit([](app::MainState& main) {
     main.config.pins = {{.id = "p1", .target = "C:\\Tools\\here.exe", .missing = true},
@@ -70,7 +70,7 @@ TEST(StateSnapshot, WritesTheLiveStateAsPagesExpectIt) {
   EXPECT_EQ(space.at("pins").as_array().at(0).at("missing"), false) << "only the top-level pins are asked again";
   std::vector<std::string> names;
   for (const auto& item : state.at("items").as_array()) names.emplace_back(item.at("name").as_string());
-  EXPECT_EQ(names, (std::vector<std::string>{"A.txt", "a.txt", "b.txt"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"C.txt", "a.txt", "b.txt"}));
   EXPECT_EQ(state.at("ready"), true);
 
   auto stored = desk.config();
