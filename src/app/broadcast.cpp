@@ -5,10 +5,10 @@
 namespace orivane::app {
 
 void broadcast_state(webshell::Application& app, AppState& state, platform::Platform& platform) {
-  std::lock_guard order(state.broadcast.mutex);
-  core::json::Writer& out = state.broadcast.value;
-  write_state(out, state, platform);
-  app.emit_all_json("state", out.text());
+  state.broadcast.with([&](core::json::Writer& out) {
+    write_state(out, state, platform);
+    app.emit_all_json("state", out.text());
+  });
 }
 
 }  // namespace orivane::app

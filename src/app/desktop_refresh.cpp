@@ -10,24 +10,19 @@ namespace orivane::app {
 void refresh_desktop(const Desktop& desktop) {
   AppState& state = desktop.state;
   scanner::RefreshResult refreshed;
-  {
-    std::lock_guard main_guard(state.main.mutex);
-    MainState& main = state.main.value;
-    std::vector<scanner::MonitorInfo> monitors;
-    {
-      std::lock_guard monitors_guard(state.monitors.mutex);
-      monitors = state.monitors.value;
-    }
+  state.main.with([&](MainState& main) {
+    const std::vector<scanner::MonitorInfo> monitors = state.monitors.copy();
     refreshed =
         scanner::refresh_model({main.config, main.items, main.scan_cache}, monitors, desktop.platform, state.icons_dir);
     main.ready = true;
-  }
+  });
   // An unchanged desktop leaves the configuration as it was: saving it again would rewrite the whole file.
   if (refreshed.fences == scanner::FencesChange::changed) state.dirty.store(true);
   if (!refreshed.icons.empty()) {
-    std::lock_guard jobs_guard(state.icon_jobs.mutex);
-    // A closed channel means the icon thread has ended; the icons then stay absent.
-    if (state.icon_jobs.value) (void)state.icon_jobs.value->send(std::move(refreshed.icons));
+    state.icon_jobs.with([&](auto& jobs) {
+      // A closed channel means the icon thread has ended; the icons then stay absent.
+      if (jobs) (void)jobs->send(std::move(refreshed.icons));
+    });
   }
   if (desktop.broadcast_state) desktop.broadcast_state();
 }
@@ -38,8 +33,9 @@ void refresh_desktop_now(const Desktop& desktop) {
 }
 
 std::vector<std::string> desktop_watch_folders(const Desktop& desktop) {
-  std::lock_guard main_guard(desktop.state.main.mutex);
-  return scanner::desktop_watch_folders(desktop.state.main.value.config, desktop.platform.known_folders);
+  return desktop.state.main.with([&](const MainState& main) {
+    return scanner::desktop_watch_folders(main.config, desktop.platform.known_folders);
+  });
 }
 
 }  // namespace orivane::app

@@ -17,8 +17,7 @@ struct Desk {
   app::AppState state{"C:\\data", config::default_config(), true};
 
   void edit(const std::function<void(app::MainState&)>& change) {
-    std::lock_guard guard(state.main.mutex);
-    change(state.main.value);
+    state.main.with([&](app::MainState& main) { change(main); });
   }
   void add_item(const std::string& path, const std::string& name) {
     edit([&](app::MainState& main) {
@@ -27,8 +26,7 @@ struct Desk {
     });
   }
   config::Config config() {
-    std::lock_guard guard(state.main.mutex);
-    return state.main.value.config;
+    return state.main.with([](const app::MainState& main) { return main.config; });
   }
 };
 

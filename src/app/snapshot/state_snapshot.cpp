@@ -130,44 +130,38 @@ void write_items(json::Writer& out, const scanner::ItemMap& items) {
 void write_state(json::Writer& out, AppState& state, platform::Platform& platform) {
   std::vector<std::string> pin_targets;
   std::uint32_t frost_blur = 0;
-  {
-    std::lock_guard guard(state.main.mutex);
-    for (const auto& pin : state.main.value.config.pins) pin_targets.push_back(pin.target);
-    frost_blur = state.main.value.config.settings.frost_blur;
-  }
+  state.main.with([&](const MainState& main) {
+    for (const auto& pin : main.config.pins) pin_targets.push_back(pin.target);
+    frost_blur = main.config.settings.frost_blur;
+  });
   MissingTargets missing;
   for (auto& target : pin_targets) {
     const bool absent = !win::is_launch_target(platform.files, platform.shell, target);
     missing.insert_or_assign(std::move(target), absent);
   }
-  std::vector<scanner::MonitorInfo> monitors;
-  {
-    std::lock_guard guard(state.monitors.mutex);
-    monitors = state.monitors.value;
-  }
+  const std::vector<scanner::MonitorInfo> monitors = state.monitors.copy();
   WallpaperInfo wallpaper;
   const WallpaperStyle style = read_wallpaper_style(platform);
   wallpaper.style = style.style;
   wallpaper.color = style.color;
   if (style.path) {
-    resolve_blurred_wallpaper(platform.files, state.data_dir, *style.path, frost_blur, state.wallpaper_cache.mutex,
-                              state.wallpaper_cache.value, wallpaper);
+    state.wallpaper_cache.with([&](WallpaperCache& cache) {
+      resolve_blurred_wallpaper(platform.files, state.data_dir, *style.path, frost_blur, cache, wallpaper);
+    });
   }
 
   out.clear();
   out.begin_object();
   bool ready = false;
   bool can_sync = true;
-  {
-    std::lock_guard guard(state.main.mutex);
-    const MainState& main = state.main.value;
+  state.main.with([&](const MainState& main) {
     out.key("config");
     write_config(out, main.config, platform, missing);
     out.key("items");
     write_items(out, main.items);
     ready = main.ready;
     can_sync = can_sync_desktop(main.config.system_desktop);
-  }
+  });
   out.key("monitors");
   out.begin_array();
   for (const auto& monitor : monitors) write_monitor(out, monitor);
