@@ -18,6 +18,8 @@
 
 #include "config/records.hpp"
 #include "core/channel.hpp"
+#include "core/dirty_flag.hpp"
+#include "core/timer.hpp"
 #include "core/winpath.hpp"
 #include "lib/snapshot/wallpaper_copy.hpp"
 #include "lib/taskbar_guard.hpp"
@@ -69,9 +71,12 @@ struct AppState {
   // The native window of each page label that has one (the overlays), for regions, owner and z-order.
   Guarded<std::map<std::string, platform::WindowHandle, std::less<>>> native_windows;
   const bool test_mode;  // the data directory came from ORIVANE_DATA_DIR
-  std::atomic<bool> dirty{false};
+  core::DirtyFlag dirty;
   std::atomic<bool> status_card_present{false};
   std::atomic<bool> shutting_down{false};
+  // The one timer service for delayed and periodic work (the folder watch's debounce, the pointer watches).
+  // Last, so it stops first: its tasks reach the members above.
+  core::TimerService timers;
 };
 
 }  // namespace orivane::lib

@@ -34,15 +34,19 @@ namespace orivane::lib {
 class Workers {
  public:
   Workers(const Desktop& desktop, core::NamedThread icons)
-      : m_icons(std::move(icons)),
+      : m_timers(desktop.state.timers),
+        m_icons(std::move(icons)),
         m_autosave(config::AutosaveTarget{desktop.platform.files, desktop.state.data_dir, desktop.state.dirty,
+                                          desktop.state.shutting_down,
                                           [&state = desktop.state] {
                                             std::lock_guard guard(state.main.mutex);
                                             return state.main.value.config;
                                           }}),
-        m_desktop_sync(desktop_context(desktop)),
+        m_desktop_sync(desktop_context(desktop), desktop.state.timers),
         m_watchdog(overlay::start_desktop_watchdog(desktop, core::system_clock())),
         m_first_scan("spaces-recovery", [this, desktop](std::stop_token) { first_scan(desktop); }) {}
+  // The timer service first: no delayed work starts while the workers below stop.
+  ~Workers() { m_timers.stop(); }
 
  private:
   // The start-up recovery's part that exists so far: the system Desktop folder recorded, the watcher pointed
@@ -64,6 +68,7 @@ class Workers {
     scanner::refresh_desktop(context);
   }
 
+  core::TimerService& m_timers;
   core::NamedThread m_icons;  // first: stopped last, after everything that queues icon jobs
   config::ConfigAutosave m_autosave;
   scanner::DesktopSync m_desktop_sync;

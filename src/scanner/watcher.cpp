@@ -7,9 +7,9 @@
 
 namespace orivane::scanner {
 
-void DesktopWatcher::start(platform::Watch& watch, const core::Sender<WatchSignal>& signals) {
+void DesktopWatcher::start(platform::Watch& watch, std::function<void()> on_change) {
   stop();
-  auto made = watch.make_watcher([sender = signals](const platform::WatchEvent&) mutable { (void)sender.send({}); });
+  auto made = watch.make_watcher([on_change = std::move(on_change)](const platform::WatchEvent&) { on_change(); });
   std::lock_guard guard(m_mutex);
   if (!made) {
     core::write_log("桌面监听不可用：" + made.error().message);
@@ -58,37 +58,31 @@ void refresh_desktop_watcher(const DesktopContext& desktop, DesktopWatcher& watc
   watcher.watch_folders(folders);
 }
 
-void desktop_sync_debouncer(core::Receiver<WatchSignal>& signals, const std::function<void()>& refresh,
-                            std::stop_token stop, std::chrono::steady_clock::duration quiet) {
-  while (signals.recv()) {
-    while (signals.recv_for(quiet).status == core::RecvStatus::received) {
-    }
-    if (stop.stop_requested()) return;
-    refresh();
-  }
-}
+DesktopSync::DesktopSync(DesktopContext desktop, core::TimerService& timers)
+    : DesktopSync(desktop, timers, core::unbounded_channel<RefreshDue>()) {}
 
-DesktopSync::DesktopSync(DesktopContext desktop, const core::Clock& clock) {
-  auto [sender, receiver] = core::unbounded_channel<WatchSignal>(clock);
-  m_watcher.start(desktop.platform.watch, sender);
-  m_debouncer = core::NamedThread(
-      "desktop-sync", [desktop = std::move(desktop), signals = std::make_shared<core::Receiver<WatchSignal>>(
-                                                         std::move(receiver))](std::stop_token stop) {
-        const std::stop_callback close_on_stop(stop, [&signals] { signals->close(); });
-        desktop_sync_debouncer(
-            *signals,
-            [&desktop] {
-              desktop.platform.com.init_single_threaded();
-              refresh_desktop(desktop);
-            },
-            stop);
-      });
+DesktopSync::DesktopSync(const DesktopContext& desktop, core::TimerService& timers, DueChannel due)
+    : m_due(std::move(due.first)),
+      m_due_receiver(std::move(due.second)),
+      m_debounce(timers, debounce_quiet_time, [sender = m_due]() mutable { (void)sender.try_send({}); }),
+      m_refresher("desktop-sync", [this, desktop](std::stop_token stop) {
+        const std::stop_callback close_on_stop(stop, [this] { m_due_receiver.close(); });
+        while (m_due_receiver.recv()) {
+          while (m_due_receiver.try_recv()) {
+          }  // one refresh covers every change before it
+          if (stop.stop_requested()) return;
+          desktop.platform.com.init_single_threaded();
+          refresh_desktop(desktop);
+        }
+      }) {
+  m_watcher.start(desktop.platform.watch, [this] { m_debounce.signal(); });
 }
 
 DesktopSync::~DesktopSync() {
   m_watcher.stop();
-  m_debouncer.request_stop();
-  m_debouncer.join();
+  m_debounce.cancel();
+  m_refresher.request_stop();
+  m_refresher.join();
 }
 
 }  // namespace orivane::scanner

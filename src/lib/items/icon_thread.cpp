@@ -1,6 +1,5 @@
 #include "lib/items/icon_thread.hpp"
 
-#include <memory>
 #include <mutex>
 
 #include "icons/icon_results.hpp"
@@ -23,12 +22,11 @@ core::NamedThread start_icon_thread(webshell::Application& app, const scanner::D
     std::lock_guard guard(desktop.state.icon_jobs.mutex);
     desktop.state.icon_jobs.value = std::move(sender);
   }
-  // Shared only because a thread body must be copyable; the icon thread is its one user.
-  auto jobs = std::make_shared<core::Receiver<scanner::IconBatch>>(std::move(receiver));
-  return core::NamedThread("icons", [&app, desktop, jobs](std::stop_token stop) {
-    std::stop_callback close_on_stop(stop, [&jobs] { jobs->close(); });
-    icons::icon_worker(desktop.platform, desktop.state.icons_dir, *jobs,
-                       [&](icons::IconResults results) { emit_icons(app, desktop.state, results); });
+  return core::NamedThread("icons", [&app, desktop, jobs = std::move(receiver)](std::stop_token stop) mutable {
+    std::stop_callback close_on_stop(stop, [&jobs] { jobs.close(); });
+    icons::icon_worker(
+        desktop.platform, desktop.state.icons_dir, jobs,
+        [&](icons::IconResults results) { emit_icons(app, desktop.state, results); }, stop);
   });
 }
 
