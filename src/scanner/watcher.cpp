@@ -62,9 +62,8 @@ DesktopSync::DesktopSync(DesktopContext desktop, core::TimerService& timers)
     : DesktopSync(desktop, timers, core::unbounded_channel<RefreshDue>()) {}
 
 DesktopSync::DesktopSync(const DesktopContext& desktop, core::TimerService& timers, DueChannel due)
-    : m_due(std::move(due.first)),
-      m_due_receiver(std::move(due.second)),
-      m_debounce(timers, debounce_quiet_time, [sender = m_due]() mutable { (void)sender.try_send({}); }),
+    : m_due_receiver(std::move(due.second)),
+      m_debounce(timers, debounce_quiet_time, [sender = std::move(due.first)]() mutable { (void)sender.try_send({}); }),
       m_refresher("desktop-sync", [this, desktop](std::stop_token stop) {
         const std::stop_callback close_on_stop(stop, [this] { m_due_receiver.close(); });
         while (m_due_receiver.recv()) {

@@ -64,8 +64,7 @@ class DesktopSync {
 
   DesktopSync(const DesktopContext& desktop, core::TimerService& timers, DueChannel due);
 
-  core::Sender<RefreshDue> m_due;
-  core::Receiver<RefreshDue> m_due_receiver;
+  core::Receiver<RefreshDue> m_due_receiver;  // its sender is the debounce's
   core::Debounce m_debounce;
   DesktopWatcher m_watcher;       // after the debounce it signals, so it stops first
   core::NamedThread m_refresher;  // last: its body uses the members above
