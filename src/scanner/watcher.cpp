@@ -47,34 +47,30 @@ void DesktopWatcher::stop() {
   if (watcher) watcher->stop();
 }
 
-void refresh_desktop_watcher(const DesktopContext& desktop, DesktopWatcher& watcher) {
-  std::vector<std::string> folders;
-  {
-    std::lock_guard main_guard(desktop.state.main.mutex);
-    const config::Config& config = desktop.state.main.value.config;
-    folders = spaces::space_watch_folders(config, desktop.platform.known_folders);
-    if (auto root = spaces::space_drive_root(config)) folders.push_back(std::move(*root));
-  }
-  watcher.watch_folders(folders);
+std::vector<std::string> desktop_watch_folders(const config::Config& config, platform::KnownFolders& known_folders) {
+  auto folders = spaces::space_watch_folders(config, known_folders);
+  if (auto root = spaces::space_drive_root(config)) folders.push_back(std::move(*root));
+  return folders;
 }
 
-DesktopSync::DesktopSync(DesktopContext desktop, core::TimerService& timers)
-    : DesktopSync(desktop, timers, core::unbounded_channel<RefreshDue>()) {}
+DesktopSync::DesktopSync(platform::Watch& watch, std::function<void()> refresh, core::TimerService& timers)
+    : DesktopSync(watch, std::move(refresh), timers, core::unbounded_channel<RefreshDue>()) {}
 
-DesktopSync::DesktopSync(const DesktopContext& desktop, core::TimerService& timers, DueChannel due)
+DesktopSync::DesktopSync(platform::Watch& watch, std::function<void()> refresh, core::TimerService& timers,
+                         DueChannel due)
     : m_due_receiver(std::move(due.second)),
-      m_debounce(timers, debounce_quiet_time, [sender = std::move(due.first)]() mutable { (void)sender.try_send({}); }),
-      m_refresher("desktop-sync", [this, desktop](std::stop_token stop) {
+      m_debounce(timers, debounce_quiet_time,
+                 [sender = std::move(due.first)]() mutable { (void)sender.try_send({}); }),
+      m_refresher("desktop-sync", [this, refresh = std::move(refresh)](std::stop_token stop) {
         const std::stop_callback close_on_stop(stop, [this] { m_due_receiver.close(); });
         while (m_due_receiver.recv()) {
           while (m_due_receiver.try_recv()) {
           }  // one refresh covers every change before it
           if (stop.stop_requested()) return;
-          desktop.platform.com.init_single_threaded();
-          refresh_desktop(desktop);
+          refresh();
         }
       }) {
-  m_watcher.start(desktop.platform.watch, [this] { m_debounce.signal(); });
+  m_watcher.start(watch, [this] { m_debounce.signal(); });
 }
 
 DesktopSync::~DesktopSync() {

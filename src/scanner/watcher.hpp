@@ -12,11 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "config/records.hpp"
 #include "core/channel.hpp"
 #include "core/debounce.hpp"
 #include "core/thread.hpp"
+#include "platform/known_folders.hpp"
 #include "platform/watch.hpp"
-#include "scanner/refresh.hpp"
 
 namespace orivane::scanner {
 
@@ -40,16 +41,16 @@ class DesktopWatcher {
   std::vector<std::string> m_watched;
 };
 
-// Points the watcher at the current space's folders and, after them, its drive root.
-void refresh_desktop_watcher(const DesktopContext& desktop, DesktopWatcher& watcher);
+// The folders a watcher follows: the current space's folders and, after them, its drive root.
+std::vector<std::string> desktop_watch_folders(const config::Config& config, platform::KnownFolders& known_folders);
 
 // The watcher with its debounce and the "desktop-sync" thread, as start-up runs them: every burst of changes
-// in the watched folders ends in one refresh_desktop on that thread (after joining a COM apartment there),
-// a quiet period after the burst's last change as measured by `timers`.
+// in the watched folders ends in one call of `refresh` on that thread (the application's desktop refresh), a
+// quiet period after the burst's last change as measured by `timers`.
 class DesktopSync {
  public:
   // `timers` must outlive this object.
-  DesktopSync(DesktopContext desktop, core::TimerService& timers);
+  DesktopSync(platform::Watch& watch, std::function<void()> refresh, core::TimerService& timers);
   // Stops the watcher, the debounce, then the thread: a refresh under way finishes, a due one is dropped.
   ~DesktopSync();
   DesktopSync(const DesktopSync&) = delete;
@@ -62,7 +63,7 @@ class DesktopSync {
   struct RefreshDue {};
   using DueChannel = std::pair<core::Sender<RefreshDue>, core::Receiver<RefreshDue>>;
 
-  DesktopSync(const DesktopContext& desktop, core::TimerService& timers, DueChannel due);
+  DesktopSync(platform::Watch& watch, std::function<void()> refresh, core::TimerService& timers, DueChannel due);
 
   core::Receiver<RefreshDue> m_due_receiver;  // its sender is the debounce's
   core::Debounce m_debounce;

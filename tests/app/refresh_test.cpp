@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/desktop_refresh.hpp"
+#include "core/manual_clock.hpp"
+#include "scanner/watcher.hpp"
+#include "support/desktop_state.hpp"
+#include "win/icon_cache_name.hpp"
+
+namespace orivane::scanner {
+namespace {
+
+using namespace std::chrono_literals;
+using DesktopFixture = orivane::testing::DesktopStateFixture;
+
+std::string id_of(std::string_view name) { return core::winpath::path_id(DesktopFixture::on_desktop(name)); }
+
+// The watcher with its debounce as start-up runs them: each burst of changes ends in one desktop refresh.
+DesktopSync desktop_sync(DesktopFixture& f, core::TimerService& timers) {
+  return DesktopSync(
+      f.sim.platform().watch, [&f] { app::refresh_desktop_now(f.desktop); }, timers);
+}
+
+void refresh_desktop_watcher(DesktopFixture& f, DesktopSync& sync) {
+  sync.watcher().watch_folders(app::desktop_watch_folders(f.desktop));
+}
+
+TEST(RefreshDesktop, FillsItemsReusesIconsAndQueuesTheMissingOnes) {
+  DesktopFixture f;
+  auto [jobs, batches] = core::unbounded_channel<IconBatch>();
+  f.state.icon_jobs.value = jobs;
+  f.put("a.txt");
+  f.put("b.txt");
+  EXPECT_FALSE(f.state.main.value.ready);
+
+  f.refresh();
+  EXPECT_TRUE(f.state.main.value.ready);
+  EXPECT_TRUE(f.state.dirty);
+  EXPECT_EQ(f.broadcasts, 1);
+  auto first = batches.try_recv();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first.value->size(), 3u);  // the Recycle Bin and both files
+  const DesktopItem b = f.item("b.txt");
+  EXPECT_TRUE(std::find(first.value->begin(), first.value->end(), IconRequest{b.id, b.path, b.mtime}) !=
+              first.value->end());
+  EXPECT_EQ(*f.fence_items("document"), (std::vector<std::string>{id_of("a.txt"), id_of("b.txt")}));
+
+  // b's icon was drawn meanwhile: the next refresh takes it from the cache and asks only for the rest.
+  const std::string cached = win::icon_cache_name(f.state.icons_dir, b.id, b.mtime);
+  ASSERT_TRUE(f.sim.platform().files.create_folder(f.state.icons_dir));
+  ASSERT_TRUE(f.sim.platform().files.write_file(cached, "png"));
+  f.refresh();
+  EXPECT_EQ(f.item("b.txt").icon, cached);
+  auto second = batches.try_recv();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second.value->size(), 2u);
+  EXPECT_EQ(f.fences().size(), 2u);  // "system" and "document"; nothing new to organise
+}
+
+TEST(RefreshDesktopWatcher, FollowsTheSpaceAndSkipsAnUnchangedList) {
+  DesktopFixture f;
+  core::TimerService timers;
+  DesktopSync sync = desktop_sync(f, timers);
+  refresh_desktop_watcher(f, sync);
+  const auto public_desktop = f.sim.platform().known_folders.path(platform::KnownFolder::public_desktop);
+  EXPECT_EQ(sync.watcher().watched(), (std::vector<std::string>{orivane::testing::SimWorld::desktop, *public_desktop}));
+  refresh_desktop_watcher(f, sync);
+  EXPECT_EQ(sync.watcher().watched().size(), 2u);
+
+  {
+    std::lock_guard guard(f.state.main.mutex);
+    config::Space work;
+    work.id = "work";
+    work.path = "C:\\Missing\\Desk";
+    work.scan_drive = true;
+    f.state.main.value.config.spaces.push_back(work);
+    f.state.main.value.config.active_space = "work";
+  }
+  refresh_desktop_watcher(f, sync);  // the missing folder is logged and skipped
+  EXPECT_EQ(sync.watcher().watched(), (std::vector<std::string>{"C:\\Missing\\Desk", "C:\\"}));
+}
+
+TEST(DesktopSync, ItemsAndFencesFollowTheDesktopFolder) {
+  DesktopFixture f;
+  core::ManualClock clock;
+  core::TimerService timers(clock);
+  DesktopSync sync = desktop_sync(f, timers);
+  f.refresh();
+  refresh_desktop_watcher(f, sync);
+  auto& files = f.sim.platform().files;
+
+  // Each step of the manual clock is one quiet period; real time only waits for the watcher's events.
+  const auto follows = [&](const std::function<bool()>& settled) {
+    for (int step = 0; step < 250; ++step) {
+      if (settled()) return true;
+      clock.advance(debounce_quiet_time);
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  };
+  const auto documents = [&] { return f.fence_items("document").value_or(std::vector<std::string>{}); };
+
+  ASSERT_TRUE(files.write_file(DesktopFixture::on_desktop("plan.txt"), "p"));
+  EXPECT_TRUE(follows([&] { return documents() == std::vector<std::string>{id_of("plan.txt")}; }));
+  EXPECT_EQ(f.item("plan.txt").category, "document");
+
+  ASSERT_TRUE(files.rename(DesktopFixture::on_desktop("plan.txt"), DesktopFixture::on_desktop("plan.md"),
+                           platform::ExistingTarget::fail));
+  EXPECT_TRUE(follows([&] { return documents() == std::vector<std::string>{id_of("plan.md")}; }));
+  EXPECT_TRUE(f.item("plan.txt").id.empty());
+
+  ASSERT_TRUE(files.remove_file(DesktopFixture::on_desktop("plan.md")));
+  EXPECT_TRUE(follows([&] { return documents().empty(); }));
+  EXPECT_EQ(f.item_ids(), std::vector<std::string>{"::{645FF040-5081-101B-9F08-00AA002F954E}"});
+}
+
+}  // namespace
+}  // namespace orivane::scanner
