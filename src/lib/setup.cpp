@@ -40,7 +40,8 @@ class Workers {
                                             std::lock_guard guard(state.main.mutex);
                                             return state.main.value.config;
                                           }}),
-        m_desktop_sync(desktop.platform.watch, [desktop] { app::refresh_desktop_now(desktop); }, desktop.state.timers),
+        m_desktop_sync(
+            desktop.platform.watch, [desktop] { app::refresh_desktop_now(desktop); }, desktop.state.timers),
         m_watchdog(overlay::start_desktop_watchdog(desktop, core::system_clock())),
         m_first_scan("spaces-recovery", [this, desktop](std::stop_token) { first_scan(desktop); }) {}
   // The timer service first: no delayed work starts while the workers below stop.

@@ -59,8 +59,7 @@ DesktopSync::DesktopSync(platform::Watch& watch, std::function<void()> refresh, 
 DesktopSync::DesktopSync(platform::Watch& watch, std::function<void()> refresh, core::TimerService& timers,
                          DueChannel due)
     : m_due_receiver(std::move(due.second)),
-      m_debounce(timers, debounce_quiet_time,
-                 [sender = std::move(due.first)]() mutable { (void)sender.try_send({}); }),
+      m_debounce(timers, debounce_quiet_time, [sender = std::move(due.first)]() mutable { (void)sender.try_send({}); }),
       m_refresher("desktop-sync", [this, refresh = std::move(refresh)](std::stop_token stop) {
         const std::stop_callback close_on_stop(stop, [this] { m_due_receiver.close(); });
         while (m_due_receiver.recv()) {
