@@ -19,6 +19,7 @@ set(orivane_skipped_modules
     imaging   # libpng, libjpeg and libwebp are not in the cross tree yet
     icons     # encodes through imaging
     lib       # the application itself: needs the shell and imaging
+    search    # its commands run on the shell and queue icons
 )
 set(orivane_skipped_tests
     platform  # tests of the simulated world itself (its state file, host folders, signals)
@@ -27,6 +28,7 @@ set(orivane_skipped_tests
     app       # process tests of the Linux program
     webshell commands imaging icons items overlay  # their modules are not built for Windows yet
     scanner spaces  # arrange their desktops in the simulated world
+    search    # its module is not built for Windows; its worlds are simulated ones
 )
 
 if(ORIVANE_TESTS)

@@ -13,11 +13,13 @@
 #include "lib/desktop_refresh.hpp"
 #include "lib/fences/fence_commands.hpp"
 #include "lib/items/item_commands.hpp"
+#include "lib/items/launch.hpp"
 #include "lib/overlay/overlay_windows.hpp"
 #include "lib/pins/pin_commands.hpp"
 #include "lib/setup.hpp"
 #include "lib/shutdown.hpp"
 #include "platform/platform.hpp"
+#include "search/search_commands.hpp"
 #include "webshell/app.hpp"
 #include "webshell/services/single_instance.hpp"
 #include "webshell/webview_windows.hpp"
@@ -52,6 +54,18 @@ void register_desktop_commands(commands::CommandTable& table, const Desktop& des
                      fences::register_fence_commands(table, context, native_window)}) {
     if (!added) fail_to_build(added.error());
   }
+}
+
+// The search's threads start on demand; the returned state is stopped after the main loop ends.
+std::shared_ptr<search::SearchState> register_search(commands::CommandTable& table, const Desktop& desktop) {
+  auto state = std::make_shared<search::SearchState>(desktop.platform, core::system_clock());
+  platform::Platform& platform = desktop.platform;
+  const search::SearchContext context{
+      desktop.state, state,
+      [&platform](std::string_view target) { return items::launch_target_body(platform, target); },
+      [&platform](std::string_view path) { items::reveal_in_explorer(platform, path); }};
+  if (auto added = search::register_search_commands(table, context); !added) fail_to_build(added.error());
+  return state;
 }
 
 // A second start outside test mode hands its working folder to the first and ends; test starts, each with
@@ -94,6 +108,7 @@ void run_desktop_application() {
   auto workers = setup_app(app, platform);
   if (!workers) fail_to_build(workers.error());
   register_desktop_commands(*table, desktop_of(app));
+  const auto search = register_search(*table, desktop_of(app));
 
   // A termination signal quits in order, as the tray's quit does.
   boost::asio::signal_set signals(app.main_loop(), SIGINT, SIGTERM);
@@ -104,6 +119,7 @@ void run_desktop_application() {
   });
 
   const int code = app.run(on_run_event);
+  search->stop();
   workers->reset();
   std::cout << "orivane: exit " << code << std::endl;
   std::exit(code);

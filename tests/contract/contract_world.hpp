@@ -11,7 +11,7 @@
 namespace orivane::contract {
 
 // Behaviours an implementation may be unable to show in its test environment.
-enum class Capability { recycle_bin, known_folder_redirect, shortcut_files, case_only_rename };
+enum class Capability { recycle_bin, known_folder_redirect, shortcut_files, case_only_rename, apps_folder };
 
 class ContractWorld {
  public:

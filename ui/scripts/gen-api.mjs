@@ -63,7 +63,7 @@ export function generateApi(contract) {
     'import type { Invoke } from "./transport";',
     "import type {",
     "  CollectionPayload, ExtraItem, Fence, Pin, PiePayload, RegionRect, Settings, StateSnapshot,",
-    "  SwitcherPayload, Widget,",
+    "  SearchResult, SwitcherPayload, Widget,",
     '} from "./records";',
     "",
     "// One function per command; each returns the command's promise.",

@@ -13,6 +13,7 @@
 
 #include "core/text.hpp"
 #include "core/winpath.hpp"
+#include "platform/sim/exact_open.hpp"
 #include "platform/sim/host_error.hpp"
 #include "platform/sim/host_io.hpp"
 #include "platform/types.hpp"
@@ -93,6 +94,26 @@ core::Result<std::vector<FileInfo>> SimFiles::list(std::string_view folder) {
   if (!resolved) return resolved.error();
   const int fd = ::open(resolved->host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return last_host_error();
+  return read_folder(fd, resolved->windows, Detail::full);
+}
+
+core::Result<std::vector<FileInfo>> SimFiles::list_names(std::string_view folder) {
+  // Most folders of a walk are named exactly as stored and lie on no link: the kernel checks that in one call.
+  if (const auto letter = core::winpath::drive_letter(folder)) {
+    if (const Drive* drive = drive_table()->find(*letter)) {
+      if (const int fd = open_exact_folder(drive->folder, folder); fd >= 0) {
+        return read_folder(fd, core::winpath::trim_trailing_separators(folder), Detail::names);
+      }
+    }
+  }
+  auto resolved = host_path(folder, FollowLinks::final_component, Presence::must_exist);
+  if (!resolved) return resolved.error();
+  const int fd = ::open(resolved->host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return last_host_error();
+  return read_folder(fd, resolved->windows, Detail::names);
+}
+
+core::Result<std::vector<FileInfo>> SimFiles::read_folder(int fd, const std::string& folder_windows, Detail detail) {
   DIR* dir = ::fdopendir(fd);
   if (dir == nullptr) {
     const auto error = last_host_error();
@@ -104,7 +125,7 @@ core::Result<std::vector<FileInfo>> SimFiles::list(std::string_view folder) {
   std::unordered_map<std::string, std::uint32_t> stored;
   const auto state = m_world->state();
   if (const auto* attributes = json_object(*state, "attributes"); attributes != nullptr && !attributes->empty()) {
-    const std::string folder_id = path_id(resolved->windows);
+    const std::string folder_id = path_id(folder_windows);
     for (const auto& [key, value] : *attributes) {
       const std::string_view key_text = key;
       if (core::winpath::parent(key_text) == folder_id) {
@@ -118,9 +139,15 @@ core::Result<std::vector<FileInfo>> SimFiles::list(std::string_view folder) {
   while (const dirent* entry = ::readdir(dir)) {
     const char* name = entry->d_name;
     if ((name[0] == '.' && name[1] == '\0') || (name[0] == '.' && name[1] == '.' && name[2] == '\0')) continue;
-    if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished meanwhile
-    const bool link_to_folder = S_ISLNK(info.st_mode) && link_target_is_directory(fd, name);
-    FileInfo described = describe(name, info, link_to_folder);
+    FileInfo described;
+    if (detail == Detail::names && (entry->d_type == DT_DIR || entry->d_type == DT_REG)) {
+      described.name = core::is_valid_utf8(name) ? std::string(name) : core::sanitize_utf8(name);
+      described.attributes = entry->d_type == DT_DIR ? file_attribute::directory : file_attribute::archive;
+    } else {
+      if (::fstatat(dirfd(dir), name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished meanwhile
+      const bool link_to_folder = S_ISLNK(info.st_mode) && link_target_is_directory(dirfd(dir), name);
+      described = describe(name, info, link_to_folder);
+    }
     if (!stored.empty()) {
       if (const auto found = stored.find(core::to_lower(described.name)); found != stored.end()) {
         described.attributes |= found->second;

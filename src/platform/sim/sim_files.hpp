@@ -16,6 +16,7 @@ class SimFiles final : public Files {
   explicit SimFiles(std::shared_ptr<World> world) : m_world(std::move(world)) {}
 
   core::Result<std::vector<FileInfo>> list(std::string_view folder) override;
+  core::Result<std::vector<FileInfo>> list_names(std::string_view folder) override;
   core::Result<FileInfo> info(std::string_view path) override;
   bool exists(std::string_view path) override;
   core::Result<std::string> canonical(std::string_view path) override;
@@ -42,6 +43,9 @@ class SimFiles final : public Files {
   std::shared_ptr<const DriveTable> drive_table();
 
  private:
+  enum class Detail { full, names };
+  // Lists the open folder (the descriptor is taken over), adding the attributes the world stores for it.
+  core::Result<std::vector<FileInfo>> read_folder(int fd, const std::string& folder_windows, Detail detail);
   core::Result<void> remove_entry(std::string_view path, int (*remove)(const char*));
   // Keeps the attribute store in step with entries that moved or vanished.
   void move_attributes(const std::string& from_windows, const std::optional<std::string>& to_windows);

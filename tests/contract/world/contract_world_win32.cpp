@@ -63,6 +63,8 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
       return std::nullopt;
     case Capability::case_only_rename:
       return "Wine reports success but keeps the stored letter case";
+    case Capability::apps_folder:
+      return "Wine has no Applications folder (FOLDERID_AppsFolder) to enumerate";
   }
   return std::nullopt;
 }

@@ -2,7 +2,7 @@
 import type { Invoke } from "./transport";
 import type {
   CollectionPayload, ExtraItem, Fence, Pin, PiePayload, RegionRect, Settings, StateSnapshot,
-  SwitcherPayload, Widget,
+  SearchResult, SwitcherPayload, Widget,
 } from "./records";
 
 // One function per command; each returns the command's promise.
@@ -96,7 +96,7 @@ export function createApi(invoke: Invoke) {
       invoke<string | null>("pick_space_folder", { start }),
     pickSpaceWallpaper: () => invoke<string | null>("pick_space_wallpaper"),
     searchGlobal: (query: string) =>
-      invoke<unknown>("search_global", { query }),
+      invoke<SearchResult>("search_global", { query }),
     searchLaunch: (target: string) =>
       invoke<null>("search_launch", { target }),
     searchReveal: (path: string) =>
