@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -149,19 +150,31 @@ void BM_FzfFilterKeystrokes(benchmark::State& state) {
   }
 }
 
+struct Percentiles {
+  double wall_ms = 0;
+  double cpu_ms = 0;  // the process's processor time: what the search costs whatever else the machine runs
+};
+
+double p95(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples[static_cast<std::size_t>(0.95 * static_cast<double>(samples.size() - 1))];
+}
+
 // The 95th percentile of one keystroke's whole search, over 20 typings of the query.
-double keystroke_p95_ms() {
+Percentiles keystroke_p95() {
   auto& tree_now = tree();
-  std::vector<double> latencies;
+  std::vector<double> wall;
+  std::vector<double> cpu;
   for (int round = 0; round < 20; ++round) {
     for (const auto& query : keystrokes()) {
       const auto start = std::chrono::steady_clock::now();
+      const std::clock_t cpu_start = std::clock();
       benchmark::DoNotOptimize(search::search_global_body(*tree_now.search, query, "C:\\data\\icons"));
-      latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      cpu.push_back(1000.0 * static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC);
+      wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
   }
-  std::sort(latencies.begin(), latencies.end());
-  return latencies[static_cast<std::size_t>(0.95 * static_cast<double>(latencies.size() - 1))];
+  return {p95(std::move(wall)), p95(std::move(cpu))};
 }
 
 BENCHMARK(BM_FolderIndexBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -181,8 +194,11 @@ int main(int argc, char** argv) {
   std::printf("folder index build / find: %.2fx (goal <= 1.0x)\n", ratio("BM_FolderIndexBuild", "BM_FindFolders"));
   std::printf("folder index build / fdfind: %.2fx (fdfind lists on every core)\n",
               ratio("BM_FolderIndexBuild", "BM_FdfindFolders"));
-  std::printf("keystroke latency p95: %.1f ms (goal <= 50 ms)\n", keystroke_p95_ms());
+  const auto keystroke = keystroke_p95();
+  std::printf("keystroke latency p95: %.1f ms wall, %.1f ms processor time (goal <= 50 ms)\n", keystroke.wall_ms,
+              keystroke.cpu_ms);
   std::printf("match / fzf --filter: %.2fx (goal <= 0.5x)\n", ratio("BM_MatchKeystrokes", "BM_FzfFilterKeystrokes"));
+  std::fflush(stdout);  // before the tree is removed, which takes a while
   benchmark::Shutdown();
   return 0;
 }

@@ -16,7 +16,7 @@ using commands::CommandOutcome;
 
 const boost::json::value null_value(nullptr);
 
-void queue_icon_jobs(lib::AppState& state, scanner::IconBatch batch) {
+void queue_icon_jobs(app::AppState& state, scanner::IconBatch batch) {
   if (batch.empty()) return;
   std::lock_guard guard(state.icon_jobs.mutex);
   if (state.icon_jobs.value) (void)state.icon_jobs.value->send(std::move(batch));

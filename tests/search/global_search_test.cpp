@@ -132,6 +132,26 @@ TEST(GlobalSearch, ABlankQueryTouchesNeitherIndex) {
   EXPECT_FALSE(indexed.search.with_index([](const SearchIndex& index) { return index.apps_built.has_value(); }));
 }
 
+TEST(GlobalSearch, OddQueriesGetAnOrdinaryAnswer) {
+  Indexed indexed;
+  indexed.fill({app("Caf\xc3\xa9", "C:\\cafe.exe")}, {{"caf\xc3\xa9", "C:\\Caf\xc3\xa9"}});
+  struct Case {
+    std::string query;
+    std::size_t apps;
+  };
+  const Case cases[] = {
+      {"CAF\xc3\x89", 1},                // full lower-casing on both sides
+      {"caf\xff", 0},                    // invalid UTF-8 is matched as U+FFFD, which nothing holds
+      {std::string(200'000, 'x'), 0},    // longer than every name
+      {"caf \xe3\x80\x80 \xc3\xa9", 1},  // terms split at any White_Space
+  };
+  for (const auto& c : cases) {
+    const auto reply = search_global_body(indexed.search, c.query, "C:\\data\\icons");
+    EXPECT_EQ(reply.result.apps.size(), c.apps) << c.query.substr(0, 20);
+    EXPECT_EQ(reply.result.folders.size(), c.apps) << c.query.substr(0, 20);
+  }
+}
+
 TEST(GlobalSearch, ReportsIndexingOnlyUntilTheFirstWalkHasStored) {
   Indexed indexed;
   testing::make_folders(indexed.world, {"C:\\Projects\\Orbit"});

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "commands/dispatch.hpp"
-#include "lib/items/launch.hpp"
+#include "items/launch.hpp"
 #include "search/search_world.hpp"
 #include "webshell/app.hpp"
 
@@ -21,7 +21,7 @@ struct SearchDesk {
   SimWorld world;
   core::ManualClock clock;
   bool refuse_threads = false;
-  lib::AppState state{"C:\\data", config::default_config(), true};
+  app::AppState state{"C:\\data", config::default_config(), true};
   webshell::Application app{{.announce = [](std::string_view) {}}};
   std::shared_ptr<SearchState> search = std::make_shared<SearchState>(
       world.platform(), clock, [this](std::string name, std::function<void(std::stop_token)> body) {
@@ -33,9 +33,8 @@ struct SearchDesk {
   SearchDesk() {
     auto& platform = world.platform();
     const SearchContext context{
-        state, search,
-        [&platform](std::string_view target) { return lib::items::launch_target_body(platform, target); },
-        [&platform](std::string_view path) { lib::items::reveal_in_explorer(platform, path); }};
+        state, search, [&platform](std::string_view target) { return items::launch_target_body(platform, target); },
+        [&platform](std::string_view path) { items::reveal_in_explorer(platform, path); }};
     EXPECT_TRUE(register_search_commands(*table, context).ok());
   }
 

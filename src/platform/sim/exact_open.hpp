@@ -8,7 +8,8 @@
 namespace orivane::platform::sim {
 
 // The open folder's descriptor, or -1 when the path does not name a folder that way (the caller then resolves
-// it the long way, which finds names whatever their case and reports the proper error).
-int open_exact_folder(const std::string& drive_folder, std::string_view windows_path);
+// it the long way, which finds names whatever their case and reports the proper error). `drive_folder` is a
+// descriptor of the drive's host folder; -1 (none) always answers -1.
+int open_exact_folder(int drive_folder, std::string_view windows_path);
 
 }  // namespace orivane::platform::sim
