@@ -18,8 +18,9 @@ const boost::json::value null_value(nullptr);
 
 void queue_icon_jobs(app::AppState& state, scanner::IconBatch batch) {
   if (batch.empty()) return;
-  std::lock_guard guard(state.icon_jobs.mutex);
-  if (state.icon_jobs.value) (void)state.icon_jobs.value->send(std::move(batch));
+  state.icon_jobs.with([&](auto& jobs) {
+    if (jobs) (void)jobs->send(std::move(batch));
+  });
 }
 
 // Only a full path on a drive is looked up: a relative one would name whatever lies below the current folder.
