@@ -46,7 +46,7 @@ struct SearchDesk {
         webshell::Resolver(name, [answer](webshell::Reply reply) { answer->set_value(std::move(reply)); })};
     EXPECT_TRUE(commands::dispatch_command(table, app, invocation)) << name;
     auto reply = answer->get_future().get();
-    if (reply.kind == webshell::Reply::Kind::Rejected) return json::object{{"error", reply.value}};
+    if (reply.kind == webshell::Reply::Kind::rejected) return json::object{{"error", reply.value}};
     return reply.value;
   }
 
