@@ -27,6 +27,7 @@ set(orivane_skipped_tests
     app       # process tests of the Linux program
     webshell commands imaging icons items overlay  # their modules are not built for Windows yet
     scanner spaces  # arrange their desktops in the simulated world
+    sysmon    # reads a /proc and /sys fixture tree through the Linux stand-in
 )
 
 if(ORIVANE_TESTS)

@@ -18,6 +18,7 @@
 
 #include "config/records.hpp"
 #include "core/channel.hpp"
+#include "core/parker.hpp"
 #include "core/winpath.hpp"
 #include "lib/snapshot/wallpaper_copy.hpp"
 #include "lib/taskbar_guard.hpp"
@@ -71,6 +72,9 @@ struct AppState {
   const bool test_mode;  // the data directory came from ORIVANE_DATA_DIR
   std::atomic<bool> dirty{false};
   std::atomic<bool> status_card_present{false};
+  // Wakes the "sysmon" thread (owned by the workers, which stop and join it at shutdown); a wake given
+  // while it samples is kept, so switching the card on is never missed.
+  core::Parker sysmon_wake;
   std::atomic<bool> shutting_down{false};
 };
 

@@ -22,6 +22,7 @@
 #include "lib/panic_hook.hpp"
 #include "lib/pins/pin_icons.hpp"
 #include "lib/status_card.hpp"
+#include "lib/sysmon_thread.hpp"
 #include "lib/taskbar_guard.hpp"
 #include "lib/tray_menu.hpp"
 #include "scanner/watcher.hpp"
@@ -41,6 +42,7 @@ class Workers {
                                             return state.main.value.config;
                                           }}),
         m_desktop_sync(desktop_context(desktop)),
+        m_sysmon(start_sysmon(desktop)),
         m_watchdog(overlay::start_desktop_watchdog(desktop, core::system_clock())),
         m_first_scan("spaces-recovery", [this, desktop](std::stop_token) { first_scan(desktop); }) {}
 
@@ -67,6 +69,7 @@ class Workers {
   core::NamedThread m_icons;  // first: stopped last, after everything that queues icon jobs
   config::ConfigAutosave m_autosave;
   scanner::DesktopSync m_desktop_sync;
+  core::NamedThread m_sysmon;
   core::NamedThread m_watchdog;
   core::NamedThread m_first_scan;  // last: joined first, before the watcher it uses goes
 };

@@ -17,6 +17,7 @@
 #include "platform/processes.hpp"
 #include "platform/registry.hpp"
 #include "platform/shell.hpp"
+#include "platform/system_load.hpp"
 #include "platform/wallpaper.hpp"
 #include "platform/watch.hpp"
 #include "platform/windows.hpp"
@@ -29,13 +30,16 @@ struct PlatformOptions {
   std::optional<std::string> sim_root;
   // The executable that spawn_self() starts, as a host path; by default this process's own executable.
   std::optional<std::string> self_executable;
+  // Where the Linux stand-in reads the machine's live load; ignored where the real system serves.
+  std::string proc_root = "/proc";
+  std::string sys_root = "/sys";
 };
 
 class Platform {
  public:
   Platform(Files& files_, Drives& drives_, Watch& watch_, Processes& processes_, Registry& registry_,
            KnownFolders& known_folders_, Wallpaper& wallpaper_, Monitors& monitors_, Windows& windows_, Shell& shell_,
-           Com& com_)
+           Com& com_, SystemLoad& system_load_)
       : files(files_),
         drives(drives_),
         watch(watch_),
@@ -46,7 +50,8 @@ class Platform {
         monitors(monitors_),
         windows(windows_),
         shell(shell_),
-        com(com_) {}
+        com(com_),
+        system_load(system_load_) {}
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
   virtual ~Platform() = default;
@@ -62,6 +67,7 @@ class Platform {
   Windows& windows;
   Shell& shell;
   Com& com;
+  SystemLoad& system_load;
 };
 
 // Builds the platform once at start-up (tests build one per test). Also makes a write to a closed pipe an error

@@ -13,13 +13,14 @@
 #include "platform/sim/sim_files.hpp"
 #include "platform/sim/sim_processes.hpp"
 #include "platform/sim/sim_shell.hpp"
+#include "platform/sim/sim_system_load.hpp"
 
 namespace orivane::platform::sim {
 namespace {
 
 // The services, built before the Platform that refers to them.
 struct SimServices {
-  SimServices(std::shared_ptr<World> world_, std::string self_executable)
+  SimServices(std::shared_ptr<World> world_, std::string self_executable, LoadRoots load_roots)
       : world(std::move(world_)),
         files(world),
         drives(world),
@@ -31,7 +32,8 @@ struct SimServices {
         monitors(make_sim_monitors(world)),
         windows(make_sim_windows(world)),
         watch(make_sim_watch(files)),
-        com(make_sim_com()) {}
+        com(make_sim_com()),
+        system_load(make_sim_system_load(world, std::move(load_roots))) {}
 
   std::shared_ptr<World> world;
   SimFiles files;
@@ -45,15 +47,17 @@ struct SimServices {
   std::unique_ptr<Windows> windows;
   std::unique_ptr<Watch> watch;
   std::unique_ptr<Com> com;
+  std::unique_ptr<SystemLoad> system_load;
 };
 
 class SimPlatform final : private SimServices, public Platform {
  public:
-  SimPlatform(std::shared_ptr<World> world_, std::string self_executable)
-      : SimServices(std::move(world_), std::move(self_executable)),
+  SimPlatform(std::shared_ptr<World> world_, std::string self_executable, LoadRoots load_roots)
+      : SimServices(std::move(world_), std::move(self_executable), std::move(load_roots)),
         Platform(SimServices::files, SimServices::drives, *SimServices::watch, SimServices::processes,
                  *SimServices::registry, *SimServices::known_folders, *SimServices::wallpaper, *SimServices::monitors,
-                 *SimServices::windows, SimServices::shell, *SimServices::com) {}
+                 *SimServices::windows, SimServices::shell, *SimServices::com,
+                 *SimServices::system_load) {}
 
   std::shared_ptr<World> world_handle() const { return SimServices::world; }
 };
@@ -79,7 +83,8 @@ core::Result<std::unique_ptr<Platform>> make_sim_platform(const PlatformOptions&
   auto world = World::open(root);
   if (!world) return core::Error{world.error().code, "simulated world " + root + ": " + world.error().message};
   return std::unique_ptr<Platform>(
-      std::make_unique<SimPlatform>(std::move(*world), options.self_executable.value_or(own_executable())));
+      std::make_unique<SimPlatform>(std::move(*world), options.self_executable.value_or(own_executable()),
+                                    LoadRoots{options.proc_root, options.sys_root}));
 }
 
 std::shared_ptr<World> world_of(Platform& platform) {

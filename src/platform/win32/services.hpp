@@ -9,6 +9,7 @@
 #include "platform/monitors.hpp"
 #include "platform/registry.hpp"
 #include "platform/shell.hpp"
+#include "platform/system_load.hpp"
 #include "platform/wallpaper.hpp"
 #include "platform/watch.hpp"
 #include "platform/windows.hpp"
@@ -22,6 +23,7 @@ std::unique_ptr<Drives> make_win32_drives();
 std::unique_ptr<Watch> make_win32_watch();
 std::unique_ptr<Com> make_win32_com();
 std::unique_ptr<Shell> make_win32_shell();
+std::unique_ptr<SystemLoad> make_win32_system_load(Registry& registry);
 // Not built for Windows yet: every call fails with error_code::not_supported.
 std::unique_ptr<Monitors> make_win32_monitors();
 std::unique_ptr<Windows> make_win32_windows();

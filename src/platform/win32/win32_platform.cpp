@@ -22,6 +22,7 @@ struct Win32Services {
   std::unique_ptr<Windows> windows = make_win32_windows();
   std::unique_ptr<Shell> shell = make_win32_shell();
   std::unique_ptr<Com> com = make_win32_com();
+  std::unique_ptr<SystemLoad> system_load = make_win32_system_load(*registry);
 };
 
 class Win32Platform final : private Win32Services, public Platform {
@@ -30,7 +31,8 @@ class Win32Platform final : private Win32Services, public Platform {
       : Win32Services(std::move(self_executable)),
         Platform(Win32Services::files, *Win32Services::drives, *Win32Services::watch, Win32Services::processes,
                  *Win32Services::registry, *Win32Services::known_folders, *Win32Services::wallpaper,
-                 *Win32Services::monitors, *Win32Services::windows, *Win32Services::shell, *Win32Services::com) {}
+                 *Win32Services::monitors, *Win32Services::windows, *Win32Services::shell, *Win32Services::com,
+                 *Win32Services::system_load) {}
 };
 
 }  // namespace

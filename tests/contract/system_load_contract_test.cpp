@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "contract/contract_world.hpp"
+#include "core/text.hpp"
+
+namespace orivane::contract {
+namespace {
+
+TEST(SystemLoadContract, MemoryAndTheProcessListDescribeThisMachine) {
+  ContractWorld world;
+  const auto probe = world.platform().system_load.open();
+  ASSERT_NE(probe, nullptr);
+
+  const auto memory = probe->memory();
+  ASSERT_TRUE(memory) << memory.error().message;
+  EXPECT_GT(memory->total, 0U);
+  EXPECT_LE(memory->available, memory->total);
+
+  const auto scan = probe->processes();
+  ASSERT_TRUE(scan) << scan.error().message;
+  const std::uint32_t own = world.platform().processes.own_process_id();
+  const auto self = std::find_if(scan->processes.begin(), scan->processes.end(),
+                                 [own](const platform::ProcessMemory& process) { return process.pid == own; });
+  ASSERT_NE(self, scan->processes.end()) << "the running test is not in the process list";
+  EXPECT_GT(self->working_set, 0U);
+  EXPECT_LT(self->working_set, memory->total);
+  EXPECT_TRUE(std::all_of(scan->processes.begin(), scan->processes.end(),
+                          [](const platform::ProcessMemory& process) { return !process.name.empty(); }));
+}
+
+TEST(SystemLoadContract, ProcessorFiguresStayInTheirRanges) {
+  ContractWorld world;
+  const auto probe = world.platform().system_load.open();
+  for (int pass = 0; pass < 2; ++pass) {
+    probe->collect();
+    if (const auto load = probe->processor_load()) {
+      EXPECT_GE(*load, 0.0);
+      EXPECT_LE(*load, 100.0 + 1e-6);
+    }
+    if (const auto performance = probe->processor_performance()) EXPECT_GT(*performance, 0.0);
+    for (const double kelvin : probe->thermal_zones_kelvin()) EXPECT_TRUE(std::isfinite(kelvin));
+  }
+
+  CONTRACT_REQUIRE(Capability::processor_identity);
+  EXPECT_FALSE(probe->processor().name.empty());
+  EXPECT_EQ(probe->processor().name, core::trim(probe->processor().name));
+  ASSERT_TRUE(probe->processor().base_mhz.has_value());
+  EXPECT_GT(*probe->processor().base_mhz, 0U);
+
+  CONTRACT_REQUIRE(Capability::processor_counters);
+  ASSERT_TRUE(probe->has_counters());
+  probe->collect();
+  EXPECT_TRUE(probe->processor_load().has_value());
+}
+
+TEST(ShellContract, TheUserNotificationStateIsOneOfTheSystems) {
+  ContractWorld world;
+  CONTRACT_REQUIRE(Capability::notification_state);
+  const auto state = world.platform().shell.user_notification_state();
+  ASSERT_TRUE(state) << state.error().message;
+  EXPECT_GE(*state, 1U);
+  EXPECT_LE(*state, 7U);
+}
+
+}  // namespace
+}  // namespace orivane::contract
