@@ -17,12 +17,13 @@ export interface Program {
   exited: Promise<number | null>;
 }
 
-export async function startProgram(): Promise<Program> {
+// `env` adds to the test's environment (a simulated world of its own, for one).
+export async function startProgram(env: Record<string, string> = {}): Promise<Program> {
   const exe = process.env.ORIVANE_EXE;
   if (!exe) throw new Error("ORIVANE_EXE names the built program");
   const dataDir = mkdtempSync(join(tmpdir(), "orivane-e2e-"));
   const child = spawn(exe, [], {
-    env: { ...process.env, ORIVANE_DATA_DIR: dataDir },
+    env: { ...process.env, ORIVANE_DATA_DIR: dataDir, ...env },
     stdio: ["ignore", "pipe", "inherit"],
   });
   const lines: string[] = [];

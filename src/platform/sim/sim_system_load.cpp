@@ -53,6 +53,14 @@ std::optional<std::uint32_t> decimal_u32(std::string_view name) {
   return static_cast<std::uint32_t>(value);
 }
 
+std::optional<std::uint64_t> bytes(const json::object& object, std::string_view key) {
+  const auto* value = object.if_contains(key);
+  if (value == nullptr) return std::nullopt;
+  if (value->is_uint64()) return value->get_uint64();
+  if (value->is_int64() && value->get_int64() >= 0) return static_cast<std::uint64_t>(value->get_int64());
+  return std::nullopt;
+}
+
 std::optional<double> finite_number(const json::object& object, std::string_view key) {
   const auto* value = object.if_contains(key);
   if (value == nullptr || !value->is_number()) return std::nullopt;
@@ -75,16 +83,10 @@ class SimGraphics final : public GraphicsDevice {
     const auto* gpu = answering(*state, "memory");
     const auto* memory = gpu != nullptr ? json_object(*gpu, "memory") : nullptr;
     if (memory == nullptr) return std::nullopt;
-    const auto* total = memory->if_contains("total");
-    const auto* used = memory->if_contains("used");
-    if (total == nullptr || used == nullptr || !total->is_uint64() && !total->is_int64() ||
-        !used->is_uint64() && !used->is_int64()) {
-      return std::nullopt;
-    }
-    const auto whole = [](const json::value& value) {
-      return value.is_uint64() ? value.get_uint64() : static_cast<std::uint64_t>(std::max<std::int64_t>(0, value.get_int64()));
-    };
-    return GraphicsMemory{whole(*total), whole(*used)};
+    const auto total = bytes(*memory, "total");
+    const auto used = bytes(*memory, "used");
+    if (!total || !used) return std::nullopt;
+    return GraphicsMemory{*total, *used};
   }
 
  private:
