@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <optional>
+#include <thread>
 
 #include "contract/contract_world.hpp"
 #include "core/text.hpp"
@@ -40,7 +43,9 @@ TEST(SystemLoadContract, ProcessorFiguresStayInTheirRanges) {
       EXPECT_GE(*load, 0.0);
       EXPECT_LE(*load, 100.0 + 1e-6);
     }
-    if (const auto performance = probe->processor_performance()) EXPECT_GT(*performance, 0.0);
+    if (const auto performance = probe->processor_performance()) {
+      EXPECT_GT(*performance, 0.0);
+    }
     for (const double kelvin : probe->thermal_zones_kelvin()) EXPECT_TRUE(std::isfinite(kelvin));
   }
 
@@ -52,8 +57,16 @@ TEST(SystemLoadContract, ProcessorFiguresStayInTheirRanges) {
 
   CONTRACT_REQUIRE(Capability::processor_counters);
   ASSERT_TRUE(probe->has_counters());
-  probe->collect();
-  EXPECT_TRUE(probe->processor_load().has_value());
+  // A load compares two readings of the system's own counters, which only move as real time passes.
+  std::optional<double> load;
+  for (int poll = 0; poll < 300 && !load; ++poll) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    probe->collect();
+    load = probe->processor_load();
+  }
+  ASSERT_TRUE(load.has_value());
+  EXPECT_GE(*load, 0.0);
+  EXPECT_LE(*load, 100.0 + 1e-6);
 }
 
 TEST(ShellContract, TheUserNotificationStateIsOneOfTheSystems) {
