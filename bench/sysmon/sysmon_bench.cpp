@@ -11,37 +11,19 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/platform.hpp"
+#include "platform/sim/sim_system_load.hpp"
 #include "support/ratio_reporter.hpp"
 #include "sysmon/sampler.hpp"
 
 namespace {
 
-struct Fixture {
-  std::filesystem::path root;
-  std::unique_ptr<orivane::platform::Platform> platform;
-
-  Fixture() {
-    root = std::filesystem::temp_directory_path() /
-           ("orivane-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    auto built = orivane::platform::make_platform({.sim_root = root.string()});
-    if (!built) throw std::runtime_error(built.error().message);
-    platform = std::move(*built);
-  }
-  ~Fixture() {
-    platform.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-};
-
-Fixture& fixture() {
-  static Fixture instance;
-  return instance;
+// The Linux stand-in on this machine's /proc and /sys; no simulated world, so no graphics device.
+orivane::platform::SystemLoad& system_load() {
+  static const auto load = orivane::platform::sim::make_sim_system_load(nullptr, {});
+  return *load;
 }
 
 std::size_t read_bare(const std::string& path) {
@@ -80,7 +62,7 @@ std::vector<std::string> tick_files() {
 }
 
 void BM_SamplerTick(benchmark::State& state) {
-  orivane::sysmon::Sampler sampler(fixture().platform->system_load);
+  orivane::sysmon::Sampler sampler(system_load());
   auto now = std::chrono::steady_clock::now();
   (void)sampler.sample(orivane::sysmon::TaskList::shown, now);  // the set-up is not part of a tick
   for (auto _ : state) {
@@ -115,7 +97,6 @@ BENCHMARK(BM_BareReads)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  fixture();
   orivane::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double sampler = reporter.time("BM_SamplerTick");

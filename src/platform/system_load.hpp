@@ -15,7 +15,7 @@
 namespace orivane::platform {
 
 struct ProcessorIdentity {
-  std::string name;                      // trimmed; empty when unknown
+  std::string name;                       // trimmed; empty when unknown
   std::optional<std::uint32_t> base_mhz;  // the nominal clock
 };
 

@@ -23,12 +23,14 @@ TEST(ProcFigures, KernelTextsAreReadAndOddOnesGiveNothing) {
   ASSERT_TRUE(memory.has_value());
   EXPECT_EQ(memory->total, 16U * 1024);
   EXPECT_EQ(memory->available, 4U * 1024);
-  for (const char* odd : {"MemTotal: 16 kB\n", "MemTotal: 16 MB\nMemAvailable: 4 kB\n",
-                          "MemTotal: -16 kB\nMemAvailable: 4 kB\n", "MemTotal: 99999999999999999999 kB\nMemAvailable: 4 kB\n"}) {
+  for (const char* odd :
+       {"MemTotal: 16 kB\n", "MemTotal: 16 MB\nMemAvailable: 4 kB\n", "MemTotal: -16 kB\nMemAvailable: 4 kB\n",
+        "MemTotal: 99999999999999999999 kB\nMemAvailable: 4 kB\n"}) {
     EXPECT_EQ(parse_mem_info(odd), std::nullopt) << odd;
   }
 
-  const auto cpu = parse_cpu_info("processor\t: 0\nmodel name\t:  Sim  CPU \ncpu MHz\t\t: 2399.6\n\nmodel name\t: other\n");
+  const auto cpu =
+      parse_cpu_info("processor\t: 0\nmodel name\t:  Sim  CPU \ncpu MHz\t\t: 2399.6\n\nmodel name\t: other\n");
   EXPECT_EQ(cpu.name, "Sim  CPU");
   EXPECT_EQ(cpu.mhz, 2400U);
   EXPECT_EQ(parse_cpu_info("cpu MHz : fast\n").mhz, std::nullopt);

@@ -4,8 +4,8 @@
 
 #include <boost/json/serialize.hpp>
 #include <cmath>
-#include <string>
 #include <limits>
+#include <string>
 
 namespace orivane::sysmon {
 namespace {
@@ -19,10 +19,10 @@ TEST(SysmonFigures, CpuTemperatureKeepsTheHottestZoneInsideTheSaneRange) {
     std::optional<double> celsius;
   } cases[] = {
       {{}, std::nullopt},
-      {{0.0}, std::nullopt},                     // a zone that reports nothing
-      {{404.0}, std::nullopt},                   // above 403 K: a broken sensor
-      {{274.15, 403.15}, std::nullopt},          // exactly 1 °C and 130 °C are outside
-      {{0.0, 318.15, 500.0, 308.15}, 45.0},      // the out-of-range ones do not hide the rest
+      {{0.0}, std::nullopt},                 // a zone that reports nothing
+      {{404.0}, std::nullopt},               // above 403 K: a broken sensor
+      {{274.15, 403.15}, std::nullopt},      // exactly 1 °C and 130 °C are outside
+      {{0.0, 318.15, 500.0, 308.15}, 45.0},  // the out-of-range ones do not hide the rest
       {{nan, 300.15}, 27.0},
   };
   for (const auto& c : cases) {
@@ -52,8 +52,8 @@ TEST(SysmonFigures, EngineSumClockAndMemoryRules) {
 
 TEST(SysmonFigures, LargestProcessesAreFiveByMemoryThenPid) {
   const std::vector<ProcessMemory> listed = {
-      {"idle", 0, 900}, {"e", 50, 10}, {"d", 40, 20}, {"b2", 31, 300}, {"a", 7, 500},
-      {"b1", 30, 300},  {"c", 12, 100}, {"f", 60, 5},
+      {"idle", 0, 900}, {"e", 50, 10},   {"d", 40, 20},  {"b2", 31, 300},
+      {"a", 7, 500},    {"b1", 30, 300}, {"c", 12, 100}, {"f", 60, 5},
   };
   const auto kept = largest_processes(listed);
   std::vector<std::uint32_t> pids;
@@ -69,7 +69,7 @@ TEST(SysmonFigures, IntervalIsBoundedWhereItIsUsed) {
     std::uint64_t stored;
     std::chrono::milliseconds used;
   } cases[] = {
-      {0, std::chrono::milliseconds{500}},      // never spins
+      {0, std::chrono::milliseconds{500}},  // never spins
       {100, std::chrono::milliseconds{500}},
       {2000, std::chrono::milliseconds{2000}},
       {60000, std::chrono::milliseconds{10000}},
@@ -94,9 +94,9 @@ TEST(SysmonSample, PayloadKeepsKeyOrderAndWritesMissingFiguresAsNull) {
   const auto written = sample_payload(sample).as_object();
   std::vector<std::string> keys;
   for (const auto& [key, value] : written) keys.emplace_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"cpuName", "cpuUsage", "cpuMhz", "cpuTemp", "memUsed", "memTotal", "gpuName",
-                                            "gpuUsage", "gpuMhz", "gpuTemp", "vramUsed", "vramTotal", "processes",
-                                            "processesSkipped"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"cpuName", "cpuUsage", "cpuMhz", "cpuTemp", "memUsed", "memTotal",
+                                            "gpuName", "gpuUsage", "gpuMhz", "gpuTemp", "vramUsed", "vramTotal",
+                                            "processes", "processesSkipped"}));
   EXPECT_TRUE(written.at("cpuUsage").is_null());  // not finite
   EXPECT_EQ(written.at("cpuMhz").to_number<double>(), 2400.0);
   EXPECT_EQ(written.at("memUsed").to_number<std::uint64_t>(), 3U);

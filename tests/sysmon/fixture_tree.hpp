@@ -14,8 +14,9 @@ namespace orivane::sysmon::testing {
 class FixtureTree {
  public:
   FixtureTree() {
-    put("proc/cpuinfo", "processor\t: 0\nmodel name\t: Fixture(R) Core(TM) i7-1234 CPU @ 2.40GHz\ncpu MHz\t\t: 2400.000\n\n"
-                        "processor\t: 1\nmodel name\t: Fixture(R) Core(TM) i7-1234 CPU @ 2.40GHz\n\n");
+    put("proc/cpuinfo",
+        "processor\t: 0\nmodel name\t: Fixture(R) Core(TM) i7-1234 CPU @ 2.40GHz\ncpu MHz\t\t: 2400.000\n\n"
+        "processor\t: 1\nmodel name\t: Fixture(R) Core(TM) i7-1234 CPU @ 2.40GHz\n\n");
     put("proc/stat", "cpu  100 0 100 800 0 0 0 0 0 0\ncpu0 100 0 100 800 0 0 0 0 0 0\n");
     put("proc/meminfo", "MemTotal:       16384000 kB\nMemFree:         1000000 kB\nMemAvailable:    4096000 kB\n");
     put("sys/class/thermal/thermal_zone0/temp", "45000\n");

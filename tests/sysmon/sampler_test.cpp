@@ -65,8 +65,8 @@ TEST(SysmonSampler, WithoutADeviceTheLoadIsTheClampedSumOfThe3dEngines) {
 TEST(SysmonSampler, ProcessesThatCannotBeReadAreCountedAndOnesThatEndedAreNot) {
   Rig rig;
   rig.tree.put("proc/90/statm", "not numbers\n");  // unreadable figures: skipped and counted
-  rig.tree.put("proc/91/comm", "gone\n");           // ended before its statm was read: left out
-  rig.tree.process(92, "", 50);                     // no name at all: counted
+  rig.tree.put("proc/91/comm", "gone\n");          // ended before its statm was read: left out
+  rig.tree.process(92, "", 50);                    // no name at all: counted
   const auto sample = rig.take();
   ASSERT_TRUE(sample.processes.has_value());
   EXPECT_EQ(sample.processes->size(), 3U);

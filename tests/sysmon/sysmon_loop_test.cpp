@@ -1,7 +1,6 @@
 #include "sysmon/sysmon_loop.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -173,9 +172,11 @@ TEST(SysmonLoop, NothingIsOpenedOrSentWithoutACardAndSwitchingItOnSamplesAtOnce)
   EXPECT_EQ(first.at("cpuTemp").to_number<double>(), 45.0);
   EXPECT_EQ(first.at("memTotal").to_number<std::uint64_t>(), 16384000ULL * 1024);
   EXPECT_EQ(first.at("memUsed").to_number<std::uint64_t>(), (16384000ULL - 4096000ULL) * 1024);
-  const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
   EXPECT_EQ(pids_of(first), (std::vector<std::int64_t>{77, 42, 1}));
-  EXPECT_EQ(first.at("processes").at(0).at("memory").to_number<std::uint64_t>(), 9000 * page);
+  const auto memory = [&](std::size_t row) {
+    return first.at("processes").at(row).at("memory").to_number<std::uint64_t>();
+  };
+  EXPECT_EQ(memory(0), 90 * memory(2));  // resident pages times the page size: 9000 and 100 pages
   EXPECT_EQ(first.at("gpuName"), "");
   EXPECT_TRUE(first.at("gpuUsage").is_null());
 

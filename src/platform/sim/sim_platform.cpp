@@ -56,8 +56,7 @@ class SimPlatform final : private SimServices, public Platform {
       : SimServices(std::move(world_), std::move(self_executable), std::move(load_roots)),
         Platform(SimServices::files, SimServices::drives, *SimServices::watch, SimServices::processes,
                  *SimServices::registry, *SimServices::known_folders, *SimServices::wallpaper, *SimServices::monitors,
-                 *SimServices::windows, SimServices::shell, *SimServices::com,
-                 *SimServices::system_load) {}
+                 *SimServices::windows, SimServices::shell, *SimServices::com, *SimServices::system_load) {}
 
   std::shared_ptr<World> world_handle() const { return SimServices::world; }
 };
@@ -82,9 +81,9 @@ core::Result<std::unique_ptr<Platform>> make_sim_platform(const PlatformOptions&
   if (root.empty()) root = default_root();
   auto world = World::open(root);
   if (!world) return core::Error{world.error().code, "simulated world " + root + ": " + world.error().message};
-  return std::unique_ptr<Platform>(
-      std::make_unique<SimPlatform>(std::move(*world), options.self_executable.value_or(own_executable()),
-                                    LoadRoots{options.proc_root, options.sys_root}));
+  return std::unique_ptr<Platform>(std::make_unique<SimPlatform>(std::move(*world),
+                                                                 options.self_executable.value_or(own_executable()),
+                                                                 LoadRoots{options.proc_root, options.sys_root}));
 }
 
 std::shared_ptr<World> world_of(Platform& platform) {

@@ -82,7 +82,8 @@ core::Result<DynamicLibrary> load_nvml() {
 std::string device_name(const char (&buffer)[96]) {
   const void* end = std::memchr(buffer, 0, sizeof buffer);
   if (end == nullptr) return {};
-  return core::sanitize_utf8(std::string_view(buffer, static_cast<std::size_t>(static_cast<const char*>(end) - buffer)));
+  return core::sanitize_utf8(
+      std::string_view(buffer, static_cast<std::size_t>(static_cast<const char*>(end) - buffer)));
 }
 
 }  // namespace

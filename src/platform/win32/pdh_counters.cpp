@@ -47,7 +47,8 @@ std::optional<double> pdh_counter_value(PDH_HCOUNTER counter) {
 std::vector<double> pdh_counter_array(PDH_HCOUNTER counter) {
   DWORD size = 0;
   DWORD count = 0;
-  if (::PdhGetFormattedCounterArrayW(counter, PDH_FMT_DOUBLE, &size, &count, nullptr) != static_cast<PDH_STATUS>(PDH_MORE_DATA) ||
+  if (::PdhGetFormattedCounterArrayW(counter, PDH_FMT_DOUBLE, &size, &count, nullptr) !=
+          static_cast<PDH_STATUS>(PDH_MORE_DATA) ||
       size == 0) {
     return {};
   }
@@ -56,7 +57,8 @@ std::vector<double> pdh_counter_array(PDH_HCOUNTER counter) {
   if (::PdhGetFormattedCounterArrayW(counter, PDH_FMT_DOUBLE, &size, &count, items) != ERROR_SUCCESS) return {};
   std::vector<double> values;
   for (DWORD i = 0; i < count; ++i) {
-    if (usable(items[i].FmtValue.CStatus, items[i].FmtValue.doubleValue)) values.push_back(items[i].FmtValue.doubleValue);
+    if (usable(items[i].FmtValue.CStatus, items[i].FmtValue.doubleValue))
+      values.push_back(items[i].FmtValue.doubleValue);
   }
   return values;
 }

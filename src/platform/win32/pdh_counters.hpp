@@ -2,8 +2,8 @@
 // The performance-counter query the system monitor reads: counters added by their English names, so
 // they are found whatever the system's language.
 
-#include <windows.h>
 #include <pdh.h>
+#include <windows.h>
 
 #include <optional>
 #include <string_view>
