@@ -11,15 +11,7 @@
 namespace orivane::contract {
 
 // Behaviours an implementation may be unable to show in its test environment.
-enum class Capability {
-  recycle_bin,
-  known_folder_redirect,
-  shortcut_files,
-  case_only_rename,
-  processor_identity,
-  processor_counters,
-  notification_state
-};
+enum class Capability { recycle_bin, known_folder_redirect, shortcut_files, case_only_rename };
 
 class ContractWorld {
  public:

@@ -49,13 +49,11 @@ TEST(SystemLoadContract, ProcessorFiguresStayInTheirRanges) {
     for (const double kelvin : probe->thermal_zones_kelvin()) EXPECT_TRUE(std::isfinite(kelvin));
   }
 
-  CONTRACT_REQUIRE(Capability::processor_identity);
   EXPECT_FALSE(probe->processor().name.empty());
   EXPECT_EQ(probe->processor().name, core::trim(probe->processor().name));
   ASSERT_TRUE(probe->processor().base_mhz.has_value());
   EXPECT_GT(*probe->processor().base_mhz, 0U);
 
-  CONTRACT_REQUIRE(Capability::processor_counters);
   ASSERT_TRUE(probe->has_counters());
   // A load compares two readings of the system's own counters, which only move as real time passes.
   std::optional<double> load;
@@ -71,7 +69,6 @@ TEST(SystemLoadContract, ProcessorFiguresStayInTheirRanges) {
 
 TEST(ShellContract, TheUserNotificationStateIsOneOfTheSystems) {
   ContractWorld world;
-  CONTRACT_REQUIRE(Capability::notification_state);
   const auto state = world.platform().shell.user_notification_state();
   ASSERT_TRUE(state) << state.error().message;
   EXPECT_GE(*state, 1U);

@@ -33,10 +33,10 @@ core::Result<DynamicLibrary> load_dynamic_library(std::string_view name, Library
   return DynamicLibrary(module);
 }
 
-core::Result<FARPROC> get_library_symbol(const DynamicLibrary& library, const char* symbol) {
+core::Result<LibrarySymbol> get_library_symbol(const DynamicLibrary& library, const char* symbol) {
   FARPROC entry = ::GetProcAddress(library.get(), symbol);
   if (entry == nullptr) return last_error(std::string("no entry point ") + symbol);
-  return entry;
+  return LibrarySymbol{entry};
 }
 
 }  // namespace orivane::platform::win32

@@ -36,15 +36,20 @@ class DynamicLibrary {
 };
 
 core::Result<DynamicLibrary> load_dynamic_library(std::string_view name, LibrarySearch search);
-// The entry point named `symbol`, or the Windows error.
-core::Result<FARPROC> get_library_symbol(const DynamicLibrary& library, const char* symbol);
 
-// The entry point cast to its function type.
+// An entry point of a loaded library (wrapped: a bare function pointer in a Result reads as a call).
+struct LibrarySymbol {
+  FARPROC entry = nullptr;
+};
+// The entry point named `symbol`, or the Windows error.
+core::Result<LibrarySymbol> get_library_symbol(const DynamicLibrary& library, const char* symbol);
+
+// The entry point cast to its function type; null when the library lacks it.
 template <typename Function>
-core::Result<Function*> library_function(const DynamicLibrary& library, const char* symbol) {
-  auto found = get_library_symbol(library, symbol);
-  if (!found) return found.error();
-  return reinterpret_cast<Function*>(reinterpret_cast<void*>(*found));
+Function* library_function(const DynamicLibrary& library, const char* symbol) {
+  const auto found = get_library_symbol(library, symbol);
+  if (!found) return nullptr;
+  return reinterpret_cast<Function*>(reinterpret_cast<void*>(found->entry));
 }
 
 }  // namespace orivane::platform::win32

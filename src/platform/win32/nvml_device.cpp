@@ -91,22 +91,21 @@ std::string device_name(const char (&buffer)[96]) {
 std::unique_ptr<GraphicsDevice> open_nvml_device() {
   auto library = load_nvml();
   if (!library) return nullptr;
-  const auto init = library_function<InitFunction>(*library, "nvmlInit_v2");
-  if (!init || (*init)() != 0) return nullptr;
-  const auto handle = library_function<HandleFunction>(*library, "nvmlDeviceGetHandleByIndex_v2");
+  auto* init = library_function<InitFunction>(*library, "nvmlInit_v2");
+  if (init == nullptr || init() != 0) return nullptr;
+  auto* handle = library_function<HandleFunction>(*library, "nvmlDeviceGetHandleByIndex_v2");
   NvmlDevice device = nullptr;
-  if (!handle || (*handle)(0, &device) != 0) return nullptr;
-  const auto name = library_function<NameFunction>(*library, "nvmlDeviceGetName");
-  if (!name) return nullptr;
+  if (handle == nullptr || handle(0, &device) != 0) return nullptr;
+  auto* name = library_function<NameFunction>(*library, "nvmlDeviceGetName");
+  if (name == nullptr) return nullptr;
   char buffer[96] = {};
-  (void)(*name)(device, buffer, sizeof buffer);
-  const auto temperature = library_function<TemperatureFunction>(*library, "nvmlDeviceGetTemperature");
-  const auto clock = library_function<ClockFunction>(*library, "nvmlDeviceGetClockInfo");
-  const auto utilization = library_function<UtilizationFunction>(*library, "nvmlDeviceGetUtilizationRates");
-  const auto memory = library_function<MemoryFunction>(*library, "nvmlDeviceGetMemoryInfo");
-  if (!temperature || !clock || !utilization || !memory) return nullptr;
-  return std::make_unique<NvmlDeviceProbe>(std::move(*library), device, device_name(buffer),
-                                           Entries{*temperature, *clock, *utilization, *memory});
+  (void)name(device, buffer, sizeof buffer);
+  const Entries entries{library_function<TemperatureFunction>(*library, "nvmlDeviceGetTemperature"),
+                        library_function<ClockFunction>(*library, "nvmlDeviceGetClockInfo"),
+                        library_function<UtilizationFunction>(*library, "nvmlDeviceGetUtilizationRates"),
+                        library_function<MemoryFunction>(*library, "nvmlDeviceGetMemoryInfo")};
+  if (!entries.temperature || !entries.clock || !entries.utilization || !entries.memory) return nullptr;
+  return std::make_unique<NvmlDeviceProbe>(std::move(*library), device, device_name(buffer), entries);
 }
 
 }  // namespace orivane::platform::win32

@@ -53,8 +53,8 @@ std::optional<std::uint64_t> working_set(DWORD pid) {
 
 class Win32LoadProbe final : public LoadProbe {
  public:
-  explicit Win32LoadProbe(Registry& registry) : m_processor(read_processor(registry)), m_graphics(open_nvml_device()) {
-    m_query = CounterQuery::open();
+  explicit Win32LoadProbe(Registry& registry)
+      : m_processor(read_processor(registry)), m_graphics(open_nvml_device()), m_query(CounterQuery::open()) {
     if (!m_query) return;
     m_load = m_query->add(L"\\Processor Information(_Total)\\% Processor Utility");
     if (!m_load) m_load = m_query->add(L"\\Processor(_Total)\\% Processor Time");

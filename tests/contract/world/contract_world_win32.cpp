@@ -63,10 +63,6 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
       return std::nullopt;
     case Capability::case_only_rename:
       return "Wine reports success but keeps the stored letter case";
-    case Capability::processor_identity:
-    case Capability::processor_counters:
-    case Capability::notification_state:
-      return std::nullopt;
   }
   return std::nullopt;
 }
