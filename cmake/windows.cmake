@@ -18,6 +18,7 @@ set(orivane_skipped_modules
     commands  # runs on the shell
     imaging   # libpng, libjpeg and libwebp are not in the cross tree yet
     icons     # encodes through imaging
+    app items pins fences overlay pointer settings sysmon  # the application's state and features: need the shell
     lib       # the application itself: needs the shell and imaging
 )
 set(orivane_skipped_tests
@@ -25,9 +26,9 @@ set(orivane_skipped_tests
     lib       # start the program through a POSIX shell; its pure parts are covered on Linux
     win       # arrange their cases in the simulated world's state file
     app       # process tests of the Linux program
-    webshell commands imaging icons items overlay  # their modules are not built for Windows yet
+    webshell commands imaging icons items pins fences overlay  # their modules are not built for Windows yet
     scanner spaces  # arrange their desktops in the simulated world
-    sysmon    # reads a /proc and /sys fixture tree through the Linux stand-in
+    sysmon    # its module is not built for Windows; its tests read a /proc and /sys fixture tree
 )
 
 if(ORIVANE_TESTS)

@@ -10,10 +10,10 @@
 #include <random>
 #include <thread>
 
+#include "app/desktop_refresh.hpp"
+#include "app/snapshot/state_snapshot.hpp"
 #include "config/load.hpp"
-#include "lib/desktop_refresh.hpp"
 #include "lib/setup.hpp"
-#include "lib/snapshot/state_snapshot.hpp"
 #include "platform/platform.hpp"
 
 namespace orivane {
@@ -49,10 +49,10 @@ void RefreshOnly(benchmark::State& bench) {
   webshell::Application app;
   for (auto _ : bench) {
     const fs::path data = fresh_folder("orivane-bench-data-");
-    auto state = std::make_shared<lib::AppState>(platform->files.from_outside(data.string()), config::Config{}, true);
+    auto state = std::make_shared<app::AppState>(platform->files.from_outside(data.string()), config::Config{}, true);
     state->main.value.config.system_desktop = "C:\\Users\\user\\Desktop";
     platform->com.init_single_threaded();
-    scanner::refresh_desktop(scanner::DesktopContext{*state, *platform, [] {}});
+    app::refresh_desktop(app::Desktop{app, *state, *platform, [] {}});
     benchmark::DoNotOptimize(state->main.value.items.size());
     fs::remove_all(data);
   }
@@ -67,8 +67,8 @@ void StartupToReadyState(benchmark::State& bench) {
     options.announce = [](std::string_view) {};
     webshell::Application app(std::move(options));
     (void)app.start();
-    auto workers = lib::setup_app(app, platform);
-    auto& state = *app.state<lib::AppState>();
+    auto started = lib::setup_app(app, *platform);
+    auto& state = *started->state;
     while (true) {
       {
         std::lock_guard guard(state.main.mutex);
@@ -76,9 +76,9 @@ void StartupToReadyState(benchmark::State& bench) {
       }
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    benchmark::DoNotOptimize(lib::write_state(lib::build_state_snapshot(state, *platform)).size());
+    benchmark::DoNotOptimize(app::write_state(app::build_state_snapshot(state, *platform)).size());
     bench.PauseTiming();
-    workers->reset();
+    started->workers.reset();
     fs::remove_all(data);
     bench.ResumeTiming();
   }

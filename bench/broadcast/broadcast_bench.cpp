@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
-#include "lib/app_state.hpp"
-#include "lib/snapshot/state_snapshot.hpp"
+#include "app/app_state.hpp"
+#include "app/snapshot/state_snapshot.hpp"
 #include "platform/platform.hpp"
 #include "support/ratio_reporter.hpp"
 
@@ -24,7 +24,7 @@ constexpr int fence_count = 200;
 
 struct Fixture {
   std::unique_ptr<platform::Platform> platform;
-  std::unique_ptr<lib::AppState> state;
+  std::unique_ptr<app::AppState> state;
 };
 
 Fixture& fixture() {
@@ -35,7 +35,7 @@ Fixture& fixture() {
     Fixture f;
     auto built = platform::make_platform({.sim_root = (root / "world").string()});
     f.platform = std::move(built.value());
-    f.state = std::make_unique<lib::AppState>(f.platform->files.from_outside((root / "data").string()),
+    f.state = std::make_unique<app::AppState>(f.platform->files.from_outside((root / "data").string()),
                                               config::Config{}, true);
     auto& main = f.state->main.value;
     static const char* const kinds[] = {"file", "folder", "shortcut", "url"};
@@ -67,14 +67,14 @@ Fixture& fixture() {
 void BuildAndWriteState(benchmark::State& bench) {
   auto& f = fixture();
   for (auto _ : bench) {
-    benchmark::DoNotOptimize(lib::write_state(lib::build_state_snapshot(*f.state, *f.platform)).size());
+    benchmark::DoNotOptimize(app::write_state(app::build_state_snapshot(*f.state, *f.platform)).size());
   }
 }
 
 void SerializeSameDocument(benchmark::State& bench) {
   auto& f = fixture();
   const boost::json::value document =
-      boost::json::parse(lib::write_state(lib::build_state_snapshot(*f.state, *f.platform)));
+      boost::json::parse(app::write_state(app::build_state_snapshot(*f.state, *f.platform)));
   for (auto _ : bench) benchmark::DoNotOptimize(boost::json::serialize(document).size());
 }
 

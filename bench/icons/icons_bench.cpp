@@ -11,9 +11,9 @@
 #include <random>
 #include <string>
 
+#include "fences/fence_images.hpp"
 #include "icons/icon_cache.hpp"
 #include "imaging/imaging.hpp"
-#include "lib/fences/fence_images.hpp"
 #include "support/ratio_reporter.hpp"
 #include "support/sim_world.hpp"
 
@@ -82,7 +82,7 @@ const std::string fence_jpeg = "C:\\pics\\photo.jpg";
 
 void fence_orivane(benchmark::State& state) {
   for (auto _ : state) {
-    if (!lib::fences::store_fence_background(world().platform().files, data_dir, "fence-1", fence_jpeg)) {
+    if (!fences::store_fence_background(world().platform().files, data_dir, "fence-1", fence_jpeg)) {
       state.SkipWithError("the picture was not stored");
       return;
     }

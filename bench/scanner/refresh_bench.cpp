@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.hpp"
+#include "app/desktop_refresh.hpp"
 #include "core/json/json.hpp"
-#include "lib/app_state.hpp"
 #include "platform/support/readdir_floor.hpp"
-#include "scanner/refresh.hpp"
 #include "support/sim_world.hpp"
 
 namespace {
@@ -47,7 +47,7 @@ void fill_desktop(testing::SimWorld& sim) {
   }
 }
 
-std::string snapshot_json(lib::AppState& state) {
+std::string snapshot_json(app::AppState& state) {
   std::lock_guard guard(state.main.mutex);
   core::json::Writer out(core::json::Layout::compact);
   out.begin_object();
@@ -67,13 +67,14 @@ void BM_RefreshOverFloor(benchmark::State& state) {
   fill_desktop(sim);
   config::Config config;
   config.system_desktop = testing::SimWorld::desktop;
-  lib::AppState app("C:\\Users\\user\\AppData\\Local\\com.orivane.app", config, true);
+  app::AppState app("C:\\Users\\user\\AppData\\Local\\com.orivane.app", config, true);
   scanner::MonitorInfo monitor;
   monitor.name = "display-0";
   monitor.work = {0, 0, 1920, 1040};
   app.monitors.value = {monitor};
-  const scanner::DesktopContext context{app, sim.platform(), nullptr};
-  scanner::refresh_desktop(context);
+  webshell::Application shell;
+  const app::Desktop context{shell, app, sim.platform(), nullptr};
+  app::refresh_desktop(context);
   const std::vector<std::filesystem::path> host_folders{sim.host(testing::SimWorld::desktop),
                                                         sim.host("C:\\Users\\Public\\Desktop")};
 
@@ -89,7 +90,7 @@ void BM_RefreshOverFloor(benchmark::State& state) {
       app.main.value.config.initialized = false;
     }
     const auto start = Clock::now();
-    scanner::refresh_desktop(context);
+    app::refresh_desktop(context);
     benchmark::DoNotOptimize(snapshot_json(app));
     const auto middle = Clock::now();
     benchmark::DoNotOptimize(bench_support::readdir_and_lstat(host_folders));

@@ -9,12 +9,6 @@
 #include "commands/shell/shell_commands.hpp"
 #include "core/winpath.hpp"
 #include "lib/commands/app_commands.hpp"
-#include "lib/desktop.hpp"
-#include "lib/desktop_refresh.hpp"
-#include "lib/fences/fence_commands.hpp"
-#include "lib/items/item_commands.hpp"
-#include "lib/overlay/overlay_windows.hpp"
-#include "lib/pins/pin_commands.hpp"
 #include "lib/setup.hpp"
 #include "lib/shutdown.hpp"
 #include "platform/platform.hpp"
@@ -36,22 +30,7 @@ using webshell::Application;
 std::shared_ptr<commands::CommandTable> build_command_table() {
   auto table = std::make_shared<commands::CommandTable>();
   if (auto added = commands::register_shell_commands(*table); !added) fail_to_build(added.error());
-  if (auto added = register_app_commands(*table); !added) fail_to_build(added.error());
   return table;
-}
-
-// The desktop's commands reach the state that start-up makes, so they join the table after it, still before
-// the main loop dispatches anything.
-void register_desktop_commands(commands::CommandTable& table, const Desktop& desktop) {
-  const scanner::DesktopContext context = desktop_context(desktop);
-  // Regions reach the native window of an overlay; from any other window set_region changes nothing.
-  const auto native_window = [&state = desktop.state](std::string_view label) {
-    return overlay::native_window(state, label);
-  };
-  for (auto added : {items::register_item_commands(table, context), pins::register_pin_commands(table, context),
-                     fences::register_fence_commands(table, context, native_window)}) {
-    if (!added) fail_to_build(added.error());
-  }
 }
 
 // A second start outside test mode hands its working folder to the first and ends; test starts, each with
@@ -76,7 +55,7 @@ std::optional<webshell::SingleInstanceGuard> claim_single_instance(Application& 
 void run_desktop_application() {
   auto made = platform::make_platform();
   if (!made) fail_to_build(made.error());
-  std::shared_ptr<platform::Platform> platform = std::move(*made);
+  std::unique_ptr<platform::Platform> platform = std::move(*made);
 
   webshell::ShellOptions options;
   options.autostart_arguments = {"--autostart"};
@@ -91,20 +70,24 @@ void run_desktop_application() {
   const auto table = build_command_table();
   app.set_invoke_handler(commands::invoke_handler(table));
   if (auto started = app.start(); !started) fail_to_build(started.error());
-  auto workers = setup_app(app, platform);
-  if (!workers) fail_to_build(workers.error());
-  register_desktop_commands(*table, desktop_of(app));
+  auto started = setup_app(app, *platform);
+  if (!started) fail_to_build(started.error());
+  const app::Desktop desktop = started->desktop;
+  // The application's commands capture the state start-up made, so they join the table after it, still before
+  // the main loop dispatches anything.
+  if (auto added = register_app_commands(*table, desktop); !added) fail_to_build(added.error());
 
   // A termination signal quits in order, as the tray's quit does.
   boost::asio::signal_set signals(app.main_loop(), SIGINT, SIGTERM);
-  signals.async_wait([&app](const boost::system::error_code& error, int) {
+  signals.async_wait([desktop](const boost::system::error_code& error, int) {
     if (error) return;
-    shutdown_app(app);
-    app.exit(0);
+    shutdown_app(desktop);
+    desktop.app.exit(0);
   });
 
-  const int code = app.run(on_run_event);
-  workers->reset();
+  const int code = app.run(
+      [desktop](webshell::Application&, const webshell::RunEvent& event) { return on_run_event(desktop, event); });
+  started->workers.reset();
   std::cout << "orivane: exit " << code << std::endl;
   std::exit(code);
 }

@@ -3,6 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "app/desktop_icons.hpp"
+#include "app/desktop_refresh.hpp"
+#include "app/status_card.hpp"
+#include "app/taskbar_guard.hpp"
 #include "config/autosave.hpp"
 #include "config/files.hpp"
 #include "config/load.hpp"
@@ -12,20 +16,14 @@
 #include "core/text.hpp"
 #include "core/thread.hpp"
 #include "core/winpath.hpp"
-#include "lib/broadcast.hpp"
-#include "lib/desktop.hpp"
-#include "lib/desktop_icons.hpp"
-#include "lib/desktop_refresh.hpp"
-#include "lib/items/icon_thread.hpp"
-#include "lib/overlay/overlay_windows.hpp"
-#include "lib/overlay/watchdog.hpp"
+#include "items/icon_thread.hpp"
 #include "lib/panic_hook.hpp"
-#include "lib/pins/pin_icons.hpp"
-#include "lib/status_card.hpp"
-#include "lib/sysmon_thread.hpp"
-#include "lib/taskbar_guard.hpp"
 #include "lib/tray_menu.hpp"
+#include "overlay/overlay_windows.hpp"
+#include "overlay/watchdog.hpp"
+#include "pins/pin_icons.hpp"
 #include "scanner/watcher.hpp"
+#include "sysmon/sysmon_thread.hpp"
 #include "win/data_dir.hpp"
 #include "win/known_folder.hpp"
 #include "win/registry_values.hpp"
@@ -34,22 +32,22 @@ namespace orivane::lib {
 
 class Workers {
  public:
-  Workers(const Desktop& desktop, core::NamedThread icons)
+  Workers(const app::Desktop& desktop, core::NamedThread icons)
       : m_icons(std::move(icons)),
         m_autosave(config::AutosaveTarget{desktop.platform.files, desktop.state.data_dir, desktop.state.dirty,
                                           [&state = desktop.state] {
                                             std::lock_guard guard(state.main.mutex);
                                             return state.main.value.config;
                                           }}),
-        m_desktop_sync(desktop_context(desktop)),
-        m_sysmon(start_sysmon(desktop)),
+        m_desktop_sync(desktop.platform.watch, [desktop] { app::refresh_desktop_now(desktop); }),
+        m_sysmon(sysmon::start_sysmon(desktop)),
         m_watchdog(overlay::start_desktop_watchdog(desktop, core::system_clock())),
         m_first_scan("spaces-recovery", [this, desktop](std::stop_token) { first_scan(desktop); }) {}
 
  private:
   // The start-up recovery's part that exists so far: the system Desktop folder recorded, the watcher pointed
   // at the current space's folders and the first refresh, which makes the state "ready".
-  void first_scan(const Desktop& desktop) {
+  void first_scan(const app::Desktop& desktop) {
     desktop.platform.com.init_single_threaded();
     if (const auto system_desktop =
             win::known_folder_path(desktop.platform.known_folders, platform::KnownFolder::desktop)) {
@@ -60,10 +58,9 @@ class Workers {
         desktop.state.dirty = true;
       }
     }
-    hide_desktop_icons_if_set(desktop);
-    const auto context = desktop_context(desktop);
-    scanner::refresh_desktop_watcher(context, m_desktop_sync.watcher());
-    scanner::refresh_desktop(context);
+    app::hide_desktop_icons_if_set(desktop);
+    m_desktop_sync.watcher().watch_folders(app::desktop_watch_folders(desktop));
+    app::refresh_desktop(desktop);
   }
 
   core::NamedThread m_icons;  // first: stopped last, after everything that queues icon jobs
@@ -104,8 +101,8 @@ std::optional<win::Migration> migrate(platform::Files& files, const win::DataDir
 std::vector<PanicRestoreStep> panic_restore_steps(platform::Platform& platform) {
   return {{RestoreScope::outside_test_mode, [&platform](const std::string& data_dir) {
              const auto stored = config::load_config(platform.files, data_dir);
-             if (stored.icons_hidden_by_us || desktop_icons_state(platform.windows) == DesktopIcons::hidden) {
-               (void)set_desktop_icons_visible(platform.windows, platform::Visibility::shown);
+             if (stored.icons_hidden_by_us || app::desktop_icons_state(platform.windows) == app::DesktopIcons::hidden) {
+               (void)app::set_desktop_icons_visible(platform.windows, platform::Visibility::shown);
              }
            }}};
 }
@@ -118,12 +115,12 @@ void apply_start_rules(config::Config& config, bool test_mode, platform::Windows
     config.settings.launch_at_startup = false;
     config.icons_hidden_by_us = false;
   } else if (config.icons_hidden_by_us && !config.settings.hide_desktop_icons) {
-    (void)set_desktop_icons_visible(windows, platform::Visibility::shown);
+    (void)app::set_desktop_icons_visible(windows, platform::Visibility::shown);
     config.icons_hidden_by_us = false;
   }
 }
 
-void settle_logon_entries(const Desktop& desktop) {
+void settle_logon_entries(const app::Desktop& desktop) {
   bool wanted = false;
   {
     std::lock_guard guard(desktop.state.main.mutex);
@@ -138,8 +135,8 @@ void settle_logon_entries(const Desktop& desktop) {
   }
 }
 
-void start_taskbar_guard_step(const Desktop& desktop) {
-  auto guard = start_taskbar_guard(desktop.platform.processes, desktop.state.data_dir);
+void start_taskbar_guard_step(const app::Desktop& desktop) {
+  auto guard = app::start_taskbar_guard(desktop.platform.processes, desktop.state.data_dir);
   if (!guard) {
     core::write_log("taskbar management unavailable: " + guard.error().message);
     return;
@@ -160,33 +157,31 @@ void allow_local_files(webshell::Application& app, platform::Platform& platform,
 
 }  // namespace
 
-core::Result<WorkersHandle> setup_app(webshell::Application& app, std::shared_ptr<platform::Platform> platform) {
-  platform::Files& files = platform->files;
-  const auto resolved = win::resolve_data_dir(files, platform->known_folders);
+core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platform& platform) {
+  platform::Files& files = platform.files;
+  const auto resolved = win::resolve_data_dir(files, platform.known_folders);
   if (!resolved) core::fatal("data dir");
   const win::DataDirectory& data_dir = *resolved;
   const auto migration = migrate(files, data_dir);
   (void)files.create_folder(data_dir.path);
-  allow_local_files(app, *platform, data_dir);
+  allow_local_files(app, platform, data_dir);
   open_log(files, data_dir.path);
   core::write_log("start v" + std::string(app_version));
   if (migration) {
     core::write_log("rename: 已从改名前的 Tellumo 数据目录" + std::string(win::migration_word(*migration)) + "配置");
   }
-  install_panic_hook(data_dir.path, data_dir.test_mode ? TestMode::on : TestMode::off, panic_restore_steps(*platform));
+  install_panic_hook(data_dir.path, data_dir.test_mode ? TestMode::on : TestMode::off, panic_restore_steps(platform));
 
   config::Config config = config::load_config(files, data_dir.path);
-  apply_start_rules(config, data_dir.test_mode, platform->windows);
-  auto state = std::make_shared<AppState>(data_dir.path, std::move(config), data_dir.test_mode);
-  app.manage(state);
-  app.manage(platform);
-  const Desktop desktop = desktop_of(app);
+  apply_start_rules(config, data_dir.test_mode, platform.windows);
+  auto state = std::make_unique<app::AppState>(data_dir.path, std::move(config), data_dir.test_mode);
+  const app::Desktop desktop = app::make_desktop(app, *state, platform);
 
   if (!data_dir.test_mode) settle_logon_entries(desktop);
   if (!data_dir.test_mode || env_is_one("TEST_TASKBAR")) start_taskbar_guard_step(desktop);
 
   // The icon thread starts before the windows that ask for icons; then the overlay windows and the ball.
-  core::NamedThread icons = items::start_icon_thread(app, desktop_context(desktop));
+  core::NamedThread icons = items::start_icon_thread(desktop);
   std::vector<config::Pin> pins;
   {
     std::lock_guard guard(desktop.state.main.mutex);
@@ -195,9 +190,10 @@ core::Result<WorkersHandle> setup_app(webshell::Application& app, std::shared_pt
   pins::queue_pin_icons(desktop.state, files, pins);
   overlay::apply_overlay_windows(desktop);
 
-  if (auto tray = build_tray(app); !tray) return tray.error();
-  refresh_status_card_flag(desktop.state);
-  return WorkersHandle(new Workers(desktop, std::move(icons)));
+  if (auto tray = build_tray(desktop); !tray) return tray.error();
+  app::refresh_status_card_flag(desktop.state);
+  WorkersHandle workers(new Workers(desktop, std::move(icons)));
+  return StartedApp{std::move(state), desktop, std::move(workers)};
 }
 
 }  // namespace orivane::lib

@@ -1,10 +1,12 @@
 #pragma once
 // Start-up of the desktop application, in a fixed order that later parts rely on: the data directory and the
-// log exist before anything logs, the state is managed before any window or thread looks it up, and the
-// worker threads start last. The returned workers run until they are dropped after the main loop ends.
+// log exist before anything logs, the state and its desktop context exist before any window or thread is
+// handed them, and the worker threads start last. The returned workers run until they are dropped after the
+// main loop ends.
 
 #include <memory>
 
+#include "app/desktop.hpp"
 #include "core/result.hpp"
 #include "platform/platform.hpp"
 #include "webshell/app.hpp"
@@ -19,8 +21,16 @@ struct WorkersDeleter {
 };
 using WorkersHandle = std::unique_ptr<Workers, WorkersDeleter>;
 
-// Makes the platform and the state the application's managed state. Only the tray's failure is returned;
-// every other failure is logged and passed over, or fatal (no data directory).
-core::Result<WorkersHandle> setup_app(webshell::Application& app, std::shared_ptr<platform::Platform> platform);
+// What start-up made: the state, the one desktop context on it, which commands and threads capture, and the
+// workers. The state lives as long as this record; `app` and the platform must outlive it.
+struct StartedApp {
+  std::unique_ptr<app::AppState> state;
+  app::Desktop desktop;
+  WorkersHandle workers;
+};
+
+// Only the tray's failure is returned; every other failure is logged and passed over, or fatal (no data
+// directory).
+core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platform& platform);
 
 }  // namespace orivane::lib

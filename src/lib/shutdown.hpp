@@ -3,6 +3,7 @@
 // orderly shutdown that puts the user's desktop back and saves the configuration, run once whichever exit
 // path comes first (the tray's quit, quit_app, a termination signal, the loop's own end).
 
+#include "app/desktop.hpp"
 #include "webshell/app.hpp"
 
 namespace orivane::lib {
@@ -11,8 +12,9 @@ inline constexpr std::string_view shutdown_log_line = "shutdown: icons/taskbars 
 
 // Desktop icons shown again when the program hid them (not in test mode), the recovery journal deleted, the
 // taskbar guard closed (never killed), the configuration saved under the main lock, then the log line.
-void shutdown_app(webshell::Application& app);
+void shutdown_app(const app::Desktop& desktop);
 
-webshell::ExitDecision on_run_event(webshell::Application& app, const webshell::RunEvent& event);
+// Prevents an exit without a code (the last window closed); shuts down on every other.
+webshell::ExitDecision on_run_event(const app::Desktop& desktop, const webshell::RunEvent& event);
 
 }  // namespace orivane::lib

@@ -1,34 +1,32 @@
 #include "lib/tray_menu.hpp"
 
-#include "lib/desktop.hpp"
-#include "lib/desktop_refresh.hpp"
+#include "app/desktop_refresh.hpp"
+#include "app/status_card.hpp"
 #include "lib/shutdown.hpp"
-#include "lib/status_card.hpp"
 #include "webshell/webview_windows.hpp"
 
 namespace orivane::lib {
 namespace {
 
-void on_menu_item(webshell::Application& app, const std::string& item) {
+void on_menu_item(const app::Desktop& desktop, const std::string& item) {
   if (item == "collection") {
-    app.emit_all("open-collection", nullptr);
+    desktop.app.emit_all("open-collection", nullptr);
   } else if (item == "toggle") {
-    toggle_fences_visible(desktop_of(app), std::nullopt);
+    app::toggle_fences_visible(desktop, std::nullopt);
   } else if (item == "organize") {
     // The rescan reads the disk; the main loop goes on meanwhile.
-    const Desktop desktop = desktop_of(app);
-    app.spawn_blocking([desktop] { refresh_desktop_now(desktop); });
+    desktop.app.spawn_blocking([desktop] { app::refresh_desktop_now(desktop); });
   } else if (item == "settings") {
-    webshell::show_settings_window(app);
+    webshell::show_settings_window(desktop.app);
   } else if (item == "quit") {
-    shutdown_app(app);
-    app.exit(0);
+    shutdown_app(desktop);
+    desktop.app.exit(0);
   }
 }
 
 }  // namespace
 
-core::Result<void> build_tray(webshell::Application& app) {
+core::Result<void> build_tray(const app::Desktop& desktop) {
   webshell::TrayIcon icon{"main",
                           "Orivane 桌面整理",
                           {{"collection", "打开应用集合"},
@@ -37,9 +35,9 @@ core::Result<void> build_tray(webshell::Application& app) {
                            {"settings", "设置"},
                            {"", ""},
                            {"quit", "退出 Orivane"}}};
-  return app.tray().build(
-      std::move(icon), [&app](const std::string& item) { on_menu_item(app, item); },
-      [&app](const webshell::TrayIconEvent& event) {
+  return desktop.app.tray().build(
+      std::move(icon), [desktop](const std::string& item) { on_menu_item(desktop, item); },
+      [&app = desktop.app](const webshell::TrayIconEvent& event) {
         if (event.button == webshell::PointerButton::Left && event.state == webshell::ButtonState::Up) {
           app.emit_all("open-collection", nullptr);
         }

@@ -1,26 +1,30 @@
 #pragma once
-// The desktop refresh: the one path by which a change of the desktop folders reaches the program (folder
-// watcher, organise commands, rename, space switches, start-up). It rescans, keeps the icons of unchanged
-// items, queues icon jobs for the rest, puts new items into fences, marks the configuration dirty and
-// broadcasts the state.
+// The desktop refresh on the model itself: it rescans the active space's folders, keeps the icons of
+// unchanged items, finds cached icons for the rest and puts new items into fences. The application runs it
+// under its main lock (`app::refresh_desktop`), marks the configuration dirty, queues the icon jobs and
+// broadcasts; nothing here takes a lock or knows the application.
 
-#include <functional>
+#include <string_view>
+#include <vector>
 
-#include "lib/app_state.hpp"
+#include "config/records.hpp"
 #include "platform/platform.hpp"
+#include "scanner/desktop_item.hpp"
+#include "scanner/icon_request.hpp"
+#include "scanner/monitor_info.hpp"
 
 namespace orivane::scanner {
 
-// What the desktop code needs of the application.
-struct DesktopContext {
-  lib::AppState& state;
-  platform::Platform& platform;
-  // Builds and sends the state snapshot to every window; called with no lock held.
-  std::function<void()> broadcast_state;
+// The parts of the live state a refresh changes.
+struct DesktopModel {
+  config::Config& config;
+  ItemMap& items;
+  ScanCache& scan_cache;
 };
 
-// Takes the main lock itself (never call it with a lock of AppState held). The caller's thread must have
-// joined a COM apartment: the scan reads shortcuts.
-void refresh_desktop(const DesktopContext& desktop);
+// Returns the items that still need an icon from the icon thread. The caller's thread must have joined a COM
+// apartment: the scan reads shortcuts.
+IconBatch refresh_model(const DesktopModel& model, const std::vector<MonitorInfo>& monitors,
+                        platform::Platform& platform, std::string_view icons_dir);
 
 }  // namespace orivane::scanner

@@ -47,15 +47,10 @@ void DesktopWatcher::stop() {
   if (watcher) watcher->stop();
 }
 
-void refresh_desktop_watcher(const DesktopContext& desktop, DesktopWatcher& watcher) {
-  std::vector<std::string> folders;
-  {
-    std::lock_guard main_guard(desktop.state.main.mutex);
-    const config::Config& config = desktop.state.main.value.config;
-    folders = spaces::space_watch_folders(config, desktop.platform.known_folders);
-    if (auto root = spaces::space_drive_root(config)) folders.push_back(std::move(*root));
-  }
-  watcher.watch_folders(folders);
+std::vector<std::string> desktop_watch_folders(const config::Config& config, platform::KnownFolders& known_folders) {
+  auto folders = spaces::space_watch_folders(config, known_folders);
+  if (auto root = spaces::space_drive_root(config)) folders.push_back(std::move(*root));
+  return folders;
 }
 
 void desktop_sync_debouncer(core::Receiver<WatchSignal>& signals, const std::function<void()>& refresh,
@@ -68,20 +63,14 @@ void desktop_sync_debouncer(core::Receiver<WatchSignal>& signals, const std::fun
   }
 }
 
-DesktopSync::DesktopSync(DesktopContext desktop, const core::Clock& clock) {
+DesktopSync::DesktopSync(platform::Watch& watch, std::function<void()> refresh, const core::Clock& clock) {
   auto [sender, receiver] = core::unbounded_channel<WatchSignal>(clock);
-  m_watcher.start(desktop.platform.watch, sender);
+  m_watcher.start(watch, sender);
   m_debouncer = core::NamedThread(
-      "desktop-sync", [desktop = std::move(desktop), signals = std::make_shared<core::Receiver<WatchSignal>>(
+      "desktop-sync", [refresh = std::move(refresh), signals = std::make_shared<core::Receiver<WatchSignal>>(
                                                          std::move(receiver))](std::stop_token stop) {
         const std::stop_callback close_on_stop(stop, [&signals] { signals->close(); });
-        desktop_sync_debouncer(
-            *signals,
-            [&desktop] {
-              desktop.platform.com.init_single_threaded();
-              refresh_desktop(desktop);
-            },
-            stop);
+        desktop_sync_debouncer(*signals, refresh, stop);
       });
 }
 

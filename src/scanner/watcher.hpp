@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "config/records.hpp"
 #include "core/channel.hpp"
 #include "core/clock.hpp"
 #include "core/thread.hpp"
+#include "platform/known_folders.hpp"
 #include "platform/watch.hpp"
-#include "scanner/refresh.hpp"
 
 namespace orivane::scanner {
 
@@ -42,8 +43,8 @@ class DesktopWatcher {
   std::vector<std::string> m_watched;
 };
 
-// Points the watcher at the current space's folders and, after them, its drive root.
-void refresh_desktop_watcher(const DesktopContext& desktop, DesktopWatcher& watcher);
+// The folders a watcher follows: the current space's folders and, after them, its drive root.
+std::vector<std::string> desktop_watch_folders(const config::Config& config, platform::KnownFolders& known_folders);
 
 // The debouncer loop: waits for a signal, then until `quiet` passes without one (each signal restarts the
 // wait), then calls `refresh`. Ends when the channel closes or a stop is requested.
@@ -51,10 +52,10 @@ void desktop_sync_debouncer(core::Receiver<WatchSignal>& signals, const std::fun
                             std::stop_token stop, std::chrono::steady_clock::duration quiet = debounce_quiet_time);
 
 // The watcher with its debouncer thread, as start-up runs them: every burst of changes in the watched
-// folders ends in one refresh_desktop (after joining a COM apartment on the debouncer's thread).
+// folders ends in one call of `refresh` on the debouncer's thread (the application's desktop refresh).
 class DesktopSync {
  public:
-  explicit DesktopSync(DesktopContext desktop, const core::Clock& clock = core::system_clock());
+  DesktopSync(platform::Watch& watch, std::function<void()> refresh, const core::Clock& clock = core::system_clock());
   // Stops the watcher, then the debouncer (a refresh under way finishes first).
   ~DesktopSync();
   DesktopSync(const DesktopSync&) = delete;

@@ -1,7 +1,7 @@
 #pragma once
 // The webview application shell: the main loop (an Asio io_context run by the main thread), the blocking
 // pool for slow work, the windows by label, events to the pages, the command channel from them, run
-// events with exit prevention, managed state, and the shell services (tray, dialogs, start at logon).
+// events with exit prevention, and the shell services (tray, dialogs, start at logon).
 // The pages are served by the page bridge (bridge/server.hpp); each window's address is announced so
 // that a person or a test can open it in a browser:
 //   orivane: page <label> <address>      when a window is created
@@ -15,13 +15,11 @@
 #include <boost/json/value.hpp>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
 
 #include "core/result.hpp"
 #include "webshell/bridge/server.hpp"
@@ -96,19 +94,6 @@ class Application {
 
   void set_invoke_handler(InvokeHandler handler);
 
-  // Shared state for commands; register before run, reach from any thread.
-  template <typename T>
-  void manage(std::shared_ptr<T> state) {
-    std::lock_guard guard(m_state_lock);
-    m_states[std::type_index(typeid(T))] = std::move(state);
-  }
-  template <typename T>
-  std::shared_ptr<T> state() const {
-    std::lock_guard guard(m_state_lock);
-    const auto found = m_states.find(std::type_index(typeid(T)));
-    return found == m_states.end() ? nullptr : std::static_pointer_cast<T>(found->second);
-  }
-
   std::string page_address(std::string_view label) const;
   std::string control_address() const;
   const bridge::AccessPolicy& bridge_policy() const { return m_server.policy(); }
@@ -134,8 +119,6 @@ class Application {
   InvokeHandler m_invoke_handler;
   RunEventHandler m_on_run_event;
   std::optional<int> m_exit_code;
-  mutable std::mutex m_state_lock;
-  std::map<std::type_index, std::shared_ptr<void>> m_states;
 };
 
 }  // namespace orivane::webshell

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/desktop_icons.hpp"
 #include "config/json_form.hpp"
-#include "lib/desktop_icons.hpp"
 #include "lib/shutdown.hpp"
 #include "running_app.hpp"
 #include "support/sim_world.hpp"
@@ -54,7 +54,7 @@ TEST(AppProcess, StartsReadiesAndShutsDownOnceOnTerminate) {
   const auto saved = config::parse_config(read_text_file(data / "config.json"));
   ASSERT_TRUE(saved) << saved.error().message;
   EXPECT_EQ(saved->system_desktop, "C:\\Users\\user\\Desktop");
-  EXPECT_EQ(lib::desktop_icons_state(sim.platform().windows), lib::DesktopIcons::visible);
+  EXPECT_EQ(app::desktop_icons_state(sim.platform().windows), app::DesktopIcons::visible);
 }
 
 // quit_app from a page ends the program with code 0 after the one shutdown.

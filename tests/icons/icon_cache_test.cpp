@@ -7,7 +7,6 @@
 
 #include "icons/icon_results.hpp"
 #include "icons/icon_worker.hpp"
-#include "lib/items/icon_thread.hpp"
 #include "support/sim_world.hpp"
 #include "win/icon_cache_name.hpp"
 
@@ -86,33 +85,6 @@ TEST(IconResults, PinsItemsAndSearchHits) {
   EXPECT_EQ(config.pins[0].icon, "P1");
   EXPECT_EQ(items["c:\\desk\\a.txt"].icon, "I");
   EXPECT_FALSE(apply_icon_results(config, items, {{"c:\\desk\\gone.txt", "G"}}).pins_changed);
-}
-
-TEST(IconThread, RunsUntilStoppedAndSendsTheIconsEvent) {
-  SimWorld world;
-  lib::AppState state("C:\\data", config::default_config(), true);
-  ASSERT_TRUE(world.platform().files.create_folder(state.icons_dir).ok());
-  world.put("C:\\Users\\user\\Desktop\\a.txt", "");
-  state.main.value.items["c:\\users\\user\\desktop\\a.txt"] =
-      scanner::DesktopItem{.id = "c:\\users\\user\\desktop\\a.txt"};
-  webshell::Application app{{.announce = [](std::string_view) {}}};
-  scanner::DesktopContext desktop{state, world.platform(), [] {}};
-  const auto icon = [&] {
-    std::lock_guard guard(state.main.mutex);
-    return state.main.value.items["c:\\users\\user\\desktop\\a.txt"].icon;
-  };
-  {
-    auto thread = lib::items::start_icon_thread(app, desktop);
-    {
-      std::lock_guard guard(state.icon_jobs.mutex);
-      ASSERT_TRUE(
-          state.icon_jobs.value->send({{"c:\\users\\user\\desktop\\a.txt", "C:\\Users\\user\\Desktop\\a.txt", 0}}));
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!icon() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-  }  // destroying the handle stops and joins the thread, though its sender is still stored
-  EXPECT_EQ(icon(), "C:\\data\\icons\\" + std::string(core::winpath::file_name(
-                                              win::icon_cache_name("", "c:\\users\\user\\desktop\\a.txt", 0))));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "lib/overlay/monitors.hpp"
+#include "overlay/monitors.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 namespace orivane::testing {
 namespace {
 
-using lib::overlay::enumerate_monitors;
-using lib::overlay::TaskbarTakeover;
-using lib::overlay::widen_work_area;
+using overlay::enumerate_monitors;
+using overlay::TaskbarTakeover;
+using overlay::widen_work_area;
 using platform::Rect;
 
 TEST(EnumerateMonitors, RecordsFromTheSystemsMonitors) {

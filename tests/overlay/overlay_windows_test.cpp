@@ -1,4 +1,4 @@
-#include "lib/overlay/overlay_windows.hpp"
+#include "overlay/overlay_windows.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,18 +6,18 @@
 #include <chrono>
 #include <thread>
 
+#include "app/desktop_refresh.hpp"
 #include "core/manual_clock.hpp"
-#include "lib/desktop_refresh.hpp"
-#include "lib/overlay/watchdog.hpp"
 #include "overlay/overlay_fixture.hpp"
+#include "overlay/watchdog.hpp"
 
 namespace orivane::testing {
 namespace {
 
 namespace ex_style = platform::window_ex_style;
-using lib::overlay::apply_overlay_windows;
-using lib::overlay::DesktopWatchdog;
-using lib::overlay::native_window;
+using overlay::apply_overlay_windows;
+using overlay::DesktopWatchdog;
+using overlay::native_window;
 
 const boost::json::array two_monitors{
     monitor_json("\\\\.\\DISPLAY1", {0, 0, 1920, 1080}, {0, 0, 1920, 1032}, 96, true),
@@ -132,10 +132,10 @@ TEST(DesktopWatchdog, ReappliesOnlyWhenTheDesktopChanged) {
 TEST(DesktopWatchdog, ItsThreadChecksEveryThreeSecondsOnItsClock) {
   OverlayFixture fixture;
   core::ManualClock clock;
-  auto thread = lib::overlay::start_desktop_watchdog(fixture.desktop, clock);
+  auto thread = overlay::start_desktop_watchdog(fixture.desktop, clock);
   clock.await_timed_waits(1);
   EXPECT_TRUE(fixture.monitors().empty()) << "no check before the first period";
-  clock.advance(lib::overlay::watchdog_period);
+  clock.advance(overlay::watchdog_period);
   // The pass runs on the watchdog's thread; a generous bound only turns a hang into a failure.
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (fixture.monitors().empty() && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
@@ -149,7 +149,7 @@ TEST(OverlayStartUp, TheFirstRefreshPlacesFencesOnTheOverlays) {
   fixture.world.put("C:\\Users\\user\\Desktop\\notes.txt", "");
   fixture.world.put("C:\\Users\\user\\Desktop\\song.mp3", "");
   apply_overlay_windows(fixture.desktop);
-  lib::refresh_desktop_now(fixture.desktop);
+  app::refresh_desktop_now(fixture.desktop);
   const auto config = [&] {
     std::lock_guard guard(fixture.state.main.mutex);
     return fixture.state.main.value.config;
@@ -163,7 +163,7 @@ TEST(OverlayStartUp, TheFirstRefreshPlacesFencesOnTheOverlays) {
     s["failures"].as_object()["monitors.list"] = {{"code", 5}, {"message", "denied"}};
   });
   apply_overlay_windows(late.desktop);
-  lib::refresh_desktop_now(late.desktop);
+  app::refresh_desktop_now(late.desktop);
   {
     std::lock_guard guard(late.state.main.mutex);
     EXPECT_TRUE(late.state.main.value.config.fences.empty());

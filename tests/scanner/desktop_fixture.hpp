@@ -1,13 +1,12 @@
 #pragma once
-// A fresh simulated world with the application state of a system-space desktop on one 1920 by 1040 work
-// area, and helpers to put entries on the desktop and read back items and fences.
+// A fresh simulated world with a system-space desktop, a 1920 by 1040 work area, and a helper to put entries
+// on the desktop.
 
-#include <atomic>
 #include <string>
 #include <vector>
 
-#include "lib/app_state.hpp"
-#include "scanner/refresh.hpp"
+#include "config/records.hpp"
+#include "scanner/monitor_info.hpp"
 #include "support/sim_world.hpp"
 
 namespace orivane::scanner::testing_desktop {
@@ -29,12 +28,9 @@ inline MonitorInfo work_monitor(std::string name, double w, double h, bool prima
   return monitor;
 }
 
+// A simulated world whose desktop a test fills entry by entry.
 class DesktopFixture {
  public:
-  DesktopFixture() : state("C:\\Users\\user\\AppData\\Local\\com.orivane.app", system_desktop_config(), true) {
-    state.monitors.value = {work_monitor("display-0", 1920, 1040)};
-  }
-
   static std::string on_desktop(std::string_view name) {
     return std::string(orivane::testing::SimWorld::desktop) + "\\" + std::string(name);
   }
@@ -42,35 +38,7 @@ class DesktopFixture {
     ASSERT_TRUE(sim.platform().files.write_file(on_desktop(name), bytes));
   }
 
-  void refresh() { refresh_desktop(context); }
-
-  std::vector<std::string> item_ids() {
-    std::lock_guard guard(state.main.mutex);
-    std::vector<std::string> ids;
-    for (const auto& [id, item] : state.main.value.items) ids.push_back(id);
-    return ids;
-  }
-  DesktopItem item(std::string_view name) {
-    std::lock_guard guard(state.main.mutex);
-    const auto found = state.main.value.items.find(core::winpath::path_id(on_desktop(name)));
-    return found == state.main.value.items.end() ? DesktopItem{} : found->second;
-  }
-  std::vector<config::Fence> fences() {
-    std::lock_guard guard(state.main.mutex);
-    return state.main.value.config.fences;
-  }
-  // The items of the fence with the category, or none.
-  std::optional<std::vector<std::string>> fence_items(std::string_view category) {
-    for (const auto& fence : fences()) {
-      if (fence.category == category) return fence.items;
-    }
-    return std::nullopt;
-  }
-
   orivane::testing::SimWorld sim;
-  lib::AppState state;
-  std::atomic<int> broadcasts{0};
-  DesktopContext context{state, sim.platform(), [this] { ++broadcasts; }};
 };
 
 }  // namespace orivane::scanner::testing_desktop

@@ -1,12 +1,13 @@
 #pragma once
-// The command bodies of the desktop application itself: the state fetch, the global switches of the desktop
-// (theme, fences shown, organise, status card, learned categories), quitting, the pointer watches, and the
-// settings and widget updates with the native work that follows them.
+// Registration of the desktop application's commands: every feature adds its bodies with the one desktop
+// context they capture, after start-up made the state and before the main loop dispatches anything. The
+// application's own body, quit_app, is here because it runs the shutdown.
 
+#include "app/desktop.hpp"
 #include "commands/table.hpp"
 
 namespace orivane::lib {
 
-core::Result<void> register_app_commands(commands::CommandTable& table);
+core::Result<void> register_app_commands(commands::CommandTable& table, const app::Desktop& desktop);
 
 }  // namespace orivane::lib

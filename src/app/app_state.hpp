@@ -1,0 +1,81 @@
+#pragma once
+// The desktop application's live state: built once at start-up, before any window or worker thread, and
+// reached by every command, event handler and worker. It is a plain record of values, each guarded by
+// its own lock or atomic. Lock order: `main` before every other lock of this record; slow work (disk,
+// shell, windows, events) runs after the locks are released, except the desktop refresh, which scans
+// under `main`.
+
+#include <atomic>
+#include <boost/json/value.hpp>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/snapshot/wallpaper_copy.hpp"
+#include "app/taskbar_guard.hpp"
+#include "config/records.hpp"
+#include "core/channel.hpp"
+#include "core/parker.hpp"
+#include "core/winpath.hpp"
+#include "platform/processes.hpp"
+#include "platform/types.hpp"
+#include "scanner/desktop_item.hpp"
+#include "scanner/icon_request.hpp"
+#include "scanner/monitor_info.hpp"
+
+namespace orivane::app {
+
+// A value and the mutex that guards it: `std::lock_guard guard(slot.mutex);` then use `slot.value`.
+template <typename T>
+struct Guarded {
+  std::mutex mutex;
+  T value{};
+};
+
+// What the main lock guards: the one live configuration and the desktop model.
+struct MainState {
+  config::Config config;
+  scanner::ItemMap items;         // the desktop items of the current scan, by id
+  scanner::ScanCache scan_cache;  // items of earlier scans by lower-cased path, reused while unchanged
+  bool ready = false;             // the first desktop refresh has filled `items`
+};
+
+struct AppState {
+  AppState(std::string data_directory, config::Config config, bool test)
+      : data_dir(std::move(data_directory)), icons_dir(core::winpath::join(data_dir, "icons")), test_mode(test) {
+    main.value.config = std::move(config);
+  }
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
+  const std::string data_dir;
+  const std::string icons_dir;  // the icon cache folder
+  Guarded<MainState> main;      // the main lock
+  // The input of the icon thread; empty until the thread runs.
+  Guarded<std::optional<core::Sender<scanner::IconBatch>>> icon_jobs;
+  Guarded<std::vector<scanner::MonitorInfo>> monitors;
+  Guarded<platform::WindowHandle> overlay_host;  // the desktop host the overlays are attached to
+  Guarded<WallpaperCache> wallpaper_cache;       // the blurred copy behind frosted surfaces
+  std::mutex broadcast_order;                    // broadcasts build and send one at a time, in order
+  std::atomic<std::uint64_t> outside_click_generation{0};
+  Guarded<std::map<std::string, std::uint64_t>> pointer_watches;  // generation per window label
+  Guarded<std::optional<boost::json::value>> collection_payload;  // never looked into
+  Guarded<std::optional<TaskbarGuard>> taskbar_guard;             // held after its "READY"; empty in most test starts
+  Guarded<std::unique_ptr<platform::ChildProcess>> desktop_guard;
+  // The native window of each page label that has one (the overlays), for regions, owner and z-order.
+  Guarded<std::map<std::string, platform::WindowHandle, std::less<>>> native_windows;
+  const bool test_mode;  // the data directory came from ORIVANE_DATA_DIR
+  std::atomic<bool> dirty{false};
+  std::atomic<bool> status_card_present{false};
+  // Wakes the "sysmon" thread (owned by the workers, which stop and join it at shutdown); a wake given
+  // while it samples is kept, so switching the card on is never missed.
+  core::Parker sysmon_wake;
+  std::atomic<bool> shutting_down{false};
+};
+
+}  // namespace orivane::app

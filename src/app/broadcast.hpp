@@ -1,0 +1,15 @@
+#pragma once
+// Sending the state to the pages: every change of shown state ends in broadcast_state, which builds the whole
+// snapshot and emits it as "state" to every window. Broadcasts run one at a time, so a later state never
+// reaches a page before an earlier one.
+
+#include "app/app_state.hpp"
+#include "platform/platform.hpp"
+#include "webshell/app.hpp"
+
+namespace orivane::app {
+
+// Call with no lock of AppState held; any thread. Features call it through `Desktop::broadcast_state`.
+void broadcast_state(webshell::Application& app, AppState& state, platform::Platform& platform);
+
+}  // namespace orivane::app

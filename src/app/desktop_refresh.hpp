@@ -1,0 +1,21 @@
+#pragma once
+// The desktop refresh as the application runs it: the one path by which a change of the desktop folders
+// reaches the program (folder watcher, organise commands, rename, space switches, start-up). It runs the
+// scanner's refresh on the live state under the main lock, queues icon jobs for items without an icon, marks
+// the configuration dirty and broadcasts the state.
+
+#include "app/desktop.hpp"
+
+namespace orivane::app {
+
+// Takes the main lock itself (never call it with a lock of AppState held). The caller's thread must have
+// joined a COM apartment: the scan reads shortcuts.
+void refresh_desktop(const Desktop& desktop);
+
+// Joins a COM apartment on the calling thread, then refreshes.
+void refresh_desktop_now(const Desktop& desktop);
+
+// The folders the watcher follows, read under the main lock.
+std::vector<std::string> desktop_watch_folders(const Desktop& desktop);
+
+}  // namespace orivane::app

@@ -1,0 +1,35 @@
+#include "app/state_commands.hpp"
+
+#include <boost/json/parse.hpp>
+#include <mutex>
+
+#include "app/snapshot/state_snapshot.hpp"
+#include "commands/bodies.hpp"
+
+namespace orivane::app {
+namespace {
+
+using commands::CommandCall;
+using commands::CommandOutcome;
+
+CommandOutcome get_state(const Desktop& desktop) {
+  boost::system::error_code error;
+  auto value = boost::json::parse(write_state(build_state_snapshot(desktop.state, desktop.platform)), error);
+  if (error) return core::Error{0, error.message()};
+  return value;
+}
+
+CommandOutcome get_collection_state(const Desktop& desktop) {
+  std::lock_guard guard(desktop.state.collection_payload.mutex);
+  return desktop.state.collection_payload.value.value_or(nullptr);
+}
+
+}  // namespace
+
+core::Result<void> register_state_commands(commands::CommandTable& table, const Desktop& desktop) {
+  return commands::add_bodies(
+      table, {{"get_state", [desktop](CommandCall&) { return get_state(desktop); }},
+              {"get_collection_state", [desktop](CommandCall&) { return get_collection_state(desktop); }}});
+}
+
+}  // namespace orivane::app

@@ -1,0 +1,25 @@
+#pragma once
+// The global switches of the desktop that several paths share: fences shown or hidden (the tray's toggle and
+// the toggle_fences command) and whether the status card is present.
+
+#include <optional>
+
+#include "app/desktop.hpp"
+#include "platform/types.hpp"
+
+namespace orivane::app {
+
+// The screen point, in physical pixels, from which the pages animate the fences in or out.
+struct FenceOrigin {
+  double x = 0;
+  double y = 0;
+};
+
+// Inverts `fencesVisible`, sets dirty, refreshes the status-card flag and emits "fences-visible"
+// {visible, origin} to every window. No state broadcast: the pages learn the value from the event.
+void toggle_fences_visible(const Desktop& desktop, std::optional<FenceOrigin> origin);
+
+// `status_card_present`: `showDesktopStatus` is on and a "desktop-status" widget exists.
+void refresh_status_card_flag(AppState& state);
+
+}  // namespace orivane::app

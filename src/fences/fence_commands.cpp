@@ -1,0 +1,211 @@
+#include "fences/fence_commands.hpp"
+
+#include <boost/json/parse.hpp>
+#include <mutex>
+
+#include "app/desktop_refresh.hpp"
+#include "app/status_card.hpp"
+#include "commands/bodies.hpp"
+#include "config/json_form.hpp"
+#include "core/json/json.hpp"
+#include "fences/fence_edits.hpp"
+#include "fences/fence_images.hpp"
+#include "fences/move_item.hpp"
+#include "fences/region.hpp"
+#include "scanner/organize.hpp"
+#include "webshell/app.hpp"
+
+namespace orivane::fences {
+namespace {
+
+using app::Desktop;
+using commands::CommandCall;
+using commands::CommandOutcome;
+
+const boost::json::value null_value(nullptr);
+
+void commit(const app::Desktop& desktop) {
+  desktop.state.dirty = true;
+  desktop.broadcast_state();
+}
+
+config::Fence* find_fence(std::vector<config::Fence>& fences, std::string_view id) {
+  const auto found =
+      std::find_if(fences.begin(), fences.end(), [&](const config::Fence& fence) { return fence.id == id; });
+  return found == fences.end() ? nullptr : &*found;
+}
+
+CommandOutcome create_fence(const app::Desktop& desktop, CommandCall& call) {
+  const auto origin = call.args.optional_point("origin");
+  std::optional<scanner::MonitorInfo> monitor;
+  {
+    std::lock_guard guard(desktop.state.monitors.mutex);
+    monitor = monitor_for(desktop.state.monitors.value, origin);
+  }
+  if (!monitor) return null_value;
+  config::Fence fence;
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    fence = add_user_fence(desktop.state.main.value.config, *monitor, origin);
+  }
+  commit(desktop);
+  return boost::json::parse(core::json::write_text(fence, core::json::Layout::compact));
+}
+
+CommandOutcome update_fence(const app::Desktop& desktop, CommandCall& call) {
+  auto fence = config::read_fence_arg(call.args.json("fence"));
+  if (!fence) return fence.error();
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    replace_fence(desktop.state.main.value.config, std::move(*fence));
+  }
+  commit(desktop);
+  return null_value;
+}
+
+CommandOutcome delete_fence(const app::Desktop& desktop, CommandCall& call) {
+  std::optional<RemovedFence> removed;
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    removed = remove_fence(desktop.state.main.value.config, call.args.text("id"));
+  }
+  if (!removed) return null_value;
+  drop_fence_background(desktop, removed->image);
+  commit(desktop);
+  return null_value;
+}
+
+CommandOutcome set_region(const NativeWindow& native_window, platform::Windows& windows, CommandCall& call) {
+  std::optional<std::vector<RegionRect>> rects;
+  if (const auto& list = call.args.json("rects"); list.is_array()) {
+    rects.emplace();
+    for (const auto& element : list.get_array()) {
+      auto rect = read_region_rect(element);
+      if (!rect) return rect.error();
+      rects->push_back(*rect);
+    }
+  }
+  const auto window = native_window ? native_window(call.window_label) : std::nullopt;
+  if (window) (void)windows.set_region(*window, window_region(rects));
+  return null_value;
+}
+
+CommandOutcome save_ball(const app::Desktop& desktop, CommandCall& call) {
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    desktop.state.main.value.config.ball = std::array<std::int32_t, 2>{call.args.integer("x"), call.args.integer("y")};
+  }
+  desktop.state.dirty = true;  // only the ball window uses it: no broadcast
+  return null_value;
+}
+
+// Looks the fence up before its id becomes part of a file name, and again after the slow work, since the
+// fence may be deleted while the dialog is open.
+CommandOutcome pick_fence_image(const app::Desktop& desktop, CommandCall& call) {
+  const std::string id = call.args.text("id");
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    if (!find_fence(desktop.state.main.value.config.fences, id)) return null_value;
+  }
+  webshell::DialogRequest request{.kind = webshell::DialogKind::OpenFile,
+                                  .title = "选择框背景图片",
+                                  .filters = {{"图片", {"jpg", "jpeg", "png", "webp", "bmp", "gif"}}}};
+  const auto answer = call.app.dialogs().ask(std::move(request)).get();
+  if (!answer.accepted || answer.path.empty()) return null_value;
+  const auto stored = store_fence_background(desktop.platform.files, desktop.state.data_dir, id, answer.path);
+  if (!stored) return null_value;
+  std::optional<std::string> old_image;
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    auto* fence = find_fence(desktop.state.main.value.config.fences, id);
+    if (!fence) return null_value;
+    old_image = std::exchange(fence->style.image, *stored);
+  }
+  drop_fence_background(desktop, old_image);
+  commit(desktop);
+  return boost::json::value(*stored);
+}
+
+CommandOutcome clear_fence_image(const app::Desktop& desktop, CommandCall& call) {
+  std::optional<std::string> old_image;
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    if (auto* fence = find_fence(desktop.state.main.value.config.fences, call.args.text("id"))) {
+      old_image = std::exchange(fence->style.image, std::nullopt);
+    }
+  }
+  drop_fence_background(desktop, old_image);
+  commit(desktop);
+  return null_value;
+}
+
+CommandOutcome organize_now(const Desktop& desktop, CommandCall& call) {
+  if (!call.args.boolean("full")) {
+    app::refresh_desktop_now(desktop);
+    return null_value;
+  }
+  std::vector<scanner::MonitorInfo> monitors;
+  {
+    std::lock_guard guard(desktop.state.monitors.mutex);
+    monitors = desktop.state.monitors.value;
+  }
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    auto& main = desktop.state.main.value;
+    scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::full);
+    main.config.fences_visible = true;
+  }
+  commit(desktop);
+  return null_value;
+}
+
+CommandOutcome toggle_fences(const Desktop& desktop, CommandCall& call) {
+  std::optional<app::FenceOrigin> origin;
+  if (const auto point = call.args.optional_point("origin")) origin = app::FenceOrigin{point->x, point->y};
+  app::toggle_fences_visible(desktop, origin);
+  return null_value;
+}
+
+}  // namespace
+
+void drop_fence_background(const app::Desktop& desktop, const std::optional<std::string>& path) {
+  if (!path) return;
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    if (background_in_use(desktop.state.main.value.config.fences, *path)) return;
+  }
+  delete_background_file(desktop.platform.files, desktop.state.data_dir, *path);
+}
+
+core::Result<void> register_fence_commands(commands::CommandTable& table, const app::Desktop& desktop,
+                                           NativeWindow native_window) {
+  table.add_record_reader("RegionRect", [](const boost::json::value& value) -> core::Result<boost::json::value> {
+    auto rect = read_region_rect(value);
+    if (!rect) return rect.error();
+    return region_rect_value(*rect);
+  });
+  table.add_record_reader("Fence", [](const boost::json::value& value) -> core::Result<boost::json::value> {
+    auto fence = config::read_fence_arg(value);
+    if (!fence) return fence.error();
+    return boost::json::parse(core::json::write_text(*fence, core::json::Layout::compact));
+  });
+  return commands::add_bodies(
+      table, {{"create_fence", [desktop](CommandCall& call) { return create_fence(desktop, call); }},
+              {"update_fence", [desktop](CommandCall& call) { return update_fence(desktop, call); }},
+              {"delete_fence", [desktop](CommandCall& call) { return delete_fence(desktop, call); }},
+              {"move_item",
+               [desktop](CommandCall& call) -> CommandOutcome {
+                 move_fence_item(desktop, call.args.text("item"), call.args.text("to"),
+                                 call.args.optional_index("index"));
+                 return null_value;
+               }},
+              {"set_region", [native_window, &windows = desktop.platform.windows](
+                                 CommandCall& call) { return set_region(native_window, windows, call); }},
+              {"save_ball", [desktop](CommandCall& call) { return save_ball(desktop, call); }},
+              {"pick_fence_image", [desktop](CommandCall& call) { return pick_fence_image(desktop, call); }},
+              {"clear_fence_image", [desktop](CommandCall& call) { return clear_fence_image(desktop, call); }},
+              {"organize_now", [desktop](CommandCall& call) { return organize_now(desktop, call); }},
+              {"toggle_fences", [desktop](CommandCall& call) { return toggle_fences(desktop, call); }}});
+}
+
+}  // namespace orivane::fences

@@ -1,0 +1,16 @@
+#pragma once
+// Moving a desktop item into a fence (the move_item command and a drop on a fence).
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "app/desktop.hpp"
+
+namespace orivane::fences {
+
+// Runs scanner::move_item_into_fence on the live state under the main lock, marks dirty and broadcasts.
+void move_fence_item(const app::Desktop& desktop, std::string_view item, std::string_view to,
+                     std::optional<std::size_t> index);
+
+}  // namespace orivane::fences

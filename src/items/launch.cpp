@@ -1,0 +1,45 @@
+#include "items/launch.hpp"
+
+#include <string>
+
+#include "items/open_target.hpp"
+
+namespace orivane::items {
+namespace {
+
+bool is_shell_entry(std::string_view path) { return path.starts_with("::"); }
+
+}  // namespace
+
+core::Result<void> launch_target_body(platform::Platform& platform, std::string_view target) {
+  return launch_pin_body(platform, target, "");
+}
+
+core::Result<void> launch_pin_body(platform::Platform& platform, std::string_view target, std::string_view args) {
+  platform.com.init_single_threaded();
+  return open_target(platform.files, platform.shell, target, args);
+}
+
+void shell_open(platform::Platform& platform, std::string_view path) {
+  platform::ShellOpen request{.file = std::string(path)};
+  if (is_shell_entry(path)) request = {.file = "explorer.exe", .parameters = "shell:" + std::string(path)};
+  (void)platform.shell.open(request);
+}
+
+void reveal_in_explorer(platform::Platform& platform, std::string_view path) { (void)platform.shell.reveal(path); }
+
+void run_item_action(platform::Platform& platform, std::string_view action, std::string_view path) {
+  platform.com.init_single_threaded();
+  if (action == "open") {
+    shell_open(platform, path);
+  } else if (action == "reveal") {
+    if (!is_shell_entry(path)) reveal_in_explorer(platform, path);
+  } else if (action == "recycle") {
+    // Never a permanent delete: the recycle bin keeps the entry even where Windows would rather drop it.
+    if (!is_shell_entry(path)) (void)platform.files.recycle(path);
+  } else if (action == "properties") {
+    (void)platform.shell.show_properties(path);
+  }
+}
+
+}  // namespace orivane::items

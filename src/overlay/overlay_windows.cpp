@@ -1,0 +1,144 @@
+#include "overlay/overlay_windows.hpp"
+
+#include <algorithm>
+#include <iostream>
+
+#include "overlay/desktop_host.hpp"
+#include "overlay/monitors.hpp"
+#include "webshell/webview_windows.hpp"
+
+namespace orivane::overlay {
+namespace {
+
+using platform::Rect;
+using platform::WindowHandle;
+
+constexpr std::string_view overlay_prefix = "overlay-";
+constexpr std::string_view overlay_title = "Orivane";
+
+void report_create_failure(const std::string& reason) {
+  std::cerr << "overlay create failed: " << reason << '\n' << std::flush;
+}
+
+// One pixel short of the monitor's height, so the system does not take the overlay for a full-screen window.
+Rect overlay_rect(const scanner::MonitorInfo& monitor) {
+  const std::int32_t height = std::max(monitor.h - 1, 0);
+  return {monitor.x, monitor.y, monitor.x + std::max(monitor.w, 0), monitor.y + height};
+}
+
+// The page window works in logical pixels.
+webshell::LogicalPosition logical_position(const scanner::MonitorInfo& monitor) {
+  return {monitor.x / monitor.scale, monitor.y / monitor.scale};
+}
+webshell::LogicalSize logical_size(const scanner::MonitorInfo& monitor) {
+  const Rect rect = overlay_rect(monitor);
+  return {rect.width() / monitor.scale, rect.height() / monitor.scale};
+}
+
+void create_page_window(webshell::Application& app, const scanner::MonitorInfo& monitor) {
+  app.windows().create(webshell::new_webview_window_builder(app, monitor.label)
+                           .title(std::string(overlay_title))
+                           .skip_taskbar(true)
+                           .shadow(false)
+                           .resizable(false)
+                           .visible(false)
+                           .transparent(true)
+                           .decorations(false)
+                           .always_on_top(false)
+                           .focused(false)
+                           .position(logical_position(monitor))
+                           .inner_size(logical_size(monitor)),
+                       [](core::Result<void> created) {
+                         if (!created) report_create_failure(created.error().message);
+                       });
+}
+
+// The label's native window, made when it has none (or the one it had is gone).
+core::Result<WindowHandle> ensure_native_window(const app::Desktop& desktop, const scanner::MonitorInfo& monitor) {
+  auto& windows = desktop.platform.windows;
+  {
+    std::lock_guard guard(desktop.state.native_windows.mutex);
+    const auto found = desktop.state.native_windows.value.find(monitor.label);
+    if (found != desktop.state.native_windows.value.end() && windows.info(found->second)) return found->second;
+  }
+  auto made = windows.create_window({.class_name = "Orivane",
+                                     .title = std::string(overlay_title),
+                                     .rect = overlay_rect(monitor),
+                                     .style = platform::window_style::popup,
+                                     .ex_style = platform::window_ex_style::layered,
+                                     .visible = false});
+  if (!made) return made.error();
+  std::lock_guard guard(desktop.state.native_windows.mutex);
+  desktop.state.native_windows.value[monitor.label] = *made;
+  return *made;
+}
+
+void place_native_window(const app::Desktop& desktop, WindowHandle window, const scanner::MonitorInfo& monitor) {
+  auto& windows = desktop.platform.windows;
+  (void)windows.set_rect(window, overlay_rect(monitor));
+  (void)windows.set_region(window, platform::Region{});
+  if (const auto host = attach_to_desktop_host(windows, window)) {
+    std::lock_guard guard(desktop.state.overlay_host.mutex);
+    desktop.state.overlay_host.value = *host;
+  }
+  if (const auto info = windows.info(window)) {
+    (void)windows.set_ex_style(window, info->ex_style | platform::window_ex_style::no_activate);
+  }
+  (void)windows.set_z_order(window, platform::ZPlace::bottom);
+  (void)windows.show(window, platform::Visibility::shown);
+}
+
+void close_overlays_not_in(const app::Desktop& desktop, const std::vector<scanner::MonitorInfo>& monitors) {
+  const auto wanted = [&monitors](std::string_view label) {
+    return std::any_of(monitors.begin(), monitors.end(), [label](const auto& m) { return m.label == label; });
+  };
+  for (const auto& window : desktop.app.windows().list()) {
+    const std::string& label = window.options.label();
+    if (label.starts_with(overlay_prefix) && !wanted(label))
+      desktop.app.windows().apply(label, webshell::WindowOp::Close);
+  }
+  std::vector<WindowHandle> gone;
+  {
+    std::lock_guard guard(desktop.state.native_windows.mutex);
+    std::erase_if(desktop.state.native_windows.value, [&](const auto& entry) {
+      if (!entry.first.starts_with(overlay_prefix) || wanted(entry.first)) return false;
+      gone.push_back(entry.second);
+      return true;
+    });
+  }
+  for (const auto window : gone) (void)desktop.platform.windows.destroy_window(window);
+}
+
+}  // namespace
+
+void apply_overlay_windows(const app::Desktop& desktop) {
+  const auto monitors = enumerate_monitors(desktop.platform, taskbar_takeover(desktop.state));
+  {
+    std::lock_guard guard(desktop.state.monitors.mutex);
+    desktop.state.monitors.value = monitors;
+  }
+  close_overlays_not_in(desktop, monitors);
+  auto& pages = desktop.app.windows();
+  for (const auto& monitor : monitors) {
+    const auto native = ensure_native_window(desktop, monitor);
+    if (!native) {
+      report_create_failure(native.error().message);
+      continue;
+    }
+    // Page window operations run on the main loop in call order, so these follow the creation.
+    if (!pages.get(monitor.label)) create_page_window(desktop.app, monitor);
+    pages.set_position(monitor.label, logical_position(monitor));
+    pages.set_size(monitor.label, logical_size(monitor));
+    place_native_window(desktop, *native, monitor);
+    pages.apply(monitor.label, webshell::WindowOp::Show);
+  }
+}
+
+std::optional<WindowHandle> native_window(app::AppState& state, std::string_view label) {
+  std::lock_guard guard(state.native_windows.mutex);
+  const auto found = state.native_windows.value.find(label);
+  if (found == state.native_windows.value.end()) return std::nullopt;
+  return found->second;
+}
+
+}  // namespace orivane::overlay

@@ -1,0 +1,82 @@
+#include "overlay/watchdog.hpp"
+
+#include "app/desktop.hpp"
+#include "app/desktop_icons.hpp"
+#include "app/snapshot/wallpaper_style.hpp"
+#include "overlay/desktop_host.hpp"
+#include "overlay/monitors.hpp"
+#include "overlay/overlay_windows.hpp"
+#include "scanner/organize.hpp"
+
+namespace orivane::overlay {
+namespace {
+
+// Items that found no monitor to be filed on (none was known) get their fences once one appears.
+void organize_unplaced_items(app::AppState& state) {
+  std::vector<scanner::MonitorInfo> monitors;
+  {
+    std::lock_guard guard(state.monitors.mutex);
+    monitors = state.monitors.value;
+  }
+  if (monitors.empty()) return;
+  {
+    std::lock_guard guard(state.main.mutex);
+    auto& main = state.main.value;
+    if (!main.ready) return;  // the first refresh files everything itself
+    scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::new_items);
+  }
+  state.dirty = true;
+}
+
+}  // namespace
+
+bool DesktopWatchdog::overlays_need_applying() {
+  const auto desktop = find_desktop_def_view(m_desktop.platform.windows);
+  bool host_changed = false;
+  if (desktop && desktop->host) {
+    std::lock_guard guard(m_desktop.state.overlay_host.mutex);
+    host_changed = desktop->host != m_desktop.state.overlay_host.value;
+  }
+  const auto monitors = enumerate_monitors(m_desktop.platform, taskbar_takeover(m_desktop.state));
+  bool monitors_changed = false;
+  {
+    std::lock_guard guard(m_desktop.state.monitors.mutex);
+    monitors_changed = !same_monitors(monitors, m_desktop.state.monitors.value);
+  }
+  if (host_changed || monitors_changed) return true;
+  return std::any_of(monitors.begin(), monitors.end(),
+                     [this](const auto& monitor) { return !m_desktop.app.windows().get(monitor.label); });
+}
+
+bool DesktopWatchdog::wallpaper_changed() {
+  const app::WallpaperStyle wallpaper = app::read_wallpaper_style(m_desktop.platform);
+  std::string text = wallpaper.path.value_or("") + "|" + wallpaper.style + "|" + wallpaper.color;
+  const bool changed = !m_wallpaper.empty() && text != m_wallpaper;
+  m_wallpaper = std::move(text);
+  return changed;
+}
+
+WatchdogPass DesktopWatchdog::check() {
+  WatchdogPass pass;
+  if (overlays_need_applying()) {
+    apply_overlay_windows(m_desktop);
+    organize_unplaced_items(m_desktop.state);
+    // A new Explorer shows its icons again.
+    app::hide_desktop_icons_if_set(m_desktop);
+    m_desktop.broadcast_state();
+    pass.reapplied = true;
+  }
+  pass.wallpaper_changed = wallpaper_changed();
+  // Frosted fences show a blurred copy of the wallpaper.
+  if (pass.wallpaper_changed) m_desktop.broadcast_state();
+  return pass;
+}
+
+core::NamedThread start_desktop_watchdog(app::Desktop desktop, const core::Clock& clock) {
+  return core::NamedThread("desktop-watchdog", [desktop, &clock](std::stop_token stop) {
+    DesktopWatchdog watchdog(desktop);
+    while (core::wait_unless_stopped(clock, stop, watchdog_period) == core::WaitEnd::elapsed) (void)watchdog.check();
+  });
+}
+
+}  // namespace orivane::overlay

@@ -1,0 +1,100 @@
+#include "pins/pin_commands.hpp"
+
+#include <boost/json/parse.hpp>
+#include <mutex>
+
+#include "commands/bodies.hpp"
+#include "core/json/json.hpp"
+#include "pins/pin_icons.hpp"
+#include "pins/pin_rules.hpp"
+#include "win/launch_target.hpp"
+
+namespace orivane::pins {
+namespace {
+
+using commands::CommandCall;
+using commands::CommandOutcome;
+
+boost::json::value pin_value(const config::Pin& pin) {
+  return boost::json::parse(core::json::write_text(pin, core::json::Layout::compact));
+}
+
+LaunchTargetTest launch_test(platform::Platform& platform) {
+  return [&platform](std::string_view target) { return win::is_launch_target(platform.files, platform.shell, target); };
+}
+
+// Marks the change and tells every window, after the main lock was released.
+void commit(const app::Desktop& desktop) {
+  desktop.state.dirty = true;
+  desktop.broadcast_state();
+}
+
+CommandOutcome add_pin_command(const app::Desktop& desktop, CommandCall& call) {
+  const auto& args = call.args;
+  config::Pin pin;
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    auto& main = desktop.state.main.value;
+    PinSource source;
+    if (const auto item_id = args.optional_text("itemId")) {
+      const auto item = main.items.find(*item_id);
+      if (item == main.items.end()) return core::Error{0, "该图标已不在桌面上，请刷新后重试"};
+      source = {item->second.path, item->second.name, item->second.icon};
+    } else if (const auto path = args.optional_text("path")) {
+      source = {*path, default_pin_name(*path), std::nullopt};
+    } else {
+      return core::Error{0, "没有指定要添加的程序"};
+    }
+    auto added = add_pin_to(
+        main.config.pins,
+        {std::move(source), args.optional_text("name"), args.optional_text("args"), args.optional_index("index")},
+        launch_test(desktop.platform));
+    if (!added) return added.error();
+    pin = std::move(*added);
+  }
+  if (!pin.icon) queue_pin_icons(desktop.state, desktop.platform.files, {pin});
+  commit(desktop);
+  return pin_value(pin);
+}
+
+CommandOutcome update_pin_command(const app::Desktop& desktop, CommandCall& call) {
+  const auto& args = call.args;
+  core::Result<UpdatedPin> updated = core::Error{};
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    updated = apply_pin_update(desktop.state.main.value.config.pins,
+                               {args.text("id"), args.text("name"), args.text("target"), args.text("args")},
+                               launch_test(desktop.platform));
+  }
+  if (!updated) return updated.error();
+  if (updated->target_changed) queue_pin_icons(desktop.state, desktop.platform.files, {updated->pin});
+  commit(desktop);
+  return pin_value(updated->pin);
+}
+
+}  // namespace
+
+core::Result<void> register_pin_commands(commands::CommandTable& table, const app::Desktop& desktop) {
+  return commands::add_bodies(
+      table, {{"add_pin", [desktop](CommandCall& call) { return add_pin_command(desktop, call); }},
+              {"update_pin", [desktop](CommandCall& call) { return update_pin_command(desktop, call); }},
+              {"remove_pin",
+               [desktop](CommandCall& call) -> CommandOutcome {
+                 {
+                   std::lock_guard guard(desktop.state.main.mutex);
+                   remove_pin(desktop.state.main.value.config.pins, call.args.text("id"));
+                 }
+                 commit(desktop);
+                 return boost::json::value(nullptr);
+               }},
+              {"reorder_pins", [desktop](CommandCall& call) -> CommandOutcome {
+                 {
+                   std::lock_guard guard(desktop.state.main.mutex);
+                   reorder_pins(desktop.state.main.value.config.pins, call.args.texts("ids"));
+                 }
+                 commit(desktop);
+                 return boost::json::value(nullptr);
+               }}});
+}
+
+}  // namespace orivane::pins

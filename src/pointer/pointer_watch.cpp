@@ -1,0 +1,80 @@
+#include "pointer/pointer_watch.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "webshell/pointer/watch_steps.hpp"
+
+namespace orivane::pointer {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::MouseButton;
+
+bool any_down(platform::Windows& windows, std::initializer_list<MouseButton> buttons) {
+  return std::any_of(buttons.begin(), buttons.end(),
+                     [&](MouseButton button) { return windows.is_button_down(button); });
+}
+
+bool three_buttons_down(platform::Windows& windows) {
+  return any_down(windows, {MouseButton::left, MouseButton::right, MouseButton::middle});
+}
+
+// The window's rectangle in screen pixels, from the shell's record of it; none once it is gone.
+std::optional<platform::Rect> window_rect(webshell::Application& app, const std::string& label) {
+  const auto window = app.windows().get(label);
+  if (!window) return std::nullopt;
+  const auto left = static_cast<std::int32_t>(std::lround(window->position.x));
+  const auto top = static_cast<std::int32_t>(std::lround(window->position.y));
+  return platform::Rect{left, top, left + static_cast<std::int32_t>(std::lround(window->size.width)),
+                        top + static_cast<std::int32_t>(std::lround(window->size.height))};
+}
+
+std::optional<webshell::PointerProbe> probe(const app::Desktop& desktop, const std::string& label) {
+  const auto cursor = desktop.platform.windows.cursor_position();
+  const auto rect = window_rect(desktop.app, label);
+  if (!cursor || !rect) return std::nullopt;
+  const bool inside = rect->contains(*cursor);
+  return webshell::PointerProbe{inside, inside, three_buttons_down(desktop.platform.windows)};
+}
+
+bool pointer_watch_current(app::AppState& state, const std::string& label, std::uint64_t generation) {
+  std::lock_guard guard(state.pointer_watches.mutex);
+  const auto found = state.pointer_watches.value.find(label);
+  return found != state.pointer_watches.value.end() && found->second == generation;
+}
+
+void emit(const app::Desktop& desktop, const std::string& label, webshell::PointerWatchEvent event) {
+  desktop.app.emit_to(label, event == webshell::PointerWatchEvent::OutsideClick ? "outside-click" : "pointer-left",
+                      nullptr);
+}
+
+}  // namespace
+
+void start_pointer_watch(const app::Desktop& desktop, std::string label, std::uint64_t generation) {
+  std::thread([desktop, label = std::move(label), generation] {
+    webshell::PointerWatchState watch(
+        any_down(desktop.platform.windows,
+                 {MouseButton::left, MouseButton::right, MouseButton::middle, MouseButton::x1, MouseButton::x2}));
+    while (!desktop.state.shutting_down && pointer_watch_current(desktop.state, label, generation)) {
+      for (const auto event : webshell::pointer_watch_step(watch, probe(desktop, label))) emit(desktop, label, event);
+      std::this_thread::sleep_for(40ms);
+    }
+  }).detach();
+}
+
+void start_outside_click_watch(const app::Desktop& desktop, std::string label, std::uint64_t generation) {
+  std::thread([desktop, label = std::move(label), generation] {
+    while (!desktop.state.shutting_down && desktop.state.outside_click_generation == generation) {
+      if (webshell::outside_click_step(probe(desktop, label))) {
+        emit(desktop, label, webshell::PointerWatchEvent::OutsideClick);
+        return;
+      }
+      std::this_thread::sleep_for(30ms);
+    }
+  }).detach();
+}
+
+}  // namespace orivane::pointer

@@ -1,0 +1,19 @@
+#pragma once
+// The pointer watches: the program's windows never take the focus from other applications, so a page learns
+// from these polling threads that the user pressed outside its window ("outside-click") or moved the pointer
+// out of it ("pointer-left"). Each watch is a thread of its own that ends once its generation moves on.
+
+#include <cstdint>
+#include <string>
+
+#include "app/desktop.hpp"
+
+namespace orivane::pointer {
+
+// Polls every 40 ms while the label's generation in `pointer_watches` is `generation`.
+void start_pointer_watch(const app::Desktop& desktop, std::string label, std::uint64_t generation);
+
+// Polls every 30 ms while `outside_click_generation` is `generation`; ends after its one event.
+void start_outside_click_watch(const app::Desktop& desktop, std::string label, std::uint64_t generation);
+
+}  // namespace orivane::pointer

@@ -1,0 +1,169 @@
+#include "settings/settings_commands.hpp"
+
+#include <algorithm>
+#include <mutex>
+
+#include "app/desktop_icons.hpp"
+#include "app/status_card.hpp"
+#include "commands/bodies.hpp"
+#include "config/json_form.hpp"
+#include "config/normalize.hpp"
+#include "core/id.hpp"
+
+namespace orivane::settings {
+namespace {
+
+void apply_store_limits(config::Settings& settings) {
+  settings.dock_icon_size = std::clamp<std::uint32_t>(settings.dock_icon_size, 32, 72);
+  settings.dock_bottom_gap = std::min<std::uint32_t>(settings.dock_bottom_gap, 160);
+  settings.frost_blur = std::min<std::uint32_t>(settings.frost_blur, 100);
+}
+
+// The logon entry follows the setting; a failed query only ever turns it on.
+void follow_launch_at_startup(webshell::Autostart& autostart, bool wanted) {
+  if (autostart.is_enabled() == wanted) return;
+  if (wanted) {
+    autostart.enable();
+  } else {
+    autostart.disable();
+  }
+}
+
+using app::Desktop;
+using commands::CommandCall;
+using commands::CommandOutcome;
+
+const boost::json::value null_value = nullptr;
+
+// The caller changed the record under the main lock and released it.
+CommandOutcome commit(const Desktop& desktop) {
+  desktop.state.dirty = true;
+  desktop.broadcast_state();
+  return null_value;
+}
+
+CommandOutcome update_settings(const Desktop& desktop, CommandCall& call) {
+  auto settings = config::read_settings_arg(call.args.json("settings"));
+  if (!settings)
+    return core::Error{0, "invalid args `settings` for command `update_settings`: " + settings.error().message};
+  const bool test_mode = desktop.state.test_mode;
+  bool old_hide = false;
+  bool launch_at_startup = false;
+  bool new_hide = false;
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    auto& stored = desktop.state.main.value.config.settings;
+    old_hide = stored.hide_desktop_icons;
+    if (test_mode) {
+      settings->hide_desktop_icons = false;
+      settings->launch_at_startup = false;
+    }
+    config::normalize_settings(*settings, stored.pie_hotkey);
+    config::clamp_liquid_params(settings->liquid);
+    apply_store_limits(*settings);
+    stored = std::move(*settings);
+    launch_at_startup = stored.launch_at_startup;
+    new_hide = stored.hide_desktop_icons;
+  }
+  if (!test_mode) follow_launch_at_startup(desktop.app.autostart(), launch_at_startup);
+  if (new_hide != old_hide) app::hide_desktop_icons_if_set(desktop);  // nothing in test mode
+  return commit(desktop);
+}
+
+CommandOutcome update_widget(const Desktop& desktop, CommandCall& call) {
+  auto widget = config::read_widget_arg(call.args.json("widget"));
+  if (!widget) return core::Error{0, "invalid args `widget` for command `update_widget`: " + widget.error().message};
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    auto& widgets = desktop.state.main.value.config.widgets;
+    const auto found = std::find_if(widgets.begin(), widgets.end(),
+                                    [&](const config::Widget& stored) { return stored.id == widget->id; });
+    if (found != widgets.end()) {
+      found->id = widget->id;
+      found->monitor = widget->monitor;
+      found->x = widget->x;
+      found->y = widget->y;
+      found->style = widget->style;
+    }
+  }
+  return commit(desktop);
+}
+
+CommandOutcome set_theme(const Desktop& desktop, CommandCall& call) {
+  if (call.args.text("theme") != "minimal") return null_value;  // the one theme the pages offer
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    desktop.state.main.value.config.theme = "minimal";
+  }
+  return commit(desktop);
+}
+
+CommandOutcome reset_learned(const Desktop& desktop, CommandCall&) {
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    desktop.state.main.value.config.learned.clear();
+  }
+  return commit(desktop);
+}
+
+CommandOutcome set_desktop_status(const Desktop& desktop, CommandCall& call) {
+  const bool on = call.args.boolean("on");
+  std::optional<scanner::MonitorInfo> primary;
+  {
+    std::lock_guard guard(desktop.state.monitors.mutex);
+    for (const auto& monitor : desktop.state.monitors.value) {
+      if (monitor.primary) {
+        primary = monitor;
+        break;
+      }
+    }
+  }
+  if (!primary) return core::Error{0, "尚未检测到显示器，请稍后重试"};
+  {
+    std::lock_guard guard(desktop.state.main.mutex);
+    auto& config = desktop.state.main.value.config;
+    const bool exists = std::any_of(config.widgets.begin(), config.widgets.end(), [](const config::Widget& widget) {
+      return widget.kind == config::status_widget_kind;
+    });
+    if (on && !exists) {
+      config::Widget card;
+      card.id = core::new_id("status");
+      card.kind = config::status_widget_kind;
+      card.monitor = primary->name;
+      card.x = std::max(primary->work.x + primary->work.w - 340, primary->work.x);
+      card.y = primary->work.y + 24;
+      config.widgets.push_back(std::move(card));
+    }
+    config.settings.show_desktop_status = on;
+  }
+  desktop.state.dirty = true;
+  app::refresh_status_card_flag(desktop.state);
+  desktop.broadcast_state();
+  return null_value;
+}
+
+// Record arguments are checked by the configuration's own readers; the bodies read the checked value again.
+template <auto reader>
+commands::RecordReader checked_by() {
+  return [](const boost::json::value& value) -> core::Result<boost::json::value> {
+    if (auto read = reader(value); !read) return read.error();
+    return value;
+  };
+}
+
+}  // namespace
+
+core::Result<void> register_settings_commands(commands::CommandTable& table, const Desktop& desktop) {
+  table.add_record_reader("Settings", checked_by<&config::read_settings_arg>());
+  table.add_record_reader("Widget", checked_by<&config::read_widget_arg>());
+  const auto bound = [desktop](CommandOutcome (*body)(const Desktop&, CommandCall&)) {
+    return [desktop, body](CommandCall& call) { return body(desktop, call); };
+  };
+  return commands::add_bodies(table, {{"update_settings", bound(update_settings)},
+                                      {"update_widget", bound(update_widget)},
+                                      {"set_theme", bound(set_theme)},
+                                      {"reset_learned", bound(reset_learned)},
+                                      {"set_desktop_status", bound(set_desktop_status)}});
+}
+
+}  // namespace orivane::settings

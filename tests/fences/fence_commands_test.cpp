@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/json/json.hpp"
+#include "fences/fence_images.hpp"
+#include "fences/region.hpp"
+#include "imaging/imaging.hpp"
+#include "support/desk_fixture.hpp"
+
+namespace orivane::testing {
+namespace {
+
+namespace json = boost::json;
+
+scanner::MonitorInfo monitor(std::string name, std::int32_t x, double scale, bool primary) {
+  return {.name = std::move(name),
+          .label = "overlay",
+          .x = x,
+          .y = 0,
+          .w = 1920,
+          .h = 1080,
+          .scale = scale,
+          .work = {0, 0, 1920 / scale, 1032 / scale},
+          .primary = primary};
+}
+
+config::Fence fence(std::string id, std::optional<std::string> category, std::vector<std::string> items) {
+  config::Fence out = config::default_fence();
+  out.id = std::move(id);
+  out.category = std::move(category);
+  out.items = std::move(items);
+  return out;
+}
+
+std::string fence_json(const config::Fence& value) {
+  return "{\"fence\": " + core::json::write_text(value, core::json::Layout::compact) + "}";
+}
+
+TEST(FenceCommands, CreateFenceChoosesMonitorTitleAndSide) {
+  DeskFixture desk;
+  EXPECT_TRUE(desk.call("create_fence").is_null()) << "no monitor: null, nothing made";
+  EXPECT_TRUE(desk.config().fences.empty());
+  desk.state.monitors.value = {monitor("left", -1920, 1, false), monitor("main", 0, 2, true)};
+  desk.edit([](app::MainState& main) {
+    main.config.fences = {fence("f1", "game", {}), fence("f2", std::nullopt, {}), fence("f3", "docs", {})};
+  });
+  const auto made = desk.call("create_fence");
+  EXPECT_EQ(made.at("title"), "我的收纳 2");
+  EXPECT_EQ(made.at("monitor"), "main");
+  EXPECT_EQ(made.at("w"), 300.0);
+  EXPECT_EQ(made.at("h"), 200.0);
+  EXPECT_TRUE(desk.config().fences_visible);
+  EXPECT_EQ(desk.call("create_fence", R"({"origin": [-100, 500]})").at("monitor"), "left");
+  EXPECT_EQ(desk.call("create_fence", R"({"origin": [5000, 500]})").at("monitor"), "main");
+  EXPECT_EQ(desk.config().fences.size(), 6u);
+}
+
+TEST(FenceCommands, UpdateReplacesKnownFencesAndDropsRepeatedItems) {
+  DeskFixture desk;
+  desk.edit([](app::MainState& main) { main.config.fences = {fence("f1", "game", {"a"})}; });
+  auto changed = fence("f1", "game", {"a", "b", "a"});
+  changed.title = "Games";
+  EXPECT_TRUE(desk.call("update_fence", fence_json(changed)).is_null());
+  EXPECT_EQ(desk.config().fences[0].title, "Games");
+  EXPECT_EQ(desk.config().fences[0].items, (std::vector<std::string>{"a", "b"}));
+  const int broadcasts = desk.broadcasts;
+  EXPECT_TRUE(desk.call("update_fence", fence_json(fence("nope", std::nullopt, {}))).is_null());
+  EXPECT_EQ(desk.config().fences.size(), 1u);
+  EXPECT_EQ(desk.broadcasts, broadcasts + 1) << "an unknown id still broadcasts";
+  EXPECT_EQ(desk.call("update_fence", R"({"fence": {"id": "f1", "x": "left"}})")
+                .at("error")
+                .as_string()
+                .starts_with("invalid args `fence` for command `update_fence`"),
+            true);
+  EXPECT_EQ(desk.config().fences[0].title, "Games");
+}
+
+TEST(FenceCommands, DeleteKeepsItemsInTheOtherFence) {
+  DeskFixture desk;
+  desk.edit([](app::MainState& main) {
+    main.config.fences = {fence("empty", "docs", {}), fence("games", "game", {"a", "b"}),
+                          fence("other", "other", {"b", "c"})};
+  });
+  EXPECT_TRUE(desk.call("delete_fence", R"({"id": "empty"})").is_null());
+  EXPECT_TRUE(desk.call("delete_fence", R"({"id": "games"})").is_null());
+  auto fences = desk.config().fences;
+  ASSERT_EQ(fences.size(), 1u);
+  EXPECT_EQ(fences[0].items, (std::vector<std::string>{"b", "c", "a"})) << "appended once each, after its own";
+
+  EXPECT_TRUE(desk.call("delete_fence", R"({"id": "other"})").is_null());
+  fences = desk.config().fences;
+  ASSERT_EQ(fences.size(), 1u);
+  EXPECT_NE(fences[0].id, "other");
+  EXPECT_EQ(fences[0].category, "other");
+  EXPECT_EQ(fences[0].title, "其他");
+  EXPECT_EQ(fences[0].items, (std::vector<std::string>{"b", "c", "a"}));
+
+  const int broadcasts = desk.broadcasts;
+  EXPECT_TRUE(desk.call("delete_fence", R"({"id": "nope"})").is_null());
+  EXPECT_EQ(desk.broadcasts, broadcasts) << "an unknown id changes nothing";
+}
+
+TEST(FenceCommands, SaveBallStoresWithoutBroadcast) {
+  DeskFixture desk;
+  EXPECT_TRUE(desk.call("save_ball", R"({"x": -20, "y": 300})").is_null());
+  EXPECT_EQ(desk.config().ball, (std::array<std::int32_t, 2>{-20, 300}));
+  EXPECT_TRUE(desk.state.dirty);
+  EXPECT_EQ(desk.broadcasts, 0);
+}
+
+TEST(Regions, ReadsBothFormsAndRefusesMalformedShapes) {
+  using fences::RegionRect;
+  const std::pair<std::string_view, std::optional<RegionRect>> cases[] = {
+      {R"([0, 0, 100, 40])", RegionRect{0, 0, 100, 40, 0, false}},
+      {R"([1, 2, 3, 4, 5, true])", RegionRect{1, 2, 3, 4, 5, true}},
+      {R"({"x": 1, "y": 2, "w": 3, "h": 4, "z": 9})", RegionRect{1, 2, 3, 4, 0, false}},
+      {R"({"x": 10, "y": 20, "w": 100, "h": 50.5})", std::nullopt},
+      {R"({"x": 10, "y": 20, "w": 100})", std::nullopt},
+      {R"([1, 2, 3])", std::nullopt},
+      {R"([1, 2, 3, 4, 5, true, 7])", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) {
+    const auto read = fences::read_region_rect(json::parse(text));
+    EXPECT_EQ(read.ok(), expected.has_value()) << text;
+    if (read && expected) {
+      EXPECT_EQ(*read, *expected) << text;
+    }
+  }
+  EXPECT_EQ(fences::read_region_rect(json::parse(R"({"x": 10, "y": 20, "w": 100})")).error().message,
+            "missing field `h`");
+}
+
+TEST(Regions, ShapesFollowTheSystemsCorners) {
+  using Kind = platform::RegionShape::Kind;
+  const auto plain = fences::region_shape({10, 20, 100, 50, 0, false});
+  EXPECT_EQ(plain, (platform::RegionShape{Kind::rectangle, {10, 20, 110, 70}, 0, 0}));
+  EXPECT_FALSE(plain.contains({110, 69}));
+  EXPECT_TRUE(plain.contains({109, 69}));
+  EXPECT_EQ(fences::region_shape({10, 20, 100, 50, 8, false}),
+            (platform::RegionShape{Kind::rounded, {10, 20, 111, 71}, 16, 16}));
+  EXPECT_EQ(fences::region_shape({10, 20, 100, 50, 8, true}),
+            (platform::RegionShape{Kind::ellipse, {10, 20, 111, 71}, 0, 0}));
+  EXPECT_EQ(fences::window_region(std::nullopt), std::nullopt);
+  EXPECT_EQ(fences::window_region(std::vector<fences::RegionRect>{}), platform::Region{});
+}
+
+TEST(Regions, SetRegionAppliesTheUnionToTheCallingWindow) {
+  DeskFixture desk;
+  auto& windows = desk.world.platform().windows;
+  auto made = windows.create_window({.class_name = "orivane-overlay", .rect = {0, 0, 1920, 1080}});
+  ASSERT_TRUE(made.ok());
+  desk.overlay_window = *made;
+  EXPECT_TRUE(desk.call("set_region", R"({"rects": [[0, 0, 10, 10], {"x": 5, "y": 5, "w": 10, "h": 10}]})").is_null());
+  EXPECT_EQ(windows.info(*made)->region->size(), 2u);
+  EXPECT_EQ(desk.call("set_region", R"({"rects": [[0, 0, 10]]})")
+                .at("error")
+                .as_string()
+                .starts_with("invalid args `rects` for command `set_region`"),
+            true);
+  EXPECT_EQ(windows.info(*made)->region->size(), 2u) << "a refused list leaves the region";
+  EXPECT_TRUE(desk.call("set_region", R"({"rects": null})").is_null());
+  EXPECT_FALSE(windows.info(*made)->region.has_value());
+}
+
+// Pictures: the program's copies live in C:\data\backgrounds.
+struct PictureDesk : DeskFixture {
+  PictureDesk() {
+    edit([](app::MainState& main) { main.config.fences = {fence("f1", "docs", {}), fence("f2", "game", {})}; });
+  }
+  void put_picture(std::string_view path, std::uint32_t w, std::uint32_t h, bool alpha) {
+    imaging::Image image{w, h, std::vector<std::uint8_t>(std::size_t{w} * h * 4, 200)};
+    if (alpha) image.pixels[3] = 10;
+    const auto png = imaging::encode_png(image, alpha ? imaging::PixelLayout::rgba : imaging::PixelLayout::rgb);
+    world.put(path, std::string(png->begin(), png->end()));
+  }
+  json::value pick(std::string_view id, std::optional<std::string> picked) {
+    auto answering = answer_dialog(std::move(picked));
+    return call("pick_fence_image", "{\"id\": \"" + std::string(id) + "\"}");
+  }
+};
+
+TEST(FencePictures, PickStoresShrunkCopiesAndDropsTheOldOne) {
+  PictureDesk desk;
+  desk.put_picture("C:\\pics\\big.PNG", 4000, 3000, false);
+  desk.put_picture("C:\\pics\\glass.png", 50, 20, true);
+  desk.world.put("C:\\pics\\anim.gif", "GIF89a-bytes");
+  const auto first = desk.pick("f1", "C:\\pics\\big.PNG");
+  ASSERT_TRUE(first.is_string());
+  const std::string stored(first.as_string());
+  EXPECT_TRUE(stored.starts_with("C:\\data\\backgrounds\\f1-")) << stored;
+  EXPECT_TRUE(stored.ends_with(".jpg"));
+  const auto decoded = imaging::decode_image(
+      [&] {
+        auto b = *desk.world.platform().files.read_file(stored);
+        return std::vector<std::uint8_t>(b.begin(), b.end());
+      }(),
+      "jpg", imaging::FormatChoice::extension_only);
+  EXPECT_EQ(decoded->image.width, 1600u);
+  EXPECT_EQ(decoded->image.height, 1200u);
+
+  EXPECT_TRUE(std::string(desk.pick("f1", "C:\\pics\\glass.png").as_string()).ends_with(".png"));
+  EXPECT_FALSE(desk.world.platform().files.exists(stored)) << "the replaced copy is deleted";
+  const auto gif = desk.pick("f2", "C:\\pics\\anim.gif");
+  EXPECT_EQ(*desk.world.platform().files.read_file(gif.as_string()), "GIF89a-bytes");
+
+  const auto before = desk.config();
+  desk.world.put("C:\\pics\\fake.jpg", "not a picture");
+  desk.world.put("C:\\pics\\noext", "x");
+  EXPECT_TRUE(desk.pick("f1", "C:\\pics\\fake.jpg").is_null());
+  EXPECT_TRUE(desk.pick("f1", "C:\\pics\\noext").is_null());
+  EXPECT_TRUE(desk.pick("f1", "C:\\pics\\missing.png").is_null());
+  EXPECT_TRUE(desk.pick("f1", std::nullopt).is_null());
+  EXPECT_TRUE(desk.call("pick_fence_image", R"({"id": "..\\..\\evil"})").is_null())
+      << "an unknown id is refused before any dialog or file";
+  EXPECT_EQ(desk.config(), before);
+  EXPECT_EQ(desk.world.platform().files.list("C:\\data\\backgrounds")->size(), 2u);
+}
+
+TEST(FencePictures, OnlyOwnUnusedCopiesAreEverDeleted) {
+  PictureDesk desk;
+  desk.world.put("C:\\data\\backgrounds\\shared.jpg", "x");
+  desk.world.put("C:\\pics\\mine.jpg", "x");
+  desk.world.put("C:\\data\\config.json", "{}");
+  const auto set_image = [&](const char* id, std::string image) {
+    auto changed = desk.config().fences[std::string_view(id) == "f1" ? 0 : 1];
+    changed.style.image = std::move(image);
+    EXPECT_TRUE(desk.call("update_fence", fence_json(changed)).is_null());
+  };
+  set_image("f1", "C:\\data\\backgrounds\\shared.jpg");
+  set_image("f2", "C:\\data\\backgrounds\\shared.jpg");
+  EXPECT_TRUE(desk.call("clear_fence_image", R"({"id": "f1"})").is_null());
+  EXPECT_TRUE(desk.world.platform().files.exists("C:\\data\\backgrounds\\shared.jpg")) << "still shown by f2";
+  EXPECT_TRUE(desk.call("clear_fence_image", R"({"id": "f2"})").is_null());
+  EXPECT_FALSE(desk.world.platform().files.exists("C:\\data\\backgrounds\\shared.jpg"));
+
+  // A path from the page that leaves the folder, or is no plain file in it, is never deleted.
+  std::filesystem::create_directories(desk.world.host("C:\\data\\backgrounds\\sub"));
+  desk.world.put("C:\\data\\backgrounds\\sub\\deep.jpg", "x");
+  std::filesystem::create_symlink(desk.world.host("C:\\data\\config.json"),
+                                  desk.world.host("C:\\data\\backgrounds\\link.jpg"));
+  for (const char* image :
+       {"C:\\data\\backgrounds\\..\\config.json", "C:\\data\\backgrounds\\sub\\deep.jpg",
+        "C:\\data\\backgrounds\\link.jpg", "C:\\pics\\mine.jpg", "C:\\data\\backgrounds/../config.json"}) {
+    set_image("f1", image);
+    EXPECT_TRUE(desk.call("delete_fence", R"({"id": "f1"})").is_null());
+    desk.edit(
+        [](app::MainState& main) { main.config.fences.insert(main.config.fences.begin(), fence("f1", "docs", {})); });
+  }
+  EXPECT_TRUE(desk.world.platform().files.exists("C:\\data\\config.json"));
+  EXPECT_TRUE(desk.world.platform().files.exists("C:\\data\\backgrounds\\sub\\deep.jpg"));
+  EXPECT_TRUE(desk.world.platform().files.exists("C:\\data\\backgrounds\\link.jpg"));
+  EXPECT_TRUE(desk.world.platform().files.exists("C:\\pics\\mine.jpg"));
+  EXPECT_FALSE(fences::is_safe_name_part("..\\x"));
+  EXPECT_TRUE(fences::is_safe_name_part("fence-1700000000000-1a"));
+}
+
+}  // namespace
+}  // namespace orivane::testing

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "pins/pin_rules.hpp"
+#include "support/desk_fixture.hpp"
+
+namespace orivane::testing {
+namespace {
+
+std::vector<std::string> pin_ids(const config::Config& config) {
+  std::vector<std::string> ids;
+  for (const auto& pin : config.pins) ids.push_back(pin.id);
+  return ids;
+}
+
+TEST(PinRules, TargetKeysNamesAndCleaning) {
+  using pins::pin_target_key;
+  EXPECT_EQ(pin_target_key(" C:/Tools/App.exe ", " -x "), pin_target_key("c:\\tools\\app.exe", "-x"));
+  EXPECT_NE(pin_target_key("c:\\tools\\app.exe", "-X"), pin_target_key("c:\\tools\\app.exe", "-x"));
+  EXPECT_EQ(*pins::validate_pin_name(std::string(45, 'a') + "  "), std::string(40, 'a'));
+  EXPECT_EQ(*pins::validate_pin_name(
+                " 常用软件名称常用软件名称常用软件名称常用软件名称常用软件名称常用软件名称常用软件名称 "),
+            "常用软件名称常用软件名称常用软件名称常用软件名称常用软件名称常用软件名称常用软件");
+  const auto always = [](std::string_view) { return true; };
+  EXPECT_EQ(*pins::validate_launch_target(R"(  "C:\a b\app.exe"  )", always), "C:\\a b\\app.exe");
+  EXPECT_EQ(pins::default_pin_name("C:\\Tools\\app.exe"), "app");
+  EXPECT_EQ(pins::default_pin_name("C:\\Tools\\.profile"), ".profile");
+}
+
+TEST(PinCommands, AddRefusalsLeaveThePinsAlone) {
+  DeskFixture desk;
+  desk.world.put("C:\\Tools\\app.exe", "");
+  ASSERT_TRUE(desk.call("add_pin", R"({"path": "C:\\Tools\\app.exe"})").is_object());
+  const int broadcasts = desk.broadcasts;
+  const std::pair<std::string_view, std::string_view> refusals[] = {
+      {R"({})", "没有指定要添加的程序"},
+      {R"({"itemId": "c:\\gone.txt", "path": "C:\\Tools\\app.exe"})", "该图标已不在桌面上，请刷新后重试"},
+      {R"({"path": "  \"\"  "})", "启动目标不能为空"},
+      {R"({"path": "C:\\Tools\\none.exe"})", "找不到启动目标：C:\\Tools\\none.exe"},
+      {R"({"path": "c:/tools/APP.exe"})", "「app」已在常用栏中"},
+      {R"({"path": "C:\\Tools\\app.exe", "name": "   ", "args": " "})", "「app」已在常用栏中"},
+  };
+  for (const auto& [args, text] : refusals) EXPECT_EQ(desk.call("add_pin", args), rejected(text)) << args;
+  EXPECT_EQ(desk.config().pins.size(), 1u);
+  EXPECT_EQ(desk.broadcasts, broadcasts);
+}
+
+TEST(PinCommands, AddPlacesPinsAndStopsAtSixtyFour) {
+  DeskFixture desk;
+  desk.add_item("C:\\Users\\user\\Desktop\\Notes.txt", "Notes");
+  desk.world.put("C:\\Users\\user\\Desktop\\Notes.txt", "");
+  const auto first = desk.call("add_pin", R"({"itemId": "c:\\users\\user\\desktop\\notes.txt"})");
+  EXPECT_EQ(first.at("name"), "Notes");
+  EXPECT_EQ(first.at("target"), "C:\\Users\\user\\Desktop\\Notes.txt");
+  const auto front = desk.call("add_pin", R"({"path": "https://example.com", "name": "Site", "index": 0})");
+  const auto back = desk.call("add_pin", R"({"path": "https://example.org", "index": 99})");
+  EXPECT_EQ(pin_ids(desk.config()),
+            (std::vector<std::string>{std::string(front.at("id").as_string()), std::string(first.at("id").as_string()),
+                                      std::string(back.at("id").as_string())}));
+  for (int i = 3; i < 64; ++i) {
+    ASSERT_TRUE(desk.call("add_pin", "{\"path\": \"https://example.com/" + std::to_string(i) + "\"}").is_object());
+  }
+  EXPECT_EQ(desk.call("add_pin", R"({"path": "https://new.example"})"), rejected("常用栏最多 64 个"));
+}
+
+TEST(PinCommands, UpdateKeepsOrRedrawsTheIcon) {
+  DeskFixture desk;
+  auto [sender, receiver] = core::unbounded_channel<scanner::IconBatch>();
+  desk.state.icon_jobs.value = std::move(sender);
+  desk.world.put("C:\\Tools\\a.exe", "");
+  desk.world.put("C:\\Tools\\b.exe", "");
+  const std::string a = std::string(desk.call("add_pin", R"({"path": "C:\\Tools\\a.exe"})").at("id").as_string());
+  const std::string b = std::string(desk.call("add_pin", R"({"path": "C:\\Tools\\b.exe"})").at("id").as_string());
+  ASSERT_EQ(receiver.try_recv().value->front().key, a + "|c:\\tools\\a.exe");
+  (void)receiver.try_recv();
+  desk.edit([](app::MainState& main) { main.config.pins[0].icon = "C:\\data\\icons\\a.png"; });
+  desk.world.put("C:\\data\\icons\\a.png", "png");
+
+  const auto renamed =
+      desk.call("update_pin", "{\"id\": \"" + a + R"(", "name": "A", "target": "C:\\Tools\\a.exe", "args": ""})");
+  EXPECT_EQ(renamed.at("icon"), "C:\\data\\icons\\a.png");
+  EXPECT_FALSE(receiver.try_recv()) << "an unchanged target queues nothing";
+
+  EXPECT_EQ(desk.call("update_pin", "{\"id\": \"" + a + R"(", "name": "A", "target": "c:\\tools\\B.exe", "args": ""})"),
+            rejected("已有相同启动目标的常用软件"));
+  EXPECT_EQ(desk.call("update_pin", R"({"id": "pin-gone", "name": "A", "target": "C:\\Tools\\a.exe", "args": "-x"})"),
+            rejected("该常用软件已被移除"));
+
+  const auto moved =
+      desk.call("update_pin", "{\"id\": \"" + a + R"(", "name": "A", "target": "C:\\Tools\\a.exe", "args": "-x"})");
+  EXPECT_EQ(moved.at("args"), "-x");
+  const auto retargeted =
+      desk.call("update_pin", "{\"id\": \"" + b + R"(", "name": "B", "target": "https://example.com", "args": ""})");
+  EXPECT_TRUE(retargeted.at("icon").is_null());
+  EXPECT_EQ(receiver.try_recv().value->front().key, b + "|https://example.com");
+}
+
+TEST(PinCommands, ReorderAndRemove) {
+  DeskFixture desk;
+  std::vector<std::string> ids;
+  for (const char* site : {"a", "b", "c"}) {
+    ids.emplace_back(
+        desk.call("add_pin", std::string(R"({"path": "https://)") + site + ".example\"}").at("id").as_string());
+  }
+  EXPECT_TRUE(desk.call("reorder_pins", "{\"ids\": [\"" + ids[2] + "\", \"nope\", \"" + ids[2] + "\"]}").is_null());
+  EXPECT_EQ(pin_ids(desk.config()), (std::vector<std::string>{ids[2], ids[0], ids[1]}));
+  EXPECT_TRUE(desk.call("reorder_pins", R"({"ids": []})").is_null());
+  EXPECT_EQ(pin_ids(desk.config()), (std::vector<std::string>{ids[2], ids[0], ids[1]}));
+  const int broadcasts = desk.broadcasts;
+  EXPECT_TRUE(desk.call("remove_pin", R"({"id": "nope"})").is_null());
+  EXPECT_EQ(desk.broadcasts, broadcasts + 1) << "removing an unknown pin still broadcasts";
+  EXPECT_TRUE(desk.call("remove_pin", "{\"id\": \"" + ids[0] + "\"}").is_null());
+  EXPECT_EQ(pin_ids(desk.config()), (std::vector<std::string>{ids[2], ids[1]}));
+}
+
+TEST(ItemCommands, LaunchesAndTheirRefusals) {
+  DeskFixture desk;
+  desk.add_item("C:\\Users\\user\\Desktop\\Gone.txt", "Gone");
+  EXPECT_EQ(desk.call("launch_item", R"({"id": "c:\\nothing"})"), rejected("该图标已不在桌面上，请刷新后重试"));
+  EXPECT_EQ(desk.call("launch_item", R"({"id": "c:\\users\\user\\desktop\\gone.txt"})"),
+            rejected("启动目标不存在：C:\\Users\\user\\Desktop\\Gone.txt"));
+  EXPECT_EQ(desk.call("launch_pin", R"({"id": "pin-1"})"), rejected("该常用软件已被移除"));
+  const std::string id =
+      std::string(desk.call("add_pin", R"({"path": "https://example.com", "args": "x"})").at("id").as_string());
+  EXPECT_TRUE(desk.call("launch_pin", "{\"id\": \"" + id + "\"}").is_null());
+  desk.world.put("C:\\Users\\user\\Desktop\\Gone.txt", "");
+  EXPECT_TRUE(desk.call("launch_item", R"({"id": "c:\\users\\user\\desktop\\gone.txt"})").is_null());
+  EXPECT_EQ(desk.world.state().at("launches").as_array().size(), 2u);
+}
+
+TEST(ItemCommands, ActionsRecycleNeverDeleteAndIgnoreWhatTheyCannotDo) {
+  DeskFixture desk;
+  desk.world.put("C:\\Users\\user\\Desktop\\My Notes.txt", "keep me");
+  desk.add_item("C:\\Users\\user\\Desktop\\My Notes.txt", "My Notes");
+  desk.edit([](app::MainState& main) {
+    main.items["::{645ff040-5081-101b-9f08-00aa002f954e}"] =
+        scanner::DesktopItem{.id = "::{645ff040-5081-101b-9f08-00aa002f954e}",
+                             .path = "::{645FF040-5081-101B-9F08-00AA002F954E}",
+                             .kind = "system"};
+  });
+  const std::string file = R"("id": "c:\\users\\user\\desktop\\my notes.txt")";
+  const std::string shell = R"("id": "::{645ff040-5081-101b-9f08-00aa002f954e}")";
+  for (const auto& args :
+       {"{" + file + R"(, "action": "reveal"})", "{" + shell + R"(, "action": "reveal"})",
+        "{" + shell + R"(, "action": "recycle"})", "{" + shell + R"(, "action": "properties"})",
+        "{" + file + R"(, "action": "rename"})", "{" + file + R"(, "action": ""})",
+        std::string(R"({"id": "c:\\none", "action": "recycle"})"), "{" + file + R"(, "action": "recycle"})"}) {
+    EXPECT_TRUE(desk.call("item_action", args).is_null()) << args;
+  }
+  desk.app.blocking_pool().join();
+  const auto state = desk.world.state();
+  EXPECT_EQ(state.at("reveals").as_array().size(), 1u);
+  EXPECT_EQ(state.at("reveals").as_array()[0].at("path"), "C:\\Users\\user\\Desktop\\My Notes.txt");
+  EXPECT_EQ(state.at("properties_shown").as_array().size(), 1u);
+  ASSERT_EQ(state.at("recycle_bin").as_array().size(), 1u);
+  const auto stored = desk.world.root() / std::string(state.at("recycle_bin").as_array()[0].at("stored").as_string());
+  EXPECT_FALSE(desk.world.platform().files.exists("C:\\Users\\user\\Desktop\\My Notes.txt"));
+  EXPECT_TRUE(std::filesystem::exists(stored)) << "the recycled file is kept in the bin";
+}
+
+}  // namespace
+}  // namespace orivane::testing

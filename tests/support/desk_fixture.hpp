@@ -1,0 +1,73 @@
+#pragma once
+// A desktop application without windows for the command tests: a simulated world, the application state
+// on it, the item, pin and fence commands in a table, and a way to call them as a page does.
+
+#include <boost/json/parse.hpp>
+#include <future>
+#include <string>
+#include <thread>
+
+#include "app/app_state.hpp"
+#include "commands/dispatch.hpp"
+#include "fences/fence_commands.hpp"
+#include "items/item_commands.hpp"
+#include "pins/pin_commands.hpp"
+#include "support/sim_world.hpp"
+
+namespace orivane::testing {
+
+struct DeskFixture {
+  SimWorld world;
+  app::AppState state{"C:\\data", config::default_config(), true};
+  int broadcasts = 0;
+  std::optional<platform::WindowHandle> overlay_window;
+  webshell::Application app{{.announce = [](std::string_view) {}}};
+  app::Desktop desktop{app, state, world.platform(), [this] { ++broadcasts; }};
+  std::shared_ptr<commands::CommandTable> table = std::make_shared<commands::CommandTable>();
+
+  DeskFixture() {
+    world.put("C:\\data\\keep.txt", "");
+    EXPECT_TRUE(items::register_item_commands(*table, desktop).ok());
+    EXPECT_TRUE(pins::register_pin_commands(*table, desktop).ok());
+    EXPECT_TRUE(
+        fences::register_fence_commands(*table, desktop, [this](std::string_view) { return overlay_window; }).ok());
+  }
+
+  // The answer: the value when resolved, or {"error": text} when rejected.
+  boost::json::value call(const std::string& name, std::string_view args = "{}") {
+    auto answer = std::make_shared<std::promise<webshell::Reply>>();
+    webshell::Invocation invocation{
+        name, boost::json::parse(args).as_object(), "overlay-0",
+        webshell::Resolver(name, [answer](webshell::Reply reply) { answer->set_value(std::move(reply)); })};
+    EXPECT_TRUE(commands::dispatch_command(table, app, invocation)) << name;
+    auto reply = answer->get_future().get();
+    if (reply.kind == webshell::Reply::Kind::Rejected) return boost::json::object{{"error", reply.value}};
+    return reply.value;
+  }
+
+  config::Config config() {
+    std::lock_guard guard(state.main.mutex);
+    return state.main.value.config;
+  }
+  void edit(const std::function<void(app::MainState&)>& change) {
+    std::lock_guard guard(state.main.mutex);
+    change(state.main.value);
+  }
+  void add_item(const std::string& path, const std::string& name) {
+    edit([&](app::MainState& main) {
+      main.items[core::winpath::path_id(path)] =
+          scanner::DesktopItem{.id = core::winpath::path_id(path), .path = path, .name = name, .kind = "file"};
+    });
+  }
+  // Answers the next open-file dialog with a path (or cancels it); keep the thread until the call returned.
+  std::jthread answer_dialog(std::optional<std::string> path) {
+    return std::jthread([this, path] {
+      while (app.dialogs().pending().empty()) std::this_thread::yield();
+      app.dialogs().answer(app.dialogs().pending().front().id, {path.has_value(), path.value_or("")});
+    });
+  }
+};
+
+inline boost::json::value rejected(std::string_view text) { return boost::json::object{{"error", text}}; }
+
+}  // namespace orivane::testing

@@ -1,0 +1,54 @@
+#pragma once
+// The application state of a system-space desktop on one 1920 by 1040 work area in a fresh simulated world,
+// with its desktop context (broadcasts counted), and helpers to refresh and read back items and fences.
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "app/desktop.hpp"
+#include "app/desktop_refresh.hpp"
+#include "scanner/desktop_fixture.hpp"
+
+namespace orivane::testing {
+
+class DesktopStateFixture : public scanner::testing_desktop::DesktopFixture {
+ public:
+  DesktopStateFixture()
+      : state("C:\\Users\\user\\AppData\\Local\\com.orivane.app", scanner::testing_desktop::system_desktop_config(),
+              true) {
+    state.monitors.value = {scanner::testing_desktop::work_monitor("display-0", 1920, 1040)};
+  }
+
+  void refresh() { app::refresh_desktop(desktop); }
+
+  std::vector<std::string> item_ids() {
+    std::lock_guard guard(state.main.mutex);
+    std::vector<std::string> ids;
+    for (const auto& [id, item] : state.main.value.items) ids.push_back(id);
+    return ids;
+  }
+  scanner::DesktopItem item(std::string_view name) {
+    std::lock_guard guard(state.main.mutex);
+    const auto found = state.main.value.items.find(core::winpath::path_id(on_desktop(name)));
+    return found == state.main.value.items.end() ? scanner::DesktopItem{} : found->second;
+  }
+  std::vector<config::Fence> fences() {
+    std::lock_guard guard(state.main.mutex);
+    return state.main.value.config.fences;
+  }
+  // The items of the fence with the category, or none.
+  std::optional<std::vector<std::string>> fence_items(std::string_view category) {
+    for (const auto& fence : fences()) {
+      if (fence.category == category) return fence.items;
+    }
+    return std::nullopt;
+  }
+
+  app::AppState state;
+  std::atomic<int> broadcasts{0};
+  webshell::Application shell{{.announce = [](std::string_view) {}}};
+  app::Desktop desktop{shell, state, sim.platform(), [this] { ++broadcasts; }};
+};
+
+}  // namespace orivane::testing
