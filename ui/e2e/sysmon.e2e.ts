@@ -155,7 +155,8 @@ describe("the status card", () => {
       last = now;
     }
     const stale = card.getByText("采样暂未更新，等待恢复（全屏程序运行时会暂停）");
-    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 10);
+    // Paused a little ahead of now: the page's clock must not be asked to go back while the call travels.
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 500);
     const pausedAt = await page.evaluate(() => Date.now());
     await page.clock.runFor(last + 4900 - pausedAt);
     expect(await stale.count()).toBe(0);
