@@ -50,10 +50,10 @@ void RefreshOnly(benchmark::State& bench) {
   for (auto _ : bench) {
     const fs::path data = fresh_folder("orivane-bench-data-");
     auto state = std::make_shared<app::AppState>(platform->files.from_outside(data.string()), config::Config{}, true);
-    state->main.value.config.system_desktop = "C:\\Users\\user\\Desktop";
+    state->main.with([](app::MainState& main) { main.config.system_desktop = "C:\\Users\\user\\Desktop"; });
     platform->com.init_single_threaded();
     app::refresh_desktop(app::Desktop{app, *state, *platform, [] {}});
-    benchmark::DoNotOptimize(state->main.value.items.size());
+    benchmark::DoNotOptimize(state->main.copy().items.size());
     fs::remove_all(data);
   }
 }
@@ -71,8 +71,7 @@ void StartupToReadyState(benchmark::State& bench) {
     auto& state = *started->state;
     while (true) {
       {
-        std::lock_guard guard(state.main.mutex);
-        if (state.main.value.ready) break;
+        if (state.main.with([](const app::MainState& main) { return main.ready; })) break;
       }
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }

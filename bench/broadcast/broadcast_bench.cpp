@@ -37,28 +37,29 @@ Fixture& fixture() {
     f.platform = std::move(built.value());
     f.state = std::make_unique<app::AppState>(f.platform->files.from_outside((root / "data").string()),
                                               config::Config{}, true);
-    auto& main = f.state->main.value;
-    static const char* const kinds[] = {"file", "folder", "shortcut", "url"};
-    for (int i = 0; i < item_count; ++i) {
-      const std::string name = "Item " + std::to_string(i) + ".txt";
-      const std::string path = "C:\\Users\\user\\Desktop\\" + name;
-      main.items[path] = scanner::DesktopItem{.id = path,
-                                              .path = path,
-                                              .name = name,
-                                              .kind = kinds[i % 4],
-                                              .ext = "txt",
-                                              .category = "docs",
-                                              .icon = std::nullopt};
-    }
-    auto item = main.items.begin();
-    for (int i = 0; i < fence_count; ++i) {
-      config::Fence fence;
-      fence.id = "fence-" + std::to_string(i);
-      fence.title = "Fence " + std::to_string(i);
-      for (int k = 0; k < item_count / fence_count; ++k, ++item) fence.items.push_back(item->first);
-      main.config.fences.push_back(std::move(fence));
-    }
-    main.ready = true;
+    f.state->main.with([&](app::MainState& main) {
+      static const char* const kinds[] = {"file", "folder", "shortcut", "url"};
+      for (int i = 0; i < item_count; ++i) {
+        const std::string name = "Item " + std::to_string(i) + ".txt";
+        const std::string path = "C:\\Users\\user\\Desktop\\" + name;
+        main.items[path] = scanner::DesktopItem{.id = path,
+                                                .path = path,
+                                                .name = name,
+                                                .kind = kinds[i % 4],
+                                                .ext = "txt",
+                                                .category = "docs",
+                                                .icon = std::nullopt};
+      }
+      auto item = main.items.begin();
+      for (int i = 0; i < fence_count; ++i) {
+        config::Fence fence;
+        fence.id = "fence-" + std::to_string(i);
+        fence.title = "Fence " + std::to_string(i);
+        for (int k = 0; k < item_count / fence_count; ++k, ++item) fence.items.push_back(item->first);
+        main.config.fences.push_back(std::move(fence));
+      }
+      main.ready = true;
+    });
     return f;
   }();
   return made;

@@ -48,17 +48,18 @@ void fill_desktop(testing::SimWorld& sim) {
 }
 
 std::string snapshot_json(app::AppState& state) {
-  std::lock_guard guard(state.main.mutex);
-  core::json::Writer out(core::json::Layout::compact);
-  out.begin_object();
-  out.key("items");
-  out.begin_array();
-  for (const auto& [id, item] : state.main.value.items) core::json::write(out, item);
-  out.end_array();
-  out.key("fences");
-  core::json::write(out, state.main.value.config.fences);
-  out.end_object();
-  return out.take();
+  return state.main.with([](const app::MainState& main) {
+    core::json::Writer out(core::json::Layout::compact);
+    out.begin_object();
+    out.key("items");
+    out.begin_array();
+    for (const auto& [id, item] : main.items) core::json::write(out, item);
+    out.end_array();
+    out.key("fences");
+    core::json::write(out, main.config.fences);
+    out.end_object();
+    return out.take();
+  });
 }
 
 void BM_RefreshOverFloor(benchmark::State& state) {
@@ -71,7 +72,7 @@ void BM_RefreshOverFloor(benchmark::State& state) {
   scanner::MonitorInfo monitor;
   monitor.name = "display-0";
   monitor.work = {0, 0, 1920, 1040};
-  app.monitors.value = {monitor};
+  app.monitors.with([&](auto& monitors) { monitors = {monitor}; });
   webshell::Application shell;
   const app::Desktop context{shell, app, sim.platform(), nullptr};
   app::refresh_desktop(context);
@@ -83,11 +84,12 @@ void BM_RefreshOverFloor(benchmark::State& state) {
   Clock::duration floor{};
   for (auto _ : state) {
     if (cold) {
-      std::lock_guard guard(app.main.mutex);
-      app.main.value.scan_cache.clear();
-      app.main.value.items.clear();
-      app.main.value.config.fences.clear();
-      app.main.value.config.initialized = false;
+      app.main.with([](app::MainState& main) {
+        main.scan_cache.clear();
+        main.items.clear();
+        main.config.fences.clear();
+        main.config.initialized = false;
+      });
     }
     const auto start = Clock::now();
     app::refresh_desktop(context);
@@ -98,7 +100,7 @@ void BM_RefreshOverFloor(benchmark::State& state) {
     floor += Clock::now() - middle;
   }
   state.counters["ratio"] = std::chrono::duration<double>(refresh) / std::chrono::duration<double>(floor);
-  state.counters["items"] = static_cast<double>(app.main.value.items.size());
+  state.counters["items"] = static_cast<double>(app.main.copy().items.size());
 }
 BENCHMARK(BM_RefreshOverFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -30,11 +30,35 @@
 
 namespace orivane::app {
 
-// A value and the mutex that guards it: `std::lock_guard guard(slot.mutex);` then use `slot.value`.
+// A value and the mutex that guards it. The value is reached only under the lock: `with` runs a function
+// on it and gives back what the function returns (by value, so no reference escapes the lock), `copy`
+// takes a copy.
 template <typename T>
-struct Guarded {
-  std::mutex mutex;
-  T value{};
+class Guarded {
+ public:
+  Guarded() = default;
+  explicit Guarded(T value) : m_value(std::move(value)) {}
+  Guarded(const Guarded&) = delete;
+  Guarded& operator=(const Guarded&) = delete;
+
+  template <typename F>
+  auto with(F&& change) {
+    std::lock_guard guard(m_mutex);
+    return std::forward<F>(change)(m_value);
+  }
+  template <typename F>
+  auto with(F&& read) const {
+    std::lock_guard guard(m_mutex);
+    return std::forward<F>(read)(std::as_const(m_value));
+  }
+  T copy() const {
+    std::lock_guard guard(m_mutex);
+    return m_value;
+  }
+
+ private:
+  mutable std::mutex m_mutex;
+  T m_value{};
 };
 
 // What the main lock guards: the one live configuration and the desktop model.
@@ -47,9 +71,10 @@ struct MainState {
 
 struct AppState {
   AppState(std::string data_directory, config::Config config, bool test)
-      : data_dir(std::move(data_directory)), icons_dir(core::winpath::join(data_dir, "icons")), test_mode(test) {
-    main.value.config = std::move(config);
-  }
+      : data_dir(std::move(data_directory)),
+        icons_dir(core::winpath::join(data_dir, "icons")),
+        main(MainState{.config = std::move(config)}),
+        test_mode(test) {}
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
 

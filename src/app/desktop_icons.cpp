@@ -44,33 +44,26 @@ bool set_desktop_icons_visible(platform::Windows& windows, platform::Visibility 
 
 void restore_desktop_icons(const Desktop& desktop) {
   if (desktop.state.test_mode) return;
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    auto& config = desktop.state.main.value.config;
-    if (!config.icons_hidden_by_us) return;
+  const bool restored = desktop.state.main.with([&](MainState& main) {
+    if (!main.config.icons_hidden_by_us) return false;
     (void)set_desktop_icons_visible(desktop.platform.windows, platform::Visibility::shown);
-    config.icons_hidden_by_us = false;
-  }
-  desktop.state.dirty = true;
+    main.config.icons_hidden_by_us = false;
+    return true;
+  });
+  if (restored) desktop.state.dirty = true;
 }
 
 void hide_desktop_icons_if_set(const Desktop& desktop) {
   if (desktop.state.test_mode) return;
   bool wanted = false;
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    wanted = desktop.state.main.value.config.settings.hide_desktop_icons;
-  }
+  desktop.state.main.with([&](auto& main) { wanted = main.config.settings.hide_desktop_icons; });
   if (!wanted) {
     restore_desktop_icons(desktop);
     return;
   }
   if (desktop_icons_state(desktop.platform.windows) != DesktopIcons::visible) return;
   if (!set_desktop_icons_visible(desktop.platform.windows, platform::Visibility::hidden)) return;
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    desktop.state.main.value.config.icons_hidden_by_us = true;
-  }
+  desktop.state.main.with([&](auto& main) { main.config.icons_hidden_by_us = true; });
   desktop.state.dirty = true;
 }
 

@@ -10,23 +10,18 @@ namespace orivane::app {
 void refresh_desktop(const Desktop& desktop) {
   AppState& state = desktop.state;
   scanner::IconBatch batch;
-  {
-    std::lock_guard main_guard(state.main.mutex);
-    MainState& main = state.main.value;
-    std::vector<scanner::MonitorInfo> monitors;
-    {
-      std::lock_guard monitors_guard(state.monitors.mutex);
-      monitors = state.monitors.value;
-    }
+  state.main.with([&](MainState& main) {
+    const std::vector<scanner::MonitorInfo> monitors = state.monitors.copy();
     batch =
         scanner::refresh_model({main.config, main.items, main.scan_cache}, monitors, desktop.platform, state.icons_dir);
     main.ready = true;
-  }
+  });
   state.dirty.store(true);
   if (!batch.empty()) {
-    std::lock_guard jobs_guard(state.icon_jobs.mutex);
-    // A closed channel means the icon thread has ended; the icons then stay absent.
-    if (state.icon_jobs.value) (void)state.icon_jobs.value->send(std::move(batch));
+    state.icon_jobs.with([&](auto& jobs) {
+      // A closed channel means the icon thread has ended; the icons then stay absent.
+      if (jobs) (void)jobs->send(std::move(batch));
+    });
   }
   if (desktop.broadcast_state) desktop.broadcast_state();
 }
@@ -37,8 +32,9 @@ void refresh_desktop_now(const Desktop& desktop) {
 }
 
 std::vector<std::string> desktop_watch_folders(const Desktop& desktop) {
-  std::lock_guard main_guard(desktop.state.main.mutex);
-  return scanner::desktop_watch_folders(desktop.state.main.value.config, desktop.platform.known_folders);
+  return desktop.state.main.with([&](const MainState& main) {
+    return scanner::desktop_watch_folders(main.config, desktop.platform.known_folders);
+  });
 }
 
 }  // namespace orivane::app

@@ -15,13 +15,12 @@ using commands::CommandOutcome;
 CommandOutcome get_state(const Desktop& desktop) {
   boost::system::error_code error;
   auto value = boost::json::parse(write_state(build_state_snapshot(desktop.state, desktop.platform)), error);
-  if (error) return core::Error{0, error.message()};
+  if (error) return core::user_error(error.message());
   return value;
 }
 
 CommandOutcome get_collection_state(const Desktop& desktop) {
-  std::lock_guard guard(desktop.state.collection_payload.mutex);
-  return desktop.state.collection_payload.value.value_or(nullptr);
+  return desktop.state.collection_payload.copy().value_or(nullptr);
 }
 
 }  // namespace

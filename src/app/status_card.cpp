@@ -17,12 +17,11 @@ boost::json::value coordinate(double value) {
 
 void toggle_fences_visible(const Desktop& desktop, std::optional<FenceOrigin> origin) {
   bool visible = false;
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    auto& config = desktop.state.main.value.config;
+  desktop.state.main.with([&](auto& main) {
+    auto& config = main.config;
     config.fences_visible = !config.fences_visible;
     visible = config.fences_visible;
-  }
+  });
   desktop.state.dirty = true;
   refresh_status_card_flag(desktop.state);
   boost::json::value at = nullptr;
@@ -31,14 +30,13 @@ void toggle_fences_visible(const Desktop& desktop, std::optional<FenceOrigin> or
 }
 
 void refresh_status_card_flag(AppState& state) {
-  bool present = false;
-  {
-    std::lock_guard guard(state.main.mutex);
-    const auto& config = state.main.value.config;
-    present = config.settings.show_desktop_status &&
-              std::any_of(config.widgets.begin(), config.widgets.end(),
-                          [](const config::Widget& widget) { return widget.kind == config::status_widget_kind; });
-  }
+  const bool present = state.main.with([](const MainState& main) {
+    const auto& config = main.config;
+    return config.settings.show_desktop_status &&
+           std::any_of(config.widgets.begin(), config.widgets.end(),
+                       [](const config::Widget& widget) { return widget.kind == config::status_widget_kind; });
+  });
+  // The system monitor that samples while the card is present wakes on this flag when it exists.
   state.status_card_present = present;
   if (present) state.sysmon_wake.unpark();
 }

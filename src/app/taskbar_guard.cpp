@@ -16,7 +16,7 @@ core::Result<TaskbarGuard> start_taskbar_guard(platform::Processes& processes, s
   const auto line = guard.child()->read_line(ready_wait);
   if (line && *line && core::trim(**line) == "READY") return guard;
   // The guard object closes the input and waits for the child as it goes.
-  return core::Error{0, "taskbar guard did not start; original taskbar is retained"};
+  return core::user_error("taskbar guard did not start; original taskbar is retained");
 }
 
 }  // namespace orivane::app

@@ -25,7 +25,7 @@ std::optional<std::string> classify_by_target(std::string_view target, const Fol
   const auto target_ext = core::winpath::extension(target);
   if (target_ext == "exe" || target.ends_with(".bat")) return std::nullopt;
   if (probe.is_directory(target)) return "folder";
-  const auto key = extension_category(target_ext, ExtensionRows::ContentOnly);
+  const auto key = extension_category(target_ext, ExtensionRows::content_only);
   if (key.empty()) return std::nullopt;
   return std::string(key);
 }
@@ -61,7 +61,7 @@ std::string classify_by_keywords(const ItemFacts& facts) {
 std::string classify_item(const ItemFacts& facts, const FolderProbe& probe) {
   if (facts.is_folder) return "folder";
   if (!facts.is_shortcut() && facts.ext != "exe" && facts.ext != "url") {
-    const auto key = extension_category(facts.ext, ExtensionRows::All);
+    const auto key = extension_category(facts.ext, ExtensionRows::all);
     return std::string(key.empty() ? "other" : key);
   }
   if (is_launcher_link(facts)) return "game";

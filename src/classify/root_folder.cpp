@@ -25,7 +25,7 @@ std::string_view majority_file_category(const std::vector<std::string>& file_ext
   std::vector<std::pair<std::string_view, int>> counts;  // in order of first appearance
   int total = 0;
   for (const auto& ext : file_extensions) {
-    const auto key = extension_category(ext, ExtensionRows::All);
+    const auto key = extension_category(ext, ExtensionRows::all);
     if (key.empty()) continue;
     ++total;
     const auto found = std::ranges::find(counts, key, &std::pair<std::string_view, int>::first);

@@ -36,7 +36,7 @@ bool keyword_match(std::string_view text, std::string_view keyword) {
 std::string_view extension_category(std::string_view ext, ExtensionRows rows) {
   if (ext.empty()) return {};
   for (const auto& row : ExtensionTable) {
-    if (rows == ExtensionRows::ContentOnly && (row.key == "tools" || row.key == "dev")) continue;
+    if (rows == ExtensionRows::content_only && (row.key == "tools" || row.key == "dev")) continue;
     if (std::ranges::find(row.texts, ext) != row.texts.end()) return row.key;
   }
   return {};

@@ -11,10 +11,10 @@
 namespace orivane::classify {
 
 enum class ExtensionRows {
-  All,
+  all,
   // Only rows that say what a file holds (document, image, media, archive): a shortcut to a script
   // or an installer says more through its name than through its target's extension.
-  ContentOnly,
+  content_only,
 };
 
 // Key of the first ExtensionTable row that lists the extension; "" when none does.

@@ -51,19 +51,19 @@ core::Result<json::value> read_integer(const json::value& value, std::int64_t lo
                                        std::string_view expected) {
   if (const auto* number = value.if_int64()) {
     if (*number < low || (*number >= 0 && static_cast<std::uint64_t>(*number) > high)) {
-      return core::Error{0, invalid_value(value, expected)};
+      return core::user_error(invalid_value(value, expected));
     }
     return value;
   }
   if (const auto* number = value.if_uint64()) {
-    if (*number > high) return core::Error{0, invalid_value(value, expected)};
+    if (*number > high) return core::user_error(invalid_value(value, expected));
     return json::value(*number);
   }
-  return core::Error{0, invalid_type(value, expected)};
+  return core::user_error(invalid_type(value, expected));
 }
 
 core::Result<json::value> read_string(const json::value& value) {
-  if (!value.is_string()) return core::Error{0, invalid_type(value, "a string")};
+  if (!value.is_string()) return core::user_error(invalid_type(value, "a string"));
   return value;
 }
 
@@ -71,14 +71,14 @@ core::Result<json::value> read_number(const json::value& value) {
   if (value.is_int64()) return json::value(static_cast<double>(value.get_int64()));
   if (value.is_uint64()) return json::value(static_cast<double>(value.get_uint64()));
   if (value.is_double()) return value;
-  return core::Error{0, invalid_type(value, "f64")};
+  return core::user_error(invalid_type(value, "f64"));
 }
 
 core::Result<json::value> read_point(const json::value& value) {
   const auto* array = value.if_array();
-  if (!array) return core::Error{0, invalid_type(value, "a tuple of size 2")};
+  if (!array) return core::user_error(invalid_type(value, "a tuple of size 2"));
   if (array->size() != 2) {
-    return core::Error{0, "invalid length " + std::to_string(array->size()) + ", expected a tuple of size 2"};
+    return core::user_error("invalid length " + std::to_string(array->size()) + ", expected a tuple of size 2");
   }
   json::array point;
   for (const auto& element : *array) {
@@ -92,7 +92,7 @@ core::Result<json::value> read_point(const json::value& value) {
 template <typename ReadElement>
 core::Result<json::value> read_list(const json::value& value, ReadElement read_element) {
   const auto* array = value.if_array();
-  if (!array) return core::Error{0, invalid_type(value, "a sequence")};
+  if (!array) return core::user_error(invalid_type(value, "a sequence"));
   json::array list;
   for (const auto& element : *array) {
     auto read = read_element(element);
@@ -103,42 +103,42 @@ core::Result<json::value> read_list(const json::value& value, ReadElement read_e
 }
 
 bool is_optional(ArgType type) {
-  return type == ArgType::OptionalText || type == ArgType::OptionalIndex || type == ArgType::OptionalPoint ||
-         type == ArgType::OptionalRecords;
+  return type == ArgType::optional_text || type == ArgType::optional_index || type == ArgType::optional_point ||
+         type == ArgType::optional_records;
 }
 
-core::Result<json::value> read_value(const ArgSpec& arg, const json::value& value, const RecordReaders& readers) {
+core::Result<json::value> read_value(const ContractArg& arg, const json::value& value, const RecordReaders& readers) {
   const auto record_reader = [&](const json::value& element) -> core::Result<json::value> {
     const auto found = readers.find(arg.record);
-    if (found == readers.end()) return core::Error{0, "no reader for record " + arg.record};
+    if (found == readers.end()) return core::user_error("no reader for record " + arg.record);
     return found->second(element);
   };
   switch (arg.type) {
-    case ArgType::Text:
-    case ArgType::OptionalText:
+    case ArgType::text:
+    case ArgType::optional_text:
       return read_string(value);
-    case ArgType::Boolean:
-      if (!value.is_bool()) return core::Error{0, invalid_type(value, "a boolean")};
+    case ArgType::boolean:
+      if (!value.is_bool()) return core::user_error(invalid_type(value, "a boolean"));
       return value;
-    case ArgType::Integer:
+    case ArgType::integer:
       return read_integer(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
                           "i32");
-    case ArgType::Unsigned:
+    case ArgType::unsigned_integer:
       return read_integer(value, 0, std::numeric_limits<std::uint32_t>::max(), "u32");
-    case ArgType::Number:
+    case ArgType::number:
       return read_number(value);
-    case ArgType::OptionalIndex:
+    case ArgType::optional_index:
       return read_integer(value, 0, std::numeric_limits<std::uint64_t>::max(), "usize");
-    case ArgType::OptionalPoint:
+    case ArgType::optional_point:
       return read_point(value);
-    case ArgType::Texts:
+    case ArgType::texts:
       return read_list(value, read_string);
-    case ArgType::Any:
+    case ArgType::any:
       return value;
-    case ArgType::Record:
+    case ArgType::record:
       return record_reader(value);
-    case ArgType::OptionalRecords:
-    case ArgType::Records:
+    case ArgType::optional_records:
+    case ArgType::records:
       return read_list(value, record_reader);
   }
   return value;
@@ -202,18 +202,19 @@ const json::value& Args::json(std::string_view key) const {
   return value ? *value : absent;
 }
 
-core::Result<Args> read_args(const CommandSpec& command, const json::object& arguments, const RecordReaders& readers) {
+core::Result<Args> read_args(const ContractCommand& command, const json::object& arguments,
+                             const RecordReaders& readers) {
   Args args;
   for (const auto& arg : command.args) {
     const auto* value = arguments.if_contains(arg.key);
     if (!value || (value->is_null() && is_optional(arg.type))) {
       if (is_optional(arg.type)) continue;
-      return core::Error{0, "command " + command.name + " missing required key " + arg.key};
+      return core::user_error("command " + command.name + " missing required key " + arg.key);
     }
     auto read = read_value(arg, *value, readers);
     if (!read) {
-      return core::Error{0,
-                         "invalid args `" + arg.key + "` for command `" + command.name + "`: " + read.error().message};
+      return core::user_error("invalid args `" + arg.key + "` for command `" + command.name +
+                              "`: " + read.error().message);
     }
     args.m_values.emplace(arg.key, std::move(*read));
   }

@@ -42,14 +42,14 @@ class Args {
   const boost::json::value& json(std::string_view key) const;
 
  private:
-  friend core::Result<Args> read_args(const CommandSpec&, const boost::json::object&, const RecordReaders&);
+  friend core::Result<Args> read_args(const ContractCommand&, const boost::json::object&, const RecordReaders&);
   const boost::json::value* find(std::string_view key) const;
 
   boost::json::object m_values;
 };
 
 // The error message is the text the call is rejected with.
-core::Result<Args> read_args(const CommandSpec& command, const boost::json::object& arguments,
+core::Result<Args> read_args(const ContractCommand& command, const boost::json::object& arguments,
                              const RecordReaders& readers);
 
 }  // namespace orivane::commands

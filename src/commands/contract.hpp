@@ -9,40 +9,40 @@
 
 namespace orivane::commands {
 
-enum class CommandMode { Sync, Async };
+enum class CommandMode { sync, async };
 
 enum class ArgType {
-  Text,
-  OptionalText,
-  Boolean,
-  Integer,   // i32
-  Unsigned,  // u32
-  Number,    // f64, integers accepted
-  OptionalIndex,
-  OptionalPoint,
-  Texts,
-  Any,
-  Record,           // one record, read by the record's reader
-  OptionalRecords,  // a list of records, or absent
-  Records,          // a list of records
+  text,
+  optional_text,
+  boolean,
+  integer,           // i32
+  unsigned_integer,  // u32
+  number,            // f64, integers accepted
+  optional_index,
+  optional_point,
+  texts,
+  any,
+  record,            // one record, read by the record's reader
+  optional_records,  // a list of records, or absent
+  records,           // a list of records
 };
 
-struct ArgSpec {
+struct ContractArg {
   std::string key;
-  ArgType type = ArgType::Any;
+  ArgType type = ArgType::any;
   std::string record;  // the record's name for the record types
 };
 
-struct CommandSpec {
+struct ContractCommand {
   std::string name;
-  CommandMode mode = CommandMode::Sync;
+  CommandMode mode = CommandMode::sync;
   bool calling_window = false;
-  std::vector<ArgSpec> args;
+  std::vector<ContractArg> args;
 };
 
 std::string_view contract_text();
 // Parsed once; the order is the contract's.
-const std::vector<CommandSpec>& command_contract();
-const CommandSpec* find_command_spec(std::string_view name);
+const std::vector<ContractCommand>& command_contract();
+const ContractCommand* find_contract_command(std::string_view name);
 
 }  // namespace orivane::commands

@@ -6,7 +6,7 @@ namespace {
 // Reads the arguments, runs the body and answers: the steps both modes share.
 void run_command(const CommandEntry& entry, const CommandTable& table, webshell::Application& app,
                  webshell::Invocation& invocation) {
-  auto args = read_args(*entry.spec, invocation.args, table.record_readers());
+  auto args = read_args(*entry.command, invocation.args, table.record_readers());
   if (!args) {
     invocation.resolver.reject(args.error().message);
     return;
@@ -26,7 +26,7 @@ bool dispatch_command(const std::shared_ptr<const CommandTable>& table, webshell
                       webshell::Invocation& invocation) {
   const CommandEntry* entry = table->find(invocation.command);
   if (!entry) return false;
-  if (entry->spec->mode == CommandMode::Sync) {
+  if (entry->command->mode == CommandMode::sync) {
     run_command(*entry, *table, app, invocation);
     return true;
   }

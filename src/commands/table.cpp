@@ -3,10 +3,10 @@
 namespace orivane::commands {
 
 core::Result<void> CommandTable::add(std::string_view name, CommandBody body) {
-  const CommandSpec* spec = find_command_spec(name);
-  if (!spec) return core::Error{0, "command " + std::string(name) + " is not in the contract"};
-  if (!m_entries.emplace(std::string(name), CommandEntry{spec, std::move(body)}).second) {
-    return core::Error{0, "command " + std::string(name) + " has a body already"};
+  const ContractCommand* command = find_contract_command(name);
+  if (!command) return core::user_error("command " + std::string(name) + " is not in the contract");
+  if (!m_entries.emplace(std::string(name), CommandEntry{command, std::move(body)}).second) {
+    return core::user_error("command " + std::string(name) + " has a body already");
   }
   return core::ok();
 }

@@ -5,7 +5,7 @@
 //
 //   table.add("delete_fence", [](CommandCall& call) -> CommandOutcome {
 //     … call.args.text("id") …
-//     return boost::json::value(nullptr);              // or core::Error{0, "the user's text"}
+//     return boost::json::value(nullptr);              // or core::user_error("the user's text")
 //   });
 //
 // The contract fixes a command's mode and arguments; the dispatcher reads and checks the arguments before
@@ -37,7 +37,7 @@ using CommandOutcome = core::Result<boost::json::value>;
 using CommandBody = std::function<CommandOutcome(CommandCall&)>;
 
 struct CommandEntry {
-  const CommandSpec* spec = nullptr;
+  const ContractCommand* command = nullptr;
   CommandBody body;
 };
 

@@ -68,7 +68,7 @@ bool has_retired_widget(const Config& config) {
 core::Result<void> keep_aside(platform::Files& files, std::string_view aside_path, std::string_view bytes) {
   if (auto earlier = files.read_file(aside_path)) {
     if (*earlier == bytes) return core::ok();
-    return core::Error{0, "an unreadable configuration is kept aside already"};
+    return core::user_error("an unreadable configuration is kept aside already");
   }
   return files.write_file_atomic(aside_path, bytes, "");
 }

@@ -13,6 +13,9 @@ struct Error {
   std::string message;
 };
 
+// A failure with no system code, only the text to show: what a command tells the user, or why input was refused.
+inline Error user_error(std::string message) { return Error{0, std::move(message)}; }
+
 template <typename T>
 class [[nodiscard]] Result {
  public:

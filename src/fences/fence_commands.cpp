@@ -38,16 +38,10 @@ config::Fence* find_fence(std::vector<config::Fence>& fences, std::string_view i
 CommandOutcome create_fence(const app::Desktop& desktop, CommandCall& call) {
   const auto origin = call.args.optional_point("origin");
   std::optional<scanner::MonitorInfo> monitor;
-  {
-    std::lock_guard guard(desktop.state.monitors.mutex);
-    monitor = monitor_for(desktop.state.monitors.value, origin);
-  }
+  desktop.state.monitors.with([&](auto& monitors) { monitor = monitor_for(monitors, origin); });
   if (!monitor) return null_value;
   config::Fence fence;
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    fence = add_user_fence(desktop.state.main.value.config, *monitor, origin);
-  }
+  desktop.state.main.with([&](auto& main) { fence = add_user_fence(main.config, *monitor, origin); });
   commit(desktop);
   return boost::json::parse(core::json::write_text(fence, core::json::Layout::compact));
 }
@@ -55,20 +49,14 @@ CommandOutcome create_fence(const app::Desktop& desktop, CommandCall& call) {
 CommandOutcome update_fence(const app::Desktop& desktop, CommandCall& call) {
   auto fence = config::read_fence_arg(call.args.json("fence"));
   if (!fence) return fence.error();
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    replace_fence(desktop.state.main.value.config, std::move(*fence));
-  }
+  desktop.state.main.with([&](auto& main) { replace_fence(main.config, std::move(*fence)); });
   commit(desktop);
   return null_value;
 }
 
 CommandOutcome delete_fence(const app::Desktop& desktop, CommandCall& call) {
   std::optional<RemovedFence> removed;
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    removed = remove_fence(desktop.state.main.value.config, call.args.text("id"));
-  }
+  desktop.state.main.with([&](auto& main) { removed = remove_fence(main.config, call.args.text("id")); });
   if (!removed) return null_value;
   drop_fence_background(desktop, removed->image);
   commit(desktop);
@@ -91,10 +79,9 @@ CommandOutcome set_region(const NativeWindow& native_window, platform::Windows& 
 }
 
 CommandOutcome save_ball(const app::Desktop& desktop, CommandCall& call) {
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    desktop.state.main.value.config.ball = std::array<std::int32_t, 2>{call.args.integer("x"), call.args.integer("y")};
-  }
+  desktop.state.main.with([&](auto& main) {
+    main.config.ball = std::array<std::int32_t, 2>{call.args.integer("x"), call.args.integer("y")};
+  });
   desktop.state.dirty = true;  // only the ball window uses it: no broadcast
   return null_value;
 }
@@ -103,37 +90,35 @@ CommandOutcome save_ball(const app::Desktop& desktop, CommandCall& call) {
 // fence may be deleted while the dialog is open.
 CommandOutcome pick_fence_image(const app::Desktop& desktop, CommandCall& call) {
   const std::string id = call.args.text("id");
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    if (!find_fence(desktop.state.main.value.config.fences, id)) return null_value;
-  }
-  webshell::DialogRequest request{.kind = webshell::DialogKind::OpenFile,
+  const bool known =
+      desktop.state.main.with([&](app::MainState& main) { return find_fence(main.config.fences, id) != nullptr; });
+  if (!known) return null_value;
+  webshell::DialogRequest request{.kind = webshell::DialogKind::open_file,
                                   .title = "选择框背景图片",
                                   .filters = {{"图片", {"jpg", "jpeg", "png", "webp", "bmp", "gif"}}}};
   const auto answer = call.app.dialogs().ask(std::move(request)).get();
   if (!answer.accepted || answer.path.empty()) return null_value;
   const auto stored = store_fence_background(desktop.platform.files, desktop.state.data_dir, id, answer.path);
   if (!stored) return null_value;
-  std::optional<std::string> old_image;
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    auto* fence = find_fence(desktop.state.main.value.config.fences, id);
-    if (!fence) return null_value;
-    old_image = std::exchange(fence->style.image, *stored);
-  }
-  drop_fence_background(desktop, old_image);
+  // Empty when the fence went meanwhile; otherwise the picture it showed before, if any.
+  const auto replaced = desktop.state.main.with([&](app::MainState& main) -> std::optional<std::optional<std::string>> {
+    auto* fence = find_fence(main.config.fences, id);
+    if (!fence) return std::nullopt;
+    return std::exchange(fence->style.image, *stored);
+  });
+  if (!replaced) return null_value;
+  drop_fence_background(desktop, *replaced);
   commit(desktop);
   return boost::json::value(*stored);
 }
 
 CommandOutcome clear_fence_image(const app::Desktop& desktop, CommandCall& call) {
   std::optional<std::string> old_image;
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    if (auto* fence = find_fence(desktop.state.main.value.config.fences, call.args.text("id"))) {
+  desktop.state.main.with([&](auto& main) {
+    if (auto* fence = find_fence(main.config.fences, call.args.text("id"))) {
       old_image = std::exchange(fence->style.image, std::nullopt);
     }
-  }
+  });
   drop_fence_background(desktop, old_image);
   commit(desktop);
   return null_value;
@@ -144,17 +129,11 @@ CommandOutcome organize_now(const Desktop& desktop, CommandCall& call) {
     app::refresh_desktop_now(desktop);
     return null_value;
   }
-  std::vector<scanner::MonitorInfo> monitors;
-  {
-    std::lock_guard guard(desktop.state.monitors.mutex);
-    monitors = desktop.state.monitors.value;
-  }
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    auto& main = desktop.state.main.value;
+  const std::vector<scanner::MonitorInfo> monitors = desktop.state.monitors.copy();
+  desktop.state.main.with([&](auto& main) {
     scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::full);
     main.config.fences_visible = true;
-  }
+  });
   commit(desktop);
   return null_value;
 }
@@ -170,10 +149,9 @@ CommandOutcome toggle_fences(const Desktop& desktop, CommandCall& call) {
 
 void drop_fence_background(const app::Desktop& desktop, const std::optional<std::string>& path) {
   if (!path) return;
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    if (background_in_use(desktop.state.main.value.config.fences, *path)) return;
-  }
+  const bool in_use =
+      desktop.state.main.with([&](app::MainState& main) { return background_in_use(main.config.fences, *path); });
+  if (in_use) return;
   delete_background_file(desktop.platform.files, desktop.state.data_dir, *path);
 }
 

@@ -8,11 +8,8 @@ namespace orivane::fences {
 
 void move_fence_item(const app::Desktop& desktop, std::string_view item, std::string_view to,
                      std::optional<std::size_t> index) {
-  {
-    std::lock_guard main_guard(desktop.state.main.mutex);
-    app::MainState& main = desktop.state.main.value;
-    scanner::move_item_into_fence(main.config, main.items, item, to, index);
-  }
+  desktop.state.main.with(
+      [&](app::MainState& main) { scanner::move_item_into_fence(main.config, main.items, item, to, index); });
   desktop.state.dirty.store(true);
   if (desktop.broadcast_state) desktop.broadcast_state();
 }

@@ -39,15 +39,15 @@ constexpr std::size_t required_values = 4;
 
 core::Result<RegionRect> read_region_rect(const boost::json::value& value) {
   if (value.is_array() && value.get_array().size() < required_values) {
-    return core::Error{0, "invalid length " + std::to_string(value.get_array().size()) +
-                              ", expected struct RegionRect with at least 4 elements"};
+    return core::user_error("invalid length " + std::to_string(value.get_array().size()) +
+                            ", expected struct RegionRect with at least 4 elements");
   }
   auto form = core::json::read_value<RegionRectForm>(value);
   if (!form) return form.error();
   const std::pair<const char*, const std::optional<std::int32_t>*> required[] = {
       {"x", &form->x}, {"y", &form->y}, {"w", &form->w}, {"h", &form->h}};
   for (const auto& [key, field] : required) {
-    if (!field->has_value()) return core::Error{0, std::string("missing field `") + key + "`"};
+    if (!field->has_value()) return core::user_error(std::string("missing field `") + key + "`");
   }
   return RegionRect{*form->x, *form->y, *form->w, *form->h, form->r.value_or(0), form->ellipse.value_or(false)};
 }

@@ -12,15 +12,15 @@ namespace orivane::imaging {
 namespace detail {
 
 core::Result<void> check_dimensions(std::uint64_t width, std::uint64_t height, DecodeLimits limits) {
-  if (width == 0 || height == 0) return core::Error{0, "image has no pixels"};
+  if (width == 0 || height == 0) return core::user_error("image has no pixels");
   if (width > limits.max_pixels / height) {
-    return core::Error{0, "image too large: " + std::to_string(width) + "x" + std::to_string(height)};
+    return core::user_error("image too large: " + std::to_string(width) + "x" + std::to_string(height));
   }
   return core::ok();
 }
 
 core::Error corrupt(std::string_view format, std::string_view reason) {
-  return core::Error{0, "corrupt " + std::string(format) + " image: " + std::string(reason)};
+  return core::user_error("corrupt " + std::string(format) + " image: " + std::string(reason));
 }
 
 }  // namespace detail
@@ -57,7 +57,7 @@ core::Result<DecodedImage> decode_as(ImageFormat format, std::span<const std::ui
     case ImageFormat::bmp:
       return detail::decode_bmp(bytes, limits);
   }
-  return core::Error{0, "unknown image format"};
+  return core::user_error("unknown image format");
 }
 
 core::Result<DecodedImage> decode_image(std::span<const std::uint8_t> bytes, std::string_view extension,
@@ -75,7 +75,7 @@ core::Result<DecodedImage> decode_image(std::span<const std::uint8_t> bytes, std
   }
   // The extension's decoder says more about what is wrong than a failed guess would.
   if (extension_failure) return *extension_failure;
-  return core::Error{0, "unknown image format"};
+  return core::user_error("unknown image format");
 }
 
 }  // namespace orivane::imaging

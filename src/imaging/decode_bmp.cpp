@@ -56,7 +56,7 @@ bool pixel_data_truncated(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 core::Result<DecodedImage> decode_bmp(std::span<const std::uint8_t> bytes, DecodeLimits limits) {
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return core::Error{0, "image too large: file over 2 GiB"};
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return core::user_error("image too large: file over 2 GiB");
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
   int width = 0;

@@ -31,7 +31,7 @@ std::optional<core::Error> read_jpeg(std::span<const std::uint8_t> bytes, Decode
   }
   if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
     jpeg_destroy_decompress(&info);
-    return core::Error{0, "unsupported JPEG colour space: CMYK"};
+    return core::user_error("unsupported JPEG colour space: CMYK");
   }
   out.layout = info.num_components == 1 ? PixelLayout::gray : PixelLayout::rgb;
   info.out_color_space = JCS_EXT_RGBA;

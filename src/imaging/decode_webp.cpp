@@ -11,7 +11,7 @@ core::Result<DecodedImage> decode_webp(std::span<const std::uint8_t> bytes, Deco
   if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK) {
     return corrupt("WebP", "unreadable header");
   }
-  if (features.has_animation) return core::Error{0, "unsupported WebP: animated"};
+  if (features.has_animation) return core::user_error("unsupported WebP: animated");
   if (auto fits = check_dimensions(static_cast<std::uint32_t>(features.width),
                                    static_cast<std::uint32_t>(features.height), limits);
       !fits) {

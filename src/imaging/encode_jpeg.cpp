@@ -52,7 +52,7 @@ core::Result<std::vector<std::uint8_t>> encode_jpeg(const Image& image, int qual
   std::vector<std::uint8_t> encoded;
   if (written) encoded.assign(output.data, output.data + output.size);
   std::free(output.data);
-  if (!written) return core::Error{0, std::string("JPEG encoding failed: ") + errors.message};
+  if (!written) return core::user_error(std::string("JPEG encoding failed: ") + errors.message);
   return encoded;
 }
 

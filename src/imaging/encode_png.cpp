@@ -53,11 +53,11 @@ core::Result<std::vector<std::uint8_t>> encode_png(const Image& image, PixelLayo
   png_alloc_size_t size = 0;
   // The first call measures, the second writes.
   if (!png_image_write_to_memory(&png, nullptr, &size, 0, pixels.data(), 0, nullptr)) {
-    return core::Error{0, std::string("PNG encoding failed: ") + png.message};
+    return core::user_error(std::string("PNG encoding failed: ") + png.message);
   }
   std::vector<std::uint8_t> encoded(size);
   if (!png_image_write_to_memory(&png, encoded.data(), &size, 0, pixels.data(), 0, nullptr)) {
-    return core::Error{0, std::string("PNG encoding failed: ") + png.message};
+    return core::user_error(std::string("PNG encoding failed: ") + png.message);
   }
   encoded.resize(size);
   return encoded;

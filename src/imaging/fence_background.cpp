@@ -17,7 +17,7 @@ constexpr int stored_jpeg_quality = 75;
 
 core::Result<FenceBackground> make_fence_background(std::span<const std::uint8_t> bytes, std::string_view extension) {
   const std::string ext = normalized_extension(extension);
-  if (ext.empty()) return core::Error{0, "the picture has no extension"};
+  if (ext.empty()) return core::user_error("the picture has no extension");
   if (ext == "gif") return FenceBackground{{bytes.begin(), bytes.end()}, "gif"};
   auto decoded = decode_image(bytes, ext, FormatChoice::extension_only);
   if (!decoded) return decoded.error();

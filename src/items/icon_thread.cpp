@@ -9,20 +9,14 @@ namespace orivane::items {
 
 void emit_icons(webshell::Application& app, app::AppState& state, const icons::IconResults& results) {
   icons::IconUpdate update;
-  {
-    std::lock_guard guard(state.main.mutex);
-    update = icons::apply_icon_results(state.main.value.config, state.main.value.items, results);
-  }
+  state.main.with([&](auto& main) { update = icons::apply_icon_results(main.config, main.items, results); });
   if (update.pins_changed) state.dirty = true;
   if (!update.event.empty()) app.emit_all("icons", std::move(update.event));
 }
 
 core::NamedThread start_icon_thread(const app::Desktop& desktop) {
   auto [sender, receiver] = core::unbounded_channel<scanner::IconBatch>();
-  {
-    std::lock_guard guard(desktop.state.icon_jobs.mutex);
-    desktop.state.icon_jobs.value = std::move(sender);
-  }
+  desktop.state.icon_jobs.with([&](auto& icon_jobs) { icon_jobs = std::move(sender); });
   // Shared only because a thread body must be copyable; the icon thread is its one user.
   auto jobs = std::make_shared<core::Receiver<scanner::IconBatch>>(std::move(receiver));
   return core::NamedThread("icons", [desktop, jobs](std::stop_token stop) {

@@ -15,19 +15,20 @@ using commands::CommandOutcome;
 const boost::json::value null_value(nullptr);
 
 std::optional<std::string> item_path(app::AppState& state, const std::string& id) {
-  std::lock_guard guard(state.main.mutex);
-  const auto& items = state.main.value.items;
-  const auto found = items.find(id);
-  if (found == items.end()) return std::nullopt;
-  return found->second.path;
+  return state.main.with([&](const app::MainState& main) -> std::optional<std::string> {
+    const auto found = main.items.find(id);
+    if (found == main.items.end()) return std::nullopt;
+    return found->second.path;
+  });
 }
 
 std::optional<config::Pin> find_pin(app::AppState& state, const std::string& id) {
-  std::lock_guard guard(state.main.mutex);
-  for (const auto& pin : state.main.value.config.pins) {
-    if (pin.id == id) return pin;
-  }
-  return std::nullopt;
+  return state.main.with([&](const app::MainState& main) -> std::optional<config::Pin> {
+    for (const auto& pin : main.config.pins) {
+      if (pin.id == id) return pin;
+    }
+    return std::nullopt;
+  });
 }
 
 CommandOutcome as_outcome(core::Result<void> launched) {
@@ -42,27 +43,26 @@ core::Result<void> register_item_commands(commands::CommandTable& table, const a
       table, {{"launch_item",
                [desktop](CommandCall& call) -> CommandOutcome {
                  const auto path = item_path(desktop.state, call.args.text("id"));
-                 if (!path) return core::Error{0, "该图标已不在桌面上，请刷新后重试"};
+                 if (!path) return core::user_error("该图标已不在桌面上，请刷新后重试");
                  return as_outcome(launch_target_body(desktop.platform, *path));
                }},
               {"launch_pin",
                [desktop](CommandCall& call) -> CommandOutcome {
                  const auto pin = find_pin(desktop.state, call.args.text("id"));
-                 if (!pin) return core::Error{0, "该常用软件已被移除"};
+                 if (!pin) return core::user_error("该常用软件已被移除");
                  return as_outcome(launch_pin_body(desktop.platform, pin->target, pin->args));
                }},
               {"item_action",
                [desktop](CommandCall& call) -> CommandOutcome {
-                 // The action runs on the blocking pool, which shutdown joins, rather than on a detached thread.
-                 if (auto path = item_path(desktop.state, call.args.text("id"))) {
-                   call.app.spawn_blocking([platform = &desktop.platform, action = call.args.text("action"),
-                                            target = *path] { run_item_action(*platform, action, target); });
-                 }
-                 return null_value;
+                 // Asynchronous: the action runs on the blocking pool, which shutdown joins, and its failure
+                 // is the answer.
+                 const auto path = item_path(desktop.state, call.args.text("id"));
+                 if (!path) return null_value;
+                 return as_outcome(run_item_action(desktop.platform, call.args.text("action"), *path));
                }},
               {"pick_launch_target", [](CommandCall& call) -> CommandOutcome {
                  webshell::DialogRequest request{
-                     .kind = webshell::DialogKind::OpenFile,
+                     .kind = webshell::DialogKind::open_file,
                      .title = "选择程序或快捷方式",
                      .filters = {{"程序和快捷方式", {"exe", "lnk", "url", "bat", "cmd", "msc", "appref-ms"}},
                                  {"所有文件", {"*"}}}};

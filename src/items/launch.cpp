@@ -28,7 +28,7 @@ void shell_open(platform::Platform& platform, std::string_view path) {
 
 void reveal_in_explorer(platform::Platform& platform, std::string_view path) { (void)platform.shell.reveal(path); }
 
-void run_item_action(platform::Platform& platform, std::string_view action, std::string_view path) {
+core::Result<void> run_item_action(platform::Platform& platform, std::string_view action, std::string_view path) {
   platform.com.init_single_threaded();
   if (action == "open") {
     shell_open(platform, path);
@@ -36,10 +36,14 @@ void run_item_action(platform::Platform& platform, std::string_view action, std:
     if (!is_shell_entry(path)) reveal_in_explorer(platform, path);
   } else if (action == "recycle") {
     // Never a permanent delete: the recycle bin keeps the entry even where Windows would rather drop it.
-    if (!is_shell_entry(path)) (void)platform.files.recycle(path);
+    if (is_shell_entry(path)) return core::ok();
+    if (auto recycled = platform.files.recycle(path); !recycled) {
+      return core::user_error("无法移到回收站：" + recycled.error().message);
+    }
   } else if (action == "properties") {
     (void)platform.shell.show_properties(path);
   }
+  return core::ok();
 }
 
 }  // namespace orivane::items

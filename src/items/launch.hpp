@@ -19,7 +19,9 @@ void shell_open(platform::Platform& platform, std::string_view path);
 void reveal_in_explorer(platform::Platform& platform, std::string_view path);
 
 // "open", "reveal", "recycle" or "properties", compared exactly; any other text does nothing. "recycle"
-// only ever moves the entry to the recycle bin. Failures are silent.
-void run_item_action(platform::Platform& platform, std::string_view action, std::string_view path);
+// only ever moves the entry to the recycle bin, and its failure is the user's text (the file would
+// otherwise seem gone from the page's point of view while it is still on the desktop); the other
+// actions show the shell's own windows, so their failures are silent.
+core::Result<void> run_item_action(platform::Platform& platform, std::string_view action, std::string_view path);
 
 }  // namespace orivane::items

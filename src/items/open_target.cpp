@@ -54,11 +54,11 @@ core::Result<void> open_target(platform::Files& files, platform::Shell& shell, s
                                std::string_view arguments) {
   const bool uri_like = win::is_uri_like(target);
   if (!uri_like && !win::find_on_path(files, shell, target)) {
-    return core::Error{0, "启动目标不存在：" + std::string(target)};
+    return core::user_error("启动目标不存在：" + std::string(target));
   }
   if (ends_with_lnk(target)) {
     if (auto gone = vanished_shortcut_target(files, shell, target)) {
-      return core::Error{0, "快捷方式指向的程序不存在：" + *gone};
+      return core::user_error("快捷方式指向的程序不存在：" + *gone);
     }
   }
   platform::ShellOpen request;
@@ -76,7 +76,7 @@ core::Result<void> open_target(platform::Files& files, platform::Shell& shell, s
     }
   }
   if (auto opened = shell.open(request); !opened) {
-    return core::Error{0, open_failure_text(opened.error().code, target)};
+    return core::user_error(open_failure_text(opened.error().code, target));
   }
   return core::ok();
 }

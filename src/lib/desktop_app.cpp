@@ -46,7 +46,7 @@ std::optional<webshell::SingleInstanceGuard> claim_single_instance(Application& 
                    [&app](const webshell::SecondStart&) { webshell::show_settings_window(app); });
   const auto role = instance->acquire({platform.files.current_folder()});
   if (!role) fail_to_build(role.error());
-  if (*role == webshell::InstanceRole::HandedOver) std::exit(0);
+  if (*role == webshell::InstanceRole::handed_over) std::exit(0);
   return instance;
 }
 
@@ -61,7 +61,7 @@ void run_desktop_application() {
   options.autostart_arguments = {"--autostart"};
   // Pages name files by the program's paths; a host path (a person typing one) is taken as on drive Z:.
   options.local_path_to_host = [&files = platform->files](std::string_view path) -> core::Result<std::string> {
-    if (!path.starts_with('/') && !core::winpath::drive_letter(path)) return core::Error{0, "not an absolute path"};
+    if (!path.starts_with('/') && !core::winpath::drive_letter(path)) return core::user_error("not an absolute path");
     return files.to_outside(files.from_outside(path));
   };
   Application app(std::move(options));

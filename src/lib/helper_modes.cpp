@@ -6,7 +6,7 @@
 namespace orivane::lib {
 
 core::Result<void> run_taskbar_guard(const TaskbarGuardMode&) {
-  return core::Error{0, "Explorer taskbar is unavailable"};
+  return core::user_error("Explorer taskbar is unavailable");
 }
 
 int run_hook_relay(const HookRelayMode&) { return 1; }

@@ -36,8 +36,8 @@ class Workers {
       : m_icons(std::move(icons)),
         m_autosave(config::AutosaveTarget{desktop.platform.files, desktop.state.data_dir, desktop.state.dirty,
                                           [&state = desktop.state] {
-                                            std::lock_guard guard(state.main.mutex);
-                                            return state.main.value.config;
+                                            return state.main.with(
+                                                [](const app::MainState& main) { return main.config; });
                                           }}),
         m_desktop_sync(desktop.platform.watch, [desktop] { app::refresh_desktop_now(desktop); }),
         m_sysmon(sysmon::start_sysmon(desktop)),
@@ -51,12 +51,11 @@ class Workers {
     desktop.platform.com.init_single_threaded();
     if (const auto system_desktop =
             win::known_folder_path(desktop.platform.known_folders, platform::KnownFolder::desktop)) {
-      std::lock_guard guard(desktop.state.main.mutex);
-      auto& config = desktop.state.main.value.config;
-      if (config.system_desktop != *system_desktop) {
-        config.system_desktop = *system_desktop;
+      desktop.state.main.with([&](app::MainState& main) {
+        if (main.config.system_desktop == *system_desktop) return;
+        main.config.system_desktop = *system_desktop;
         desktop.state.dirty = true;
-      }
+      });
     }
     app::hide_desktop_icons_if_set(desktop);
     m_desktop_sync.watcher().watch_folders(app::desktop_watch_folders(desktop));
@@ -122,10 +121,7 @@ void apply_start_rules(config::Config& config, bool test_mode, platform::Windows
 
 void settle_logon_entries(const app::Desktop& desktop) {
   bool wanted = false;
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    wanted = desktop.state.main.value.config.settings.launch_at_startup;
-  }
+  desktop.state.main.with([&](auto& main) { wanted = main.config.settings.launch_at_startup; });
   if (wanted && !desktop.app.autostart().is_enabled()) desktop.app.autostart().enable();
   auto& registry = desktop.platform.registry;
   const auto earlier =
@@ -141,8 +137,7 @@ void start_taskbar_guard_step(const app::Desktop& desktop) {
     core::write_log("taskbar management unavailable: " + guard.error().message);
     return;
   }
-  std::lock_guard lock(desktop.state.taskbar_guard.mutex);
-  desktop.state.taskbar_guard.value = std::move(*guard);
+  desktop.state.taskbar_guard.with([&](auto& held) { held = std::move(*guard); });
 }
 
 void allow_local_files(webshell::Application& app, platform::Platform& platform, const win::DataDirectory& data_dir) {
@@ -183,10 +178,7 @@ core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platfor
   // The icon thread starts before the windows that ask for icons; then the overlay windows and the ball.
   core::NamedThread icons = items::start_icon_thread(desktop);
   std::vector<config::Pin> pins;
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    pins = desktop.state.main.value.config.pins;
-  }
+  desktop.state.main.with([&](auto& main) { pins = main.config.pins; });
   pins::queue_pin_icons(desktop.state, files, pins);
   overlay::apply_overlay_windows(desktop);
 

@@ -15,23 +15,26 @@ void shutdown_app(const app::Desktop& desktop) {
   // which keeps it; the file itself goes in every case.
   (void)desktop.platform.files.remove_file(core::winpath::join(state.data_dir, "desktop-recovery.json"));
   std::optional<app::TaskbarGuard> guard;
-  {
-    std::lock_guard lock(state.taskbar_guard.mutex);
-    guard = std::move(state.taskbar_guard.value);
-    state.taskbar_guard.value.reset();
-  }
+  state.taskbar_guard.with([&](auto& taskbar_guard) {
+    guard = std::move(taskbar_guard);
+    taskbar_guard.reset();
+  });
   if (guard) guard->close();
-  {
-    std::lock_guard lock(state.main.mutex);
-    (void)config::save_config(desktop.platform.files, state.main.value.config, state.data_dir);
-  }
-  core::write_log(shutdown_log_line);
+  core::Result<void> saved = core::ok();
+  state.main.with(
+      [&](auto& main) { saved = config::save_config(desktop.platform.files, main.config, state.data_dir); });
+  core::write_log(shutdown_log_text(saved));
+}
+
+std::string shutdown_log_text(const core::Result<void>& saved) {
+  if (saved) return std::string(shutdown_log_line);
+  return "shutdown: icons/taskbars restored, config save failed: " + saved.error().message;
 }
 
 webshell::ExitDecision on_run_event(const app::Desktop& desktop, const webshell::RunEvent& event) {
-  if (event.kind == webshell::RunEventKind::ExitRequested && !event.code) return webshell::ExitDecision::Prevent;
+  if (event.kind == webshell::RunEventKind::exit_requested && !event.code) return webshell::ExitDecision::prevent;
   shutdown_app(desktop);
-  return webshell::ExitDecision::Proceed;
+  return webshell::ExitDecision::proceed;
 }
 
 }  // namespace orivane::lib

@@ -3,12 +3,18 @@
 // orderly shutdown that puts the user's desktop back and saves the configuration, run once whichever exit
 // path comes first (the tray's quit, quit_app, a termination signal, the loop's own end).
 
+#include <string>
+
 #include "app/desktop.hpp"
+#include "core/result.hpp"
 #include "webshell/app.hpp"
 
 namespace orivane::lib {
 
 inline constexpr std::string_view shutdown_log_line = "shutdown: icons/taskbars restored, config saved";
+
+// The log line for the shutdown's save: it claims a saved configuration only when the save succeeded.
+std::string shutdown_log_text(const core::Result<void>& saved);
 
 // Desktop icons shown again when the program hid them (not in test mode), the recovery journal deleted, the
 // taskbar guard closed (never killed), the configuration saved under the main lock, then the log line.

@@ -38,7 +38,7 @@ core::Result<void> build_tray(const app::Desktop& desktop) {
   return desktop.app.tray().build(
       std::move(icon), [desktop](const std::string& item) { on_menu_item(desktop, item); },
       [&app = desktop.app](const webshell::TrayIconEvent& event) {
-        if (event.button == webshell::PointerButton::Left && event.state == webshell::ButtonState::Up) {
+        if (event.button == webshell::PointerButton::left && event.state == webshell::ButtonState::up) {
           app.emit_all("open-collection", nullptr);
         }
       });

@@ -54,8 +54,8 @@ scanner::MonitorInfo monitor_record(const platform::MonitorDesc& monitor, Rect w
 }  // namespace
 
 TaskbarTakeover taskbar_takeover(app::AppState& state) {
-  std::lock_guard guard(state.taskbar_guard.mutex);
-  return state.taskbar_guard.value ? TaskbarTakeover::held : TaskbarTakeover::none;
+  return state.taskbar_guard.with(
+      [](const auto& guard) { return guard ? TaskbarTakeover::held : TaskbarTakeover::none; });
 }
 
 Rect widen_work_area(Rect monitor, Rect work, const std::vector<Rect>& bars) {

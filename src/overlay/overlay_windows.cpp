@@ -56,11 +56,7 @@ void create_page_window(webshell::Application& app, const scanner::MonitorInfo& 
 // The label's native window, made when it has none (or the one it had is gone).
 core::Result<WindowHandle> ensure_native_window(const app::Desktop& desktop, const scanner::MonitorInfo& monitor) {
   auto& windows = desktop.platform.windows;
-  {
-    std::lock_guard guard(desktop.state.native_windows.mutex);
-    const auto found = desktop.state.native_windows.value.find(monitor.label);
-    if (found != desktop.state.native_windows.value.end() && windows.info(found->second)) return found->second;
-  }
+  if (const auto known = native_window(desktop.state, monitor.label); known && windows.info(*known)) return *known;
   auto made = windows.create_window({.class_name = "Orivane",
                                      .title = std::string(overlay_title),
                                      .rect = overlay_rect(monitor),
@@ -68,8 +64,7 @@ core::Result<WindowHandle> ensure_native_window(const app::Desktop& desktop, con
                                      .ex_style = platform::window_ex_style::layered,
                                      .visible = false});
   if (!made) return made.error();
-  std::lock_guard guard(desktop.state.native_windows.mutex);
-  desktop.state.native_windows.value[monitor.label] = *made;
+  desktop.state.native_windows.with([&](auto& native) { native[monitor.label] = *made; });
   return *made;
 }
 
@@ -78,8 +73,7 @@ void place_native_window(const app::Desktop& desktop, WindowHandle window, const
   (void)windows.set_rect(window, overlay_rect(monitor));
   (void)windows.set_region(window, platform::Region{});
   if (const auto host = attach_to_desktop_host(windows, window)) {
-    std::lock_guard guard(desktop.state.overlay_host.mutex);
-    desktop.state.overlay_host.value = *host;
+    desktop.state.overlay_host.with([&](WindowHandle& stored) { stored = *host; });
   }
   if (const auto info = windows.info(window)) {
     (void)windows.set_ex_style(window, info->ex_style | platform::window_ex_style::no_activate);
@@ -95,17 +89,16 @@ void close_overlays_not_in(const app::Desktop& desktop, const std::vector<scanne
   for (const auto& window : desktop.app.windows().list()) {
     const std::string& label = window.options.label();
     if (label.starts_with(overlay_prefix) && !wanted(label))
-      desktop.app.windows().apply(label, webshell::WindowOp::Close);
+      desktop.app.windows().apply(label, webshell::WindowOp::close);
   }
   std::vector<WindowHandle> gone;
-  {
-    std::lock_guard guard(desktop.state.native_windows.mutex);
-    std::erase_if(desktop.state.native_windows.value, [&](const auto& entry) {
+  desktop.state.native_windows.with([&](auto& native) {
+    std::erase_if(native, [&](const auto& entry) {
       if (!entry.first.starts_with(overlay_prefix) || wanted(entry.first)) return false;
       gone.push_back(entry.second);
       return true;
     });
-  }
+  });
   for (const auto window : gone) (void)desktop.platform.windows.destroy_window(window);
 }
 
@@ -113,10 +106,7 @@ void close_overlays_not_in(const app::Desktop& desktop, const std::vector<scanne
 
 void apply_overlay_windows(const app::Desktop& desktop) {
   const auto monitors = enumerate_monitors(desktop.platform, taskbar_takeover(desktop.state));
-  {
-    std::lock_guard guard(desktop.state.monitors.mutex);
-    desktop.state.monitors.value = monitors;
-  }
+  desktop.state.monitors.with([&](auto& stored) { stored = monitors; });
   close_overlays_not_in(desktop, monitors);
   auto& pages = desktop.app.windows();
   for (const auto& monitor : monitors) {
@@ -130,15 +120,16 @@ void apply_overlay_windows(const app::Desktop& desktop) {
     pages.set_position(monitor.label, logical_position(monitor));
     pages.set_size(monitor.label, logical_size(monitor));
     place_native_window(desktop, *native, monitor);
-    pages.apply(monitor.label, webshell::WindowOp::Show);
+    pages.apply(monitor.label, webshell::WindowOp::show);
   }
 }
 
 std::optional<WindowHandle> native_window(app::AppState& state, std::string_view label) {
-  std::lock_guard guard(state.native_windows.mutex);
-  const auto found = state.native_windows.value.find(label);
-  if (found == state.native_windows.value.end()) return std::nullopt;
-  return found->second;
+  return state.native_windows.with([&](const auto& native) -> std::optional<WindowHandle> {
+    const auto found = native.find(label);
+    if (found == native.end()) return std::nullopt;
+    return found->second;
+  });
 }
 
 }  // namespace orivane::overlay

@@ -13,19 +13,14 @@ namespace {
 
 // Items that found no monitor to be filed on (none was known) get their fences once one appears.
 void organize_unplaced_items(app::AppState& state) {
-  std::vector<scanner::MonitorInfo> monitors;
-  {
-    std::lock_guard guard(state.monitors.mutex);
-    monitors = state.monitors.value;
-  }
+  const std::vector<scanner::MonitorInfo> monitors = state.monitors.copy();
   if (monitors.empty()) return;
-  {
-    std::lock_guard guard(state.main.mutex);
-    auto& main = state.main.value;
-    if (!main.ready) return;  // the first refresh files everything itself
+  const bool organised = state.main.with([&](app::MainState& main) {
+    if (!main.ready) return false;  // the first refresh files everything itself
     scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::new_items);
-  }
-  state.dirty = true;
+    return true;
+  });
+  if (organised) state.dirty = true;
 }
 
 }  // namespace
@@ -34,15 +29,11 @@ bool DesktopWatchdog::overlays_need_applying() {
   const auto desktop = find_desktop_def_view(m_desktop.platform.windows);
   bool host_changed = false;
   if (desktop && desktop->host) {
-    std::lock_guard guard(m_desktop.state.overlay_host.mutex);
-    host_changed = desktop->host != m_desktop.state.overlay_host.value;
+    host_changed = desktop->host != m_desktop.state.overlay_host.copy();
   }
   const auto monitors = enumerate_monitors(m_desktop.platform, taskbar_takeover(m_desktop.state));
-  bool monitors_changed = false;
-  {
-    std::lock_guard guard(m_desktop.state.monitors.mutex);
-    monitors_changed = !same_monitors(monitors, m_desktop.state.monitors.value);
-  }
+  const bool monitors_changed =
+      m_desktop.state.monitors.with([&](const auto& stored) { return !same_monitors(monitors, stored); });
   if (host_changed || monitors_changed) return true;
   return std::any_of(monitors.begin(), monitors.end(),
                      [this](const auto& monitor) { return !m_desktop.app.windows().get(monitor.label); });

@@ -31,27 +31,24 @@ void commit(const app::Desktop& desktop) {
 
 CommandOutcome add_pin_command(const app::Desktop& desktop, CommandCall& call) {
   const auto& args = call.args;
-  config::Pin pin;
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    auto& main = desktop.state.main.value;
+  auto added = desktop.state.main.with([&](app::MainState& main) -> core::Result<config::Pin> {
     PinSource source;
     if (const auto item_id = args.optional_text("itemId")) {
       const auto item = main.items.find(*item_id);
-      if (item == main.items.end()) return core::Error{0, "该图标已不在桌面上，请刷新后重试"};
+      if (item == main.items.end()) return core::user_error("该图标已不在桌面上，请刷新后重试");
       source = {item->second.path, item->second.name, item->second.icon};
     } else if (const auto path = args.optional_text("path")) {
       source = {*path, default_pin_name(*path), std::nullopt};
     } else {
-      return core::Error{0, "没有指定要添加的程序"};
+      return core::user_error("没有指定要添加的程序");
     }
-    auto added = add_pin_to(
+    return add_pin_to(
         main.config.pins,
         {std::move(source), args.optional_text("name"), args.optional_text("args"), args.optional_index("index")},
         launch_test(desktop.platform));
-    if (!added) return added.error();
-    pin = std::move(*added);
-  }
+  });
+  if (!added) return added.error();
+  const config::Pin& pin = *added;
   if (!pin.icon) queue_pin_icons(desktop.state, desktop.platform.files, {pin});
   commit(desktop);
   return pin_value(pin);
@@ -60,12 +57,11 @@ CommandOutcome add_pin_command(const app::Desktop& desktop, CommandCall& call) {
 CommandOutcome update_pin_command(const app::Desktop& desktop, CommandCall& call) {
   const auto& args = call.args;
   core::Result<UpdatedPin> updated = core::Error{};
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    updated = apply_pin_update(desktop.state.main.value.config.pins,
-                               {args.text("id"), args.text("name"), args.text("target"), args.text("args")},
-                               launch_test(desktop.platform));
-  }
+  desktop.state.main.with([&](auto& main) {
+    updated =
+        apply_pin_update(main.config.pins, {args.text("id"), args.text("name"), args.text("target"), args.text("args")},
+                         launch_test(desktop.platform));
+  });
   if (!updated) return updated.error();
   if (updated->target_changed) queue_pin_icons(desktop.state, desktop.platform.files, {updated->pin});
   commit(desktop);
@@ -80,18 +76,12 @@ core::Result<void> register_pin_commands(commands::CommandTable& table, const ap
               {"update_pin", [desktop](CommandCall& call) { return update_pin_command(desktop, call); }},
               {"remove_pin",
                [desktop](CommandCall& call) -> CommandOutcome {
-                 {
-                   std::lock_guard guard(desktop.state.main.mutex);
-                   remove_pin(desktop.state.main.value.config.pins, call.args.text("id"));
-                 }
+                 desktop.state.main.with([&](auto& main) { remove_pin(main.config.pins, call.args.text("id")); });
                  commit(desktop);
                  return boost::json::value(nullptr);
                }},
               {"reorder_pins", [desktop](CommandCall& call) -> CommandOutcome {
-                 {
-                   std::lock_guard guard(desktop.state.main.mutex);
-                   reorder_pins(desktop.state.main.value.config.pins, call.args.texts("ids"));
-                 }
+                 desktop.state.main.with([&](auto& main) { reorder_pins(main.config.pins, call.args.texts("ids")); });
                  commit(desktop);
                  return boost::json::value(nullptr);
                }}});

@@ -18,8 +18,9 @@ void queue_pin_icons(app::AppState& state, platform::Files& files, const std::ve
     batch.push_back(pin_icon_request(files, pin));
   }
   if (batch.empty()) return;
-  std::lock_guard guard(state.icon_jobs.mutex);
-  if (state.icon_jobs.value) (void)state.icon_jobs.value->send(std::move(batch));
+  state.icon_jobs.with([&](auto& jobs) {
+    if (jobs) (void)jobs->send(std::move(batch));
+  });
 }
 
 }  // namespace orivane::pins

@@ -37,14 +37,14 @@ const config::Pin* find_duplicate(const std::vector<config::Pin>& pins, const st
 
 core::Result<std::string> validate_launch_target(std::string_view target, const LaunchTargetTest& can_launch) {
   const std::string cleaned(core::trim(strip_quotes(core::trim(target))));
-  if (cleaned.empty()) return core::Error{0, "启动目标不能为空"};
-  if (!can_launch(cleaned)) return core::Error{0, "找不到启动目标：" + cleaned};
+  if (cleaned.empty()) return core::user_error("启动目标不能为空");
+  if (!can_launch(cleaned)) return core::user_error("找不到启动目标：" + cleaned);
   return cleaned;
 }
 
 core::Result<std::string> validate_pin_name(std::string_view name) {
   const std::string_view trimmed = core::trim(name);
-  if (trimmed.empty()) return core::Error{0, "名称不能为空"};
+  if (trimmed.empty()) return core::user_error("名称不能为空");
   return first_characters(trimmed, max_pin_name_characters);
 }
 
@@ -68,9 +68,9 @@ core::Result<config::Pin> add_pin_to(std::vector<config::Pin>& pins, const NewPi
   if (!name) return name.error();
   const std::string args(core::trim(request.args.value_or("")));
   if (const auto* duplicate = find_duplicate(pins, pin_target_key(*target, args), "")) {
-    return core::Error{0, "「" + duplicate->name + "」已在常用栏中"};
+    return core::user_error("「" + duplicate->name + "」已在常用栏中");
   }
-  if (pins.size() >= max_pins) return core::Error{0, "常用栏最多 " + std::to_string(max_pins) + " 个"};
+  if (pins.size() >= max_pins) return core::user_error("常用栏最多 " + std::to_string(max_pins) + " 个");
   config::Pin pin{.id = core::new_id("pin"),
                   .name = std::move(*name),
                   .target = std::move(*target),
@@ -89,10 +89,10 @@ core::Result<UpdatedPin> apply_pin_update(std::vector<config::Pin>& pins, const 
   if (!name) return name.error();
   const std::string args(core::trim(change.args));
   if (find_duplicate(pins, pin_target_key(*target, args), change.id) != nullptr) {
-    return core::Error{0, "已有相同启动目标的常用软件"};
+    return core::user_error("已有相同启动目标的常用软件");
   }
   const auto pin = std::find_if(pins.begin(), pins.end(), [&](const config::Pin& p) { return p.id == change.id; });
-  if (pin == pins.end()) return core::Error{0, "该常用软件已被移除"};
+  if (pin == pins.end()) return core::user_error("该常用软件已被移除");
   const bool target_changed = pin->target != *target;
   pin->name = std::move(*name);
   pin->target = std::move(*target);

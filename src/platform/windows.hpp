@@ -64,7 +64,7 @@ struct WindowInfo {
   std::optional<Region> region;
 };
 
-struct WindowSpec {
+struct NewWindow {
   std::string class_name;
   std::string title;
   Rect rect;
@@ -94,7 +94,7 @@ class Windows {
   // The top-level ancestor (the window itself when it is top-level).
   virtual WindowHandle root_of(WindowHandle window) = 0;
 
-  virtual core::Result<WindowHandle> create_window(const WindowSpec& spec) = 0;
+  virtual core::Result<WindowHandle> create_window(const NewWindow& request) = 0;
   virtual core::Result<void> destroy_window(WindowHandle window) = 0;
   virtual core::Result<void> set_rect(WindowHandle window, Rect rect) = 0;
   virtual core::Result<void> set_title(WindowHandle window, std::string_view title) = 0;

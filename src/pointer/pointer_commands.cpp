@@ -19,10 +19,7 @@ CommandOutcome watch_outside_click(const app::Desktop& desktop, CommandCall& cal
 
 CommandOutcome watch_pointer(const app::Desktop& desktop, CommandCall& call) {
   std::uint64_t generation = 0;
-  {
-    std::lock_guard guard(desktop.state.pointer_watches.mutex);
-    generation = ++desktop.state.pointer_watches.value[call.window_label];
-  }
+  desktop.state.pointer_watches.with([&](auto& pointer_watches) { generation = ++pointer_watches[call.window_label]; });
   if (call.args.boolean("enable")) start_pointer_watch(desktop, call.window_label, generation);
   return boost::json::value(nullptr);
 }

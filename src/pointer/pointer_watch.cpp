@@ -41,13 +41,14 @@ std::optional<webshell::PointerProbe> probe(const app::Desktop& desktop, const s
 }
 
 bool pointer_watch_current(app::AppState& state, const std::string& label, std::uint64_t generation) {
-  std::lock_guard guard(state.pointer_watches.mutex);
-  const auto found = state.pointer_watches.value.find(label);
-  return found != state.pointer_watches.value.end() && found->second == generation;
+  return state.pointer_watches.with([&](const auto& watches) {
+    const auto found = watches.find(label);
+    return found != watches.end() && found->second == generation;
+  });
 }
 
 void emit(const app::Desktop& desktop, const std::string& label, webshell::PointerWatchEvent event) {
-  desktop.app.emit_to(label, event == webshell::PointerWatchEvent::OutsideClick ? "outside-click" : "pointer-left",
+  desktop.app.emit_to(label, event == webshell::PointerWatchEvent::outside_click ? "outside-click" : "pointer-left",
                       nullptr);
 }
 
@@ -69,7 +70,7 @@ void start_outside_click_watch(const app::Desktop& desktop, std::string label, s
   std::thread([desktop, label = std::move(label), generation] {
     while (!desktop.state.shutting_down && desktop.state.outside_click_generation == generation) {
       if (webshell::outside_click_step(probe(desktop, label))) {
-        emit(desktop, label, webshell::PointerWatchEvent::OutsideClick);
+        emit(desktop, label, webshell::PointerWatchEvent::outside_click);
         return;
       }
       std::this_thread::sleep_for(30ms);

@@ -10,9 +10,9 @@
 namespace orivane::scanner {
 namespace {
 
-constexpr std::string_view forbidden_name_characters = "\\/:*?\"<>|";
+using core::user_error;
 
-core::Error user_error(std::string text) { return core::Error{0, std::move(text)}; }
+constexpr std::string_view forbidden_name_characters = "\\/:*?\"<>|";
 
 bool is_valid_name(std::string_view name) {
   return !name.empty() && name.find_first_of(forbidden_name_characters) == std::string_view::npos &&

@@ -45,14 +45,13 @@ CommandOutcome commit(const Desktop& desktop) {
 CommandOutcome update_settings(const Desktop& desktop, CommandCall& call) {
   auto settings = config::read_settings_arg(call.args.json("settings"));
   if (!settings)
-    return core::Error{0, "invalid args `settings` for command `update_settings`: " + settings.error().message};
+    return core::user_error("invalid args `settings` for command `update_settings`: " + settings.error().message);
   const bool test_mode = desktop.state.test_mode;
   bool old_hide = false;
   bool launch_at_startup = false;
   bool new_hide = false;
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    auto& stored = desktop.state.main.value.config.settings;
+  desktop.state.main.with([&](auto& main) {
+    auto& stored = main.config.settings;
     old_hide = stored.hide_desktop_icons;
     if (test_mode) {
       settings->hide_desktop_icons = false;
@@ -64,7 +63,7 @@ CommandOutcome update_settings(const Desktop& desktop, CommandCall& call) {
     stored = std::move(*settings);
     launch_at_startup = stored.launch_at_startup;
     new_hide = stored.hide_desktop_icons;
-  }
+  });
   if (!test_mode) follow_launch_at_startup(desktop.app.autostart(), launch_at_startup);
   if (new_hide != old_hide) app::hide_desktop_icons_if_set(desktop);  // nothing in test mode
   return commit(desktop);
@@ -72,10 +71,9 @@ CommandOutcome update_settings(const Desktop& desktop, CommandCall& call) {
 
 CommandOutcome update_widget(const Desktop& desktop, CommandCall& call) {
   auto widget = config::read_widget_arg(call.args.json("widget"));
-  if (!widget) return core::Error{0, "invalid args `widget` for command `update_widget`: " + widget.error().message};
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    auto& widgets = desktop.state.main.value.config.widgets;
+  if (!widget) return core::user_error("invalid args `widget` for command `update_widget`: " + widget.error().message);
+  desktop.state.main.with([&](app::MainState& main) {
+    auto& widgets = main.config.widgets;
     const auto found = std::find_if(widgets.begin(), widgets.end(),
                                     [&](const config::Widget& stored) { return stored.id == widget->id; });
     if (found != widgets.end()) {
@@ -85,43 +83,35 @@ CommandOutcome update_widget(const Desktop& desktop, CommandCall& call) {
       found->y = widget->y;
       found->style = widget->style;
     }
-  }
+  });
   return commit(desktop);
 }
 
 CommandOutcome set_theme(const Desktop& desktop, CommandCall& call) {
   if (call.args.text("theme") != "minimal") return null_value;  // the one theme the pages offer
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    desktop.state.main.value.config.theme = "minimal";
-  }
+  desktop.state.main.with([&](auto& main) { main.config.theme = "minimal"; });
   return commit(desktop);
 }
 
 CommandOutcome reset_learned(const Desktop& desktop, CommandCall&) {
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    desktop.state.main.value.config.learned.clear();
-  }
+  desktop.state.main.with([&](auto& main) { main.config.learned.clear(); });
   return commit(desktop);
 }
 
 CommandOutcome set_desktop_status(const Desktop& desktop, CommandCall& call) {
   const bool on = call.args.boolean("on");
   std::optional<scanner::MonitorInfo> primary;
-  {
-    std::lock_guard guard(desktop.state.monitors.mutex);
-    for (const auto& monitor : desktop.state.monitors.value) {
+  desktop.state.monitors.with([&](auto& monitors) {
+    for (const auto& monitor : monitors) {
       if (monitor.primary) {
         primary = monitor;
         break;
       }
     }
-  }
-  if (!primary) return core::Error{0, "尚未检测到显示器，请稍后重试"};
-  {
-    std::lock_guard guard(desktop.state.main.mutex);
-    auto& config = desktop.state.main.value.config;
+  });
+  if (!primary) return core::user_error("尚未检测到显示器，请稍后重试");
+  desktop.state.main.with([&](app::MainState& main) {
+    auto& config = main.config;
     const bool exists = std::any_of(config.widgets.begin(), config.widgets.end(), [](const config::Widget& widget) {
       return widget.kind == config::status_widget_kind;
     });
@@ -135,7 +125,7 @@ CommandOutcome set_desktop_status(const Desktop& desktop, CommandCall& call) {
       config.widgets.push_back(std::move(card));
     }
     config.settings.show_desktop_status = on;
-  }
+  });
   desktop.state.dirty = true;
   app::refresh_status_card_flag(desktop.state);
   desktop.broadcast_state();

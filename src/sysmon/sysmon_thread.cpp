@@ -12,10 +12,11 @@ core::NamedThread start_sysmon(const app::Desktop& desktop) {
       .card_present = state.status_card_present,
       .read_settings =
           [&state] {
-            std::lock_guard guard(state.main.mutex);
-            const auto& settings = state.main.value.config.settings;
-            return SysmonSettings{settings.show_desktop_status ? TaskList::shown : TaskList::hidden,
-                                  sampling_interval(settings)};
+            return state.main.with([](const app::MainState& main) {
+              const auto& settings = main.config.settings;
+              return SysmonSettings{settings.show_desktop_status ? TaskList::shown : TaskList::hidden,
+                                    sampling_interval(settings)};
+            });
           },
       .emit =
           [&shell](boost::json::value sample) {

@@ -50,7 +50,7 @@ int Application::run(RunEventHandler on_run_event) {
   auto work = asio::make_work_guard(m_main_loop);
   m_main_loop.run();
   const int code = m_exit_code.value_or(0);
-  if (m_on_run_event) m_on_run_event(*this, {RunEventKind::Exit, code});
+  if (m_on_run_event) m_on_run_event(*this, {RunEventKind::exit, code});
   return code;
 }
 
@@ -58,7 +58,7 @@ void Application::exit(int code) { request_exit(code); }
 
 void Application::request_exit(std::optional<int> code) {
   asio::dispatch(m_main_loop, [this, code] {
-    if (m_on_run_event && m_on_run_event(*this, {RunEventKind::ExitRequested, code}) == ExitDecision::Prevent) return;
+    if (m_on_run_event && m_on_run_event(*this, {RunEventKind::exit_requested, code}) == ExitDecision::prevent) return;
     m_exit_code = code.value_or(0);
     m_server.stop();
     m_main_loop.stop();
@@ -96,9 +96,9 @@ void Application::handle_invocation(Invocation invocation) {
 // The page's own window operations, named "window:<operation>"; they act on the calling window.
 bool Application::handle_window_operation(Invocation& invocation) {
   static const std::map<std::string_view, WindowOp> operations{
-      {"window:show", WindowOp::Show},         {"window:hide", WindowOp::Hide},
-      {"window:minimize", WindowOp::Minimise}, {"window:unminimize", WindowOp::Unminimise},
-      {"window:focus", WindowOp::Focus},       {"window:close", WindowOp::Close}};
+      {"window:show", WindowOp::show},         {"window:hide", WindowOp::hide},
+      {"window:minimize", WindowOp::minimise}, {"window:unminimize", WindowOp::unminimise},
+      {"window:focus", WindowOp::focus},       {"window:close", WindowOp::close}};
   const auto found = operations.find(invocation.command);
   if (found == operations.end()) return false;
   m_windows.apply(invocation.window_label, found->second);

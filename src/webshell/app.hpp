@@ -33,16 +33,16 @@
 namespace orivane::webshell {
 
 enum class RunEventKind {
-  ExitRequested,  // with a code: an explicit exit; without: the last window was closed
-  Exit,           // the main loop is ending
+  exit_requested,  // with a code: an explicit exit; without: the last window was closed
+  exit,            // the main loop is ending
 };
 
 struct RunEvent {
-  RunEventKind kind = RunEventKind::ExitRequested;
+  RunEventKind kind = RunEventKind::exit_requested;
   std::optional<int> code;
 };
 
-enum class ExitDecision { Proceed, Prevent };
+enum class ExitDecision { proceed, prevent };
 
 class Application;
 using RunEventHandler = std::function<ExitDecision(Application&, const RunEvent&)>;

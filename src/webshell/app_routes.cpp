@@ -33,9 +33,9 @@ std::string_view mime_of(const std::filesystem::path& path) {
 }
 
 std::optional<PointerButton> button_named(std::string_view name) {
-  if (name == "left") return PointerButton::Left;
-  if (name == "right") return PointerButton::Right;
-  if (name == "middle") return PointerButton::Middle;
+  if (name == "left") return PointerButton::left;
+  if (name == "right") return PointerButton::right;
+  if (name == "middle") return PointerButton::middle;
   return std::nullopt;
 }
 
@@ -122,8 +122,8 @@ bridge::Response Application::route_control(const bridge::Request& request, cons
   if (target.path == "/shell/tray/icon") {
     const auto button = button_named(target.param("button").value_or(""));
     if (!button) return bridge::text_response(request, 400, plain_text, "button is left, right or middle");
-    m_tray.click_icon({*button, ButtonState::Down});
-    m_tray.click_icon({*button, ButtonState::Up});
+    m_tray.click_icon({*button, ButtonState::down});
+    m_tray.click_icon({*button, ButtonState::up});
     return json_response(request, nullptr);
   }
   if (target.path == "/shell/dialogs/answer") {

@@ -11,7 +11,7 @@ Resolver::Resolver(Resolver&& other) noexcept
 
 Resolver& Resolver::operator=(Resolver&& other) noexcept {
   if (this != &other) {
-    if (m_sink) answer({Reply::Kind::Rejected, boost::json::string("command " + m_command + " was dropped")});
+    if (m_sink) answer({Reply::Kind::rejected, boost::json::string("command " + m_command + " was dropped")});
     m_command = std::move(other.m_command);
     m_sink = std::exchange(other.m_sink, nullptr);
   }
@@ -19,12 +19,12 @@ Resolver& Resolver::operator=(Resolver&& other) noexcept {
 }
 
 Resolver::~Resolver() {
-  if (m_sink) answer({Reply::Kind::Rejected, boost::json::string("command " + m_command + " ended without an answer")});
+  if (m_sink) answer({Reply::Kind::rejected, boost::json::string("command " + m_command + " ended without an answer")});
 }
 
-void Resolver::resolve(boost::json::value value) { answer({Reply::Kind::Resolved, std::move(value)}); }
+void Resolver::resolve(boost::json::value value) { answer({Reply::Kind::resolved, std::move(value)}); }
 
-void Resolver::reject(std::string text) { answer({Reply::Kind::Rejected, boost::json::string(text)}); }
+void Resolver::reject(std::string text) { answer({Reply::Kind::rejected, boost::json::string(text)}); }
 
 void Resolver::answer(Reply reply) {
   // Taking the sink out first makes every later answer a no-op.

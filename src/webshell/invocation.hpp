@@ -13,8 +13,8 @@ namespace orivane::webshell {
 
 // The answer a page receives: a JSON value, or a rejection carrying the text to show.
 struct Reply {
-  enum class Kind { Resolved, Rejected };
-  Kind kind = Kind::Resolved;
+  enum class Kind { resolved, rejected };
+  Kind kind = Kind::resolved;
   boost::json::value value;  // the result, or the rejection text as a JSON string
 };
 

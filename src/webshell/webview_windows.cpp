@@ -41,15 +41,15 @@ WindowOptions new_webview_window_builder(Application&, std::string label) {
 void bring_window_to_front(Application& app, const std::string& label) {
   app.windows().set_always_on_top(label, true);
   app.windows().set_always_on_top(label, false);
-  app.windows().apply(label, WindowOp::Focus);
+  app.windows().apply(label, WindowOp::focus);
 }
 
 void show_settings_window(Application& app) {
   // The check and the creation run on the main loop, so two quick calls make one window.
   app.on_main_loop([&app] {
     if (app.windows().get("settings")) {
-      app.windows().apply("settings", WindowOp::Unminimise);
-      app.windows().apply("settings", WindowOp::Show);
+      app.windows().apply("settings", WindowOp::unminimise);
+      app.windows().apply("settings", WindowOp::show);
       bring_window_to_front(app, "settings");
       return;
     }

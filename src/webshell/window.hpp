@@ -18,7 +18,7 @@ struct LogicalPosition {
   double y = 0;
 };
 
-enum class Placement { Default, Centred, At };
+enum class Placement { by_system, centred, at };
 
 // The builder options the windows use. Setters chain, so a window reads as one expression:
 // WindowOptions("settings").title("…").inner_size({880, 620}).decorations(false).centred()
@@ -30,10 +30,10 @@ class WindowOptions {
   WindowOptions& inner_size(LogicalSize value) { return set(m_size, value); }
   WindowOptions& min_inner_size(LogicalSize value) { return set(m_min_size, std::optional(value)); }
   WindowOptions& position(LogicalPosition value) {
-    m_placement = Placement::At;
+    m_placement = Placement::at;
     return set(m_position, value);
   }
-  WindowOptions& centred() { return set(m_placement, Placement::Centred); }
+  WindowOptions& centred() { return set(m_placement, Placement::centred); }
   WindowOptions& decorations(bool value) { return set(m_decorations, value); }
   WindowOptions& shadow(bool value) { return set(m_shadow, value); }
   WindowOptions& transparent(bool value) { return set(m_transparent, value); }
@@ -71,7 +71,7 @@ class WindowOptions {
   std::string m_title = "Orivane";
   LogicalSize m_size{800, 600};
   std::optional<LogicalSize> m_min_size;
-  Placement m_placement = Placement::Default;
+  Placement m_placement = Placement::by_system;
   LogicalPosition m_position;
   bool m_decorations = true;
   bool m_shadow = true;

@@ -26,36 +26,37 @@ void WindowRegistry::create(WindowOptions options, std::function<void(core::Resu
     }
     if (made && m_hooks.created) m_hooks.created(state);
     if (done)
-      done(made ? core::ok() : core::Result<void>(core::Error{0, "a window labelled " + options.label() + " exists"}));
+      done(made ? core::ok()
+                : core::Result<void>(core::user_error("a window labelled " + options.label() + " exists")));
   });
 }
 
 void WindowRegistry::apply(std::string label, WindowOp op) {
-  if (op == WindowOp::Close) {
+  if (op == WindowOp::close) {
     boost::asio::dispatch(m_main_loop, [this, label = std::move(label)] { close_on_main_loop(label); });
     return;
   }
   update(std::move(label), [this, op](WindowState& window) {
     switch (op) {
-      case WindowOp::Show:
+      case WindowOp::show:
         window.visible = true;
         break;
-      case WindowOp::Hide:
+      case WindowOp::hide:
         window.visible = false;
         window.focused = false;
         break;
-      case WindowOp::Minimise:
+      case WindowOp::minimise:
         window.minimised = true;
         window.focused = false;
         break;
-      case WindowOp::Unminimise:
+      case WindowOp::unminimise:
         window.minimised = false;
         break;
-      case WindowOp::Focus:
+      case WindowOp::focus:
         for (auto& [other_label, other] : m_windows) other.focused = false;
         window.focused = window.visible && !window.minimised;
         break;
-      case WindowOp::Close:
+      case WindowOp::close:
         break;
     }
   });

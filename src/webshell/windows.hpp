@@ -16,7 +16,7 @@
 
 namespace orivane::webshell {
 
-enum class WindowOp { Show, Hide, Minimise, Unminimise, Focus, Close };
+enum class WindowOp { show, hide, minimise, unminimise, focus, close };
 
 class WindowRegistry {
  public:

@@ -30,13 +30,13 @@ void refresh_desktop_watcher(DesktopFixture& f, DesktopSync& sync) {
 TEST(RefreshDesktop, FillsItemsReusesIconsAndQueuesTheMissingOnes) {
   DesktopFixture f;
   auto [jobs, batches] = core::unbounded_channel<IconBatch>();
-  f.state.icon_jobs.value = jobs;
+  f.state.icon_jobs.with([&](auto& stored) { stored = jobs; });
   f.put("a.txt");
   f.put("b.txt");
-  EXPECT_FALSE(f.state.main.value.ready);
+  EXPECT_FALSE(f.state.main.copy().ready);
 
   f.refresh();
-  EXPECT_TRUE(f.state.main.value.ready);
+  EXPECT_TRUE(f.state.main.copy().ready);
   EXPECT_TRUE(f.state.dirty);
   EXPECT_EQ(f.broadcasts, 1);
   auto first = batches.try_recv();
@@ -68,15 +68,14 @@ TEST(RefreshDesktopWatcher, FollowsTheSpaceAndSkipsAnUnchangedList) {
   refresh_desktop_watcher(f, sync);
   EXPECT_EQ(sync.watcher().watched().size(), 2u);
 
-  {
-    std::lock_guard guard(f.state.main.mutex);
+  f.state.main.with([&](auto& main) {
     config::Space work;
     work.id = "work";
     work.path = "C:\\Missing\\Desk";
     work.scan_drive = true;
-    f.state.main.value.config.spaces.push_back(work);
-    f.state.main.value.config.active_space = "work";
-  }
+    main.config.spaces.push_back(work);
+    main.config.active_space = "work";
+  });
   refresh_desktop_watcher(f, sync);  // the missing folder is logged and skipped
   EXPECT_EQ(sync.watcher().watched(), (std::vector<std::string>{"C:\\Missing\\Desk", "C:\\"}));
 }

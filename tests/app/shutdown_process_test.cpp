@@ -73,5 +73,22 @@ TEST(AppProcess, QuitAppEndsTheProgram) {
   EXPECT_EQ(count_of(read_text_file(scratch / "data" / "orivane.log"), lib::shutdown_log_line), 1u);
 }
 
+// A shutdown whose save failed still logged "config saved", so the log hid the lost changes.
+TEST(AppProcess, AFailedShutdownSaveIsLoggedAsAFailure) {
+  testing::SimWorld sim;
+  const TempFolder scratch;
+  const auto data = scratch / "data";
+  // The save's temporary twin cannot be written while a folder takes its name.
+  std::filesystem::create_directories(data / "config.json.tmp");
+  RunningApp app(sim.root(), data, scratch);
+  app.post_control("/shell/tray/menu?id=settings");  // answered once the main loop runs
+  app.wait_for_line("orivane: page settings ");
+  app.terminate();
+  app.wait_for_line("orivane: exit 0");
+  const std::string log = read_text_file(data / "orivane.log");
+  EXPECT_EQ(count_of(log, lib::shutdown_log_line), 0u) << log;
+  EXPECT_EQ(count_of(log, "shutdown: icons/taskbars restored, config save failed: "), 1u) << log;
+}
+
 }  // namespace
 }  // namespace orivane

@@ -17,14 +17,14 @@ class ReadArgs : public testing::TestWithParam<ArgCase> {};
 
 TEST_P(ReadArgs, AcceptsOrRejectsWithTheText) {
   const auto& [command, args, error] = GetParam();
-  const CommandSpec* spec = find_command_spec(command);
-  ASSERT_NE(spec, nullptr);
+  const ContractCommand* found = find_contract_command(command);
+  ASSERT_NE(found, nullptr);
   RecordReaders readers;
   readers["ExtraItem"] = [](const boost::json::value& value) -> core::Result<boost::json::value> {
-    if (!value.is_object()) return core::Error{0, "expected an extra item"};
+    if (!value.is_object()) return core::user_error("expected an extra item");
     return value;
   };
-  const auto read = read_args(*spec, boost::json::parse(args).as_object(), readers);
+  const auto read = read_args(*found, boost::json::parse(args).as_object(), readers);
   if (error.empty()) {
     EXPECT_TRUE(read.ok()) << read.error().message;
   } else {
@@ -71,26 +71,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "invalid args `extra` for command `shell_menu_native`: expected an extra item"}));
 
 TEST(ArgsValues, ReadAsTheirTypes) {
-  const auto read = read_args(*find_command_spec("overlay_covered"),
+  const auto read = read_args(*find_contract_command("overlay_covered"),
                               boost::json::parse(R"({"x": 1, "y": 2.5, "w": 3, "h": 4})").as_object(), {});
   ASSERT_TRUE(read.ok());
   EXPECT_EQ(read->number("x"), 1.0);
   EXPECT_EQ(read->number("y"), 2.5);
 
-  const auto move = read_args(*find_command_spec("move_item"),
+  const auto move = read_args(*find_contract_command("move_item"),
                               boost::json::parse(R"({"item": "a", "to": "b", "index": 7})").as_object(), {});
   ASSERT_TRUE(move.ok());
   EXPECT_EQ(move->text("to"), "b");
   EXPECT_EQ(move->optional_index("index"), 7u);
 
-  const auto fence = read_args(*find_command_spec("create_fence"), boost::json::parse(R"({})").as_object(), {});
+  const auto fence = read_args(*find_contract_command("create_fence"), boost::json::parse(R"({})").as_object(), {});
   ASSERT_TRUE(fence.ok());
   EXPECT_FALSE(fence->optional_point("origin").has_value());
 }
 
 TEST(Contract, ListsTheSeventyOneCommandsOnce) {
   std::set<std::string> names;
-  for (const auto& spec : command_contract()) names.insert(spec.name);
+  for (const auto& entry : command_contract()) names.insert(entry.name);
   EXPECT_EQ(command_contract().size(), 71u);
   EXPECT_EQ(names.size(), 71u);
 }

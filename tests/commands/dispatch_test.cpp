@@ -48,16 +48,16 @@ TEST(Dispatch, AnswersResultsBodyTextsAndArgumentTextsOnce) {
                   ->add("save_ball",
                         [&runs](CommandCall& call) -> CommandOutcome {
                           ++runs;
-                          if (call.args.integer("x") < 0) return core::Error{0, "悬浮球不能放在屏幕外"};
+                          if (call.args.integer("x") < 0) return core::user_error("悬浮球不能放在屏幕外");
                           return boost::json::value(call.args.integer("x") + call.args.integer("y"));
                         })
                   .ok());
   const auto sum = harness.call("save_ball", R"({"x": 2, "y": 3})");
-  EXPECT_EQ(sum->kind, Reply::Kind::Resolved);
+  EXPECT_EQ(sum->kind, Reply::Kind::resolved);
   EXPECT_EQ(sum->value, boost::json::value(5));
 
   const auto refused = harness.call("save_ball", R"({"x": -2, "y": 3})");
-  EXPECT_EQ(refused->kind, Reply::Kind::Rejected);
+  EXPECT_EQ(refused->kind, Reply::Kind::rejected);
   EXPECT_EQ(refused->value, boost::json::value("悬浮球不能放在屏幕外"));
 
   const auto missing = harness.call("save_ball", R"({"x": 10})");
@@ -99,8 +99,8 @@ TEST(Resolver, AnswersOnceAndRejectsWhenDroppedUnanswered) {
     webshell::Resolver dropped("y", [&replies](Reply reply) { replies.push_back(std::move(reply)); });
   }
   ASSERT_EQ(replies.size(), 2u);
-  EXPECT_EQ(replies[0].kind, Reply::Kind::Resolved);
-  EXPECT_EQ(replies[1].kind, Reply::Kind::Rejected);
+  EXPECT_EQ(replies[0].kind, Reply::Kind::resolved);
+  EXPECT_EQ(replies[1].kind, Reply::Kind::rejected);
   EXPECT_EQ(replies[1].value, boost::json::value("command y ended without an answer"));
 }
 

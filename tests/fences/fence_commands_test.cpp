@@ -41,7 +41,9 @@ TEST(FenceCommands, CreateFenceChoosesMonitorTitleAndSide) {
   DeskFixture desk;
   EXPECT_TRUE(desk.call("create_fence").is_null()) << "no monitor: null, nothing made";
   EXPECT_TRUE(desk.config().fences.empty());
-  desk.state.monitors.value = {monitor("left", -1920, 1, false), monitor("main", 0, 2, true)};
+  desk.state.monitors.with([](auto& monitors) {
+    monitors = {monitor("left", -1920, 1, false), monitor("main", 0, 2, true)};
+  });
   desk.edit([](app::MainState& main) {
     main.config.fences = {fence("f1", "game", {}), fence("f2", std::nullopt, {}), fence("f3", "docs", {})};
   });

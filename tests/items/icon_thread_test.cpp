@@ -18,21 +18,19 @@ TEST(IconThread, RunsUntilStoppedAndSendsTheIconsEvent) {
   app::AppState state("C:\\data", config::default_config(), true);
   ASSERT_TRUE(world.platform().files.create_folder(state.icons_dir).ok());
   world.put("C:\\Users\\user\\Desktop\\a.txt", "");
-  state.main.value.items["c:\\users\\user\\desktop\\a.txt"] =
-      scanner::DesktopItem{.id = "c:\\users\\user\\desktop\\a.txt"};
+  state.main.with([](app::MainState& main) {
+    main.items["c:\\users\\user\\desktop\\a.txt"] = scanner::DesktopItem{.id = "c:\\users\\user\\desktop\\a.txt"};
+  });
   webshell::Application app{{.announce = [](std::string_view) {}}};
   const app::Desktop desktop{app, state, world.platform(), [] {}};
   const auto icon = [&] {
-    std::lock_guard guard(state.main.mutex);
-    return state.main.value.items["c:\\users\\user\\desktop\\a.txt"].icon;
+    return state.main.with([](app::MainState& main) { return main.items["c:\\users\\user\\desktop\\a.txt"].icon; });
   };
   {
     auto thread = start_icon_thread(desktop);
-    {
-      std::lock_guard guard(state.icon_jobs.mutex);
-      ASSERT_TRUE(
-          state.icon_jobs.value->send({{"c:\\users\\user\\desktop\\a.txt", "C:\\Users\\user\\Desktop\\a.txt", 0}}));
-    }
+    state.icon_jobs.with([&](auto& icon_jobs) {
+      ASSERT_TRUE(icon_jobs->send({{"c:\\users\\user\\desktop\\a.txt", "C:\\Users\\user\\Desktop\\a.txt", 0}}));
+    });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!icon() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   }  // destroying the handle stops and joins the thread, though its sender is still stored

@@ -96,10 +96,7 @@ TEST(MoveFenceItem, PlacesTeachesAndNeverDuplicates) {
   EXPECT_EQ(*f.fence_items("document"),
             (std::vector<std::string>{png, id_of("a.txt"), id_of("b.txt"), id_of("c.txt")}));
   EXPECT_TRUE(f.fence_items("image")->empty());
-  {
-    std::lock_guard guard(f.state.main.mutex);
-    EXPECT_EQ(f.state.main.value.config.learned.at("n:d.png"), "document");
-  }
+  f.state.main.with([&](auto& main) { EXPECT_EQ(main.config.learned.at("n:d.png"), "document"); });
   move_fence_item(f.desktop, png, docs, 99);  // past the end: appended, and listed once
   EXPECT_EQ(f.fence_items("document")->back(), png);
   EXPECT_EQ(f.fence_items("document")->size(), 4u);
@@ -125,16 +122,15 @@ TEST(MoveFenceItem, InboxAndUncategorisedFencesTeachNothing) {
   inbox.category = "inbox";
   config::Fence mine = config::default_fence();
   mine.id = "mine";
-  {
-    std::lock_guard guard(f.state.main.mutex);
-    f.state.main.value.config.fences.push_back(inbox);
-    f.state.main.value.config.fences.push_back(mine);
-  }
+  f.state.main.with([&](auto& main) {
+    main.config.fences.push_back(inbox);
+    main.config.fences.push_back(mine);
+  });
   move_fence_item(f.desktop, id_of("a.txt"), "inbox-fence", std::nullopt);
   move_fence_item(f.desktop, id_of("a.txt"), "mine", std::nullopt);
-  std::lock_guard guard(f.state.main.mutex);
-  EXPECT_TRUE(f.state.main.value.config.learned.empty());
-  EXPECT_EQ(f.state.main.value.config.fences.back().items, std::vector<std::string>{id_of("a.txt")});
+  const config::Config config = f.state.main.copy().config;
+  EXPECT_TRUE(config.learned.empty());
+  EXPECT_EQ(config.fences.back().items, std::vector<std::string>{id_of("a.txt")});
 }
 
 }  // namespace

@@ -48,10 +48,7 @@ struct OverlayFixture {
     }
     return {};
   }
-  std::vector<scanner::MonitorInfo> monitors() {
-    std::lock_guard guard(state.monitors.mutex);
-    return state.monitors.value;
-  }
+  std::vector<scanner::MonitorInfo> monitors() { return state.monitors.copy(); }
 };
 
 }  // namespace orivane::testing

@@ -53,7 +53,7 @@ TEST(ApplyOverlayWindows, OneClickThroughOverlayPerMonitorInTheDesktopLayer) {
             ex_style::tool_window | ex_style::no_activate);
   EXPECT_EQ(window.at("region"), boost::json::array{}) << "every click passes until the page sends its shapes";
   EXPECT_TRUE(window.at("visible").as_bool());
-  EXPECT_EQ(fixture.state.overlay_host.value, progman);
+  EXPECT_EQ(fixture.state.overlay_host.copy(), progman);
   EXPECT_FALSE(native_window(fixture.state, "settings"));
 }
 
@@ -110,7 +110,7 @@ TEST(DesktopWatchdog, ReappliesOnlyWhenTheDesktopChanged) {
   EXPECT_EQ(fixture.page_labels(), std::vector<std::string>{"overlay-0"});
   EXPECT_FALSE(watchdog.check().reapplied);
 
-  fixture.app.windows().apply("overlay-0", webshell::WindowOp::Close);
+  fixture.app.windows().apply("overlay-0", webshell::WindowOp::close);
   fixture.run_queued();
   EXPECT_TRUE(watchdog.check().reapplied) << "an overlay window is missing";
   fixture.run_queued();
@@ -125,7 +125,7 @@ TEST(DesktopWatchdog, ReappliesOnlyWhenTheDesktopChanged) {
     }
   });
   EXPECT_TRUE(watchdog.check().reapplied);
-  EXPECT_EQ(fixture.state.overlay_host.value, platform::WindowHandle{0x10040});
+  EXPECT_EQ(fixture.state.overlay_host.copy(), platform::WindowHandle{0x10040});
   EXPECT_EQ(fixture.native(*native_window(fixture.state, "overlay-0")).at("owner"), 0x10040);
 }
 
@@ -150,10 +150,7 @@ TEST(OverlayStartUp, TheFirstRefreshPlacesFencesOnTheOverlays) {
   fixture.world.put("C:\\Users\\user\\Desktop\\song.mp3", "");
   apply_overlay_windows(fixture.desktop);
   app::refresh_desktop_now(fixture.desktop);
-  const auto config = [&] {
-    std::lock_guard guard(fixture.state.main.mutex);
-    return fixture.state.main.value.config;
-  };
+  const auto config = [&] { return fixture.state.main.copy().config; };
   ASSERT_FALSE(config().fences.empty());
   for (const auto& fence : config().fences) EXPECT_EQ(fence.monitor, "\\\\.\\DISPLAY1");
 
@@ -164,14 +161,10 @@ TEST(OverlayStartUp, TheFirstRefreshPlacesFencesOnTheOverlays) {
   });
   apply_overlay_windows(late.desktop);
   app::refresh_desktop_now(late.desktop);
-  {
-    std::lock_guard guard(late.state.main.mutex);
-    EXPECT_TRUE(late.state.main.value.config.fences.empty());
-  }
+  late.state.main.with([&](auto& main) { EXPECT_TRUE(main.config.fences.empty()); });
   late.world.edit([](boost::json::object& s) { s["failures"] = boost::json::object{}; });
   EXPECT_TRUE(DesktopWatchdog(late.desktop).check().reapplied);
-  std::lock_guard guard(late.state.main.mutex);
-  EXPECT_EQ(late.state.main.value.config.fences.size(), 1u);
+  EXPECT_EQ(late.state.main.copy().config.fences.size(), 1u);
 }
 
 }  // namespace

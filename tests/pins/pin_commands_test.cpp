@@ -65,7 +65,7 @@ TEST(PinCommands, AddPlacesPinsAndStopsAtSixtyFour) {
 TEST(PinCommands, UpdateKeepsOrRedrawsTheIcon) {
   DeskFixture desk;
   auto [sender, receiver] = core::unbounded_channel<scanner::IconBatch>();
-  desk.state.icon_jobs.value = std::move(sender);
+  desk.state.icon_jobs.with([&](auto& jobs) { jobs = std::move(sender); });
   desk.world.put("C:\\Tools\\a.exe", "");
   desk.world.put("C:\\Tools\\b.exe", "");
   const std::string a = std::string(desk.call("add_pin", R"({"path": "C:\\Tools\\a.exe"})").at("id").as_string());
@@ -155,6 +155,16 @@ TEST(ItemCommands, ActionsRecycleNeverDeleteAndIgnoreWhatTheyCannotDo) {
   const auto stored = desk.world.root() / std::string(state.at("recycle_bin").as_array()[0].at("stored").as_string());
   EXPECT_FALSE(desk.world.platform().files.exists("C:\\Users\\user\\Desktop\\My Notes.txt"));
   EXPECT_TRUE(std::filesystem::exists(stored)) << "the recycled file is kept in the bin";
+}
+
+// A recycle that failed was answered as done, so the page showed the item gone while it stayed on the desktop.
+TEST(ItemCommands, AFailedRecycleIsReported) {
+  DeskFixture desk;
+  desk.add_item("C:\\Users\\user\\Desktop\\Vanished.txt", "Vanished");  // in the model, no longer on disk
+  const auto answer =
+      desk.call("item_action", R"({"id": "c:\\users\\user\\desktop\\vanished.txt", "action": "recycle"})");
+  ASSERT_TRUE(answer.is_object()) << answer;
+  EXPECT_TRUE(std::string(answer.at("error").as_string()).starts_with("无法移到回收站：")) << answer;
 }
 
 }  // namespace

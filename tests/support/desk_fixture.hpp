@@ -41,18 +41,14 @@ struct DeskFixture {
         webshell::Resolver(name, [answer](webshell::Reply reply) { answer->set_value(std::move(reply)); })};
     EXPECT_TRUE(commands::dispatch_command(table, app, invocation)) << name;
     auto reply = answer->get_future().get();
-    if (reply.kind == webshell::Reply::Kind::Rejected) return boost::json::object{{"error", reply.value}};
+    if (reply.kind == webshell::Reply::Kind::rejected) return boost::json::object{{"error", reply.value}};
     return reply.value;
   }
 
   config::Config config() {
-    std::lock_guard guard(state.main.mutex);
-    return state.main.value.config;
+    return state.main.with([](const app::MainState& main) { return main.config; });
   }
-  void edit(const std::function<void(app::MainState&)>& change) {
-    std::lock_guard guard(state.main.mutex);
-    change(state.main.value);
-  }
+  void edit(const std::function<void(app::MainState&)>& change) { state.main.with(change); }
   void add_item(const std::string& path, const std::string& name) {
     edit([&](app::MainState& main) {
       main.items[core::winpath::path_id(path)] =

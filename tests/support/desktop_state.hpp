@@ -17,25 +17,27 @@ class DesktopStateFixture : public scanner::testing_desktop::DesktopFixture {
   DesktopStateFixture()
       : state("C:\\Users\\user\\AppData\\Local\\com.orivane.app", scanner::testing_desktop::system_desktop_config(),
               true) {
-    state.monitors.value = {scanner::testing_desktop::work_monitor("display-0", 1920, 1040)};
+    state.monitors.with(
+        [](auto& monitors) { monitors = {scanner::testing_desktop::work_monitor("display-0", 1920, 1040)}; });
   }
 
   void refresh() { app::refresh_desktop(desktop); }
 
   std::vector<std::string> item_ids() {
-    std::lock_guard guard(state.main.mutex);
-    std::vector<std::string> ids;
-    for (const auto& [id, item] : state.main.value.items) ids.push_back(id);
-    return ids;
+    return state.main.with([](const app::MainState& main) {
+      std::vector<std::string> ids;
+      for (const auto& [id, item] : main.items) ids.push_back(id);
+      return ids;
+    });
   }
   scanner::DesktopItem item(std::string_view name) {
-    std::lock_guard guard(state.main.mutex);
-    const auto found = state.main.value.items.find(core::winpath::path_id(on_desktop(name)));
-    return found == state.main.value.items.end() ? scanner::DesktopItem{} : found->second;
+    return state.main.with([&](const app::MainState& main) {
+      const auto found = main.items.find(core::winpath::path_id(on_desktop(name)));
+      return found == main.items.end() ? scanner::DesktopItem{} : found->second;
+    });
   }
   std::vector<config::Fence> fences() {
-    std::lock_guard guard(state.main.mutex);
-    return state.main.value.config.fences;
+    return state.main.with([](const app::MainState& main) { return main.config.fences; });
   }
   // The items of the fence with the category, or none.
   std::optional<std::vector<std::string>> fence_items(std::string_view category) {

@@ -64,31 +64,28 @@ void write_categories(json::Writer& out) {
 
 StateSnapshot build_state_snapshot(AppState& state, platform::Platform& platform) {
   StateSnapshot snapshot;
-  {
-    std::lock_guard guard(state.main.mutex);
-    const MainState& main = state.main.value;
+  state.main.with([&](const MainState& main) {
     snapshot.config = main.config;
     snapshot.items.reserve(main.items.size());
     for (const auto& [id, item] : main.items) snapshot.items.push_back(item);
     snapshot.ready = main.ready;
-  }
+  });
   snapshot.can_sync_desktop = can_sync_desktop(snapshot.config.system_desktop);
   for (auto& space : snapshot.config.spaces) space.fences.clear();
   std::stable_sort(snapshot.items.begin(), snapshot.items.end(),
                    [](const scanner::DesktopItem& a, const scanner::DesktopItem& b) { return a.name < b.name; });
   for (auto& pin : snapshot.config.pins)
     pin.missing = !win::is_launch_target(platform.files, platform.shell, pin.target);
-  {
-    std::lock_guard guard(state.monitors.mutex);
-    snapshot.monitors = state.monitors.value;
-  }
+  snapshot.monitors = state.monitors.copy();
 
   const WallpaperStyle style = read_wallpaper_style(platform);
   snapshot.wallpaper.style = style.style;
   snapshot.wallpaper.color = style.color;
   if (style.path) {
-    resolve_blurred_wallpaper(platform.files, state.data_dir, *style.path, snapshot.config.settings.frost_blur,
-                              state.wallpaper_cache.mutex, state.wallpaper_cache.value, snapshot.wallpaper);
+    state.wallpaper_cache.with([&](WallpaperCache& cache) {
+      resolve_blurred_wallpaper(platform.files, state.data_dir, *style.path, snapshot.config.settings.frost_blur, cache,
+                                snapshot.wallpaper);
+    });
   }
   return snapshot;
 }

@@ -56,11 +56,9 @@ std::string wallpaper_copy_name(std::uint64_t modified, std::uint32_t frost_blur
 }
 
 void resolve_blurred_wallpaper(platform::Files& files, std::string_view data_dir, std::string_view source,
-                               std::uint32_t frost_blur, std::mutex& cache_lock, WallpaperCache& cache,
-                               WallpaperInfo& info) {
+                               std::uint32_t frost_blur, WallpaperCache& cache, WallpaperInfo& info) {
   const std::uint64_t modified = modified_seconds(files, source);
   const std::string copy_path = core::winpath::join(data_dir, wallpaper_copy_name(modified, frost_blur));
-  std::lock_guard guard(cache_lock);
   const bool hit =
       cache.source == source && cache.modified == modified && cache.frost_blur == frost_blur && files.exists(copy_path);
   if (!hit) {

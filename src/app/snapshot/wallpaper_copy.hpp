@@ -42,10 +42,9 @@ std::string wallpaper_copy_name(std::uint64_t modified, std::uint32_t frost_blur
 
 // Fills path, width and height of `info` for the wallpaper at `source`: adopts the copy the cache names when
 // source, modification time and blur match and the file exists; otherwise deletes every "wallpaper-" file of
-// the data directory and makes a new copy. Holds `cache_lock` throughout, so two snapshots never decode at
+// the data directory and makes a new copy. Call it under the cache's lock, so two snapshots never decode at
 // once. Never fails: a wallpaper that cannot be read, decoded or written gives no path and a 0 size.
 void resolve_blurred_wallpaper(platform::Files& files, std::string_view data_dir, std::string_view source,
-                               std::uint32_t frost_blur, std::mutex& cache_lock, WallpaperCache& cache,
-                               WallpaperInfo& info);
+                               std::uint32_t frost_blur, WallpaperCache& cache, WallpaperInfo& info);
 
 }  // namespace orivane::app

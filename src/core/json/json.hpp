@@ -44,7 +44,7 @@ Result<T> read_text(std::string_view bytes) {
   EventReader in(events, Side::file);
   T out{};
   if (Rule<T>::read(in, out) && in.expect_end()) return out;
-  return Error{0, describe_text_failure(bytes, events, *in.failure())};
+  return user_error(describe_text_failure(bytes, events, *in.failure()));
 }
 
 // Command side: a value already parsed, such as one argument of a command.
@@ -54,7 +54,7 @@ Result<T> read_value(const boost::json::value& value) {
   EventReader in(events, Side::command);
   T out{};
   if (Rule<T>::read(in, out) && in.expect_end()) return out;
-  return Error{0, in.failure()->message};
+  return user_error(in.failure()->message);
 }
 
 // Appends a value to a document being written, e.g. a record inside a larger payload.

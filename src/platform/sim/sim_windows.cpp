@@ -212,7 +212,7 @@ class SimWindows final : public Windows {
     return current;
   }
 
-  core::Result<WindowHandle> create_window(const WindowSpec& spec) override {
+  core::Result<WindowHandle> create_window(const NewWindow& request) override {
     WindowHandle created;
     const auto own_pid = static_cast<std::int64_t>(::getpid());
     auto stored = m_world->update([&](json::object& state) -> core::Result<void> {
@@ -232,18 +232,18 @@ class SimWindows final : public Windows {
       json::object window{{"handle", next},
                           {"parent", 0},
                           {"owner", 0},
-                          {"class", spec.class_name},
-                          {"title", spec.title},
+                          {"class", request.class_name},
+                          {"title", request.title},
                           {"pid", own_pid},
-                          {"rect", rect_to_json(spec.rect)},
-                          {"visible", spec.visible},
-                          {"style", spec.style},
-                          {"ex_style", spec.ex_style},
+                          {"rect", rect_to_json(request.rect)},
+                          {"visible", request.visible},
+                          {"style", request.style},
+                          {"ex_style", request.ex_style},
                           {"region", nullptr},
                           {"props", json::object{}},
                           {"hung", false},
                           {"made_here", true}};
-      const bool topmost = (spec.ex_style & window_ex_style::topmost) != 0;
+      const bool topmost = (request.ex_style & window_ex_style::topmost) != 0;
       const std::size_t at = topmost ? 0 : top_of_normal_band(windows);
       windows.insert(windows.begin() + static_cast<std::ptrdiff_t>(at), std::move(window));
       return core::ok();

@@ -25,7 +25,7 @@ class UnavailableWindows final : public Windows {
   WindowHandle root_of(WindowHandle window) override { return window; }
   core::Result<Point> cursor_position() override { return not_built("the pointer"); }
   bool is_button_down(MouseButton) override { return false; }
-  core::Result<WindowHandle> create_window(const WindowSpec&) override { return not_built("the window table"); }
+  core::Result<WindowHandle> create_window(const NewWindow&) override { return not_built("the window table"); }
   core::Result<void> destroy_window(WindowHandle) override { return not_built("the window table"); }
   core::Result<void> set_rect(WindowHandle, Rect) override { return not_built("the window table"); }
   core::Result<void> set_title(WindowHandle, std::string_view) override { return not_built("the window table"); }

@@ -62,7 +62,7 @@ PageMessage parse_page_message(std::string_view text) {
 
 std::string write_reply(std::uint64_t id, const Reply& reply) {
   json::object message{{"kind", "reply"}, {"id", id}};
-  if (reply.kind == Reply::Kind::Resolved) {
+  if (reply.kind == Reply::Kind::resolved) {
     message.emplace("ok", true);
     message.emplace("value", reply.value);
   } else {

@@ -142,7 +142,7 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
   void handle(ProtocolError message) {
     if (message.id) {
       send(std::make_shared<const std::string>(
-          write_reply(*message.id, {Reply::Kind::Rejected, boost::json::string(message.text)})));
+          write_reply(*message.id, {Reply::Kind::rejected, boost::json::string(message.text)})));
     } else {
       send(std::make_shared<const std::string>(write_error(message.text)));
     }

@@ -9,8 +9,8 @@ std::vector<PointerWatchEvent> pointer_watch_step(PointerWatchState& state, cons
     if (probe->inside) {
       state.was_inside = true;
     } else {
-      events.push_back(PointerWatchEvent::OutsideClick);
-      if (state.was_inside) events.push_back(PointerWatchEvent::PointerLeft);
+      events.push_back(PointerWatchEvent::outside_click);
+      if (state.was_inside) events.push_back(PointerWatchEvent::pointer_left);
       state.was_inside = false;
     }
     state.was_pressed = true;
@@ -18,7 +18,7 @@ std::vector<PointerWatchEvent> pointer_watch_step(PointerWatchState& state, cons
   }
   state.was_pressed = probe->pressed;
   if (state.was_inside && !probe->inside) {
-    events.push_back(PointerWatchEvent::PointerLeft);
+    events.push_back(PointerWatchEvent::pointer_left);
     state.was_inside = false;
   } else {
     state.was_inside = probe->inside;

@@ -16,7 +16,7 @@ struct PointerProbe {
   bool pressed = false;
 };
 
-enum class PointerWatchEvent { OutsideClick, PointerLeft };
+enum class PointerWatchEvent { outside_click, pointer_left };
 
 struct PointerWatchState {
   // Whether a button (of the five, counting the extra buttons) was down when the watch started, so a

@@ -35,13 +35,13 @@ void Dialogs::cancel_all() {
 
 std::string_view dialog_kind_name(DialogKind kind) {
   switch (kind) {
-    case DialogKind::Message:
+    case DialogKind::message:
       return "message";
-    case DialogKind::Confirm:
+    case DialogKind::confirm:
       return "confirm";
-    case DialogKind::OpenFile:
+    case DialogKind::open_file:
       return "open-file";
-    case DialogKind::PickFolder:
+    case DialogKind::pick_folder:
       return "pick-folder";
   }
   return "message";

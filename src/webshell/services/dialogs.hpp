@@ -12,7 +12,7 @@
 
 namespace orivane::webshell {
 
-enum class DialogKind { Message, Confirm, OpenFile, PickFolder };
+enum class DialogKind { message, confirm, open_file, pick_folder };
 
 struct FileFilter {
   std::string name;
@@ -20,7 +20,7 @@ struct FileFilter {
 };
 
 struct DialogRequest {
-  DialogKind kind = DialogKind::Message;
+  DialogKind kind = DialogKind::message;
   std::string title;
   std::string text;
   std::vector<FileFilter> filters;

@@ -77,11 +77,11 @@ core::Result<InstanceRole> SingleInstanceGuard::acquire(const SecondStart& this_
       m_state->acceptor.bind(local::endpoint(socket_path.string()));
       m_state->acceptor.listen();
       m_state->accept();
-      return InstanceRole::First;
+      return InstanceRole::first;
     }
     m_state->lock.reset();
   } catch (const std::exception& error) {
-    return core::Error{0, std::string("single instance: ") + error.what()};
+    return core::user_error(std::string("single instance: ") + error.what());
   }
   // The first instance may hold the lock but not yet listen: give it a moment.
   const std::string message = boost::json::serialize(boost::json::object{{"cwd", this_start.working_directory}}) + "\n";
@@ -91,7 +91,7 @@ core::Result<InstanceRole> SingleInstanceGuard::acquire(const SecondStart& this_
     socket.connect(local::endpoint(socket_path.string()), error);
     if (!error) {
       asio::write(socket, asio::buffer(message), error);
-      if (!error) return InstanceRole::HandedOver;
+      if (!error) return InstanceRole::handed_over;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

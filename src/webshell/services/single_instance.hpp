@@ -20,7 +20,7 @@ struct SecondStart {
   std::string working_directory;
 };
 
-enum class InstanceRole { First, HandedOver };
+enum class InstanceRole { first, handed_over };
 
 class SingleInstanceGuard {
  public:

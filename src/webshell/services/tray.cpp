@@ -8,7 +8,7 @@ Tray::Tray(boost::asio::io_context& main_loop) : m_main_loop(main_loop) {}
 
 core::Result<void> Tray::build(TrayIcon icon, MenuHandler on_menu, IconHandler on_icon) {
   std::lock_guard guard(m_lock);
-  if (m_icon) return core::Error{0, "the tray icon exists already"};
+  if (m_icon) return core::user_error("the tray icon exists already");
   m_icon = std::move(icon);
   m_on_menu = std::move(on_menu);
   m_on_icon = std::move(on_icon);

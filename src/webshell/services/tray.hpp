@@ -26,12 +26,12 @@ struct TrayIcon {
   std::vector<TrayMenuItem> menu;
 };
 
-enum class PointerButton { Left, Right, Middle };
-enum class ButtonState { Down, Up };
+enum class PointerButton { left, right, middle };
+enum class ButtonState { down, up };
 
 struct TrayIconEvent {
-  PointerButton button = PointerButton::Left;
-  ButtonState state = ButtonState::Up;
+  PointerButton button = PointerButton::left;
+  ButtonState state = ButtonState::up;
 };
 
 class Tray {
