@@ -11,6 +11,10 @@ add_library(Boost::headers ALIAS boost_headers)
 add_library(boost_json_header_only STATIC ${CMAKE_SOURCE_DIR}/cmake/boost_json_header_only.cpp)
 target_link_libraries(boost_json_header_only PUBLIC boost_headers)
 add_library(Boost::json ALIAS boost_json_header_only)
+# Boost.URL the same way; built only when a module that links it is (the page bridge is not built for Windows yet).
+add_library(boost_url_header_only STATIC EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/boost_url_header_only.cpp)
+target_link_libraries(boost_url_header_only PUBLIC boost_headers)
+add_library(Boost::url ALIAS boost_url_header_only)
 
 # Modules that need a library the cross tree lacks, and test folders that need the Linux program or host.
 set(orivane_skipped_modules

@@ -21,6 +21,7 @@
 #include "app/window_layer_state.hpp"
 #include "config/records.hpp"
 #include "core/channel.hpp"
+#include "core/json/writer.hpp"
 #include "core/timer.hpp"
 #include "core/winpath.hpp"
 #include "platform/processes.hpp"
@@ -87,7 +88,8 @@ struct AppState {
   Guarded<std::vector<scanner::MonitorInfo>> monitors;
   Guarded<platform::WindowHandle> overlay_host;  // the desktop host the overlays are attached to
   Guarded<WallpaperCache> wallpaper_cache;       // the blurred copy behind frosted surfaces
-  std::mutex broadcast_order;                    // broadcasts build and send one at a time, in order
+  // Broadcasts write and send one at a time, in order, each into the room the last one left (compact layout).
+  Guarded<core::json::Writer> broadcast;
   std::atomic<std::uint64_t> outside_click_generation{0};
   Guarded<std::map<std::string, std::uint64_t>> pointer_watches;  // generation per window label
   Guarded<std::optional<boost::json::value>> collection_payload;  // never looked into

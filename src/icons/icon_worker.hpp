@@ -26,7 +26,7 @@ using IconResults = std::vector<IconResult>;
 // Receives each non-empty group; runs on the icon thread.
 using EmitIcons = std::function<void(IconResults)>;
 
-// The thread's body. Joins a COM apartment first and keeps it.
+// The thread's body. Joins a COM apartment first and keeps it, and makes `icons_dir` when it is missing.
 void icon_worker(platform::Platform& platform, std::string icons_dir, core::Receiver<scanner::IconBatch>& jobs,
                  const EmitIcons& emit_icons);
 

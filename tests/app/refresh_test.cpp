@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <thread>
 
 #include "app/desktop_refresh.hpp"
@@ -57,6 +58,34 @@ TEST(RefreshDesktop, FillsItemsReusesIconsAndQueuesTheMissingOnes) {
   ASSERT_TRUE(second);
   EXPECT_EQ(second.value->size(), 2u);
   EXPECT_EQ(f.fences().size(), 2u);  // "system" and "document"; nothing new to organise
+}
+
+// Every desktop change marked the configuration dirty, so each one rewrote the whole file even when no fence
+// changed.
+TEST(RefreshDesktop, MarksTheConfigurationDirtyOnlyWhenTheFencesChanged) {
+  DesktopFixture f;
+  f.put("a.txt");
+  f.refresh();
+  ASSERT_TRUE(f.state.dirty);
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    bool dirty;
+  } cases[] = {
+      {"nothing", [] {}, false},
+      {"a file's content", [&] { f.put("a.txt", "longer content"); }, false},
+      {"a new file", [&] { f.put("b.txt"); }, true},
+      {"a removed file", [&] { ASSERT_TRUE(f.sim.platform().files.remove_file(DesktopFixture::on_desktop("b.txt"))); },
+       true},
+  };
+  for (const auto& c : cases) {
+    f.state.dirty = false;
+    const int broadcasts = f.broadcasts;
+    c.make();
+    f.refresh();
+    EXPECT_EQ(f.state.dirty, c.dirty) << c.change;
+    EXPECT_EQ(f.broadcasts, broadcasts + 1) << c.change << ": the state goes out either way";
+  }
 }
 
 TEST(RefreshDesktopWatcher, FollowsTheSpaceAndSkipsAnUnchangedList) {

@@ -87,6 +87,25 @@ TEST_F(SaveConfig, UnreadableFileIsKeptAsideBeforeItIsReplaced) {
   EXPECT_EQ(files.content(config_path), "locked");
 }
 
+// A save skips parsing the stored file only while it holds the very text this process wrote: a file changed
+// since, even to one of the same length, is still checked and kept aside when it does not read.
+TEST_F(SaveConfig, AFileChangedSinceTheLastSaveIsStillChecked) {
+  ASSERT_TRUE(save(default_config()).ok());
+  const std::string ours = files.content(config_path);
+  const std::string bad = "!" + ours.substr(1);
+  files.put(config_path, bad);
+  clock.advance(std::chrono::seconds{5});
+  ASSERT_TRUE(save(default_config()).ok());
+  EXPECT_EQ(files.content("C:\\data\\sub\\config.json.bad-1704067205"), bad);
+
+  Config with_retired = default_config();
+  with_retired.widgets.push_back({.kind = "sysmon"});
+  ASSERT_TRUE(save(with_retired).ok());
+  ASSERT_TRUE(save(default_config()).ok());
+  EXPECT_EQ(files.content(widgets_backup), config_file_text(with_retired))
+      << "the retired widgets of a file written here are kept as when it is parsed";
+}
+
 // Regression: a non-finite number was written as null, and the next load rejected the whole file.
 TEST_F(SaveConfig, NonFiniteNumbersAreSavedSoThatTheFileReadsBack) {
   const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -51,6 +51,22 @@ TEST(IconCache, NamesFollowKeyAndModificationTime) {
       drawn);
 }
 
+// Every icon write failed when nothing had made the data folder's "icons" folder, so no icon was ever shown.
+TEST(IconCache, MakesTheFolderWhenItIsMissingOrWasDeleted) {
+  SimWorld world;
+  auto& files = world.platform().files;
+  world.put("C:\\Tools\\a.exe", "");
+  auto [sender, receiver] = core::unbounded_channel<scanner::IconBatch>();
+  sender.close();
+  icon_worker(world.platform(), icons_dir, receiver, [](IconResults) {});
+  EXPECT_TRUE(files.exists(icons_dir)) << "the icon thread makes the folder before any batch";
+
+  ASSERT_TRUE(files.remove_folder(icons_dir).ok());
+  const auto drawn = cache_icon(files, world.platform().shell, icons_dir, "abc", "C:\\Tools\\a.exe", 0);
+  ASSERT_TRUE(drawn.has_value());
+  EXPECT_TRUE(files.exists(*drawn));
+}
+
 TEST(IconWorker, EmitsInGroupsOfTwentyFourAndSkipsFailures) {
   IconWorld icons;
   scanner::IconBatch batch;
