@@ -21,6 +21,7 @@
 #include "app/window_layer_state.hpp"
 #include "config/records.hpp"
 #include "core/channel.hpp"
+#include "core/dirty_flag.hpp"
 #include "core/json/writer.hpp"
 #include "core/timer.hpp"
 #include "core/winpath.hpp"
@@ -72,11 +73,14 @@ struct MainState {
 };
 
 struct AppState {
-  AppState(std::string data_directory, config::Config config, bool test)
+  // `clock` drives the timer service and must outlive the state.
+  AppState(std::string data_directory, config::Config config, bool test,
+           const core::Clock& clock = core::system_clock())
       : data_dir(std::move(data_directory)),
         icons_dir(core::winpath::join(data_dir, "icons")),
         main(MainState{.config = std::move(config)}),
-        test_mode(test) {}
+        test_mode(test),
+        timers(clock) {}
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
 
@@ -99,12 +103,14 @@ struct AppState {
   // and z-order.
   Guarded<std::map<std::string, platform::WindowHandle, std::less<>>> native_windows;
   WindowLayerState window_layer;
-  // The one service of delayed work (pop-up parking and idle release); set at start-up, none in some tests.
-  std::shared_ptr<core::TimerService> timers;
   const bool test_mode;  // the data directory came from ORIVANE_DATA_DIR
-  std::atomic<bool> dirty{false};
+  core::DirtyFlag dirty;
   std::atomic<bool> status_card_present{false};
   std::atomic<bool> shutting_down{false};
+  // The one timer service for delayed and periodic work (the folder watch's debounce, the pointer watches,
+  // pop-up parking and idle release).
+  // Last, so it stops first: its tasks reach the members above.
+  core::TimerService timers;
 };
 
 }  // namespace orivane::app

@@ -43,12 +43,16 @@ void ManualClock::wait_until(std::unique_lock<std::mutex>& lock, std::condition_
                              SteadyTime deadline) const {
   std::unique_lock own(m_mutex);
   if (m_steady >= deadline) return;
+  const auto [last, first_wait] = m_last_deadline.try_emplace({&wakeup, std::this_thread::get_id()}, deadline);
+  if (first_wait || last->second != deadline) {
+    last->second = deadline;
+    ++m_deadlines_taken;
+    m_deadlines_changed.notify_all();
+  }
   m_waiting.push_back(&wakeup);
-  m_waits_changed.notify_all();
   BothLocks both(lock, own);
   wakeup.wait(both);
   m_waiting.erase(std::find(m_waiting.begin(), m_waiting.end(), &wakeup));
-  m_waits_changed.notify_all();
 }
 
 void ManualClock::advance(std::chrono::steady_clock::duration step) {
@@ -66,7 +70,8 @@ void ManualClock::set_system_time(SystemTime time) {
 
 void ManualClock::await_timed_waits(std::size_t count) const {
   std::unique_lock own(m_mutex);
-  m_waits_changed.wait(own, [&] { return m_waiting.size() >= count; });
+  m_deadlines_awaited += count;
+  m_deadlines_changed.wait(own, [&] { return m_deadlines_taken >= m_deadlines_awaited; });
 }
 
 }  // namespace orivane::core
