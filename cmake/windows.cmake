@@ -24,6 +24,7 @@ set(orivane_skipped_modules
     icons     # encodes through imaging
     app items pins fences overlay pointer settings shellmenu  # the application's state and features: need the shell
     lib       # the application itself: needs the shell and imaging
+    search    # its commands run on the shell and queue icons
 )
 set(orivane_skipped_tests
     platform  # tests of the simulated world itself (its state file, host folders, signals)
@@ -32,6 +33,7 @@ set(orivane_skipped_tests
     app       # process tests of the Linux program
     webshell commands imaging icons items pins fences overlay window_layer shellmenu  # their modules are not built for Windows yet
     scanner spaces  # arrange their desktops in the simulated world
+    search    # its module is not built for Windows; its worlds are simulated ones
 )
 
 if(ORIVANE_TESTS)
