@@ -23,6 +23,7 @@
 #include "core/channel.hpp"
 #include "core/dirty_flag.hpp"
 #include "core/json/writer.hpp"
+#include "core/parker.hpp"
 #include "core/timer.hpp"
 #include "core/winpath.hpp"
 #include "platform/processes.hpp"
@@ -106,6 +107,9 @@ struct AppState {
   const bool test_mode;  // the data directory came from ORIVANE_DATA_DIR
   core::DirtyFlag dirty;
   std::atomic<bool> status_card_present{false};
+  // Wakes the "sysmon" thread (owned by the workers, which stop and join it at shutdown); a wake given
+  // while it samples is kept, so switching the card on is never missed.
+  core::Parker sysmon_wake;
   std::atomic<bool> shutting_down{false};
   // The one timer service for delayed and periodic work (the folder watch's debounce, the pointer watches,
   // pop-up parking and idle release).

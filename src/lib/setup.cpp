@@ -24,6 +24,7 @@
 #include "overlay/watchdog.hpp"
 #include "pins/pin_icons.hpp"
 #include "scanner/watcher.hpp"
+#include "sysmon/sysmon_thread.hpp"
 #include "win/data_dir.hpp"
 #include "win/known_folder.hpp"
 #include "win/registry_values.hpp"
@@ -43,6 +44,7 @@ class Workers {
                                           }}),
         m_desktop_sync(
             desktop.platform.watch, [desktop] { app::refresh_desktop_now(desktop); }, desktop.state.timers),
+        m_sysmon(sysmon::start_sysmon(desktop)),
         m_watchdog(overlay::start_desktop_watchdog(desktop, core::system_clock())),
         m_first_scan("spaces-recovery", [this, desktop](std::stop_token) { first_scan(desktop); }) {}
   // The timer service first: no delayed work starts while the workers below stop.
@@ -70,6 +72,7 @@ class Workers {
   core::NamedThread m_icons;  // first: stopped last, after everything that queues icon jobs
   config::ConfigAutosave m_autosave;
   scanner::DesktopSync m_desktop_sync;
+  core::NamedThread m_sysmon;
   core::NamedThread m_watchdog;
   core::NamedThread m_first_scan;  // last: joined first, before the watcher it uses goes
 };

@@ -91,6 +91,11 @@ class Shell {
   virtual std::vector<std::string> search_path() = 0;
   // The executable extensions list ("PATHEXT"), none when unset.
   virtual std::optional<std::string> executable_extensions() = 0;
+
+  // What the user is doing as the shell sees it, in the system's numbering: 1 no one is logged on (or the
+  // screen is locked), 2 busy with a full-screen program, 3 a full-screen Direct3D program, 4 presentation
+  // mode, 5 accepting notifications, 6 quiet time, 7 an immersive app.
+  virtual core::Result<std::uint32_t> user_notification_state() = 0;
 };
 
 }  // namespace orivane::platform

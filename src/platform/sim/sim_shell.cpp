@@ -214,4 +214,13 @@ std::optional<std::string> SimShell::executable_extensions() {
   return std::string(value);
 }
 
+// World "notification_state" (absent: 5, accepting notifications); the failure "shell.notification_state".
+core::Result<std::uint32_t> SimShell::user_notification_state() {
+  if (auto failure = m_world->injected_failure("shell.notification_state")) return *failure;
+  const auto state = m_world->state();
+  const auto value = json_int(*state, "notification_state", 5);
+  if (value < 1 || value > 7) return make_error(error_code::invalid_data, "unknown notification state");
+  return static_cast<std::uint32_t>(value);
+}
+
 }  // namespace orivane::platform::sim

@@ -28,6 +28,7 @@ class SimShell final : public Shell {
   AppsFolderListing apps_folder() override;
   std::vector<std::string> search_path() override;
   std::optional<std::string> executable_extensions() override;
+  core::Result<std::uint32_t> user_notification_state() override;
 
  private:
   core::Result<void> record(std::string_view list, boost::json::object entry);

@@ -4,6 +4,7 @@
 // clang-format off
 #include <windows.h>
 #include <objbase.h>
+#include <shellapi.h>
 #include <shlobj.h>
 #include <knownfolders.h>
 #include <shlguid.h>
@@ -177,6 +178,13 @@ class Win32Shell final : public Shell {
   }
 
   std::optional<std::string> executable_extensions() override { return environment(L"PATHEXT"); }
+
+  core::Result<std::uint32_t> user_notification_state() override {
+    QUERY_USER_NOTIFICATION_STATE state{};
+    const HRESULT result = ::SHQueryUserNotificationState(&state);
+    if (FAILED(result)) return com_error(result, "the user notification state");
+    return static_cast<std::uint32_t>(state);
+  }
 };
 
 }  // namespace
