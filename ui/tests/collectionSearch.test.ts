@@ -127,7 +127,7 @@ describe("asking the native side", () => {
 });
 
 function item(id: string, name: string, extra: Partial<DesktopItem> = {}): DesktopItem {
-  return { id, name, path: `C:\\Users\\me\\Desktop\\${name}`, ext: "", kind: "file", icon: null, ...extra };
+  return { id, name, path: `C:\\Users\\me\\Desktop\\${name}`, ext: "", kind: "file", category: "", icon: null, ...extra };
 }
 
 describe("the result list", () => {
@@ -195,8 +195,8 @@ describe("the hit menu and keys", () => {
 
   it("offers pinning unless a pin without arguments has the target, and copies the reveal or the path", () => {
     const pins = [
-      { id: "p1", target: "C:\\TOOLS\\a.exe", args: null },
-      { id: "p2", target: "C:\\Tools\\b.exe", args: "--flag" },
+      { id: "p1", name: "a", target: "C:\\TOOLS\\a.exe", args: "", missing: false },
+      { id: "p2", name: "b", target: "C:\\Tools\\b.exe", args: "--flag", missing: false },
     ];
     expect(isPinnedTarget("c:\\tools\\A.exe", pins)).toBe(true);
     expect(isPinnedTarget("C:\\Tools\\b.exe", pins)).toBe(false);
