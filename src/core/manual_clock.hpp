@@ -3,8 +3,8 @@
 // so tests of timers, time-outs and polling loops run without sleeping.
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -33,9 +33,13 @@ class ManualClock final : public Clock {
   // and cannot stand in for the wait that follows it, and a thread waiting again for the same deadline
   // after an early wake-up does not count twice.
   void await_timed_waits(std::size_t count) const;
+  // Blocks until at least `count` threads are inside a timed wait on this clock right now: for tests whose
+  // earlier steps took deadlines of their own that no one counted.
+  void await_waiting(std::size_t count) const;
 
  private:
-  using Waiter = std::pair<const std::condition_variable_any*, std::thread::id>;
+  // A thread's serial number rather than its id: a later thread may be given the id of one that ended.
+  using Waiter = std::pair<const std::condition_variable_any*, std::uint64_t>;
 
   mutable std::mutex m_mutex;
   mutable std::condition_variable m_deadlines_changed;
