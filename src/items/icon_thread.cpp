@@ -17,7 +17,7 @@ core::NamedThread start_icon_thread(const app::Desktop& desktop) {
   // The cache writes its pictures into this folder; a fresh data folder does not have it yet.
   (void)desktop.platform.files.create_folder(desktop.state.icons_dir);
   auto [sender, receiver] = core::unbounded_channel<scanner::IconBatch>();
-  desktop.state.icon_jobs.with([&](auto& icon_jobs) { icon_jobs = std::move(sender); });
+  desktop.state.icon_jobs.with([&sender = sender](auto& icon_jobs) { icon_jobs = std::move(sender); });
   return core::NamedThread("icons", [desktop, jobs = std::move(receiver)](std::stop_token stop) mutable {
     std::stop_callback close_on_stop(stop, [&jobs] { jobs.close(); });
     icons::icon_worker(

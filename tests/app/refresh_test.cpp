@@ -30,7 +30,7 @@ void refresh_desktop_watcher(DesktopFixture& f, DesktopSync& sync) {
 TEST(RefreshDesktop, FillsItemsReusesIconsAndQueuesTheMissingOnes) {
   DesktopFixture f;
   auto [jobs, batches] = core::unbounded_channel<IconBatch>();
-  f.state.icon_jobs.with([&](auto& stored) { stored = jobs; });
+  f.state.icon_jobs.with([&jobs = jobs](auto& stored) { stored = jobs; });
   f.put("a.txt");
   f.put("b.txt");
   EXPECT_FALSE(f.state.main.copy().ready);

@@ -147,8 +147,11 @@ class Autosave : public SaveConfig {
                           .final_save_begun = final_save_begun,
                           .copy_config =
                               [this] {
+                                // Counted once the copy is taken: a test may change `live` as soon as it sees the
+                                // count.
+                                Config copy = live;
                                 ++copies;
-                                return live;
+                                return copy;
                               },
                           .clock = clock};
   }
