@@ -14,8 +14,6 @@ void emit_icons(webshell::Application& app, app::AppState& state, const icons::I
 }
 
 core::NamedThread start_icon_thread(const app::Desktop& desktop) {
-  // The cache writes its pictures into this folder; a fresh data folder does not have it yet.
-  (void)desktop.platform.files.create_folder(desktop.state.icons_dir);
   auto [sender, receiver] = core::unbounded_channel<scanner::IconBatch>();
   desktop.state.icon_jobs.with([&sender = sender](auto& icon_jobs) { icon_jobs = std::move(sender); });
   return core::NamedThread("icons", [desktop, jobs = std::move(receiver)](std::stop_token stop) mutable {
