@@ -1,12 +1,13 @@
 import { describe, expect, it } from "vitest";
 import { createLifting } from "../src/shell/lift";
 import { createRegionClient, hitRect, parseHitPad } from "../src/shell/region";
-import type { DesktopItem, Fence, MonitorInfo, RegionRect } from "../src/shell/records";
+import type { DesktopItem, Fence, RegionRect } from "../src/shell/records";
 import { belongsHere, dockMonitor, overlayMonitor, screenToWindow, wallpaperPlace } from "../src/views/overlay/desk";
 import { applyDrop, insertionPoint } from "../src/views/overlay/drop";
 import { menuPlace, promptPlace } from "../src/views/overlay/menuPlace";
 import { snapFence } from "../src/views/overlay/snap";
 import { badgeText, renameSelection, resized, safeColour, shownItems, sortedByName } from "../src/views/fence/fenceRules";
+import { monitor } from "./monitorFixture";
 
 describe("hit areas", () => {
   it("turns a box into a device-pixel shape with 2 px of slack and its margins", () => {
@@ -140,19 +141,6 @@ describe("lifting", () => {
     expect(calls).toEqual([]);
     expect(lifting.lifted).toBe(false);
   });
-});
-
-const monitor = (name: string, label: string, primary: boolean, extra: Partial<MonitorInfo> = {}): MonitorInfo => ({
-  name,
-  label,
-  x: 0,
-  y: 0,
-  w: 1920,
-  h: 1080,
-  scale: 1,
-  work: [0, 0, 1920, 1032],
-  primary,
-  ...extra,
 });
 
 describe("what an overlay shows", () => {

@@ -14,9 +14,10 @@ import {
   refreshNote,
   staleAfter,
 } from "../src/views/sysmon/formats";
-import { cardBox, type WorkArea } from "../src/views/sysmon/geometry";
-import type { CardMonitor } from "../src/views/sysmon/monitors";
+import { cardBox } from "../src/views/sysmon/geometry";
 import type { Config } from "../src/shell/records";
+import type { Work } from "../src/views/dock/dockGeometry";
+import { monitor } from "./monitorFixture";
 
 const GB = 1024 ** 3;
 
@@ -82,32 +83,21 @@ describe("the sampling interval on the card", () => {
 });
 
 describe("card geometry", () => {
-  const work: WorkArea = [0, 0, 1920, 1032];
+  const work: Work = [0, 0, 1920, 1032];
   it.each([
     ["inside", work, 0, 300, { x: 100, y: 80 }, { x: 100, y: 80, width: 320, maxHeight: 1008 }],
     ["past the right and bottom", work, 0, 300, { x: 5000, y: 5000 }, { x: 1588, y: 720, width: 320, maxHeight: 1008 }],
     ["above the dock", work, 88, 300, { x: 0, y: 5000 }, { x: 12, y: 632, width: 320, maxHeight: 920 }],
-    ["unmeasured and taller than the area", [0, 0, 800, 400] as WorkArea, 0, 480, { x: 50, y: 50 }, { x: 50, y: 12, width: 320, maxHeight: 376 }],
-    ["in a narrow area", [100, 0, 150, 300] as WorkArea, 0, 200, { x: 400, y: 40 }, { x: 112, y: 40, width: 180, maxHeight: 276 }],
-    ["on a tiny area", [0, 0, 100, 100] as WorkArea, 0, 300, { x: -50, y: -50 }, { x: 12, y: 12, width: 180, maxHeight: 100 }],
+    ["unmeasured and taller than the area", [0, 0, 800, 400] as Work, 0, 480, { x: 50, y: 50 }, { x: 50, y: 12, width: 320, maxHeight: 376 }],
+    ["in a narrow area", [100, 0, 150, 300] as Work, 0, 200, { x: 400, y: 40 }, { x: 112, y: 40, width: 180, maxHeight: 276 }],
+    ["on a tiny area", [0, 0, 100, 100] as Work, 0, 300, { x: -50, y: -50 }, { x: 12, y: 12, width: 180, maxHeight: 100 }],
   ])("%s", (_name, area, reserve, measured, wanted, box) => {
     expect(cardBox(area, reserve, measured, wanted)).toEqual(box);
   });
 });
 
 describe("which overlay shows the card", () => {
-  const monitor = (name: string, label: string, primary: boolean, x: number): CardMonitor => ({
-    name,
-    label,
-    x,
-    y: 0,
-    w: 1920,
-    h: 1080,
-    scale: 1,
-    work: [0, 0, 1920, 1032],
-    primary,
-  });
-  const monitors = [monitor("\\\\.\\DISPLAY1", "overlay-0", true, 0), monitor("\\\\.\\DISPLAY2", "overlay-1", false, 1920)];
+  const monitors = [monitor("\\\\.\\DISPLAY1", "overlay-0", true), monitor("\\\\.\\DISPLAY2", "overlay-1", false, { x: 1920 })];
   const config = (on: boolean, widgetMonitor: string | null): Config =>
     ({
       theme: "dark",
@@ -130,8 +120,8 @@ describe("which overlay shows the card", () => {
 });
 
 describe("dragging the card", () => {
-  const own: CardMonitor = { name: "A", label: "overlay-0", x: 0, y: 0, w: 1920, h: 1080, scale: 1, work: [0, 0, 1920, 1032], primary: true };
-  const other: CardMonitor = { name: "B", label: "overlay-1", x: 1920, y: 0, w: 1280, h: 720, scale: 2, work: [0, 0, 640, 336], primary: false };
+  const own = monitor("A", "overlay-0", true);
+  const other = monitor("B", "overlay-1", false, { x: 1920, w: 1280, h: 720, scale: 2, work: [0, 0, 640, 336] });
   const start: DragStart = { pointerX: 1700, pointerY: 40, cardX: 1588, cardY: 24 };
   const size = { w: 320, h: 300 };
 

@@ -13,8 +13,13 @@ export function belongsHere(name: string, monitor: MonitorInfo | undefined, moni
   return monitor.primary && !monitors.some((m) => m.name === name);
 }
 
+// The monitor of that name; the primary one (else the first) when no monitor has that name any more.
+export function monitorNamed(monitors: readonly MonitorInfo[], name: string | null | undefined): MonitorInfo | undefined {
+  return monitors.find((m) => m.name === name) ?? monitors.find((m) => m.primary) ?? monitors[0];
+}
+
 export function dockMonitor(monitors: MonitorInfo[], settings: Settings | undefined): MonitorInfo | undefined {
-  return monitors.find((m) => m.name === settings?.dockMonitor) ?? monitors.find((m) => m.primary) ?? monitors[0];
+  return monitorNamed(monitors, settings?.dockMonitor);
 }
 
 export function workOf(monitor: MonitorInfo | undefined, windowW: number, windowH: number): Work {
@@ -86,6 +91,6 @@ export function screenToWindow(
 }
 
 // The monitor holding a physical screen point.
-export function monitorAt(monitors: MonitorInfo[], x: number, y: number): MonitorInfo | undefined {
+export function monitorAt(monitors: readonly MonitorInfo[], x: number, y: number): MonitorInfo | undefined {
   return monitors.find((m) => x >= m.x && x < m.x + m.w && y >= m.y && y < m.y + m.h);
 }

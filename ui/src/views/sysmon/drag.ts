@@ -1,7 +1,9 @@
 // The card's drag as a small state machine over pointer positions, so that what a release or a cancel does is
 // decided here and tested as a table; the component only carries the results out.
-import { placeInside, type WorkArea } from "./geometry";
-import { monitorAt, type CardMonitor } from "./monitors";
+import type { MonitorInfo } from "../../shell/records";
+import { monitorAt } from "../overlay/desk";
+import type { Ghost } from "../overlay/ghost";
+import { placeInside } from "./geometry";
 
 export const dragThreshold = 3;
 
@@ -12,19 +14,7 @@ export interface DragStart {
   cardY: number;
 }
 
-export interface Ghost {
-  label: string | null;
-  kind: "box";
-  x: number;
-  y: number;
-  w: number;
-  h: number;
-  title: string;
-  icon: string;
-}
-
 export const cardTitle = "系统任务状态";
-export const emptyGhost: Ghost = { label: null, kind: "box", x: 0, y: 0, w: 0, h: 0, title: "", icon: "" };
 
 export type DragOutcome =
   | { kind: "none" }
@@ -40,10 +30,10 @@ export function dragTarget(
   start: DragStart,
   x: number,
   y: number,
-  own: CardMonitor,
-  monitors: readonly CardMonitor[],
+  own: MonitorInfo,
+  monitors: readonly MonitorInfo[],
   size: { w: number; h: number },
-): { over: "own"; x: number; y: number } | { over: "other"; monitor: CardMonitor; ghost: Ghost } {
+): { over: "own"; x: number; y: number } | { over: "other"; monitor: MonitorInfo; ghost: Ghost } {
   const physicalX = own.x + x * own.scale;
   const physicalY = own.y + y * own.scale;
   const under = monitorAt(monitors, physicalX, physicalY);
@@ -53,7 +43,7 @@ export function dragTarget(
   // The card's top-left, carried over with the pointer's grab offset, on the other monitor's logical pixels.
   const localX = (physicalX - under.x) / under.scale - (start.pointerX - start.cardX);
   const localY = (physicalY - under.y) / under.scale - (start.pointerY - start.cardY);
-  const placed = placeInside(under.work as WorkArea, localX, localY, size.w, size.h);
+  const placed = placeInside(under.work, localX, localY, size.w, size.h);
   return {
     over: "other",
     monitor: under,

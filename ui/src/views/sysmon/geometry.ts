@@ -1,5 +1,5 @@
 // Where the status card sits on its monitor's work area, and where its ghost lands on another monitor.
-export type WorkArea = [x: number, y: number, w: number, h: number];
+import type { Work } from "../dock/dockGeometry";
 
 export interface CardBox {
   x: number;
@@ -11,16 +11,16 @@ export interface CardBox {
 export const unmeasuredHeight = 480;
 const margin = 12;
 
-export function cardWidth(work: WorkArea): number {
+export function cardWidth(work: Work): number {
   return Math.min(320, Math.max(180, work[2] - 24));
 }
 
-export function cardMaxHeight(work: WorkArea, dockReserve: number): number {
+export function cardMaxHeight(work: Work, dockReserve: number): number {
   return Math.max(100, work[3] - dockReserve - 24);
 }
 
 // The widget's stored position kept inside the work area; the left and top bounds win in a small area.
-export function cardBox(work: WorkArea, dockReserve: number, measuredHeight: number, wanted: { x: number; y: number }): CardBox {
+export function cardBox(work: Work, dockReserve: number, measuredHeight: number, wanted: { x: number; y: number }): CardBox {
   const [wx, wy, ww, wh] = work;
   const width = cardWidth(work);
   const maxHeight = cardMaxHeight(work, dockReserve);
@@ -31,7 +31,7 @@ export function cardBox(work: WorkArea, dockReserve: number, measuredHeight: num
 }
 
 // A box of w by h with its top-left at (x, y), kept inside a work area and snapped to whole pixels.
-export function placeInside(work: WorkArea, x: number, y: number, w: number, h: number): { x: number; y: number } {
+export function placeInside(work: Work, x: number, y: number, w: number, h: number): { x: number; y: number } {
   const [wx, wy, ww, wh] = work;
   return {
     x: Math.round(Math.max(wx, Math.min(wx + ww - Math.min(w, ww), x))),
