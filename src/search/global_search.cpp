@@ -59,9 +59,12 @@ std::string normalize_query(std::string_view query) { return core::to_lower(core
 
 std::vector<SearchHit> rank_apps(const std::vector<AppEntry>& apps, std::string_view query,
                                  const std::vector<std::string_view>& terms) {
+  // Paths are lower-cased only for a query that can look in them, never per keystroke otherwise.
+  const bool path_like = std::any_of(terms.begin(), terms.end(), is_path_like);
   std::vector<Scored<AppEntry>> matches;
   for (const auto& app : apps) {
-    if (const auto score = match_score(app.name_lc, core::to_lower(app.path), query, terms)) {
+    const std::string path = path_like ? core::to_lower(app.path) : std::string();
+    if (const auto score = match_score(app.name_lc, path, query, terms)) {
       matches.push_back({&app, *score});
     }
   }
