@@ -15,7 +15,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -103,18 +105,44 @@ std::size_t output_lines(const std::string& command) {
   return lines;
 }
 
+// Processor time (user and system) per run, beside the wall times: on a shared, loaded machine the wall ratio
+// mostly measures the scheduler, while processor time measures the work.
+double walk_processor_seconds = 0;
+double find_processor_seconds = 0;
+
+double own_processor_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// The processor time of this process's finished children, from the kernel's own record (in USER_HZ ticks,
+// 100 a second on Linux).
+double children_processor_seconds() {
+  std::ifstream stat_file("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));  // after the command name, which may hold spaces
+  std::string field;
+  double ticks = 0;
+  for (int index = 3; fields >> field && index <= 17; ++index) {
+    if (index >= 16) ticks += std::stod(field);  // cutime and cstime
+  }
+  return ticks / 100.0;
+}
+
 void BM_FolderIndexBuild(benchmark::State& state) {
   auto& files = tree().world.platform().files;
+  const double start = own_processor_seconds();
   for (auto _ : state) {
     auto folders = search::build_folder_list(seam_lister(files), {"C:\\"}, core::system_clock());
     if (folders.size() < 290'000) state.SkipWithError("the walk missed folders");
     benchmark::DoNotOptimize(folders);
   }
+  walk_processor_seconds = (own_processor_seconds() - start) / static_cast<double>(state.iterations());
 }
 
 void BM_FindFolders(benchmark::State& state) {
   const std::string command = "find " + quoted(tree().drive_folder) + " -type d";
+  const double start = own_processor_seconds() + children_processor_seconds();
   for (auto _ : state) benchmark::DoNotOptimize(output_lines(command));
+  find_processor_seconds =
+      (own_processor_seconds() + children_processor_seconds() - start) / static_cast<double>(state.iterations());
 }
 
 void BM_FdfindFolders(benchmark::State& state) {
@@ -192,6 +220,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto ratio = [&](const char* ours, const char* theirs) { return reporter.time(ours) / reporter.time(theirs); };
   std::printf("folder index build / find: %.2fx (goal <= 1.0x)\n", ratio("BM_FolderIndexBuild", "BM_FindFolders"));
+  std::printf("folder index build / find in processor time: %.2fx (%.2f s against %.2f s)\n",
+              walk_processor_seconds / find_processor_seconds, walk_processor_seconds, find_processor_seconds);
   std::printf("folder index build / fdfind: %.2fx (fdfind lists on every core)\n",
               ratio("BM_FolderIndexBuild", "BM_FdfindFolders"));
   const auto keystroke = keystroke_p95();

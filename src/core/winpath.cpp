@@ -14,8 +14,10 @@ bool is_drive_root(std::string_view path) { return path.size() == 3 && drive_let
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 std::string join(std::string_view folder, std::string_view name) {
-  std::string out(folder);
   while (!name.empty() && is_separator(name.front())) name.remove_prefix(1);
+  std::string out;
+  out.reserve(folder.size() + 1 + name.size());  // one allocation: walks join a path for every folder they find
+  out.append(folder);
   if (!out.empty() && !is_separator(out.back())) out.push_back('\\');
   out.append(name);
   return out;

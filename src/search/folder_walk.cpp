@@ -16,9 +16,10 @@ constexpr std::array<std::string_view, 18> skipped_names{
     "$winreagent",   "windowsapps", "packages",
 };
 
-// A folder waiting to be listed. Inside an installed-program tree only `levels_left` more levels are entered.
+// A folder waiting to be listed: the root or the found folder at `index` (its path is not copied). Inside an
+// installed-program tree only `levels_left` more levels are entered.
 struct QueuedFolder {
-  std::string path;
+  std::size_t index = 0;
   bool in_program_files = false;
   int levels_left = 0;
 };
@@ -54,19 +55,22 @@ std::vector<FolderEntry> build_folder_list(const FolderLister& list, const std::
   const core::SteadyTime start = clock.steady_now();
   std::vector<FolderEntry> found;
   std::vector<QueuedFolder> level;
-  for (const auto& root : roots) level.push_back({root});
+  for (std::size_t i = 0; i < roots.size(); ++i) level.push_back({i});
 
   for (int depth = 0; depth <= deepest_walk_level && !level.empty(); ++depth) {
+    // Fetched anew for every child: `found` grows, and may move, while a folder's children are added.
+    const auto path_of = [&](const QueuedFolder& folder) -> const std::string& {
+      return depth == 0 ? roots[folder.index] : found[folder.index].path;
+    };
     std::vector<QueuedFolder> next;
     for (const auto& folder : level) {
       if (stop.stop_requested()) return found;
-      if (auto entries = list(folder.path)) {
+      if (auto entries = list(path_of(folder))) {
         for (const auto& entry : *entries) {
           if (!is_walked_folder(entry)) continue;
           std::string lower = core::to_lower(entry.name);
           if (is_skipped_folder_name(lower)) continue;
-          std::string path = core::winpath::join(folder.path, entry.name);
-          QueuedFolder child{path};
+          QueuedFolder child{found.size()};
           bool queue = depth < deepest_walk_level;
           if (depth == 0 && is_program_files(lower)) {
             child.in_program_files = true;
@@ -76,9 +80,9 @@ std::vector<FolderEntry> build_folder_list(const FolderLister& list, const std::
             child.levels_left = folder.levels_left - 1;
             queue = queue && child.levels_left > 0;
           }
-          found.push_back({std::move(lower), std::move(path)});
+          found.push_back({std::move(lower), core::winpath::join(path_of(folder), entry.name)});
           if (found.size() >= folder_index_cap) return found;
-          if (queue) next.push_back(std::move(child));
+          if (queue) next.push_back(child);
         }
       }
       // Checked after every folder, listed or not, so that failing listings cannot outrun the budget.

@@ -21,6 +21,20 @@ struct Scored {
   int score;
 };
 
+// The first `limit` matches in the order `before` gives, ties kept in index order as a stable sort keeps them;
+// only the kept ones are fully sorted, so a short query matching much of the index stays cheap.
+template <typename Entry, typename Before>
+void keep_best(std::vector<Scored<Entry>>& matches, std::size_t limit, Before before) {
+  const auto order = [&](const Scored<Entry>& a, const Scored<Entry>& b) {
+    if (before(a, b)) return true;
+    if (before(b, a)) return false;
+    return a.entry < b.entry;  // entries lie in one vector, in index order
+  };
+  const std::size_t kept = std::min(matches.size(), limit);
+  std::partial_sort(matches.begin(), matches.begin() + static_cast<std::ptrdiff_t>(kept), matches.end(), order);
+  matches.resize(kept);
+}
+
 std::string hit_key(std::string_view target) { return std::string(hit_key_prefix) + core::to_lower(target); }
 
 SearchHit app_hit(const AppEntry& app) {
@@ -59,19 +73,22 @@ std::string normalize_query(std::string_view query) { return core::to_lower(core
 
 std::vector<SearchHit> rank_apps(const std::vector<AppEntry>& apps, std::string_view query,
                                  const std::vector<std::string_view>& terms) {
+  // Paths are lower-cased only for a query that can look in them, never per keystroke otherwise.
+  const bool path_like = std::any_of(terms.begin(), terms.end(), is_path_like);
   std::vector<Scored<AppEntry>> matches;
   for (const auto& app : apps) {
-    if (const auto score = match_score(app.name_lc, core::to_lower(app.path), query, terms)) {
+    const std::string path = path_like ? core::to_lower(app.path) : std::string();
+    if (const auto score = match_score(app.name_lc, path, query, terms)) {
       matches.push_back({&app, *score});
     }
   }
-  std::stable_sort(matches.begin(), matches.end(), [](const auto& a, const auto& b) {
+  keep_best(matches, app_hit_limit, [](const auto& a, const auto& b) {
     if (a.score != b.score) return a.score < b.score;
     if (a.entry->name.size() != b.entry->name.size()) return a.entry->name.size() < b.entry->name.size();
     return a.entry->name_lc < b.entry->name_lc;
   });
   std::vector<SearchHit> hits;
-  for (std::size_t i = 0; i < std::min(matches.size(), app_hit_limit); ++i) hits.push_back(app_hit(*matches[i].entry));
+  for (const auto& match : matches) hits.push_back(app_hit(*match.entry));
   return hits;
 }
 
@@ -83,14 +100,12 @@ std::vector<SearchHit> rank_folders(const std::vector<FolderEntry>& folders, std
     const std::string path = path_like ? core::to_lower(folder.path) : std::string();
     if (const auto score = match_score(folder.name, path, query, terms)) matches.push_back({&folder, *score});
   }
-  std::stable_sort(matches.begin(), matches.end(), [](const auto& a, const auto& b) {
+  keep_best(matches, folder_hit_limit, [](const auto& a, const auto& b) {
     if (a.score != b.score) return a.score < b.score;
     return a.entry->path.size() < b.entry->path.size();
   });
   std::vector<SearchHit> hits;
-  for (std::size_t i = 0; i < std::min(matches.size(), folder_hit_limit); ++i) {
-    hits.push_back(folder_hit(*matches[i].entry));
-  }
+  for (const auto& match : matches) hits.push_back(folder_hit(*match.entry));
   return hits;
 }
 

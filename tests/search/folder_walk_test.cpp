@@ -18,9 +18,15 @@ using testing::make_folders;
 using testing::SimWorld;
 namespace json = boost::json;
 
-std::vector<std::string> walk(SimWorld& world, const core::Clock& clock) {
+// The walk over either listing: the full one, or the names-and-kinds one the index is built with, which must
+// give the same hidden, system and link kinds.
+enum class Listing { full, names };
+
+std::vector<std::string> walk(SimWorld& world, const core::Clock& clock, Listing listing) {
   auto& platform = world.platform();
-  const FolderLister list = [&](std::string_view folder) { return platform.files.list(folder); };
+  const FolderLister list = [&](std::string_view folder) {
+    return listing == Listing::full ? platform.files.list(folder) : platform.files.list_names(folder);
+  };
   std::vector<std::string> paths;
   for (const auto& entry : build_folder_list(list, fixed_drive_roots(platform.drives.list()), clock)) {
     EXPECT_EQ(entry.name, core::to_lower(core::winpath::file_name(entry.path))) << entry.path;
@@ -56,43 +62,46 @@ TEST(FolderWalk, RecordsAndEntersOnlyOrdinaryFoldersSevenLevelsDeep) {
   std::filesystem::create_directories(drive_folder("z") + "/Host");
 
   core::ManualClock clock;
-  const auto paths = walk(world, clock);
-  const std::map<std::string, bool> expected{
-      {"C:\\Users\\me\\Documents", true},
-      {"C:\\Node_Modules", false},
-      {"C:\\Node_Modules\\pkg", false},
-      {"C:\\a\\b", true},
-      {"C:\\a\\b\\$Recycle.Bin", false},
-      {"C:\\a\\b\\$Recycle.Bin\\bin", false},
-      {"C:\\a\\b\\WINDOWS", false},
-      {"C:\\a\\b\\WINDOWS\\inner", false},
-      {"C:\\a\\.git", false},
-      {"C:\\a\\notes.txt", false},
-      {"C:\\Hidden", false},
-      {"C:\\Hidden\\inner", false},
-      {"C:\\Sys", false},
-      {"C:\\Sys\\inner", false},
-      {"C:\\Link", false},
-      {"C:\\Link\\me", false},
-      {"C:\\a\\b\\Loop", false},
-      {"C:\\a\\b\\Loop\\b", false},
-      {"C:\\Program Files\\Vendor\\App", true},
-      {"C:\\Program Files\\Vendor\\App\\bin", false},
-      {"C:\\Program Files (x86)\\Vendor\\App", true},
-      {"C:\\Program Files (x86)\\Vendor\\App\\bin", false},
-      {"D:\\Tools\\Program Files\\A\\B\\C", true},
-      {"E:\\Stick", false},
-      {"Z:\\Host", false},
-      {"C:\\d1\\d2\\d3\\d4\\d5\\d6\\d7", true},
-      {"C:\\d1\\d2\\d3\\d4\\d5\\d6\\d7\\d8", false},
-  };
-  for (const auto& [path, present] : expected) {
-    EXPECT_EQ(std::find(paths.begin(), paths.end(), path) != paths.end(), present) << path;
+  for (const auto listing : {Listing::full, Listing::names}) {
+    SCOPED_TRACE(listing == Listing::full ? "full listing" : "names listing");
+    const auto paths = walk(world, clock, listing);
+    const std::map<std::string, bool> expected{
+        {"C:\\Users\\me\\Documents", true},
+        {"C:\\Node_Modules", false},
+        {"C:\\Node_Modules\\pkg", false},
+        {"C:\\a\\b", true},
+        {"C:\\a\\b\\$Recycle.Bin", false},
+        {"C:\\a\\b\\$Recycle.Bin\\bin", false},
+        {"C:\\a\\b\\WINDOWS", false},
+        {"C:\\a\\b\\WINDOWS\\inner", false},
+        {"C:\\a\\.git", false},
+        {"C:\\a\\notes.txt", false},
+        {"C:\\Hidden", false},
+        {"C:\\Hidden\\inner", false},
+        {"C:\\Sys", false},
+        {"C:\\Sys\\inner", false},
+        {"C:\\Link", false},
+        {"C:\\Link\\me", false},
+        {"C:\\a\\b\\Loop", false},
+        {"C:\\a\\b\\Loop\\b", false},
+        {"C:\\Program Files\\Vendor\\App", true},
+        {"C:\\Program Files\\Vendor\\App\\bin", false},
+        {"C:\\Program Files (x86)\\Vendor\\App", true},
+        {"C:\\Program Files (x86)\\Vendor\\App\\bin", false},
+        {"D:\\Tools\\Program Files\\A\\B\\C", true},
+        {"E:\\Stick", false},
+        {"Z:\\Host", false},
+        {"C:\\d1\\d2\\d3\\d4\\d5\\d6\\d7", true},
+        {"C:\\d1\\d2\\d3\\d4\\d5\\d6\\d7\\d8", false},
+    };
+    for (const auto& [path, present] : expected) {
+      EXPECT_EQ(std::find(paths.begin(), paths.end(), path) != paths.end(), present) << path;
+    }
+    // Breadth first over all drives: each level before the next, and within a level the drives in letter order.
+    EXPECT_TRUE(std::is_sorted(paths.begin(), paths.end(), [](const auto& a, const auto& b) {
+      return depth_of(a) != depth_of(b) ? depth_of(a) < depth_of(b) : a.front() < b.front();
+    }));
   }
-  // Breadth first over all drives: each level before the next, and within a level the drives in letter order.
-  EXPECT_TRUE(std::is_sorted(paths.begin(), paths.end(), [](const auto& a, const auto& b) {
-    return depth_of(a) != depth_of(b) ? depth_of(a) < depth_of(b) : a.front() < b.front();
-  }));
 }
 
 TEST(FolderWalk, WalksNothingWithoutAFixedDrive) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -72,8 +73,9 @@ std::string stored_windows_name(const ResolvedPath& path) {
 
 }  // namespace
 
-std::shared_ptr<const DriveTable> SimFiles::drive_table() {
-  auto state = m_world->state();
+std::shared_ptr<const DriveTable> SimFiles::drive_table() { return drive_table(m_world->state()); }
+
+std::shared_ptr<const DriveTable> SimFiles::drive_table(std::shared_ptr<const boost::json::object> state) {
   std::lock_guard guard(m_drives_lock);
   if (state != m_drives_state) {
     m_drives = std::make_shared<const DriveTable>(*state, m_world->root());
@@ -102,10 +104,10 @@ core::Result<std::vector<FileInfo>> SimFiles::list_names(std::string_view folder
   const auto state = m_world->state();
   // Most folders of a walk are named exactly as stored and lie on no link: the kernel checks that in one call.
   if (const auto letter = core::winpath::drive_letter(folder)) {
-    const auto table = drive_table();
+    const auto table = drive_table(state);
     if (const Drive* drive = table->find(*letter)) {
       if (const int fd = open_exact_folder(drive_folder_handle(drive->folder), folder); fd >= 0) {
-        return read_folder(fd, core::winpath::trim_trailing_separators(folder), *state, Detail::names);
+        return read_folder(fd, folder, *state, Detail::names);
       }
     }
   }
@@ -129,12 +131,12 @@ SimFiles::~SimFiles() {
   for (const auto& [folder, fd] : m_drive_folders) ::close(fd);
 }
 
-core::Result<std::vector<FileInfo>> SimFiles::read_folder(int fd, const std::string& folder_windows,
+core::Result<std::vector<FileInfo>> SimFiles::read_folder(int fd, std::string_view folder_windows,
                                                           const json::object& state, Detail detail) {
   // Attributes stored for entries of this folder, by lower-cased name.
   std::unordered_map<std::string, std::uint32_t> stored;
   if (const auto* attributes = json_object(state, "attributes"); attributes != nullptr && !attributes->empty()) {
-    const std::string folder_id = path_id(folder_windows);
+    const std::string folder_id = path_id(core::winpath::trim_trailing_separators(folder_windows));
     for (const auto& [key, value] : *attributes) {
       const std::string_view key_text = key;
       if (core::winpath::parent(key_text) == folder_id) {
@@ -145,11 +147,11 @@ core::Result<std::vector<FileInfo>> SimFiles::read_folder(int fd, const std::str
 
   // The directory stream read straight, without the C library's stream and the calls it adds per folder.
   std::vector<FileInfo> entries;
-  constexpr std::size_t buffer_size = 32768;
-  const auto buffer = std::make_unique_for_overwrite<char[]>(buffer_size);  // filled by the kernel, never cleared
+  // On the stack, filled by the kernel and never cleared: a walk lists hundreds of thousands of folders.
+  alignas(dirent64) std::array<char, 32768> buffer;
   struct stat info {};
   for (;;) {
-    const ssize_t got = ::getdents64(fd, buffer.get(), buffer_size);
+    const ssize_t got = ::getdents64(fd, buffer.data(), buffer.size());
     if (got < 0) {
       const auto error = last_host_error();
       ::close(fd);
@@ -157,7 +159,7 @@ core::Result<std::vector<FileInfo>> SimFiles::read_folder(int fd, const std::str
     }
     if (got == 0) break;
     for (ssize_t at = 0; at < got;) {
-      const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + at);
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer.data() + at);
       at += entry->d_reclen;
       const char* name = entry->d_name;
       if ((name[0] == '.' && name[1] == '\0') || (name[0] == '.' && name[1] == '.' && name[2] == '\0')) continue;

@@ -45,11 +45,12 @@ class SimFiles final : public Files {
   core::Result<ResolvedPath> host_path(std::string_view path, FollowLinks follow, Presence presence);
   // The drive table of the current state, rebuilt only when the state changed.
   std::shared_ptr<const DriveTable> drive_table();
+  std::shared_ptr<const DriveTable> drive_table(std::shared_ptr<const boost::json::object> state);
 
  private:
   enum class Detail { full, names };
   // Lists the open folder (the descriptor is taken over), adding the attributes the world stores for it.
-  core::Result<std::vector<FileInfo>> read_folder(int fd, const std::string& folder_windows,
+  core::Result<std::vector<FileInfo>> read_folder(int fd, std::string_view folder_windows,
                                                   const boost::json::object& state, Detail detail);
   // A descriptor of the drive's host folder to open names beneath, kept while the service lives.
   int drive_folder_handle(const std::string& drive_folder);

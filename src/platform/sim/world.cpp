@@ -114,17 +114,18 @@ core::Result<void> World::prepare() {
   return core::ok();
 }
 
+World::World(std::filesystem::path root) : m_root(std::move(root)), m_state_path((m_root / state_name).string()) {}
+
 std::shared_ptr<const json::object> World::state() {
-  const auto path = m_root / state_name;
   struct stat info {};
   std::lock_guard guard(m_cache_lock);
-  if (::stat(path.c_str(), &info) == 0) {
+  if (::stat(m_state_path.c_str(), &info) == 0) {
     const std::uint64_t stamp[3] = {static_cast<std::uint64_t>(info.st_ino),
                                     static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000ull +
                                         static_cast<std::uint64_t>(info.st_mtim.tv_nsec),
                                     static_cast<std::uint64_t>(info.st_size)};
     if (m_cached && std::equal(stamp, stamp + 3, m_cached_stamp)) return m_cached;
-    if (auto read = read_state_file(path)) {
+    if (auto read = read_state_file(m_state_path)) {
       m_cached = std::make_shared<const json::object>(std::move(*read));
       std::copy(stamp, stamp + 3, m_cached_stamp);
       return m_cached;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/result.hpp"
@@ -35,10 +36,11 @@ class World {
   std::optional<core::Error> injected_failure(std::string_view operation);
 
  private:
-  explicit World(std::filesystem::path root) : m_root(std::move(root)) {}
+  explicit World(std::filesystem::path root);
   core::Result<void> prepare();
 
   std::filesystem::path m_root;
+  std::string m_state_path;  // made once: state() is asked for on every listing of a walk
   std::mutex m_cache_lock;
   std::shared_ptr<const boost::json::object> m_cached;
   std::uint64_t m_cached_stamp[3] = {0, 0, 0};
