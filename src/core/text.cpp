@@ -170,6 +170,17 @@ std::string to_lower(std::string_view text) {
   return utf16_to_utf8(unicode::to_lower_full(utf8_to_utf16(text)));
 }
 
+std::string to_upper(std::string_view text) {
+  if (is_ascii(text)) {
+    std::string out(text);
+    for (char& c : out) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+  }
+  return utf16_to_utf8(unicode::to_upper_full(utf8_to_utf16(text)));
+}
+
 std::string_view trim(std::string_view text) {
   // Invalid bytes count as content; a white-space character is always a whole valid sequence.
   std::size_t begin = text.size();

@@ -63,7 +63,8 @@ class RunningApp {
   }
 
   // Calls a command as the page of `label` and returns the reply message.
-  boost::json::object invoke(const std::string& label, const std::string& command) {
+  boost::json::object invoke(const std::string& label, const std::string& command,
+                             const boost::json::object& args = {}) {
     namespace websocket = boost::beast::websocket;
     boost::asio::io_context io;
     websocket::stream<boost::beast::tcp_stream> socket(io);
@@ -71,8 +72,8 @@ class RunningApp {
     socket.set_option(websocket::stream_base::decorator(
         [origin = "http://" + host()](websocket::request_type& request) { request.set("Origin", origin); }));
     socket.handshake(host(), "/bridge?label=" + label + "&token=" + m_token);
-    socket.write(boost::asio::buffer(
-        boost::json::serialize(boost::json::object{{"kind", "invoke"}, {"id", 1}, {"command", command}})));
+    socket.write(boost::asio::buffer(boost::json::serialize(
+        boost::json::object{{"kind", "invoke"}, {"id", 1}, {"command", command}, {"args", args}})));
     while (true) {
       boost::beast::flat_buffer buffer;
       socket.read(buffer);
@@ -82,6 +83,8 @@ class RunningApp {
   }
 
   void terminate() { std::system(("kill -TERM " + read_text_file(m_pid_file)).c_str()); }
+  // Ends the program at once, as a crash or the task manager would: no shutdown runs.
+  void kill_now() { std::system(("kill -KILL " + read_text_file(m_pid_file)).c_str()); }
 
   const std::string& output() const { return m_output; }
   unsigned short port() const { return m_port; }

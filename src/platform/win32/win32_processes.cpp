@@ -6,6 +6,7 @@
 
 #include "platform/types.hpp"
 #include "platform/win32/child_process.hpp"
+#include "platform/win32/command_line.hpp"
 #include "platform/win32/handle.hpp"
 #include "platform/win32/wide.hpp"
 
@@ -22,6 +23,21 @@ class Win32ProcessWatch final : public ProcessWatch {
 
  private:
   Handle m_process;
+};
+
+class Win32DetachedProcess final : public DetachedProcess {
+ public:
+  Win32DetachedProcess(Handle process, std::uint32_t id) : m_process(std::move(process)), m_id(id) {}
+  std::uint32_t id() const override { return m_id; }
+  core::Result<bool> has_ended() override {
+    const DWORD wait = ::WaitForSingleObject(m_process.get(), 0);
+    if (wait == WAIT_FAILED) return last_error("cannot ask whether the process ended");
+    return wait == WAIT_OBJECT_0;
+  }
+
+ private:
+  Handle m_process;
+  std::uint32_t m_id;
 };
 
 // The mutex exists while any process holds a handle to it; its existence is the lock.
@@ -53,6 +69,27 @@ std::uint32_t Win32Processes::own_process_id() { return ::GetCurrentProcessId();
 
 core::Result<std::unique_ptr<ChildProcess>> Win32Processes::spawn_self(const std::vector<std::string>& args) {
   return start_child(m_self_executable.empty() ? module_path() : m_self_executable, args);
+}
+
+core::Result<std::unique_ptr<DetachedProcess>> Win32Processes::start_detached_self(
+    const std::vector<std::string>& args) {
+  const std::string program = m_self_executable.empty() ? module_path() : m_self_executable;
+  const std::wstring executable = wide_path(program);
+  std::vector<std::wstring> wide_args;
+  for (const auto& arg : args) wide_args.push_back(wide(arg));
+  std::wstring line = command_line(executable, wide_args);
+  // No handle is inherited and no standard handle passed: the child has none of ours to hold open.
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!::CreateProcessW(executable.c_str(), line.data(), nullptr, nullptr, FALSE,
+                        CREATE_NO_WINDOW | CREATE_NEW_PROCESS_GROUP | CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr,
+                        &startup, &started)) {
+    return last_error("cannot start " + program);
+  }
+  ::CloseHandle(started.hThread);
+  return std::unique_ptr<DetachedProcess>(
+      std::make_unique<Win32DetachedProcess>(Handle(started.hProcess), started.dwProcessId));
 }
 
 core::Result<std::unique_ptr<ProcessWatch>> Win32Processes::open_process(std::uint32_t id) {
