@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <random>
+#include <iostream>
 #include <set>
 
 #include "config/records.hpp"
@@ -37,7 +38,8 @@ class SpaceGuardProcess : public ::testing::Test {
     sim.edit([](boost::json::object& state) {
       state["drives"] = boost::json::parse(R"([
         {"letter": "C", "folder": "drives/c", "kind": "fixed", "label": "Windows"},
-        {"letter": "D", "folder": "drives/d", "kind": "fixed", "label": "Data"}])");
+        {"letter": "D", "folder": "drives/d", "kind": "fixed", "label": "Data"},
+        {"letter": "Z", "folder": "/", "kind": "other", "label": ""}])");
       state["wallpaper"] = "C:\\Pictures\\home.png";
     });
     sim.put("C:\\Pictures\\home.png", "home");
@@ -89,10 +91,16 @@ TEST_F(SpaceGuardProcess, KilledDuringSwitchesTheGuardPutsTheDesktopBack) {
   const std::set<std::string> files_before = space_files();
   const std::set<std::string> allowed{system_desktop, "D:\\A", "D:\\B"};
   std::mt19937 random(4103);
+  int redirected_at_kill = 0;
   for (int round = 0; round <= rounds; ++round) {
-    RunningApp app(sim.root(), data, scratch);
-    app.post_control("/shell/tray/menu?id=settings");
-    app.wait_for_line("orivane: page settings ");
+    const TempFolder output;  // each start's own address lines
+    RunningApp app(sim.root(), data, output);
+    try {
+      app.post_control("/shell/tray/menu?id=settings");
+      app.wait_for_line("orivane: page settings ");
+    } catch (const std::exception& failure) {
+      FAIL() << "round " << round << ": " << failure.what() << "\n" << app.output();
+    }
     EXPECT_TRUE(allowed.contains(desktop())) << "round " << round << ": " << desktop();
     if (round == rounds) {
       app.terminate();
@@ -116,9 +124,15 @@ TEST_F(SpaceGuardProcess, KilledDuringSwitchesTheGuardPutsTheDesktopBack) {
     stop = true;
     app.kill_now();
     switcher.join();
+    if (journal_exists()) ++redirected_at_kill;
     EXPECT_TRUE(wait_for_guard()) << "round " << round << ": " << desktop() << " " << wallpaper();
   }
   EXPECT_EQ(space_files(), files_before);
+  // The kills must have caught the program with the Desktop moved, or the guard was never tested.
+  if (rounds >= 20) {
+    EXPECT_GT(redirected_at_kill, 0);
+  }
+  std::cout << "killed with the Desktop moved in " << redirected_at_kill << " of " << rounds << " rounds\n";
 }
 
 }  // namespace
