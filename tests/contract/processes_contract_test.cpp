@@ -41,6 +41,10 @@ TEST(ProcessesContract, ChildTalksInLinesAndReportsItsExitCode) {
 TEST(ProcessesContract, DetachedChildRunsApartAndReportsItsEnd) {
   ContractWorld world;
   auto& files = world.platform().files;
+  const auto text_of = [&files](const std::string& path) {
+    auto read = files.read_file(path);
+    return read ? *read : std::string();
+  };
   const std::string first = world.in_scratch("first.txt");
   auto child = world.platform().processes.start_detached_self({"detached", first});
   ASSERT_TRUE(child) << child.error().message;
@@ -53,17 +57,17 @@ TEST(ProcessesContract, DetachedChildRunsApartAndReportsItsEnd) {
     if (!ended) std::this_thread::sleep_for(25ms);
   }
   EXPECT_TRUE(ended);
-  EXPECT_EQ(files.read_file(first).value_or(""), "input:none\ndone");
+  EXPECT_EQ(text_of(first), "input:none\ndone");
 
   const std::string second = world.in_scratch("second.txt");
   {
     auto dropped = world.platform().processes.start_detached_self({"detached", second});
     ASSERT_TRUE(dropped) << dropped.error().message;
   }
-  for (int i = 0; i < 400 && files.read_file(second).value_or("").find("done") == std::string::npos; ++i) {
+  for (int i = 0; i < 400 && text_of(second).find("done") == std::string::npos; ++i) {
     std::this_thread::sleep_for(25ms);
   }
-  EXPECT_EQ(files.read_file(second).value_or(""), "input:none\ndone");
+  EXPECT_EQ(text_of(second), "input:none\ndone");
 }
 
 TEST(ProcessesContract, ReadLineTimesOut) {
