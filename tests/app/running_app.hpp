@@ -25,7 +25,8 @@ class RunningApp {
       : m_out(scratch / "out"), m_pid_file(scratch / "pid") {
     const std::string command = "ORIVANE_SIM_ROOT=" + shell_quoted(world.string()) +
                                 " ORIVANE_DATA_DIR=" + shell_quoted(data.string()) + " " + shell_quoted(ORIVANE_EXE) +
-                                " </dev/null >" + shell_quoted(m_out.string()) + " 2>/dev/null & echo $! >" +
+                                " </dev/null >" + shell_quoted(m_out.string()) + " 2>" + shell_quoted((scratch / "err").string()) +
+                                " & echo $! >" +
                                 shell_quoted(m_pid_file.string());
     std::system(command.c_str());
     const std::smatch control =

@@ -16,6 +16,15 @@ TEST(Text, LowerCasesFullUnicodeAndTrimsWhiteSpace) {
   EXPECT_EQ(trim("   "), "");
 }
 
+TEST(Text, UpperCasesFullUnicode) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"d:\\work", "D:\\WORK"}, {"straße", "STRASSE"},  // one character becomes two
+      {"ﬁle", "FILE"},                                  // a ligature expands
+      {"äöü é", "ÄÖÜ É"},       {"桌面", "桌面"},      {"a\xff", "A\xef\xbf\xbd"},
+  };
+  for (const auto& [text, upper] : cases) EXPECT_EQ(to_upper(text), upper) << text;
+}
+
 TEST(Text, ConvertsUtf16BothWays) {
   EXPECT_EQ(utf8_to_utf16("a😀"), u"a😀");
   EXPECT_EQ(utf16_to_utf8(u"a😀"), "a😀");
