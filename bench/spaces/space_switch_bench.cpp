@@ -1,6 +1,8 @@
 // One switch between two spaces of 2,000 desktop entries each (the Desktop folder redirected, the wallpaper
-// changed, the desktop refreshed and the state broadcast) against the desktop refresh alone of the same
-// entries. The counter `ratio` is switch time / refresh time; the goal is at most 2.
+// changed, the journal written, the desktop refreshed and the state broadcast) against the desktop refresh
+// alone of the same entries. The scan cache keeps only the entries of the last scan, so a switch always
+// reads its space afresh; the refresh it is measured against starts from the same cold cache. The counter
+// `ratio` is switch time / refresh time; the goal is at most 2.
 
 #include <benchmark/benchmark.h>
 
@@ -83,15 +85,38 @@ void BM_SwitchOverRefresh(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = Clock::now();
     if (!space_switch::activate_space(switching, to_a ? "a" : "b")) state.SkipWithError("switch failed");
+    app.main.with([](app::MainState& main) {
+      main.scan_cache.clear();
+      main.items.clear();
+    });
     const auto middle = Clock::now();
     app::refresh_desktop(refreshing);
     switch_time += middle - start;
     refresh_time += Clock::now() - middle;
     to_a = !to_a;
   }
-  (void)space_switch::activate_space(switching, "system");
+  // Where a switch's time goes beyond the refresh: Windows following the space, and the broadcast.
+  Clock::duration apply_time{};
+  Clock::duration broadcast_time{};
+  for (int i = 0; i < 10; ++i) {
+    app.main.with([&](app::MainState& main) { main.config.active_space = i % 2 ? "a" : "b"; });
+    const auto start = Clock::now();
+    (void)space_switch::apply_space(switching);
+    const auto middle = Clock::now();
+    switching.broadcast_state();
+    apply_time += middle - start;
+    broadcast_time += Clock::now() - middle;
+  }
+  const auto per_switch_ms = [&](Clock::duration total) {
+    return std::chrono::duration<double, std::milli>(total).count() / 10;
+  };
+  state.counters["apply_ms"] = per_switch_ms(apply_time);
+  state.counters["broadcast_ms"] = per_switch_ms(broadcast_time);
+  state.counters["refresh_ms"] =
+      std::chrono::duration<double, std::milli>(refresh_time).count() / static_cast<double>(state.iterations());
   state.counters["ratio"] = std::chrono::duration<double>(switch_time) / std::chrono::duration<double>(refresh_time);
   state.counters["items"] = static_cast<double>(app.main.copy().items.size());
+  (void)space_switch::activate_space(switching, "system");
 }
 BENCHMARK(BM_SwitchOverRefresh)->Unit(benchmark::kMillisecond)->Iterations(10);
 
