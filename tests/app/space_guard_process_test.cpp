@@ -31,7 +31,9 @@ config::Space space(std::string id, std::string path, std::optional<std::string>
   return out;
 }
 
-class SpaceGuardProcess : public ::testing::Test {
+// Four runs of 25 rounds each (100 in all), each on a world of its own, so that they fit a test's time limit
+// and may run side by side.
+class SpaceGuardProcess : public ::testing::TestWithParam<unsigned> {
  protected:
   SpaceGuardProcess() {
     ::setenv("ORIVANE_TEST_SPACES", "1", 1);
@@ -86,11 +88,11 @@ class SpaceGuardProcess : public ::testing::Test {
 // However the program is killed in the middle of switching, the guard puts the real Desktop and wallpaper
 // back, the next start finds the Desktop at the system folder or a space's folder, and its quit leaves no
 // journal; no file of any space is lost.
-TEST_F(SpaceGuardProcess, KilledDuringSwitchesTheGuardPutsTheDesktopBack) {
-  const int rounds = std::getenv("ORIVANE_GUARD_ROUNDS") ? std::atoi(std::getenv("ORIVANE_GUARD_ROUNDS")) : 100;
+TEST_P(SpaceGuardProcess, KilledDuringSwitchesTheGuardPutsTheDesktopBack) {
+  const int rounds = std::getenv("ORIVANE_GUARD_ROUNDS") ? std::atoi(std::getenv("ORIVANE_GUARD_ROUNDS")) : 25;
   const std::set<std::string> files_before = space_files();
   const std::set<std::string> allowed{system_desktop, "D:\\A", "D:\\B"};
-  std::mt19937 random(4103);
+  std::mt19937 random(4103 + GetParam());
   int redirected_at_kill = 0;
   int left_to_next_start = 0;
   for (int round = 0; round <= rounds; ++round) {
@@ -138,7 +140,7 @@ TEST_F(SpaceGuardProcess, KilledDuringSwitchesTheGuardPutsTheDesktopBack) {
   }
   EXPECT_EQ(space_files(), files_before);
   // The kills must have caught the program with the Desktop moved, or the guard was never tested.
-  if (rounds >= 20) {
+  if (rounds >= 10) {
     EXPECT_GT(redirected_at_kill, 0);
   }
   EXPECT_LT(left_to_next_start * 4, std::max(redirected_at_kill, 1)) << "the guard missed too often";
@@ -146,6 +148,8 @@ TEST_F(SpaceGuardProcess, KilledDuringSwitchesTheGuardPutsTheDesktopBack) {
             << " rounds; the guard put it back in " << redirected_at_kill - left_to_next_start
             << ", the next start in the others\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, SpaceGuardProcess, ::testing::Values(0u, 1u, 2u, 3u));
 
 }  // namespace
 }  // namespace orivane

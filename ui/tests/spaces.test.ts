@@ -9,7 +9,8 @@ import {
   fileNameOf,
   folderWarnings,
   paletteColour,
-  pickerRect,
+  pickerHeight,
+  pickerPlace,
   sizeText,
 } from "../src/views/spaces/spaceRules";
 
@@ -59,9 +60,11 @@ describe("space views' rules", () => {
   ])("warns about %s (sync %s)", (folder, sync, warnings) => expect(folderWarnings(folder, sync)).toEqual(warnings));
 
   it("places the picker above the capsule inside the work area", () => {
-    expect(pickerRect([0, 0, 1920, 1032], 980, 400, 2, 1)).toEqual({ x: 388, y: 980 - 12 - 252, w: 300, h: 252 });
-    expect(pickerRect([0, 0, 1920, 1032], 980, 0, 1, 0).x).toBe(12);
-    expect(pickerRect([0, 0, 1920, 1032], 980, 1900, 1, 0).x).toBe(1920 - 12 - 300);
+    expect(pickerHeight(2, 1)).toBe(252);
+    expect(pickerHeight(1, 0)).toBe(148);
+    expect(pickerPlace([0, 0, 1920, 1032], 980, 400)).toEqual({ x: 388, bottom: 968 });
+    expect(pickerPlace([0, 0, 1920, 1032], 980, 0).x).toBe(12);
+    expect(pickerPlace([0, 0, 1920, 1032], 980, 1900).x).toBe(1920 - 12 - 300);
   });
 
   it("keeps the editor inside a small work area", () => {

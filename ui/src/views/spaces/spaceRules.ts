@@ -42,13 +42,17 @@ export function usedFraction(drive: DriveInfo): number {
   return drive.total > 0 ? Math.min(1, Math.max(0, (drive.total - drive.free) / drive.total)) : 0;
 }
 
-// The picker above the capsule: 300 wide, 46 + 58 per space (+ 10 + 36 per free drive) + 44 high.
-export function pickerRect(work: Work, barTop: number, capsuleLeft: number, spaces: number, freeDrives: number): Rect {
+export const pickerWidth = 300;
+
+// The picker's height: 46 + 58 per space (+ 10 + 36 per drive without a space) + 44.
+export function pickerHeight(spaces: number, freeDrives: number): number {
+  return 46 + 58 * spaces + (freeDrives > 0 ? 10 + 36 * freeDrives : 0) + 44;
+}
+
+// The picker's left edge (the capsule's minus 12, 12 inside the work area) and bottom edge (12 above the dock).
+export function pickerPlace(work: Work, barTop: number, capsuleLeft: number): { x: number; bottom: number } {
   const [wx, , ww] = work;
-  const w = 300;
-  const h = 46 + 58 * spaces + (freeDrives > 0 ? 10 + 36 * freeDrives : 0) + 44;
-  const x = clampRange(capsuleLeft - 12, wx + 12, wx + ww - 12 - w);
-  return { x, y: barTop - 12 - h, w, h };
+  return { x: clampRange(capsuleLeft - 12, wx + 12, wx + ww - 12 - pickerWidth), bottom: barTop - 12 };
 }
 
 // The editor: at most 380 by 420, its left edge at the picker's, its bottom 14 above the dock.
