@@ -6,7 +6,6 @@
 
 #include "platform/types.hpp"
 #include "platform/win32/child_process.hpp"
-#include "platform/win32/command_line.hpp"
 #include "platform/win32/handle.hpp"
 #include "platform/win32/wide.hpp"
 
@@ -73,23 +72,10 @@ core::Result<std::unique_ptr<ChildProcess>> Win32Processes::spawn_self(const std
 
 core::Result<std::unique_ptr<DetachedProcess>> Win32Processes::start_detached_self(
     const std::vector<std::string>& args) {
-  const std::string program = m_self_executable.empty() ? module_path() : m_self_executable;
-  const std::wstring executable = wide_path(program);
-  std::vector<std::wstring> wide_args;
-  for (const auto& arg : args) wide_args.push_back(wide(arg));
-  std::wstring line = command_line(executable, wide_args);
-  // No handle is inherited and no standard handle passed: the child has none of ours to hold open.
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION started{};
-  if (!::CreateProcessW(executable.c_str(), line.data(), nullptr, nullptr, FALSE,
-                        CREATE_NO_WINDOW | CREATE_NEW_PROCESS_GROUP | CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr,
-                        &startup, &started)) {
-    return last_error("cannot start " + program);
-  }
-  ::CloseHandle(started.hThread);
+  auto started = start_detached(m_self_executable.empty() ? module_path() : m_self_executable, args);
+  if (!started) return started.error();
   return std::unique_ptr<DetachedProcess>(
-      std::make_unique<Win32DetachedProcess>(Handle(started.hProcess), started.dwProcessId));
+      std::make_unique<Win32DetachedProcess>(std::move(started->first), started->second));
 }
 
 core::Result<std::unique_ptr<ProcessWatch>> Win32Processes::open_process(std::uint32_t id) {
