@@ -8,6 +8,7 @@
 #include <atomic>
 #include <boost/json/value.hpp>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,7 @@
 #include "scanner/desktop_item.hpp"
 #include "scanner/icon_request.hpp"
 #include "scanner/monitor_info.hpp"
+#include "spaces/journal.hpp"
 
 namespace orivane::app {
 
@@ -99,7 +101,11 @@ struct AppState {
   Guarded<std::map<std::string, std::uint64_t>> pointer_watches;  // generation per window label
   Guarded<std::optional<boost::json::value>> collection_payload;  // never looked into
   Guarded<std::optional<TaskbarGuard>> taskbar_guard;             // held after its "READY"; empty in most test starts
-  Guarded<std::unique_ptr<platform::ChildProcess>> desktop_guard;
+  // The spaces recovery journal: what a space changed in Windows and must be put back (see spaces/journal.hpp).
+  Guarded<spaces::Journal> space_recovery;
+  Guarded<std::unique_ptr<platform::DetachedProcess>> desktop_guard;  // the running desktop guard, if any
+  // Points the desktop folder watcher at a list of folders; set once the watcher runs.
+  Guarded<std::function<void(const std::vector<std::string>&)>> desktop_watcher;
   // The native window of each page label that has one (overlays, collection, ball), for regions, owner, styles
   // and z-order.
   Guarded<std::map<std::string, platform::WindowHandle, std::less<>>> native_windows;

@@ -39,3 +39,14 @@ std::vector<std::string> desktop_watch_folders(const Desktop& desktop) {
 }
 
 }  // namespace orivane::app
+
+namespace orivane::app {
+
+void refresh_desktop_watcher(const Desktop& desktop) {
+  const std::vector<std::string> folders = desktop_watch_folders(desktop);
+  desktop.state.desktop_watcher.with([&](const auto& watch) {
+    if (watch) watch(folders);
+  });
+}
+
+}  // namespace orivane::app

@@ -18,4 +18,7 @@ void refresh_desktop_now(const Desktop& desktop);
 // The folders the watcher follows, read under the main lock.
 std::vector<std::string> desktop_watch_folders(const Desktop& desktop);
 
+// Points the folder watcher at the active space's folders (nothing before the watcher runs).
+void refresh_desktop_watcher(const Desktop& desktop);
+
 }  // namespace orivane::app

@@ -22,6 +22,9 @@ std::optional<std::string> utf16_to_utf8_strict(std::u16string_view text);  // n
 // Full Unicode lower case (root locale, so "İ" becomes "i̇"); invalid input is sanitised first.
 std::string to_lower(std::string_view text);
 
+// Full Unicode upper case (root locale, so "ß" becomes "SS"); invalid input is sanitised first.
+std::string to_upper(std::string_view text);
+
 // Removes leading and trailing characters with the Unicode White_Space property.
 std::string_view trim(std::string_view text);
 // The pieces between runs of White_Space characters; no empty pieces.

@@ -2,8 +2,9 @@
 
 #include "platform/platform.hpp"
 #include "shellmenu/host_process.hpp"
+#include "spaces/desktop_guard.hpp"
 
-// Until the taskbar, input-hook and spaces subsystems provide these helpers, each ends the way
+// Until the taskbar and input-hook subsystems provide their helpers, each ends the way
 // it ends when its work cannot be done.
 
 namespace orivane::lib {
@@ -14,7 +15,11 @@ core::Result<void> run_taskbar_guard(const TaskbarGuardMode&) {
 
 int run_hook_relay(const HookRelayMode&) { return 1; }
 
-int run_desktop_guard(const DesktopGuardMode&) { return 1; }
+int run_desktop_guard(const DesktopGuardMode& mode) {
+  auto platform = platform::make_platform();
+  if (!platform) return 1;
+  return spaces::run_desktop_guard(**platform, mode.parent_id, (*platform)->files.from_outside(mode.data_dir));
+}
 
 int run_shell_menu_host(const ShellMenuHostMode& mode) {
   // Without a platform there are no menus to serve; the parent sees the end and reports it.

@@ -24,6 +24,8 @@
 #include "overlay/watchdog.hpp"
 #include "pins/pin_icons.hpp"
 #include "scanner/watcher.hpp"
+#include "space_switch/startup_recovery.hpp"
+#include "spaces/journal.hpp"
 #include "sysmon/sysmon_thread.hpp"
 #include "win/data_dir.hpp"
 #include "win/known_folder.hpp"
@@ -34,7 +36,7 @@ namespace orivane::lib {
 class Workers {
  public:
   Workers(const app::Desktop& desktop, core::NamedThread icons)
-      : m_timers(desktop.state.timers),
+      : m_state(desktop.state),
         m_icons(std::move(icons)),
         m_autosave(config::AutosaveTarget{desktop.platform.files, desktop.state.data_dir, desktop.state.dirty,
                                           desktop.state.shutting_down,
@@ -46,29 +48,28 @@ class Workers {
             desktop.platform.watch, [desktop] { app::refresh_desktop_now(desktop); }, desktop.state.timers),
         m_sysmon(sysmon::start_sysmon(desktop)),
         m_watchdog(overlay::start_desktop_watchdog(desktop, core::system_clock())),
-        m_first_scan("spaces-recovery", [this, desktop](std::stop_token) { first_scan(desktop); }) {}
-  // The timer service first: no delayed work starts while the workers below stop.
-  ~Workers() { m_timers.stop(); }
+        m_first_scan(start_spaces_recovery(desktop)) {}
+  // The timer service first, so no delayed work starts while the workers below stop; and nothing reaches
+  // the watcher once it is about to go (the slot's lock waits for a call under way).
+  ~Workers() {
+    m_state.timers.stop();
+    m_state.desktop_watcher.with([](auto& watch) { watch = nullptr; });
+  }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
 
  private:
-  // The start-up recovery's part that exists so far: the system Desktop folder recorded, the watcher pointed
-  // at the current space's folders and the first refresh, which makes the state "ready".
-  void first_scan(const app::Desktop& desktop) {
-    desktop.platform.com.init_single_threaded();
-    if (const auto system_desktop =
-            win::known_folder_path(desktop.platform.known_folders, platform::KnownFolder::desktop)) {
-      desktop.state.main.with([&](app::MainState& main) {
-        if (main.config.system_desktop == *system_desktop) return;
-        main.config.system_desktop = *system_desktop;
-        desktop.state.dirty = true;
-      });
-    }
-    app::hide_desktop_icons_if_set(desktop);
-    m_desktop_sync.watcher().watch_folders(app::desktop_watch_folders(desktop));
-    app::refresh_desktop(desktop);
+  // Once the watcher runs, space switches may point it; then the spaces' start-up recovery runs, which
+  // learns the real Desktop, enters the last space and makes the first refresh (the state becomes "ready").
+  core::NamedThread start_spaces_recovery(const app::Desktop& desktop) {
+    desktop.state.desktop_watcher.with([this](auto& watch) {
+      watch = [this](const std::vector<std::string>& folders) { m_desktop_sync.watcher().watch_folders(folders); };
+    });
+    return core::NamedThread("spaces-recovery",
+                             [desktop](std::stop_token) { space_switch::spaces_startup_recovery(desktop); });
   }
 
-  core::TimerService& m_timers;
+  app::AppState& m_state;
   core::NamedThread m_icons;  // first: stopped last, after everything that queues icon jobs
   config::ConfigAutosave m_autosave;
   scanner::DesktopSync m_desktop_sync;
@@ -105,12 +106,15 @@ std::optional<win::Migration> migrate(platform::Files& files, const win::DataDir
 
 // The panic hook reads config.json afresh: the live state may be what failed.
 std::vector<PanicRestoreStep> panic_restore_steps(platform::Platform& platform) {
-  return {{RestoreScope::outside_test_mode, [&platform](const std::string& data_dir) {
+  return {{RestoreScope::outside_test_mode,
+           [&platform](const std::string& data_dir) {
              const auto stored = config::load_config(platform.files, data_dir);
              if (stored.icons_hidden_by_us || app::desktop_icons_state(platform.windows) == app::DesktopIcons::hidden) {
                (void)app::set_desktop_icons_visible(platform.windows, platform::Visibility::shown);
              }
-           }}};
+           }},
+          {RestoreScope::every_mode,
+           [&platform](const std::string& data_dir) { spaces::restore_desktop_from_journal(platform, data_dir); }}};
 }
 
 // In test mode the user's desktop is left alone; otherwise icons the program hid while the setting is now

@@ -3,7 +3,7 @@
 #include "app/desktop_icons.hpp"
 #include "config/save.hpp"
 #include "core/log.hpp"
-#include "core/winpath.hpp"
+#include "space_switch/switching.hpp"
 
 namespace orivane::lib {
 
@@ -12,9 +12,7 @@ void shutdown_app(const app::Desktop& desktop) {
   // Set first: from here on the autosave leaves config.json to the save below, and the workers stop.
   if (state.shutting_down.exchange(true)) return;
   app::restore_desktop_icons(desktop);
-  // The spaces journal: the Desktop folder and wallpaper it records are put back by the spaces subsystem,
-  // which keeps it; the file itself goes in every case.
-  (void)desktop.platform.files.remove_file(core::winpath::join(state.data_dir, "desktop-recovery.json"));
+  space_switch::restore_desktop_at_shutdown(desktop);
   std::optional<app::TaskbarGuard> guard;
   state.taskbar_guard.with([&](auto& taskbar_guard) {
     guard = std::move(taskbar_guard);

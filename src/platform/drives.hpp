@@ -10,7 +10,7 @@
 
 namespace orivane::platform {
 
-enum class DriveKind { fixed, removable, other };
+enum class DriveKind { fixed, removable, optical, network, other };
 
 struct DriveInfo {
   std::string root;  // "C:\"

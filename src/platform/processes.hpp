@@ -44,6 +44,17 @@ class ProcessWatch {
   virtual bool wait_exit(std::optional<std::chrono::milliseconds> timeout) = 0;
 };
 
+// A process started apart from this one: no pipes, its standard handles on the null device, no handle or
+// descriptor of ours, outside our process group and terminal, so that it outlives us whatever ends us.
+// Destroying the handle never kills it; its end is still reaped.
+class DetachedProcess {
+ public:
+  virtual ~DetachedProcess() = default;
+  virtual std::uint32_t id() const = 0;
+  // True once it has ended; never waits.
+  virtual core::Result<bool> has_ended() = 0;
+};
+
 // Held while the object lives.
 class NamedMutex {
  public:
@@ -57,6 +68,8 @@ class Processes {
   virtual std::uint32_t own_process_id() = 0;
   // Starts our own executable with the arguments (no shell ever reads them).
   virtual core::Result<std::unique_ptr<ChildProcess>> spawn_self(const std::vector<std::string>& args) = 0;
+  // Starts our own executable apart from this process (see DetachedProcess).
+  virtual core::Result<std::unique_ptr<DetachedProcess>> start_detached_self(const std::vector<std::string>& args) = 0;
   virtual core::Result<std::unique_ptr<ProcessWatch>> open_process(std::uint32_t id) = 0;
   // Takes the session-wide mutex of that name; fails with error_code::already_exists while another holds it.
   virtual core::Result<std::unique_ptr<NamedMutex>> try_lock_named_mutex(std::string_view name) = 0;

@@ -43,6 +43,7 @@ constexpr int invalid_handle = 6;
 constexpr int not_enough_memory = 8;
 constexpr int invalid_data = 13;
 constexpr int not_same_device = 17;
+constexpr int not_ready = 21;  // a drive without its medium
 constexpr int sharing_violation = 32;
 constexpr int not_supported = 50;
 constexpr int invalid_parameter = 87;

@@ -34,9 +34,11 @@ const config::Space& current_space(const config::Config& config) {
 std::vector<std::string> space_watch_folders(const config::Config& config, platform::KnownFolders& known_folders) {
   const config::Space& space = current_space(config);
   if (space.id != config::system_space_id) return {space.path};
-  std::vector<std::string> folders{config.system_desktop};
+  // Until the real Desktop is known there is no folder of its own to scan (never "", the current folder).
+  std::vector<std::string> folders;
+  if (!config.system_desktop.empty()) folders.push_back(config.system_desktop);
   if (auto all_users = win::known_folder_path(known_folders, platform::KnownFolder::public_desktop);
-      all_users && !same_path(*all_users, config.system_desktop)) {
+      all_users && !all_users->empty() && !same_path(*all_users, config.system_desktop)) {
     folders.push_back(std::move(*all_users));
   }
   return folders;

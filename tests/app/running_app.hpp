@@ -26,7 +26,8 @@ class RunningApp {
       : m_out(scratch / "out"), m_pid_file(scratch / "pid") {
     const std::string command = "ORIVANE_SIM_ROOT=" + shell_quoted(world.string()) +
                                 " ORIVANE_DATA_DIR=" + shell_quoted(data.string()) + " " + shell_quoted(ORIVANE_EXE) +
-                                " </dev/null >" + shell_quoted(m_out.string()) + " 2>/dev/null & echo $! >" +
+                                " </dev/null >" + shell_quoted(m_out.string()) + " 2>" + shell_quoted((scratch / "err").string()) +
+                                " & echo $! >" +
                                 shell_quoted(m_pid_file.string());
     std::system(command.c_str());
     const std::smatch control =
@@ -109,6 +110,8 @@ class RunningApp {
   }
 
   void terminate() { std::system(("kill -TERM " + read_text_file(m_pid_file)).c_str()); }
+  // Ends the program at once, as a crash or the task manager would: no shutdown runs.
+  void kill_now() { std::system(("kill -KILL " + read_text_file(m_pid_file)).c_str()); }
 
   const std::string& output() const { return m_output; }
   unsigned short port() const { return m_port; }

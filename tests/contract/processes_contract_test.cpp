@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "contract/contract_world.hpp"
 #include "platform/types.hpp"
 
@@ -32,6 +34,40 @@ TEST(ProcessesContract, ChildTalksInLinesAndReportsItsExitCode) {
   EXPECT_FALSE(end->has_value());
   EXPECT_EQ(process.wait_exit(10s), 3);
   EXPECT_FALSE(process.write_line("late"));
+}
+
+// A detached child has nothing of ours on its input, answers "has it ended" without waiting, and runs on
+// after its handle is dropped.
+TEST(ProcessesContract, DetachedChildRunsApartAndReportsItsEnd) {
+  ContractWorld world;
+  auto& files = world.platform().files;
+  const auto text_of = [&files](const std::string& path) {
+    auto read = files.read_file(path);
+    return read ? *read : std::string();
+  };
+  const std::string first = world.in_scratch("first.txt");
+  auto child = world.platform().processes.start_detached_self({"detached", first});
+  ASSERT_TRUE(child) << child.error().message;
+  EXPECT_GT((*child)->id(), 0u);
+  bool ended = false;
+  for (int i = 0; i < 400 && !ended; ++i) {
+    auto answer = (*child)->has_ended();
+    ASSERT_TRUE(answer) << answer.error().message;
+    ended = *answer;
+    if (!ended) std::this_thread::sleep_for(25ms);
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(text_of(first), "input:none\ndone");
+
+  const std::string second = world.in_scratch("second.txt");
+  {
+    auto dropped = world.platform().processes.start_detached_self({"detached", second});
+    ASSERT_TRUE(dropped) << dropped.error().message;
+  }
+  for (int i = 0; i < 400 && text_of(second).find("done") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(25ms);
+  }
+  EXPECT_EQ(text_of(second), "input:none\ndone");
 }
 
 TEST(ProcessesContract, ReadLineTimesOut) {

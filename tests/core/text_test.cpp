@@ -23,6 +23,15 @@ TEST(Text, SplitsAtRunsOfWhiteSpace) {
   EXPECT_EQ(split_white_space("a\xff b"), (Pieces{"a\xff", "b"}));  // invalid bytes are content
 }
 
+TEST(Text, UpperCasesFullUnicode) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"d:\\work", "D:\\WORK"}, {"straße", "STRASSE"},  // one character becomes two
+      {"ﬁle", "FILE"},                                  // a ligature expands
+      {"äöü é", "ÄÖÜ É"},       {"桌面", "桌面"},      {"a\xff", "A\xef\xbf\xbd"},
+  };
+  for (const auto& [text, upper] : cases) EXPECT_EQ(to_upper(text), upper) << text;
+}
+
 TEST(Text, ConvertsUtf16BothWays) {
   EXPECT_EQ(utf8_to_utf16("a😀"), u"a😀");
   EXPECT_EQ(utf16_to_utf8(u"a😀"), "a😀");

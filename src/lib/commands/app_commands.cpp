@@ -10,6 +10,7 @@
 #include "pointer/pointer_commands.hpp"
 #include "settings/settings_commands.hpp"
 #include "shellmenu/shell_menu_setup.hpp"
+#include "space_switch/space_commands.hpp"
 
 namespace orivane::lib {
 
@@ -27,8 +28,8 @@ core::Result<void> register_app_commands(commands::CommandTable& table, const ap
                      items::register_item_commands(table, desktop), pins::register_pin_commands(table, desktop),
                      fences::register_fence_commands(table, desktop, native_window),
                      pointer::register_pointer_commands(table, desktop),
-                     overlay::register_window_commands(table, desktop),
-                     shellmenu::register_shell_menu(table, desktop), table.add("quit_app", quit_app)}) {
+                     overlay::register_window_commands(table, desktop), shellmenu::register_shell_menu(table, desktop),
+                     space_switch::register_space_commands(table, desktop), table.add("quit_app", quit_app)}) {
     if (!added) return added;
   }
   return core::ok();

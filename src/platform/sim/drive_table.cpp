@@ -23,7 +23,17 @@ namespace json = boost::json;
 DriveKind kind_from_text(std::string_view text) {
   if (text == "fixed") return DriveKind::fixed;
   if (text == "removable") return DriveKind::removable;
+  if (text == "optical") return DriveKind::optical;
+  if (text == "network") return DriveKind::network;
   return DriveKind::other;
+}
+
+std::optional<std::uint64_t> json_size(const json::object& object, std::string_view key) {
+  const auto* value = object.if_contains(key);
+  if (value == nullptr) return std::nullopt;
+  if (value->is_uint64()) return value->as_uint64();
+  if (value->is_int64() && value->as_int64() >= 0) return static_cast<std::uint64_t>(value->as_int64());
+  return std::nullopt;
 }
 
 bool ascii_only(std::string_view text) {
@@ -112,8 +122,13 @@ DriveTable::DriveTable(const json::object& state, const std::filesystem::path& r
     if (!letter || folder.empty() || find(*letter) != nullptr) continue;
     std::string host = (folder.is_absolute() ? folder : root / folder).lexically_normal().string();
     while (host.size() > 1 && host.back() == '/') host.pop_back();
-    m_drives.push_back(
-        {*letter, std::move(host), kind_from_text(json_text(object, "kind")), json_text(object, "label")});
+    Drive drive{*letter, std::move(host), kind_from_text(json_text(object, "kind")), json_text(object, "label")};
+    if (const auto* medium = object.if_contains("medium"); medium != nullptr && medium->is_bool()) {
+      drive.medium = medium->as_bool();
+    }
+    drive.total = json_size(object, "total");
+    drive.free = json_size(object, "free");
+    m_drives.push_back(std::move(drive));
   }
   std::sort(m_drives.begin(), m_drives.end(), [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
 }

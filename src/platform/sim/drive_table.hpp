@@ -19,6 +19,8 @@ struct Drive {
   std::string folder;  // absolute host folder
   DriveKind kind = DriveKind::other;
   std::string label;
+  bool medium = true;                        // false: a removable or optical drive without a disc or card
+  std::optional<std::uint64_t> total, free;  // fixed figures instead of the host folder's file system
 };
 
 class DriveTable {

@@ -23,6 +23,8 @@ core::Result<DriveSpace> SimDrives::space(std::string_view root) {
   const DriveTable table(*m_world->state(), m_world->root());
   const Drive* drive = letter ? table.find(*letter) : nullptr;
   if (drive == nullptr) return make_error(error_code::path_not_found, "no such drive: " + std::string(root));
+  if (!drive->medium) return make_error(error_code::not_ready, "The device is not ready.");
+  if (drive->total && drive->free) return DriveSpace{*drive->total, *drive->free};
   struct statvfs info {};
   if (::statvfs(drive->folder.c_str(), &info) != 0) return last_host_error();
   return DriveSpace{static_cast<std::uint64_t>(info.f_blocks) * info.f_frsize,

@@ -32,6 +32,7 @@ class SimKnownFolders final : public KnownFolders {
   SimKnownFolders(std::shared_ptr<World> world, SimFiles& files) : m_world(std::move(world)), m_files(files) {}
 
   core::Result<std::string> path(KnownFolder folder) override {
+    if (auto failure = m_world->injected_failure("known_folders.path")) return *failure;
     const auto state = m_world->state();
     const auto* folders = json_object(*state, "known_folders");
     const std::string text = folders != nullptr ? json_text(*folders, state_key(folder)) : std::string();

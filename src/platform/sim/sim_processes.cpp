@@ -59,7 +59,11 @@ class Spawn {
     ::sigemptyset(&defaults);
     ::sigaddset(&defaults, SIGPIPE);
     ::posix_spawnattr_setsigdefault(&m_attributes, &defaults);
-    ::posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGDEF);
+    add_flags(POSIX_SPAWN_SETSIGDEF);
+  }
+  void add_flags(short flags) {
+    m_flags = static_cast<short>(m_flags | flags);
+    ::posix_spawnattr_setflags(&m_attributes, m_flags);
   }
   ~Spawn() {
     ::posix_spawn_file_actions_destroy(&m_actions);
@@ -87,6 +91,7 @@ class Spawn {
  private:
   posix_spawn_file_actions_t m_actions{};
   posix_spawnattr_t m_attributes{};
+  short m_flags = 0;
 };
 
 // This process's environment with the world's folder set, so that every process of a run shares one world.
@@ -202,6 +207,33 @@ class SimProcessWatch final : public ProcessWatch {
   int m_pidfd;
 };
 
+class SimDetachedProcess final : public DetachedProcess {
+ public:
+  SimDetachedProcess(pid_t pid, int pidfd, std::shared_ptr<Reaper> reaper)
+      : m_pid(pid), m_pidfd(pidfd), m_reaper(std::move(reaper)) {}
+  ~SimDetachedProcess() override {
+    if (m_ended) {
+      ::close(m_pidfd);
+    } else {
+      m_reaper->adopt(m_pid, m_pidfd);
+    }
+  }
+  std::uint32_t id() const override { return static_cast<std::uint32_t>(m_pid); }
+  core::Result<bool> has_ended() override {
+    if (m_ended) return true;
+    const pid_t reaped = ::waitpid(m_pid, nullptr, WNOHANG);
+    if (reaped < 0) return last_host_error();
+    m_ended = reaped == m_pid;
+    return m_ended;
+  }
+
+ private:
+  pid_t m_pid;
+  int m_pidfd;
+  std::shared_ptr<Reaper> m_reaper;
+  bool m_ended = false;
+};
+
 class SimNamedMutex final : public NamedMutex {
  public:
   explicit SimNamedMutex(int fd) : m_fd(fd) {}
@@ -265,6 +297,22 @@ core::Result<void> SimProcesses::spawn_detached(const std::string& program, cons
   if (pidfd < 0) return last_host_error();
   m_reaper->adopt(*pid, pidfd);
   return core::ok();
+}
+
+core::Result<std::unique_ptr<DetachedProcess>> SimProcesses::start_detached_self(const std::vector<std::string>& args) {
+  Spawn spawn;
+  ::posix_spawn_file_actions_addopen(spawn.actions(), 0, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_addopen(spawn.actions(), 1, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_addopen(spawn.actions(), 2, "/dev/null", O_WRONLY, 0);
+  // Descriptors opened without close-on-exec (by a library, say) stay ours alone.
+  ::posix_spawn_file_actions_addclosefrom_np(spawn.actions(), 3);
+  // Its own session: no terminal of ours and no process group a signal to ours would reach.
+  spawn.add_flags(POSIX_SPAWN_SETSID);
+  auto pid = spawn.run(m_self_executable, args, child_environment(*m_world));
+  if (!pid) return pid.error();
+  const int pidfd = open_pidfd(*pid);
+  if (pidfd < 0) return last_host_error();
+  return std::unique_ptr<DetachedProcess>(std::make_unique<SimDetachedProcess>(*pid, pidfd, m_reaper));
 }
 
 core::Result<std::unique_ptr<ProcessWatch>> SimProcesses::open_process(std::uint32_t id) {

@@ -19,6 +19,7 @@ class SimProcesses final : public Processes {
   std::string own_executable_path() override;
   std::uint32_t own_process_id() override;
   core::Result<std::unique_ptr<ChildProcess>> spawn_self(const std::vector<std::string>& args) override;
+  core::Result<std::unique_ptr<DetachedProcess>> start_detached_self(const std::vector<std::string>& args) override;
   core::Result<std::unique_ptr<ProcessWatch>> open_process(std::uint32_t id) override;
   core::Result<std::unique_ptr<NamedMutex>> try_lock_named_mutex(std::string_view name) override;
 

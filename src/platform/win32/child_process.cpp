@@ -169,6 +169,24 @@ class AttributeList {
   bool m_ready = false;
 };
 
+// Starts the program with the handles `startup` lists as the only inherited ones.
+core::Result<std::pair<Handle, std::uint32_t>> create_process(const std::string& program,
+                                                              const std::vector<std::string>& args,
+                                                              STARTUPINFOEXW& startup, DWORD extra_flags) {
+  const std::wstring executable = wide_path(program);
+  std::vector<std::wstring> wide_args;
+  for (const auto& arg : args) wide_args.push_back(wide(arg));
+  std::wstring line = command_line(executable, wide_args);
+  PROCESS_INFORMATION started{};
+  if (!::CreateProcessW(executable.c_str(), line.data(), nullptr, nullptr, TRUE,
+                        EXTENDED_STARTUPINFO_PRESENT | CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | extra_flags,
+                        nullptr, nullptr, &startup.StartupInfo, &started)) {
+    return last_error("cannot start " + program);
+  }
+  ::CloseHandle(started.hThread);
+  return std::pair{Handle(started.hProcess), static_cast<std::uint32_t>(started.dwProcessId)};
+}
+
 }  // namespace
 
 core::Result<std::unique_ptr<ChildProcess>> start_child(const std::string& program,
@@ -208,19 +226,35 @@ core::Result<std::unique_ptr<ChildProcess>> start_child(const std::string& progr
   startup.StartupInfo.hStdError = child_error.get();
   startup.lpAttributeList = attributes.get();
 
-  const std::wstring executable = wide_path(program);
-  std::vector<std::wstring> wide_args;
-  for (const auto& arg : args) wide_args.push_back(wide(arg));
-  std::wstring line = command_line(executable, wide_args);
-  PROCESS_INFORMATION started{};
-  if (!::CreateProcessW(executable.c_str(), line.data(), nullptr, nullptr, TRUE,
-                        EXTENDED_STARTUPINFO_PRESENT | CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr,
-                        &startup.StartupInfo, &started)) {
-    return last_error(context);
-  }
-  ::CloseHandle(started.hThread);
-  ours.process.reset(started.hProcess);
-  return std::unique_ptr<ChildProcess>(std::make_unique<Win32ChildProcess>(std::move(ours), started.dwProcessId));
+  auto started = create_process(program, args, startup, 0);
+  if (!started) return started.error();
+  ours.process = std::move(started->first);
+  return std::unique_ptr<ChildProcess>(std::make_unique<Win32ChildProcess>(std::move(ours), started->second));
+}
+
+core::Result<std::pair<Handle, std::uint32_t>> start_detached(const std::string& program,
+                                                              const std::vector<std::string>& args) {
+  const std::string context = "cannot start " + program;
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  const auto null_device = [&](DWORD access) {
+    return Handle(::CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  };
+  Handle input = null_device(GENERIC_READ);
+  Handle output = null_device(GENERIC_WRITE);
+  Handle error = null_device(GENERIC_WRITE);
+  if (!input || !output || !error) return last_error(context);
+  std::array<HANDLE, 3> inherited{input.get(), output.get(), error.get()};
+  AttributeList attributes(inherited);
+  if (!attributes.ready()) return last_error(context);
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = input.get();
+  startup.StartupInfo.hStdOutput = output.get();
+  startup.StartupInfo.hStdError = error.get();
+  startup.lpAttributeList = attributes.get();
+  return create_process(program, args, startup, CREATE_NEW_PROCESS_GROUP);
 }
 
 }  // namespace orivane::platform::win32

@@ -7,10 +7,16 @@
 #include <vector>
 
 #include "platform/processes.hpp"
+#include "platform/win32/handle.hpp"
 
 namespace orivane::platform::win32 {
 
 core::Result<std::unique_ptr<ChildProcess>> start_child(const std::string& program,
                                                         const std::vector<std::string>& args);
+
+// A child apart from us: NUL for its three standard handles, the only handles it inherits, and a process group
+// of its own. Gives the process handle and id.
+core::Result<std::pair<Handle, std::uint32_t>> start_detached(const std::string& program,
+                                                              const std::vector<std::string>& args);
 
 }  // namespace orivane::platform::win32

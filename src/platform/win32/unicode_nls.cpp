@@ -16,11 +16,11 @@ constexpr char16_t combining_dot_above = 0x0307;
 constexpr char16_t capital_sigma = 0x03A3;
 constexpr char16_t small_final_sigma = 0x03C2;
 
-std::u16string simple_lower(std::u16string_view text) {
+std::u16string simple_map(std::u16string_view text, DWORD direction) {
   if (text.empty()) return {};
   std::u16string out(text.size(), u'\0');
   const int length =
-      ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE | LCMAP_LINGUISTIC_CASING,
+      ::LCMapStringEx(LOCALE_NAME_INVARIANT, direction | LCMAP_LINGUISTIC_CASING,
                       reinterpret_cast<LPCWSTR>(text.data()), static_cast<int>(text.size()),
                       reinterpret_cast<LPWSTR>(out.data()), static_cast<int>(out.size()), nullptr, nullptr, 0);
   if (length <= 0) return std::u16string(text);
@@ -43,7 +43,7 @@ bool ends_word(std::u16string_view text, std::size_t at) {
 }  // namespace
 
 std::u16string to_lower_full(std::u16string_view text) {
-  const std::u16string lowered = simple_lower(text);
+  const std::u16string lowered = simple_map(text, LCMAP_LOWERCASE);
   if (lowered.size() != text.size()) return lowered;
   std::u16string out;
   out.reserve(text.size() + 4);
@@ -55,6 +55,40 @@ std::u16string to_lower_full(std::u16string_view text) {
       out += small_final_sigma;
     } else {
       out += lowered[i];
+    }
+  }
+  return out;
+}
+
+// The system's table maps one character to one; the full mapping's expansions that drive letters, names and
+// labels meet in practice (the sharp s and the Latin ligatures) are added here.
+std::u16string to_upper_full(std::u16string_view text) {
+  const std::u16string uppered = simple_map(text, LCMAP_UPPERCASE);
+  if (uppered.size() != text.size()) return uppered;
+  std::u16string out;
+  out.reserve(text.size() + 4);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    switch (text[i]) {
+      case 0x00DF:
+        out += u"SS";
+        break;
+      case 0xFB00:
+        out += u"FF";
+        break;
+      case 0xFB01:
+        out += u"FI";
+        break;
+      case 0xFB02:
+        out += u"FL";
+        break;
+      case 0xFB03:
+        out += u"FFI";
+        break;
+      case 0xFB04:
+        out += u"FFL";
+        break;
+      default:
+        out += uppered[i];
     }
   }
   return out;

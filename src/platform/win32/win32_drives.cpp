@@ -11,6 +11,8 @@ namespace {
 DriveKind kind_of(UINT type) {
   if (type == DRIVE_FIXED) return DriveKind::fixed;
   if (type == DRIVE_REMOVABLE) return DriveKind::removable;
+  if (type == DRIVE_CDROM) return DriveKind::optical;
+  if (type == DRIVE_REMOTE) return DriveKind::network;
   return DriveKind::other;
 }
 

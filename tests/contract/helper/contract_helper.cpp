@@ -3,6 +3,7 @@
 //   hold              exits with 0 at the end of its input
 //   sleep             waits until killed
 //   wait-parent <id>  prints "watching", waits for process <id> to end, prints "ended", exits with 0
+//   detached <file>   started apart: writes whether its input had anything, lingers 300 ms, then adds "done"
 
 #include <chrono>
 #include <cstdlib>
@@ -32,6 +33,17 @@ int main(int argc, char** argv) {
     std::cout << "watching" << std::endl;
     (*parent)->wait_exit(std::nullopt);
     std::cout << "ended" << std::endl;
+    return 0;
+  }
+  if (mode == "detached" && argc > 2) {
+    auto platform = orivane::platform::make_platform();
+    if (!platform) return 1;
+    auto& files = (*platform)->files;
+    std::string line;
+    const std::string input = std::getline(std::cin, line) ? "input:some" : "input:none";
+    (void)files.write_file(argv[2], input);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    (void)files.write_file(argv[2], input + "\ndone");
     return 0;
   }
   return 2;

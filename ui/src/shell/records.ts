@@ -85,6 +85,30 @@ export interface Space extends JsonObject {
   name: string;
   path: string;
   color: string;
+  syncSystem?: boolean;
+  ownDock?: boolean;
+  wallpaper?: string | null;
+  scanDrive?: boolean;
+}
+
+// One drive of list_drives.
+export interface DriveInfo {
+  root: string;
+  label: string;
+  total: number;
+  free: number;
+  removable: boolean;
+  space: string | null;
+  suggest: string;
+}
+
+// The payload of "space-switched".
+export interface SpaceSwitched {
+  id: string;
+  name: string;
+  color: string;
+  desktop: string;
+  note: string | null;
 }
 
 export interface Config extends JsonObject {

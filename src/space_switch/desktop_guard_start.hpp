@@ -1,0 +1,13 @@
+#pragma once
+// Starting the desktop guard: one child at a time, started when a change of the Desktop folder or wallpaper is
+// first recorded, that puts them back if this process ends without doing so itself.
+
+#include "app/desktop.hpp"
+
+namespace orivane::space_switch {
+
+// Starts "--desktop-guard <own id> <data dir>" unless a guard started earlier still runs; a failure is
+// logged (the journal on disk stays the safety net for the next start).
+void start_desktop_guard(const app::Desktop& desktop);
+
+}  // namespace orivane::space_switch

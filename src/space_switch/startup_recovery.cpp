@@ -1,0 +1,80 @@
+#include "space_switch/startup_recovery.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+
+#include "app/desktop_icons.hpp"
+#include "app/desktop_refresh.hpp"
+#include "config/normalize.hpp"
+#include "core/log.hpp"
+#include "core/text.hpp"
+#include "space_switch/switching.hpp"
+#include "spaces/desktop_access.hpp"
+#include "spaces/folder_path.hpp"
+#include "spaces/journal.hpp"
+#include "spaces/space_model.hpp"
+
+namespace orivane::space_switch {
+namespace {
+
+std::optional<std::string> user_profile() {
+  const char* value = std::getenv("USERPROFILE");
+  if (value == nullptr || !core::is_valid_utf8(value)) return std::nullopt;
+  return std::string(value);
+}
+
+void restore_left_over_journal(const app::Desktop& desktop) {
+  const auto journal = spaces::read_recovery_journal(desktop.platform.files, desktop.state.data_dir);
+  if (!journal) return;
+  core::write_log("spaces: 上次没有正常还原，先按日记还原");
+  spaces::settle_journal_file(desktop.platform.files, desktop.state.data_dir,
+                              spaces::apply_recovery_journal(desktop.platform, *journal));
+}
+
+}  // namespace
+
+std::optional<std::string> learn_system_desktop(const config::Config& config, const std::string& current,
+                                                const std::optional<std::string>& profile) {
+  if (!current.empty()) {
+    // A Desktop still pointing at a space is a redirection never undone, not the user's own choice.
+    const bool at_a_space = std::any_of(config.spaces.begin(), config.spaces.end(), [&](const config::Space& space) {
+      return !space.path.empty() && spaces::same_folder(current, space.path);
+    });
+    if (!at_a_space && !spaces::same_folder(current, config.system_desktop)) return current;
+  }
+  if (!config.system_desktop.empty()) return std::nullopt;
+  std::string fallback = profile ? *profile + "\\Desktop" : std::string();
+  if (!spaces::is_restorable_desktop(fallback)) fallback.clear();
+  return fallback;
+}
+
+void spaces_startup_recovery(const app::Desktop& desktop) {
+  desktop.platform.com.init_single_threaded();
+  {
+    std::lock_guard hold(space_switch_lock());
+    restore_left_over_journal(desktop);
+    const std::string current = spaces::current_desktop_folder(desktop.platform);
+    desktop.state.main.with([&](app::MainState& main) {
+      (void)config::normalize_config(main.config);
+      if (auto learnt = learn_system_desktop(main.config, current, user_profile())) {
+        const bool changed = *learnt != main.config.system_desktop;
+        main.config.system_desktop = std::move(*learnt);
+        if (changed) desktop.state.dirty = true;
+      }
+    });
+    if (auto entered = apply_space(desktop); !entered) {
+      core::write_log("spaces: 进入上次的桌面失败，回到系统桌面：" + entered.error().message);
+      desktop.state.main.with(
+          [](app::MainState& main) { (void)spaces::select_space(main.config, config::system_space_id); });
+      (void)apply_space(desktop);
+      desktop.state.dirty = true;
+    }
+  }
+  app::refresh_desktop_watcher(desktop);
+  app::refresh_desktop(desktop);
+  app::hide_desktop_icons_if_set(desktop);
+  desktop.broadcast_state();
+}
+
+}  // namespace orivane::space_switch

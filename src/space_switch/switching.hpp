@@ -1,0 +1,44 @@
+#pragma once
+// Switching spaces in the running application: the switch in the configuration, then in Windows (the Desktop
+// folder and wallpaper, recorded in the recovery journal first and watched over by the desktop guard), undone
+// when Windows cannot follow, then the desktop refresh and the "space-switched" event. Switches run one at a
+// time under `space_switch_lock`.
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/desktop.hpp"
+#include "core/result.hpp"
+
+namespace orivane::space_switch {
+
+inline constexpr std::string_view onedrive_note =
+    "桌面由 OneDrive 备份管理，Windows 桌面位置没有改，只切换了 Orivane 里显示的内容";
+
+// Taken before the main lock; held for a whole switch.
+std::mutex& space_switch_lock();
+
+// Makes Windows follow the active space; gives back the note for the user, if any. Takes the main lock only
+// for a copy; holds the journal's lock throughout. The calling thread has joined a COM apartment.
+core::Result<std::optional<std::string>> apply_space(const app::Desktop& desktop);
+
+// The user-visible switch (pages, cycling, hot keys, adding and removing spaces).
+core::Result<void> activate_space(const app::Desktop& desktop, std::string_view id);
+// The same with `space_switch_lock` already held by the caller.
+core::Result<void> activate_space_locked(const app::Desktop& desktop, std::string_view id);
+
+// One step in the sign of `step` (0 stays), wrapping around.
+core::Result<void> cycle_space(const app::Desktop& desktop, std::int32_t step);
+
+// The hot keys' entry point: switches to the n-th space (1 to 9); nothing when there is none; a failure goes
+// to every window as "space-error".
+void switch_space_by_index(const app::Desktop& desktop, std::int64_t n);
+
+// At shutdown: takes the journal out and puts back what it records; the file goes, unless the Desktop could
+// not be put back, which stays recorded for the next start.
+void restore_desktop_at_shutdown(const app::Desktop& desktop);
+
+}  // namespace orivane::space_switch

@@ -1,0 +1,16 @@
+#include "spaces/desktop_guard.hpp"
+
+#include "spaces/journal.hpp"
+
+namespace orivane::spaces {
+
+int run_desktop_guard(platform::Platform& platform, std::uint32_t parent_id, std::string_view data_dir) {
+  auto parent = platform.processes.open_process(parent_id);
+  if (!parent) return 1;
+  (*parent)->wait_exit(std::nullopt);
+  parent->reset();
+  restore_desktop_from_journal(platform, data_dir);
+  return 0;
+}
+
+}  // namespace orivane::spaces

@@ -1,0 +1,79 @@
+#include "space_switch/startup_recovery.hpp"
+
+#include <gtest/gtest.h>
+
+#include "space_fixture.hpp"
+
+namespace orivane::space_switch {
+namespace {
+
+config::Config with_space(std::string system_desktop) {
+  config::Config config;
+  config.system_desktop = std::move(system_desktop);
+  config::Space space;
+  space.id = "a";
+  space.path = "D:\\Desk";
+  config.spaces.push_back(space);
+  return config;
+}
+
+TEST(LearnSystemDesktop, FromWhatWindowsReportsUnlessItIsASpace) {
+  struct Case {
+    std::string stored;
+    std::string current;
+    std::optional<std::string> profile;
+    std::optional<std::string> learnt;
+  };
+  const Case cases[] = {
+      {"", "C:\\Users\\ann\\Desktop", std::nullopt, "C:\\Users\\ann\\Desktop"},  // first start: as reported
+      {"C:\\Users\\ann\\Desktop", "D:\\Desk\\", std::nullopt, std::nullopt},     // a redirection never undone
+      {"C:\\Users\\ann\\Desktop", "E:\\Moved", std::nullopt, "E:\\Moved"},       // the user moved it
+      {"C:\\Users\\ann\\Desktop", "c:\\users\\ann\\desktop\\", std::nullopt, std::nullopt},
+      {"", "", "C:\\Users\\ann", "C:\\Users\\ann\\Desktop"},  // unreadable: the profile
+      {"", "", "/home/ann", ""},                              // never a relative fallback
+      {"", "", std::nullopt, ""},
+      {"", "d:\\desk", "C:\\Users\\ann", "C:\\Users\\ann\\Desktop"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(learn_system_desktop(with_space(c.stored), c.current, c.profile), c.learnt)
+        << c.stored << " | " << c.current;
+  }
+}
+
+class StartupRecovery : public testing::SpaceFixture {};
+
+TEST_F(StartupRecovery, LeftOverJournalIsAppliedThenTheLastSpaceEnteredAgain) {
+  const std::string a = add("A", "D:\\A", true, false, true);
+  ASSERT_EQ(windows_desktop(), "D:\\A");
+  // A crash: the journal is on disk, the Desktop still points at the space, the memory is gone.
+  state.space_recovery.with([](spaces::Journal& journal) { journal = {}; });
+  world.edit([](boost::json::object& s) { s["wallpaper"] = "C:\\Pictures\\work.png"; });
+  ASSERT_TRUE(spaces::write_recovery_journal(world.platform().files, testing::space_data_dir,
+                                             {testing::SimWorld::desktop, "C:\\Pictures\\home.png"})
+                  .ok());
+  spaces_startup_recovery(desktop);
+  EXPECT_EQ(config().system_desktop, testing::SimWorld::desktop);
+  EXPECT_EQ(config().active_space, a);
+  EXPECT_EQ(windows_desktop(), "D:\\A");
+  EXPECT_EQ(wallpaper(), "C:\\Pictures\\home.png");
+  EXPECT_EQ(journal_on_disk(), (spaces::Journal{testing::SimWorld::desktop, std::nullopt}));
+}
+
+TEST_F(StartupRecovery, LastSpaceOnAMissingDriveFallsBackToTheSystemSpace) {
+  edit([](config::Config& config) {
+    config::Space gone;
+    gone.id = "usb";
+    gone.path = "Q:\\Desk";
+    gone.sync_system = true;
+    config.spaces.push_back(gone);
+    config.active_space = "usb";
+  });
+  spaces_startup_recovery(desktop);
+  EXPECT_EQ(config().active_space, "system");
+  EXPECT_EQ(windows_desktop(), testing::SimWorld::desktop);
+  EXPECT_FALSE(journal_on_disk());
+  EXPECT_GE(broadcasts, 1);
+}
+
+}  // namespace
+}  // namespace orivane::space_switch
