@@ -96,6 +96,8 @@ async function main() {
       await bridgeCall(page, "settings", "update_settings", { settings: { ...settings, shellMenuFold: fold } });
       await notes(page).click({ button: "right" });
       await page.locator(".menu").getByRole("button", { name: submenu }).click();
+      // The pointer rests on an entry of the open submenu, as a user's would.
+      await page.locator(".menu .submenu .row:not([disabled])").first().hover();
       await page.waitForTimeout(500);
       await shoot(browser, page, wallpaper, name);
       await bridgeCall(page, "settings", "update_settings", { settings });
