@@ -455,6 +455,41 @@ describe("Explorer's entries in the icons' menus", () => {
     await page.close();
   });
 
+  it("keeps the own entries, with the reason in a disabled line, when an Explorer handler hangs", async () => {
+    const page = await primary();
+    editWorld(program.worldDir!, (state) => {
+      (state.context_menus as Record<string, unknown>).behaviour = { ".txt": { delay_ms: 2500, once: true } };
+    }, null);
+    await page.locator(`[data-item="${CSS_escape("c:\\users\\user\\desktop\\notes.txt")}"]`).click({ button: "right" });
+    await page.getByRole("menu").waitFor();
+    expect(await menuLabels(page)).toEqual([
+      "打开",
+      "固定到常用栏",
+      "移动到",
+      "打开所在位置",
+      "属性",
+      "删除到回收站",
+      "系统右键选项没有响应，已跳过",
+    ]);
+    expect(await page.getByRole("menu").getByRole("button", { name: "系统右键选项没有响应，已跳过" }).isDisabled()).toBe(true);
+    await page.close();
+  });
+
+  it("shows a failing Explorer entry's reason as an error toast", async () => {
+    const page = await primary();
+    editWorld(program.worldDir!, (state, path) => {
+      (state.context_menus as Record<string, unknown>).paths = { [path]: [{ text: "坏扩展(&B)", verb: "broken", fail: "扩展出错" }] };
+    }, "c:\\users\\user\\desktop\\notes.txt");
+    try {
+      await page.locator(`[data-item="${CSS_escape("c:\\users\\user\\desktop\\notes.txt")}"]`).click({ button: "right" });
+      await page.getByRole("menu").getByRole("button", { name: "坏扩展" }).click();
+      await page.getByRole("alert").filter({ hasText: "执行失败：扩展出错" }).waitFor();
+    } finally {
+      editWorld(program.worldDir!, (state) => void delete (state.context_menus as Record<string, unknown>).paths, null);
+    }
+    await page.close();
+  });
+
   it("in native mode shows Windows' menu with the page's entries merged in and runs the one chosen there", async () => {
     const page = await primary();
     const settings = (await bridgeCall<{ config: { settings: Record<string, unknown> } }>(page, "settings", "get_state")).config.settings;
