@@ -475,6 +475,19 @@ describe("Explorer's entries in the icons' menus", () => {
     await page.close();
   });
 
+  it("opens the rename prompt for Explorer's 重命名 instead of running it", async () => {
+    const page = await primary();
+    const before = invocations().length;
+    await page.locator(`[data-item="${CSS_escape("c:\\users\\user\\desktop\\notes.txt")}"]`).click({ button: "right" });
+    await page.getByRole("menu").getByRole("button", { name: "重命名" }).click();
+    const dialog = page.getByRole("dialog", { name: "重命名" });
+    await expect.poll(() => dialog.getByRole("textbox", { name: "新名称" }).inputValue()).toBe("Notes.txt");
+    await page.keyboard.press("Escape");
+    await dialog.waitFor({ state: "detached" });
+    expect(invocations()).toHaveLength(before);
+    await page.close();
+  });
+
   it("shows a failing Explorer entry's reason as an error toast", async () => {
     const page = await primary();
     editWorld(program.worldDir!, (state, path) => {
