@@ -8,7 +8,7 @@
 #include "overlay/overlay_windows.hpp"
 #include "overlay/own_window.hpp"
 #include "overlay/own_window_handles.hpp"
-#include "webshell/webview_windows.hpp"
+#include "overlay/popup_page.hpp"
 
 namespace orivane::overlay {
 namespace {
@@ -33,17 +33,8 @@ bool exists(const app::Desktop& desktop) {
 }
 
 void build_page_window(const app::Desktop& desktop, const BallPlacement& place) {
-  desktop.app.windows().create(webshell::new_webview_window_builder(desktop.app, std::string(label))
-                                   .title("Orivane Ball")
+  desktop.app.windows().create(transparent_popup_page(desktop.app, std::string(label), "Orivane Ball", true)
                                    .inner_size({logical_width, logical_height})
-                                   .skip_taskbar(true)
-                                   .shadow(false)
-                                   .resizable(false)
-                                   .visible(false)
-                                   .transparent(true)
-                                   .decorations(false)
-                                   .always_on_top(true)
-                                   .focused(false)
                                    .position({place.window.left / place.scale, place.window.top / place.scale}));
 }
 

@@ -9,7 +9,7 @@
 #include "overlay/own_window.hpp"
 #include "overlay/own_window_handles.hpp"
 #include "overlay/popup_lifetime.hpp"
-#include "webshell/webview_windows.hpp"
+#include "overlay/popup_page.hpp"
 
 namespace orivane::overlay {
 namespace {
@@ -38,16 +38,7 @@ core::Result<void> build_page_window(const app::Desktop& desktop, const Collecti
   auto& pages = desktop.app.windows();
   std::promise<core::Result<void>> built;
   auto outcome = built.get_future();
-  pages.create(webshell::new_webview_window_builder(desktop.app, std::string(label))
-                   .title("Orivane Collection")
-                   .visible(false)
-                   .focused(false)
-                   .transparent(true)
-                   .decorations(false)
-                   .shadow(false)
-                   .resizable(false)
-                   .always_on_top(true)
-                   .skip_taskbar(true)
+  pages.create(transparent_popup_page(desktop.app, std::string(label), "Orivane Collection", true)
                    .position({request.x / scale, request.y / scale})
                    .inner_size({request.w / scale, request.h / scale}),
                [&built, &pages](core::Result<void> done) {

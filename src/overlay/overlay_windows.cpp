@@ -8,7 +8,7 @@
 #include "overlay/monitors.hpp"
 #include "overlay/own_window.hpp"
 #include "overlay/own_window_handles.hpp"
-#include "webshell/webview_windows.hpp"
+#include "overlay/popup_page.hpp"
 
 namespace orivane::overlay {
 namespace {
@@ -39,16 +39,7 @@ webshell::LogicalSize logical_size(const scanner::MonitorInfo& monitor) {
 }
 
 void create_page_window(webshell::Application& app, const scanner::MonitorInfo& monitor) {
-  app.windows().create(webshell::new_webview_window_builder(app, monitor.label)
-                           .title(std::string(overlay_title))
-                           .skip_taskbar(true)
-                           .shadow(false)
-                           .resizable(false)
-                           .visible(false)
-                           .transparent(true)
-                           .decorations(false)
-                           .always_on_top(false)
-                           .focused(false)
+  app.windows().create(transparent_popup_page(app, monitor.label, std::string(overlay_title), false)
                            .position(logical_position(monitor))
                            .inner_size(logical_size(monitor)),
                        [](core::Result<void> created) {

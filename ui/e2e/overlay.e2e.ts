@@ -6,6 +6,7 @@ import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { bridgeCall, bridgeEmit } from "./bridgeCall";
 import { chooseTrayItem, launchBrowser, startProgram, type Program } from "./program";
+import { editWorld } from "./world";
 
 let program: Program & { worldDir: string | null };
 let browser: BrowserContext;
@@ -275,6 +276,250 @@ describe("bare Alt", () => {
     await editor.waitFor({ state: "detached" });
     await bridgeEmit(page, "settings", "native-bare-alt", null, "overlay-0");
     await expect.poll(() => collectionAsked(page)).toBe(true);
+    await page.close();
+  });
+});
+
+interface WorldWindow {
+  handle: number;
+  class: string;
+  title: string;
+  rect: [number, number, number, number];
+  visible: boolean;
+  ex_style: number;
+  pinned?: boolean;
+}
+const windows = (): WorldWindow[] => world().windows;
+const primaryOverlay = () => windows().find((w) => w.class === "Orivane" && w.title === "Orivane" && w.rect[0] === 0)!;
+const topmostBit = 0x8;
+
+// A point of the page where a press lands on the bare desktop, which closes an open menu.
+async function bareSpot(page: Page): Promise<{ x: number; y: number }> {
+  return page.evaluate(() => {
+    const stage = document.querySelector("main[data-view]");
+    for (let y = 40; y < innerHeight - 200; y += 37) {
+      for (let x = innerWidth - 40; x > 40; x -= 41) {
+        if (document.elementFromPoint(x, y) === stage) return { x, y };
+      }
+    }
+    throw new Error("no bare spot on the overlay");
+  });
+}
+
+describe("a pop-up over another program's window", () => {
+  const editor = 0x1f0f0;
+  it("raises the overlay while a menu is open over the covered spot, and lowers it when the menu closes", async () => {
+    const page = await primary();
+    const { itemId } = await fenceHolding("Manual.pdf");
+    const overlayBefore = primaryOverlay();
+    expect(overlayBefore.ex_style & topmostBit).toBe(0);
+    // Another program's window over the whole work area, above everything else.
+    editWorld(
+      program.worldDir!,
+      (state, handle) => {
+        (state.windows as object[]).unshift({ handle, parent: 0, owner: 0, class: "Notepad", title: "Untitled - Notepad", pid: 7321, rect: [0, 0, 1920, 1032], visible: true, style: 0x10cf0000, ex_style: 0, region: null, props: {}, hung: false, pinned: false });
+      },
+      editor,
+    );
+    try {
+      await page.locator(`[data-item="${CSS_escape(itemId)}"]`).click({ button: "right" });
+      await page.getByRole("menu").waitFor();
+      await expect.poll(() => page.evaluate(() => document.documentElement.classList.contains("desk-lifted"))).toBe(true);
+      await expect.poll(() => primaryOverlay().ex_style & topmostBit).toBe(topmostBit);
+      expect(primaryOverlay().handle).toBe(overlayBefore.handle);
+
+      const spot = await bareSpot(page);
+      await page.mouse.click(spot.x, spot.y);
+      await page.getByRole("menu").waitFor({ state: "detached" });
+      await expect.poll(() => primaryOverlay().ex_style & topmostBit).toBe(0);
+      expect(await page.evaluate(() => document.documentElement.classList.contains("desk-lifted"))).toBe(false);
+    } finally {
+      editWorld(
+        program.worldDir!,
+        (state, handle) => {
+          state.windows = (state.windows as { handle: number }[]).filter((w) => w.handle !== handle);
+        },
+        editor,
+      );
+    }
+    // Over the bare desktop nothing is covered: the menu opens where it is, the overlay stays down.
+    await page.locator(`[data-item="${CSS_escape(itemId)}"]`).click({ button: "right" });
+    await page.getByRole("menu").waitFor();
+    await page.waitForTimeout(500);
+    expect(primaryOverlay().ex_style & topmostBit).toBe(0);
+    await page.close();
+  });
+});
+
+describe("the dock's collection", () => {
+  const collection = () => windows().find((w) => w.title === "Orivane Collection");
+
+  it("opens the collection window over its panel above the dock, and closes it on a second click", async () => {
+    const page = await primary();
+    await bridgeCall(page, "settings", "hide_collection");
+    await expect.poll(() => collection()?.visible ?? false).toBe(false);
+    const dock = page.getByRole("toolbar", { name: "Orivane 底栏" });
+    const bar = (await dock.boundingBox())!;
+    const button = dock.getByRole("button", { name: "应用集合" });
+    await button.click();
+    await expect.poll(() => collection()?.visible ?? false).toBe(true);
+    // The primary monitor is at 100 %: page pixels are screen pixels.
+    const [left, top, right, bottom] = collection()!.rect;
+    expect(right - left).toBeGreaterThanOrEqual(100);
+    expect(bottom - top).toBeGreaterThanOrEqual(100);
+    expect(left).toBeLessThan(bar.x + bar.width / 2);
+    expect(right).toBeGreaterThan(bar.x + bar.width / 2);
+    expect(bottom).toBeLessThanOrEqual(Math.ceil(bar.y) + 14);
+    expect(top).toBeGreaterThanOrEqual(0);
+    expect(collection()!.ex_style & topmostBit).toBe(topmostBit);
+
+    await page.waitForTimeout(400); // a click right after the opening one is taken as a double click
+    await button.click();
+    await expect.poll(() => collection()!.visible).toBe(false);
+    await page.close();
+  });
+});
+
+describe("Explorer's entries in the icons' menus", () => {
+  interface Invocation {
+    path: string;
+    verb: string;
+  }
+  const invocations = (): Invocation[] => world().menu_invocations ?? [];
+  const menuLabels = (page: Page) => page.getByRole("menu").locator(":scope > button .label").allTextContents();
+
+  const cases = [
+    {
+      what: "a fence item",
+      icon: (page: Page) => page.locator(`[data-item="${CSS_escape("c:\\users\\user\\desktop\\notes.txt")}"]`),
+      own: ["打开", "固定到常用栏", "移动到", "打开所在位置"],
+      explorer: ["打印", "打开方式", "发送到", "剪切", "复制", "创建快捷方式", "删除", "重命名", "属性"],
+      run: "打印",
+      recorded: { path: "c:\\users\\user\\desktop\\notes.txt", verb: "print" },
+    },
+    {
+      what: "a dock pin",
+      icon: (page: Page) => page.getByRole("toolbar", { name: "Orivane 底栏" }).getByRole("button", { name: "Terminal", exact: true }),
+      own: ["打开", "修改名称与启动目标…", "从常用栏移除"],
+      explorer: ["以管理员身份运行", "兼容性疑难解答", "发送到", "剪切", "复制", "创建快捷方式", "删除", "重命名", "属性"],
+      run: "以管理员身份运行",
+      recorded: { path: "c:\\windows\\system32\\cmd.exe", verb: "runas" },
+    },
+  ];
+
+  for (const c of cases) {
+    it(`shows ${c.what}'s own entries, then Explorer's for its file, and runs one on that file`, async () => {
+      const page = await primary();
+      await c.icon(page).click({ button: "right" });
+      await page.getByRole("menu").waitFor();
+      // Explorer's own "open" stands behind the page's 打开; its texts lose their "&" marks and key hints.
+      expect(await menuLabels(page)).toEqual([...c.own, ...c.explorer]);
+      const before = invocations().length;
+      await page.getByRole("menu").getByRole("button", { name: c.run }).click();
+      await page.getByRole("menu").waitFor({ state: "detached" });
+      await expect.poll(() => invocations().length).toBe(before + 1);
+      const ran = invocations().at(-1)!;
+      expect({ path: ran.path.toLowerCase(), verb: ran.verb }).toEqual(c.recorded);
+      await page.close();
+    });
+  }
+
+  it("hides the labels the settings hide, and folds Explorer's entries under 更多系统选项", async () => {
+    const page = await primary();
+    const settings = (await bridgeCall<{ config: { settings: Record<string, unknown> } }>(page, "settings", "get_state")).config.settings;
+    const set = (changes: Record<string, unknown>) => bridgeCall(page, "settings", "update_settings", { settings: { ...settings, ...changes } });
+    const notes = page.locator(`[data-item="${CSS_escape("c:\\users\\user\\desktop\\notes.txt")}"]`);
+    try {
+      await set({ shellMenuHidden: ["打印", "剪切"], shellMenuFold: true });
+      await notes.click({ button: "right" });
+      const menu = page.getByRole("menu");
+      expect(await menuLabels(page)).toEqual(["打开", "固定到常用栏", "移动到", "打开所在位置", "更多系统选项"]);
+      await menu.getByRole("button", { name: "更多系统选项" }).click();
+      const folded = await menu.locator(".submenu .label").allTextContents();
+      expect(folded).toContain("复制");
+      expect(folded).toContain("打开方式"); // a former submenu, now a heading over its entries
+      expect(folded).toContain("记事本");
+      expect(folded).not.toContain("打印");
+      expect(folded).not.toContain("剪切");
+      const spot = await bareSpot(page);
+      await page.mouse.click(spot.x, spot.y);
+      await menu.waitFor({ state: "detached" });
+
+      // Explorer's entries switched off: the page's own entries and its own versions of Explorer's.
+      await set({ shellMenu: false });
+      await notes.click({ button: "right" });
+      expect(await menuLabels(page)).toEqual(["打开", "固定到常用栏", "移动到", "打开所在位置", "属性", "删除到回收站"]);
+    } finally {
+      await bridgeCall(page, "settings", "update_settings", { settings });
+    }
+    await page.close();
+  });
+
+  it("keeps the own entries, with the reason in a disabled line, when an Explorer handler hangs", async () => {
+    const page = await primary();
+    editWorld(program.worldDir!, (state) => {
+      (state.context_menus as Record<string, unknown>).behaviour = { ".txt": { delay_ms: 2500, once: true } };
+    }, null);
+    await page.locator(`[data-item="${CSS_escape("c:\\users\\user\\desktop\\notes.txt")}"]`).click({ button: "right" });
+    await page.getByRole("menu").waitFor();
+    expect(await menuLabels(page)).toEqual([
+      "打开",
+      "固定到常用栏",
+      "移动到",
+      "打开所在位置",
+      "属性",
+      "删除到回收站",
+      "系统右键选项没有响应，已跳过",
+    ]);
+    expect(await page.getByRole("menu").getByRole("button", { name: "系统右键选项没有响应，已跳过" }).isDisabled()).toBe(true);
+    await page.close();
+  });
+
+  it("opens the rename prompt for Explorer's 重命名 instead of running it", async () => {
+    const page = await primary();
+    const before = invocations().length;
+    await page.locator(`[data-item="${CSS_escape("c:\\users\\user\\desktop\\notes.txt")}"]`).click({ button: "right" });
+    await page.getByRole("menu").getByRole("button", { name: "重命名" }).click();
+    const dialog = page.getByRole("dialog", { name: "重命名" });
+    await expect.poll(() => dialog.getByRole("textbox", { name: "新名称" }).inputValue()).toBe("Notes.txt");
+    await page.keyboard.press("Escape");
+    await dialog.waitFor({ state: "detached" });
+    expect(invocations()).toHaveLength(before);
+    await page.close();
+  });
+
+  it("shows a failing Explorer entry's reason as an error toast", async () => {
+    const page = await primary();
+    editWorld(program.worldDir!, (state, path) => {
+      (state.context_menus as Record<string, unknown>).paths = { [path]: [{ text: "坏扩展(&B)", verb: "broken", fail: "扩展出错" }] };
+    }, "c:\\users\\user\\desktop\\notes.txt");
+    try {
+      await page.locator(`[data-item="${CSS_escape("c:\\users\\user\\desktop\\notes.txt")}"]`).click({ button: "right" });
+      await page.getByRole("menu").getByRole("button", { name: "坏扩展" }).click();
+      await page.getByRole("alert").filter({ hasText: "执行失败：扩展出错" }).waitFor();
+    } finally {
+      editWorld(program.worldDir!, (state) => void delete (state.context_menus as Record<string, unknown>).paths, null);
+    }
+    await page.close();
+  });
+
+  it("in native mode shows Windows' menu with the page's entries merged in and runs the one chosen there", async () => {
+    const page = await primary();
+    const settings = (await bridgeCall<{ config: { settings: Record<string, unknown> } }>(page, "settings", "get_state")).config.settings;
+    const notesPath = "C:\\Users\\user\\Desktop\\Notes.txt";
+    try {
+      await bridgeCall(page, "settings", "update_settings", { settings: { ...settings, shellMenuStyled: false } });
+      editWorld(program.worldDir!, (state, choice) => void ((state.context_menus as Record<string, unknown>).choice = choice), "Orivane：固定到常用栏");
+      await page.locator(`[data-item="${CSS_escape("c:\\users\\user\\desktop\\notes.txt")}"]`).click({ button: "right" });
+      const saved = await until(stored, (s) => s.pins.some((p) => p.target.toLowerCase() === notesPath.toLowerCase()));
+      expect(saved.pins.map((p) => p.target.toLowerCase())).toContain(notesPath.toLowerCase());
+      expect(await page.getByRole("menu").count()).toBe(0);
+    } finally {
+      editWorld(program.worldDir!, (state) => void delete (state.context_menus as Record<string, unknown>).choice, null);
+      await bridgeCall(page, "settings", "update_settings", { settings });
+      const added = stored().pins.find((p) => p.target.toLowerCase() === notesPath.toLowerCase());
+      if (added) await bridgeCall(page, "settings", "remove_pin", { id: added.id });
+    }
     await page.close();
   });
 });

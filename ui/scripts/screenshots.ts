@@ -5,7 +5,7 @@ import { mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { bridgeCall } from "../e2e/bridgeCall";
-import { launchBrowser, repoRoot, startProgram } from "../e2e/program";
+import { chooseTrayItem, launchBrowser, repoRoot, startProgram } from "../e2e/program";
 import type { MonitorInfo } from "../src/shell/records";
 
 const outDir = join(repoRoot, "docs", "screenshots");
@@ -80,6 +80,29 @@ async function main() {
     await page.waitForTimeout(400);
     await shoot(browser, page, wallpaper, "style-panel");
     await page.close();
+
+    // An item's menu: its own entries, then Explorer's for the same file in the glass menu; once inline with a
+    // submenu open, once folded under 更多系统选项. Settings change through the settings window's label: a
+    // second socket of an overlay's label would take that overlay's place on the bridge.
+    await chooseTrayItem(program, "settings");
+    await program.waitForLine(/^orivane: page settings /);
+    const notes = (on: Page) => on.locator('[data-item="c:\\\\users\\\\user\\\\desktop\\\\notes.txt"]');
+    for (const [name, fold, submenu] of [
+      ["item-menu", false, "打开方式"],
+      ["item-menu-folded", true, "更多系统选项"],
+    ] as const) {
+      page = await overlayPage(browser, first, main);
+      const { settings } = (await bridgeCall<{ config: { settings: object } }>(page, "settings", "get_state")).config;
+      await bridgeCall(page, "settings", "update_settings", { settings: { ...settings, shellMenuFold: fold } });
+      await notes(page).click({ button: "right" });
+      await page.locator(".menu").getByRole("button", { name: submenu }).click();
+      // The pointer rests on an entry of the open submenu, as a user's would.
+      await page.locator(".menu .submenu .row:not([disabled])").first().hover();
+      await page.waitForTimeout(500);
+      await shoot(browser, page, wallpaper, name);
+      await bridgeCall(page, "settings", "update_settings", { settings });
+      await page.close();
+    }
 
     // The rename prompt (F2 on a selected item).
     page = await overlayPage(browser, first, main);
