@@ -1,9 +1,10 @@
 #include "lib/helper_modes.hpp"
 
+#include "input/hook_relay.hpp"
 #include "platform/platform.hpp"
 #include "shellmenu/host_process.hpp"
 
-// Until the taskbar, input-hook and spaces subsystems provide these helpers, each ends the way
+// Until the taskbar and spaces subsystems provide these helpers, each ends the way
 // it ends when its work cannot be done.
 
 namespace orivane::lib {
@@ -12,7 +13,10 @@ core::Result<void> run_taskbar_guard(const TaskbarGuardMode&) {
   return core::user_error("Explorer taskbar is unavailable");
 }
 
-int run_hook_relay(const HookRelayMode&) { return 1; }
+int run_hook_relay(const HookRelayMode& mode) {
+  auto platform = platform::make_platform();
+  return platform ? input::run_hook_relay(**platform, mode.parent_id) : 1;
+}
 
 int run_desktop_guard(const DesktopGuardMode&) { return 1; }
 

@@ -16,6 +16,7 @@
 #include "core/text.hpp"
 #include "core/thread.hpp"
 #include "core/winpath.hpp"
+#include "input/input_app.hpp"
 #include "items/icon_thread.hpp"
 #include "lib/panic_hook.hpp"
 #include "lib/tray_menu.hpp"
@@ -30,6 +31,11 @@
 
 namespace orivane::lib {
 
+// Where Ctrl+Alt+1 to 9 lead: until spaces can be switched, the press is only written to the log.
+input::SwitchSpaceByIndex space_switch_by_index() {
+  return [](int index) { core::write_log("spaces: Ctrl+Alt+" + std::to_string(index) + " pressed"); };
+}
+
 class Workers {
  public:
   Workers(const app::Desktop& desktop, core::NamedThread icons)
@@ -42,6 +48,7 @@ class Workers {
         m_desktop_sync(desktop.platform.watch, [desktop] { app::refresh_desktop_now(desktop); }),
         m_watchdog(overlay::start_desktop_watchdog(desktop, core::system_clock())),
         m_first_scan("spaces-recovery", [this, desktop](std::stop_token) { first_scan(desktop); }),
+        m_input(input::start_input_threads(desktop, space_switch_by_index())),
         m_timers{desktop.state.timers} {}
 
  private:
@@ -67,6 +74,7 @@ class Workers {
   scanner::DesktopSync m_desktop_sync;
   core::NamedThread m_watchdog;
   core::NamedThread m_first_scan;  // joined before the watcher it uses goes
+  input::InputThreadsHandle m_input;
   // Delayed work is dropped before anything it reaches goes.
   struct TimerStop {
     std::shared_ptr<core::TimerService> timers;
@@ -193,6 +201,7 @@ core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platfor
 
   if (auto tray = build_tray(desktop); !tray) return tray.error();
   app::refresh_status_card_flag(desktop.state);
+  desktop.state.main.with([](const app::MainState& main) { input::apply_input_settings(main.config.settings); });
   WorkersHandle workers(new Workers(desktop, std::move(icons)));
   return StartedApp{std::move(state), desktop, std::move(workers)};
 }

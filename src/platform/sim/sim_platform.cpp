@@ -11,6 +11,7 @@
 #include "platform/sim/services.hpp"
 #include "platform/sim/sim_drives.hpp"
 #include "platform/sim/sim_files.hpp"
+#include "platform/sim/sim_input.hpp"
 #include "platform/sim/sim_processes.hpp"
 #include "platform/sim/sim_shell.hpp"
 
@@ -32,7 +33,8 @@ struct SimServices {
         windows(make_sim_windows(world)),
         watch(make_sim_watch(files)),
         com(make_sim_com()),
-        context_menus(make_sim_context_menus(world, files, *windows)) {}
+        context_menus(make_sim_context_menus(world, files, *windows)),
+        input(make_sim_input(world)) {}
 
   std::shared_ptr<World> world;
   SimFiles files;
@@ -47,6 +49,7 @@ struct SimServices {
   std::unique_ptr<Watch> watch;
   std::unique_ptr<Com> com;
   std::unique_ptr<ContextMenus> context_menus;
+  std::unique_ptr<Input> input;
 };
 
 class SimPlatform final : private SimServices, public Platform {
@@ -55,7 +58,8 @@ class SimPlatform final : private SimServices, public Platform {
       : SimServices(std::move(world_), std::move(self_executable)),
         Platform(SimServices::files, SimServices::drives, *SimServices::watch, SimServices::processes,
                  *SimServices::registry, *SimServices::known_folders, *SimServices::wallpaper, *SimServices::monitors,
-                 *SimServices::windows, SimServices::shell, *SimServices::com, *SimServices::context_menus) {}
+                 *SimServices::windows, SimServices::shell, *SimServices::com, *SimServices::context_menus,
+                 *SimServices::input) {}
 
   std::shared_ptr<World> world_handle() const { return SimServices::world; }
 };
