@@ -18,7 +18,7 @@ set(orivane_skipped_modules
     commands  # runs on the shell
     imaging   # libpng, libjpeg and libwebp are not in the cross tree yet
     icons     # encodes through imaging
-    app items pins fences overlay pointer settings shellmenu  # the application's state and features: need the shell
+    app items pins fences overlay pointer settings shellmenu input  # the application's state and features: need the shell
     lib       # the application itself: needs the shell and imaging
 )
 set(orivane_skipped_tests
@@ -26,7 +26,7 @@ set(orivane_skipped_tests
     lib       # start the program through a POSIX shell; its pure parts are covered on Linux
     win       # arrange their cases in the simulated world's state file
     app       # process tests of the Linux program
-    webshell commands imaging icons items pins fences overlay window_layer shellmenu  # their modules are not built for Windows yet
+    webshell commands imaging icons items pins fences overlay window_layer shellmenu input  # their modules are not built for Windows yet
     scanner spaces  # arrange their desktops in the simulated world
 )
 

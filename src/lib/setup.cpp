@@ -17,6 +17,7 @@
 #include "core/thread.hpp"
 #include "core/winpath.hpp"
 #include "input/input_app.hpp"
+#include "input/input_panel.hpp"
 #include "items/icon_thread.hpp"
 #include "lib/panic_hook.hpp"
 #include "lib/tray_menu.hpp"
@@ -202,6 +203,7 @@ core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platfor
   if (auto tray = build_tray(desktop); !tray) return tray.error();
   app::refresh_status_card_flag(desktop.state);
   desktop.state.main.with([](const app::MainState& main) { input::apply_input_settings(main.config.settings); });
+  input::add_input_panel(app, platform);
   WorkersHandle workers(new Workers(desktop, std::move(icons)));
   return StartedApp{std::move(state), desktop, std::move(workers)};
 }

@@ -51,7 +51,8 @@ void type(testing::SimWorld& sim, const std::vector<std::pair<int, bool>>& keys)
 }
 
 std::uint64_t desktop_list_view(testing::SimWorld& sim) {
-  for (const auto& window : sim.state().at("windows").as_array()) {
+  const auto state = sim.state();
+  for (const auto& window : state.at("windows").as_array()) {
     if (window.at("class") == "SysListView32") return static_cast<std::uint64_t>(window.at("handle").as_int64());
   }
   return 0;
@@ -95,7 +96,8 @@ TEST(InputProcess, BareAltSpaceKeyAndRelayEndingWithTheProgram) {
     return state.at("input").at("queue").as_array().empty() && state.at("input").at("held").as_array().empty();
   })) << json::serialize(run.sim.state());
   // The bare Alt's key-up was swallowed and handed back behind the unassigned key.
-  const auto sent = run.sim.state().at("input").at("sent").as_array();
+  const auto state = run.sim.state();
+  const auto& sent = state.at("input").at("sent").as_array();
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.front().at("steps"),
             (json::array{json::object{{"key", 0xE8}, {"up", false}}, json::object{{"key", 0xE8}, {"up", true}},

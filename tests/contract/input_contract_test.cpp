@@ -71,6 +71,13 @@ class RecordingHook {
   std::jthread m_thread;
 };
 
+// The key state changes after the hook returned, so a test waits (up to 10 s) for it to settle.
+template <typename Check>
+bool settles(Check check) {
+  for (int i = 0; i < 500 && !check(); ++i) std::this_thread::sleep_for(20ms);
+  return check();
+}
+
 TEST(InputContract, HooksInstallAndEndWhenStopped) {
   ContractWorld world;
   RecordingHook hook(world.platform().input);
@@ -106,12 +113,12 @@ TEST(InputContract, OnlyPassedKeysChangeTheKeyState) {
   const KeyStep down[] = {{unassigned_key, false}, {0x87, false}};
   ASSERT_TRUE(input.send_keys(down, 0));
   hook.wait_for(2);
-  EXPECT_TRUE(input.is_key_down(unassigned_key));
+  EXPECT_TRUE(settles([&] { return input.is_key_down(unassigned_key); }));
   EXPECT_FALSE(input.is_key_down(0x87));
   const KeyStep up[] = {{unassigned_key, true}, {0x87, true}};
   ASSERT_TRUE(input.send_keys(up, 0));
   hook.wait_for(4);
-  EXPECT_FALSE(input.is_key_down(unassigned_key));
+  EXPECT_TRUE(settles([&] { return !input.is_key_down(unassigned_key); }));
   EXPECT_TRUE(hook.ended_well());
 }
 

@@ -10,6 +10,7 @@ namespace orivane::platform::sim {
 
 void adopt_orphaned_descendants() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
 
+// A descendant becomes ours only once the process between us has ended, so "no such child" is waited out too.
 std::optional<int> wait_for_adopted(std::uint32_t pid, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   do {
@@ -18,7 +19,6 @@ std::optional<int> wait_for_adopted(std::uint32_t pid, std::chrono::milliseconds
     if (ended == static_cast<pid_t>(pid)) {
       return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    if (ended < 0) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   } while (std::chrono::steady_clock::now() < deadline);
   return std::nullopt;

@@ -9,6 +9,9 @@
 #include <bitset>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+
+#include "platform/typing_panel.hpp"
 
 namespace orivane::platform::sim {
 namespace {
@@ -27,6 +30,14 @@ constexpr std::string_view mouse_names[] = {"move", "left", "right", "middle", "
 // Virtual-key codes of the mouse buttons, in the order of MouseAction from "left".
 constexpr std::uint32_t button_keys[] = {1, 2, 4, 5, 6};
 constexpr std::uint32_t vk_shift = 16, vk_control = 17, vk_alt = 18, vk_lwin = 91, vk_rwin = 92;
+
+std::optional<std::int64_t> integer(const json::value& value) {
+  if (value.is_int64()) return value.as_int64();
+  if (value.is_uint64() && value.as_uint64() <= static_cast<std::uint64_t>(INT64_MAX)) {
+    return static_cast<std::int64_t>(value.as_uint64());
+  }
+  return std::nullopt;
+}
 
 std::int64_t own_pid() { return static_cast<std::int64_t>(::getpid()); }
 bool alive(std::int64_t pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
@@ -84,8 +95,9 @@ KeyState read_held(const json::object& input, const json::object* pointer) {
 
 std::string_view check_key(const json::object& event) {
   const auto* vk = event.if_contains("key");
-  if (vk == nullptr || !vk->is_int64()) return "key is not a number";
-  if (vk->as_int64() < 1 || vk->as_int64() > 255) return "key is outside 1-255";
+  const auto code = vk != nullptr ? integer(*vk) : std::nullopt;
+  if (!code) return "key is not a number";
+  if (*code < 1 || *code > 255) return "key is outside 1-255";
   return {};
 }
 
@@ -110,7 +122,11 @@ bool same_combination(const json::object& a, const json::object& b) {
 }
 
 json::object combination_json(const HotKeyRegistration& hotkey) {
-  return {{"ctrl", hotkey.ctrl}, {"alt", hotkey.alt}, {"shift", hotkey.shift}, {"win", hotkey.win}, {"vk", hotkey.vk}};
+  return {{"ctrl", hotkey.ctrl},
+          {"alt", hotkey.alt},
+          {"shift", hotkey.shift},
+          {"win", hotkey.win},
+          {"vk", static_cast<std::int64_t>(hotkey.vk)}};
 }
 
 // Wakes on every replacement of world.json; a poll time-out lets the caller look at its stop request.
@@ -191,8 +207,9 @@ class SimInput final : public Input {
       auto& queue = json_array_slot(input, "queue");
       json::array recorded;
       for (const auto& step : steps) {
-        queue.push_back(json::object{{"key", step.vk}, {"up", step.up}, {"extra", extra}, {"injected", true}});
-        recorded.push_back(json::object{{"key", step.vk}, {"up", step.up}});
+        const auto vk = static_cast<std::int64_t>(step.vk);
+        queue.push_back(json::object{{"key", vk}, {"up", step.up}, {"extra", extra}, {"injected", true}});
+        recorded.push_back(json::object{{"key", vk}, {"up", step.up}});
       }
       append_bounded(json_array_slot(input, "sent"),
                      json::object{{"pid", own_pid()}, {"extra", extra}, {"steps", std::move(recorded)}});
@@ -256,6 +273,8 @@ class SimInput final : public Input {
     });
   }
 
+  std::shared_ptr<World> world() const { return m_world; }
+
   enum class Deliverer { oldest_hook, anyone };
 
   // Takes the queue (when this process delivers), hands each event to the callbacks with the key state as it was
@@ -299,7 +318,7 @@ class SimInput final : public Input {
       json::array held;
       for (std::uint32_t vk = 1; vk < 256; ++vk) {
         if (keys.held[vk] && std::find(std::begin(button_keys), std::end(button_keys), vk) == std::end(button_keys)) {
-          held.push_back(vk);
+          held.push_back(static_cast<std::int64_t>(vk));
         }
       }
       input["held"] = std::move(held);
@@ -338,7 +357,7 @@ class SimInput final : public Input {
         return "dropped";
       }
       KeyEvent key;
-      key.vk = static_cast<std::uint32_t>(event.at("key").as_int64());
+      key.vk = static_cast<std::uint32_t>(json_int(event, "key"));
       key.up = json_bool(event, "up");
       key.extra = static_cast<std::uint64_t>(json_int(event, "extra"));
       key.injected = json_bool(event, "injected");
@@ -388,7 +407,60 @@ class SimInput final : public Input {
   std::atomic<std::int64_t> m_owners{no_owner};
 };
 
+// The reason a queued event cannot be delivered, or empty when it can.
+std::string invalid_event(const json::object& event) {
+  if (event.contains("key")) return std::string(check_key(event));
+  if (!mouse_action(event))
+    return event.contains("mouse") ? "unknown mouse action" : "an event has a key or a mouse action";
+  return {};
+}
+
+json::array newest(const json::object* input, std::string_view key, std::size_t limit) {
+  const auto* entries = input != nullptr ? json_array(*input, key) : nullptr;
+  if (entries == nullptr) return {};
+  const std::size_t from = entries->size() > limit ? entries->size() - limit : 0;
+  return json::array(entries->begin() + static_cast<std::ptrdiff_t>(from), entries->end());
+}
+
+class SimTypingPanel final : public TypingPanel {
+ public:
+  explicit SimTypingPanel(std::shared_ptr<World> world) : m_world(std::move(world)) {}
+
+  core::Result<void> queue(const json::object& event) override {
+    if (const std::string reason = invalid_event(event); !reason.empty()) {
+      return core::Error{error_code::invalid_parameter, reason};
+    }
+    return m_world->update([&](json::object& state) -> core::Result<void> {
+      json_array_slot(json_object_slot(state, "input"), "queue").push_back(event);
+      return core::ok();
+    });
+  }
+
+  json::object record(std::size_t limit) override {
+    const auto state = m_world->state();
+    const auto* input = json_object(*state, "input");
+    const json::object empty;
+    const KeyState keys = read_held(input != nullptr ? *input : empty, json_object(*state, "pointer"));
+    json::array held;
+    for (std::uint32_t vk = 1; vk < 256; ++vk) {
+      if (keys.held[vk]) held.push_back(static_cast<std::int64_t>(vk));
+    }
+    return {{"held", std::move(held)},
+            {"hooks", input != nullptr && input->contains("hooks") ? input->at("hooks") : json::array{}},
+            {"delivered", newest(input, "delivered", limit)},
+            {"sent", newest(input, "sent", limit)}};
+  }
+
+ private:
+  std::shared_ptr<World> m_world;
+};
+
 }  // namespace
+
+std::unique_ptr<TypingPanel> typing_panel_of(Input& input) {
+  auto* sim = dynamic_cast<SimInput*>(&input);
+  return sim != nullptr ? std::make_unique<SimTypingPanel>(sim->world()) : nullptr;
+}
 
 std::unique_ptr<Input> make_sim_input(std::shared_ptr<World> world) {
   return std::make_unique<SimInput>(std::move(world));
@@ -400,3 +472,9 @@ std::size_t deliver_queued_input(Input& input, const HookCallbacks& callbacks) {
 }
 
 }  // namespace orivane::platform::sim
+
+namespace orivane::platform {
+
+std::unique_ptr<TypingPanel> make_typing_panel(Input& input) { return sim::typing_panel_of(input); }
+
+}  // namespace orivane::platform

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/typing_panel.hpp"
 #include "platform/win32/services.hpp"
 #include "platform/win32/wide.hpp"
 
@@ -144,6 +145,17 @@ class Win32Input final : public Input {
 };
 
 }  // namespace
+
+}  // namespace orivane::platform::win32
+
+namespace orivane::platform {
+
+// The real keyboard is typed on by hand.
+std::unique_ptr<TypingPanel> make_typing_panel(Input&) { return nullptr; }
+
+}  // namespace orivane::platform
+
+namespace orivane::platform::win32 {
 
 std::unique_ptr<Input> make_win32_input() { return std::make_unique<Win32Input>(); }
 
