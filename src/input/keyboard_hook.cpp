@@ -104,19 +104,18 @@ Verdict KeyboardHook::swallow(const KeyEvent&) {
   return Verdict::swallow;
 }
 
-void KeyboardHook::count_drop(SendResult result, std::atomic<std::uint64_t>& counter) {
-  if (result == SendResult::full || result == SendResult::closed) counter.fetch_add(1);
+bool KeyboardHook::delivered(SendResult result, std::atomic<std::uint64_t>& dropped) {
+  if (result == SendResult::full || result == SendResult::closed) dropped.fetch_add(1);
+  return result == SendResult::sent;
 }
 
 void KeyboardHook::send_switcher(const SwitcherSignal& signal) {
-  count_drop(m_env.send_switcher(signal), m_flags.dropped_switcher);
+  (void)delivered(m_env.send_switcher(signal), m_flags.dropped_switcher);
 }
 
 KeyboardHook::Step KeyboardHook::escape_stage(const KeyEvent& event) {
   if (!event.up && m_flags.pie_or_runbar_shown.load()) {
-    const SendResult sent = m_env.send_pie(PieCancel{});
-    count_drop(sent, m_flags.dropped_pie);
-    if (sent == SendResult::sent) {
+    if (delivered(m_env.send_pie(PieCancel{}), m_flags.dropped_pie)) {
       m_flags.pie_escape_swallowed.store(true);
       return swallow(event);
     }
@@ -139,11 +138,11 @@ KeyboardHook::Step KeyboardHook::pie_stage(const KeyEvent& event) {
     const std::uint64_t bit = pie_word_bit(event.vk);
     if (bit != 0 && (word & bit) != 0 && m_flags.pie_hotkey_down.load() && !m_flags.pie_released_early.load()) {
       m_flags.pie_released_early.store(true);
-      count_drop(m_env.send_pie(PieRelease{}), m_flags.dropped_pie);
+      (void)delivered(m_env.send_pie(PieRelease{}), m_flags.dropped_pie);
       return Verdict::pass;
     }
     if (!is_hotkey || !m_flags.pie_hotkey_down.exchange(false)) return std::nullopt;
-    if (!m_flags.pie_released_early.exchange(false)) count_drop(m_env.send_pie(PieRelease{}), m_flags.dropped_pie);
+    if (!m_flags.pie_released_early.exchange(false)) (void)delivered(m_env.send_pie(PieRelease{}), m_flags.dropped_pie);
     return swallow(event);
   }
   if (!is_hotkey) return std::nullopt;
@@ -151,9 +150,7 @@ KeyboardHook::Step KeyboardHook::pie_stage(const KeyEvent& event) {
   if (!pie_modifiers_exact(word)) return std::nullopt;
   const auto foreground = m_env.foreground();
   if (foreground && m_env.window_process(*foreground) == m_env.own_process()) return std::nullopt;
-  const SendResult sent = m_env.send_pie(PieOpen{foreground});
-  count_drop(sent, m_flags.dropped_pie);
-  if (sent != SendResult::sent) return std::nullopt;
+  if (!delivered(m_env.send_pie(PieOpen{foreground}), m_flags.dropped_pie)) return std::nullopt;
   m_flags.pie_released_early.store(false);
   m_flags.pie_hotkey_down.store(true);
   return swallow(event);
@@ -192,9 +189,7 @@ KeyboardHook::Step KeyboardHook::tab_down(const KeyEvent& event) {
     return swallow(event);
   }
   if (!m_flags.switcher_enabled.load()) return std::nullopt;
-  const SendResult sent = m_env.send_switcher(SwitcherOpen{reverse, sticky});
-  count_drop(sent, m_flags.dropped_switcher);
-  if (sent != SendResult::sent) return std::nullopt;
+  if (!delivered(m_env.send_switcher(SwitcherOpen{reverse, sticky}), m_flags.dropped_switcher)) return std::nullopt;
   m_flags.switcher_active.store(true);
   m_flags.switcher_sticky.store(sticky);
   return swallow(event);

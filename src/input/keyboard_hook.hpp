@@ -44,7 +44,8 @@ class KeyboardHook {
   bool other_key_held();
   platform::Verdict swallow(const platform::KeyEvent& event);
   void send_switcher(const SwitcherSignal& signal);
-  void count_drop(SendResult result, std::atomic<std::uint64_t>& counter);
+  // Counts a signal lost to a full or closed channel; true when it went out.
+  static bool delivered(SendResult result, std::atomic<std::uint64_t>& dropped);
 
   struct PendingPress {
     core::SteadyTime at;

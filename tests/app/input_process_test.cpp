@@ -11,18 +11,10 @@ namespace orivane {
 namespace {
 
 namespace json = boost::json;
+using testing_support::eventually;
 using testing_support::PageConnection;
 using testing_support::RunningApp;
 using testing_support::TempFolder;
-
-template <typename Check>
-bool eventually(Check check) {
-  for (int i = 0; i < 400; ++i) {
-    if (check()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
 
 std::vector<std::int64_t> keyboard_hook_pids(testing::SimWorld& sim) {
   std::vector<std::int64_t> pids;

@@ -19,6 +19,16 @@
 
 namespace orivane::testing_support {
 
+// Waits up to 20 s for the world to show what the program did from its own threads.
+template <typename Check>
+bool eventually(Check check) {
+  for (int i = 0; i < 400; ++i) {
+    if (check()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 class RunningApp {
  public:
   RunningApp(const std::filesystem::path& world, const std::filesystem::path& data, const TempFolder& scratch)
