@@ -56,8 +56,13 @@ class RunningApp {
     throw std::runtime_error("no output line " + pattern + " in:\n" + m_output);
   }
 
+  struct ControlReply {
+    unsigned status = 0;
+    std::string body;
+  };
+
   // What a person does on the shell's control page.
-  void post_control(const std::string& target) {
+  ControlReply post_control(const std::string& target) {
     namespace http = boost::beast::http;
     boost::asio::io_context io;
     boost::beast::tcp_stream stream(io);
@@ -70,6 +75,7 @@ class RunningApp {
     boost::beast::flat_buffer buffer;
     http::response<http::string_body> response;
     http::read(stream, buffer, response);
+    return {response.result_int(), response.body()};
   }
 
   // Calls a command as the page of `label` and returns the reply message.
