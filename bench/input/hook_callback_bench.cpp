@@ -102,18 +102,15 @@ Timings deliver_all(platform::Platform& platform, const json::array& events, Cal
   return timings;
 }
 
-}  // namespace
-
-int main() {
-  const auto root =
-      std::filesystem::temp_directory_path() / ("orivane-hook-bench-" + std::to_string(std::random_device{}()));
+// Gives the exit code: 0 when the 99th percentile meets its goal.
+int measure(const std::filesystem::path& root) {
   auto made = platform::make_platform({.sim_root = root.string()});
   if (!made) return 1;
   platform::Platform& platform = **made;
   auto world = platform::sim::world_of(platform);
   std::uint64_t desktop_view = 0;
-  const auto state = world->state();
-  for (const auto& window : state->at("windows").as_array()) {
+  const auto initial = world->state();
+  for (const auto& window : initial->at("windows").as_array()) {
     if (window.at("class") == "SysListView32")
       desktop_view = static_cast<std::uint64_t>(window.at("handle").as_int64());
   }
@@ -150,6 +147,16 @@ int main() {
               hooked.micros.size(), hooked.mean(), p99, hooked.percentile(1.0));
   std::printf("empty callback: mean %.3f us\nratio hook/empty (means): %.1f\n", empty.mean(),
               hooked.mean() / empty.mean());
-  std::filesystem::remove_all(root);
   return p99 < 2000.0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main() {
+  const auto root =
+      std::filesystem::temp_directory_path() / ("orivane-hook-bench-" + std::to_string(std::random_device{}()));
+  const int result = measure(root);  // every thread on the world has ended when it returns
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
+  return result;
 }
