@@ -7,6 +7,7 @@
 
 #include "hotkey/hotkey.hpp"
 #include "input/keys.hpp"
+#include "input/synthetic.hpp"
 
 namespace orivane::input {
 namespace {
@@ -254,8 +255,8 @@ Verdict KeyboardHook::bare_alt_stage(const KeyEvent& event) {
     if (sent != core::SendStatus::sent) m_flags.dropped_alt.fetch_add(1);
   }
   if (!trigger) return Verdict::pass;
-  m_release_after_swallow = std::vector<platform::KeyStep>{
-      {vk::unassigned, false}, {vk::unassigned, true}, {static_cast<std::uint16_t>(event.vk), true}};
+  m_release_after_swallow = dummy_key_sequence();
+  m_release_after_swallow->push_back({static_cast<std::uint16_t>(event.vk), true});
   return swallow(event);
 }
 

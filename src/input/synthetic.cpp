@@ -8,14 +8,8 @@ using platform::KeyStep;
 
 std::vector<KeyStep> dummy_key_sequence() { return {{vk::unassigned, false}, {vk::unassigned, true}}; }
 
-std::vector<KeyStep> tab_hand_back_sequence() { return {{vk::tab, false}, {vk::tab, true}}; }
-
 std::vector<KeyStep> ctrl_alt_tab_sequence() {
   return {{vk::ctrl, false}, {vk::alt, false}, {vk::tab, false}, {vk::tab, true}, {vk::alt, true}, {vk::ctrl, true}};
-}
-
-std::vector<KeyStep> win_shortcut_sequence(std::uint16_t key) {
-  return {{vk::left_win, false}, {key, false}, {key, true}, {vk::left_win, true}};
 }
 
 core::Result<void> send_key_sequence(platform::Input& input, std::span<const KeyStep> steps) {

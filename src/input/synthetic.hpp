@@ -14,11 +14,9 @@
 
 namespace orivane::input {
 
+// 0xE8 down and up: a key no keyboard has, typed between a modifier's press and release.
 std::vector<platform::KeyStep> dummy_key_sequence();
-std::vector<platform::KeyStep> tab_hand_back_sequence();
 std::vector<platform::KeyStep> ctrl_alt_tab_sequence();
-// Left Win with N or A, for the dock's system buttons.
-std::vector<platform::KeyStep> win_shortcut_sequence(std::uint16_t key);
 
 // One batch, every event marked. Failures (a higher-integrity window has the focus) are the caller's to ignore.
 core::Result<void> send_key_sequence(platform::Input& input, std::span<const platform::KeyStep> steps);
