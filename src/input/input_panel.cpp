@@ -1,5 +1,6 @@
 #include "input/input_panel.hpp"
 
+#include <algorithm>
 #include <boost/json/serialize.hpp>
 #include <charconv>
 
@@ -24,7 +25,22 @@ webshell::ControlAnswer bad_request(std::string reason) {
   return {400, "text/plain; charset=utf-8", std::move(reason)};
 }
 
-std::optional<json::object> event_of(std::string_view path, const webshell::bridge::Target& target,
+// "164.down,164.up": one run of key events.
+std::optional<json::array> key_steps(std::string_view steps) {
+  json::array events;
+  while (!steps.empty()) {
+    const std::string_view step = steps.substr(0, steps.find(','));
+    steps.remove_prefix(std::min(steps.size(), step.size() + 1));
+    const std::size_t dot = step.find('.');
+    const auto vk = number(step.substr(0, dot));
+    const std::string_view edge = dot == std::string_view::npos ? "" : step.substr(dot + 1);
+    if (!vk || (edge != "down" && edge != "up")) return std::nullopt;
+    events.push_back(json::object{{"key", *vk}, {"up", edge == "up"}});
+  }
+  return events;
+}
+
+std::optional<json::array> events_of(std::string_view path, const webshell::bridge::Target& target,
                                      std::string& reason) {
   const bool up = target.param("up") == "true";
   if (path == "/shell/input/key") {
@@ -33,12 +49,17 @@ std::optional<json::object> event_of(std::string_view path, const webshell::brid
       reason = "vk is a number from 1 to 255";
       return std::nullopt;
     }
-    return json::object{{"key", *vk}, {"up", up}, {"extra", number(target.param("extra")).value_or(0)}};
+    return json::array{json::object{{"key", *vk}, {"up", up}, {"extra", number(target.param("extra")).value_or(0)}}};
   }
-  return json::object{{"mouse", std::string(target.param("action").value_or(""))},
-                      {"up", up},
-                      {"x", number(target.param("x")).value_or(0)},
-                      {"y", number(target.param("y")).value_or(0)}};
+  if (path == "/shell/input/keys") {
+    auto events = key_steps(target.param("steps").value_or(""));
+    if (!events) reason = "steps are vk.down or vk.up, separated by commas";
+    return events;
+  }
+  return json::array{json::object{{"mouse", std::string(target.param("action").value_or(""))},
+                                  {"up", up},
+                                  {"x", number(target.param("x")).value_or(0)},
+                                  {"y", number(target.param("y")).value_or(0)}}};
 }
 
 }  // namespace
@@ -54,11 +75,13 @@ void add_input_panel(webshell::Application& app, platform::Platform& platform) {
       record["dropped"] = dropped_signals_text();
       return webshell::ControlAnswer{200, "application/json", json::serialize(record)};
     }
-    if (!post || (path != "/shell/input/key" && path != "/shell/input/mouse")) return std::nullopt;
+    if (!post || (path != "/shell/input/key" && path != "/shell/input/keys" && path != "/shell/input/mouse")) {
+      return std::nullopt;
+    }
     std::string reason;
-    const auto event = event_of(path, target, reason);
-    if (!event) return bad_request(reason);
-    if (const auto queued = panel->queue(*event); !queued) return bad_request(queued.error().message);
+    const auto events = events_of(path, target, reason);
+    if (!events) return bad_request(reason);
+    if (const auto queued = panel->queue(*events); !queued) return bad_request(queued.error().message);
     return webshell::ControlAnswer{200, "application/json", "null"};
   });
 }

@@ -7,8 +7,9 @@
 
 namespace orivane::input {
 
-// GET /shell/input/status; POST /shell/input/key?vk=&up=&extra= and /shell/input/mouse?action=&up=&x=&y=
-// (400 with the reason for an event the world cannot take).
+// GET /shell/input/status; POST /shell/input/key?vk=&up=&extra=, /shell/input/keys?steps=164.down,164.up (one run,
+// delivered together) and /shell/input/mouse?action=&up=&x=&y= (400 with the reason for an event the world cannot
+// take; nothing of a refused run is queued).
 void add_input_panel(webshell::Application& app, platform::Platform& platform);
 
 }  // namespace orivane::input

@@ -13,9 +13,10 @@ namespace orivane::platform {
 class TypingPanel {
  public:
   virtual ~TypingPanel() = default;
-  // {"key": 1-255, "up": bool, "extra": n} or {"mouse": "move"|"left"|"right"|"middle"|"x1"|"x2"|"wheel", "up",
-  // "x", "y"}; anything else fails with the reason and queues nothing.
-  virtual core::Result<void> queue(const boost::json::object& event) = 0;
+  // Events of the form {"key": 1-255, "up": bool, "extra": n} or {"mouse": "move"|"left"|"right"|"middle"|"x1"|
+  // "x2"|"wheel", "up", "x", "y"}, queued together in one change, so they are delivered as one run; any other form
+  // fails with the reason and queues nothing.
+  virtual core::Result<void> queue(const boost::json::array& events) = 0;
   // {"held", "hooks", "delivered", "sent"}, the newest `limit` entries of the last two.
   virtual boost::json::object record(std::size_t limit) = 0;
 };

@@ -59,8 +59,9 @@ const inputPost = async (path, params) => {
   const answer = await fetch(path + "?" + new URLSearchParams({ ...params, token }), { method: "POST" });
   document.getElementById("input-error").textContent = answer.ok ? "" : await answer.text();
 };
+// One run, so that a shortcut's keys arrive together as they would from a keyboard.
 const keys = async (steps) => {
-  for (const [vk, up] of steps) await inputPost("/shell/input/key", { vk, up: String(up) });
+  await inputPost("/shell/input/keys", { steps: steps.map(([vk, up]) => vk + (up ? ".up" : ".down")).join(",") });
   refresh();
 };
 const vkField = () => document.getElementById("vk").value;

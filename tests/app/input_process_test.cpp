@@ -77,15 +77,15 @@ TEST(InputProcess, BareAltSpaceKeyAndRelayEndingWithTheProgram) {
   ASSERT_NE(relay, 0);
 
   PageConnection overlay(app.port(), app.token(), "overlay-0");
-  // Typed at the control page, as a person would.
-  EXPECT_EQ(app.post_control("/shell/input/key?vk=164&up=false").status, 200u);
-  EXPECT_EQ(app.post_control("/shell/input/key?vk=164&up=true").status, 200u);
+  type(run.sim, {{164, false}, {164, true}});
   EXPECT_TRUE(overlay.take_event("toggle-collection").is_null());
+
+  // Typed at the control page, as a person would.
+  EXPECT_EQ(app.post_control("/shell/input/keys?steps=162.down,164.down,50.down,50.up,164.up,162.up").status, 200u);
   const auto refused = app.post_control("/shell/input/key?vk=300&up=false");
   EXPECT_EQ(refused.status, 400u);
   EXPECT_EQ(refused.body, "key is outside 1-255");
-
-  type(run.sim, {{162, false}, {164, false}, {'2', false}, {'2', true}, {164, true}, {162, true}});
+  EXPECT_EQ(app.post_control("/shell/input/keys?steps=50.sideways").status, 400u);
   EXPECT_TRUE(eventually([&] { return read_log(run.data).find("spaces: Ctrl+Alt+2 pressed") != std::string::npos; }))
       << read_log(run.data);
   EXPECT_TRUE(eventually([&] {

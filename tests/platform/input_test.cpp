@@ -69,12 +69,14 @@ TEST(SimInput, TheTypingPanelRefusesWhatTheWorldCannotTake) {
   testing::SimWorld sim;
   auto panel = platform::make_typing_panel(sim.platform().input);
   ASSERT_TRUE(panel);
-  const auto refused = panel->queue(json::object{{"key", 0}});
+  const auto refused = panel->queue(json::array{json::object{{"key", 164}}, json::object{{"key", 0}}});
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().message, "key is outside 1-255");
-  EXPECT_FALSE(panel->queue(json::object{{"mouse", "double"}}));
-  ASSERT_TRUE(panel->queue(json::object{{"key", 164}, {"up", false}}));
-  EXPECT_EQ(sim.state().at("input").at("queue").as_array().size(), 1u);
+  EXPECT_FALSE(panel->queue(json::array{json::object{{"mouse", "double"}}}));
+  EXPECT_FALSE(sim.state().contains("input"));  // nothing of a refused run was queued
+  ASSERT_TRUE(
+      panel->queue(json::array{json::object{{"key", 164}, {"up", false}}, json::object{{"key", 164}, {"up", true}}}));
+  EXPECT_EQ(sim.state().at("input").at("queue").as_array().size(), 2u);
 }
 
 TEST(SimInput, GuiThreadsAreReadFromTheWorld) {

@@ -426,12 +426,14 @@ class SimTypingPanel final : public TypingPanel {
  public:
   explicit SimTypingPanel(std::shared_ptr<World> world) : m_world(std::move(world)) {}
 
-  core::Result<void> queue(const json::object& event) override {
-    if (const std::string reason = invalid_event(event); !reason.empty()) {
-      return core::Error{error_code::invalid_parameter, reason};
+  core::Result<void> queue(const json::array& events) override {
+    for (const auto& event : events) {
+      const std::string reason = event.is_object() ? invalid_event(event.as_object()) : "an event is an object";
+      if (!reason.empty()) return core::Error{error_code::invalid_parameter, reason};
     }
     return m_world->update([&](json::object& state) -> core::Result<void> {
-      json_array_slot(json_object_slot(state, "input"), "queue").push_back(event);
+      auto& queue = json_array_slot(json_object_slot(state, "input"), "queue");
+      for (const auto& event : events) queue.push_back(event);
       return core::ok();
     });
   }
