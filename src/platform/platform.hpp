@@ -19,6 +19,7 @@
 #include "platform/processes.hpp"
 #include "platform/registry.hpp"
 #include "platform/shell.hpp"
+#include "platform/system_load.hpp"
 #include "platform/wallpaper.hpp"
 #include "platform/watch.hpp"
 #include "platform/windows.hpp"
@@ -31,13 +32,16 @@ struct PlatformOptions {
   std::optional<std::string> sim_root;
   // The executable that spawn_self() starts, as a host path; by default this process's own executable.
   std::optional<std::string> self_executable;
+  // Where the Linux stand-in reads the machine's live load; ignored where the real system serves.
+  std::string proc_root = "/proc";
+  std::string sys_root = "/sys";
 };
 
 class Platform {
  public:
   Platform(Files& files_, Drives& drives_, Watch& watch_, Processes& processes_, Registry& registry_,
            KnownFolders& known_folders_, Wallpaper& wallpaper_, Monitors& monitors_, Windows& windows_, Shell& shell_,
-           Com& com_, ContextMenus& context_menus_, Input& input_)
+           Com& com_, ContextMenus& context_menus_, SystemLoad& system_load_, Input& input_)
       : files(files_),
         drives(drives_),
         watch(watch_),
@@ -50,6 +54,7 @@ class Platform {
         shell(shell_),
         com(com_),
         context_menus(context_menus_),
+        system_load(system_load_),
         input(input_) {}
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
@@ -67,6 +72,7 @@ class Platform {
   Shell& shell;
   Com& com;
   ContextMenus& context_menus;
+  SystemLoad& system_load;
   Input& input;
 };
 

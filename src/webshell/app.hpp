@@ -93,6 +93,8 @@ class Application {
   void emit_all(std::string_view event, boost::json::value payload);
   void emit_to(std::string_view label, std::string_view event, boost::json::value payload);
   void emit_filter(bridge::LabelFilter to, std::string_view event, boost::json::value payload);
+  // To every window, with the payload already written as JSON text by this program (never text from outside).
+  void emit_all_json(std::string_view event, std::string_view payload_json);
 
   void set_invoke_handler(InvokeHandler handler);
   // Adds a panel's routes to the control page (any thread).
@@ -107,6 +109,7 @@ class Application {
   const bridge::AccessPolicy& bridge_policy() const { return m_server.policy(); }
 
  private:
+  void send_later(bridge::LabelFilter to, std::string message);
   void handle_invocation(Invocation invocation);
   bool handle_window_operation(Invocation& invocation);
   void request_exit(std::optional<int> code);

@@ -76,6 +76,8 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
                  : "Wine has no display driver here: injected keys reach no hook and no hot key";
     case Capability::explorer_desktop:
       return "Wine's desktop is its own window, without Explorer's Progman, SHELLDLL_DefView or icon toggle";
+    case Capability::apps_folder:
+      return "Wine has no Applications folder (FOLDERID_AppsFolder) to enumerate";
     case Capability::menu_tracking:
       break;
   }
