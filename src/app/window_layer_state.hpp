@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <shared_mutex>
 #include <string>
@@ -24,9 +25,16 @@ class OwnWindowHandles {
   void replace(std::set<platform::WindowHandle> handles) {
     std::unique_lock guard(m_lock);
     m_handles = std::move(handles);
+    m_built = true;
   }
   bool contains(platform::WindowHandle window) const {
     std::shared_lock guard(m_lock);
+    return m_handles.contains(window);
+  }
+  // For the keyboard hook, which never waits: none while a refresh holds the lock or before the first one.
+  std::optional<bool> try_contains(platform::WindowHandle window) const {
+    std::shared_lock guard(m_lock, std::try_to_lock);
+    if (!guard.owns_lock() || !m_built) return std::nullopt;
     return m_handles.contains(window);
   }
   std::set<platform::WindowHandle> copy() const {
@@ -37,6 +45,7 @@ class OwnWindowHandles {
  private:
   mutable std::shared_mutex m_lock;
   std::set<platform::WindowHandle> m_handles;
+  bool m_built = false;
 };
 
 struct WindowLayerState {

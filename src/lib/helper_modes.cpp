@@ -1,11 +1,12 @@
 #include "lib/helper_modes.hpp"
 
+#include "input/hook_relay.hpp"
 #include "platform/platform.hpp"
 #include "shellmenu/host_process.hpp"
 #include "spaces/desktop_guard.hpp"
 
-// Until the taskbar and input-hook subsystems provide their helpers, each ends the way
-// it ends when its work cannot be done.
+// Until the taskbar subsystem provides its helper, the taskbar guard ends the way it ends when its work
+// cannot be done.
 
 namespace orivane::lib {
 
@@ -13,7 +14,10 @@ core::Result<void> run_taskbar_guard(const TaskbarGuardMode&) {
   return core::user_error("Explorer taskbar is unavailable");
 }
 
-int run_hook_relay(const HookRelayMode&) { return 1; }
+int run_hook_relay(const HookRelayMode& mode) {
+  auto platform = platform::make_platform();
+  return platform ? input::run_hook_relay(**platform, mode.parent_id) : 1;
+}
 
 int run_desktop_guard(const DesktopGuardMode& mode) {
   auto platform = platform::make_platform();

@@ -16,6 +16,8 @@
 #include "core/text.hpp"
 #include "core/thread.hpp"
 #include "core/winpath.hpp"
+#include "input/input_app.hpp"
+#include "input/input_panel.hpp"
 #include "items/icon_thread.hpp"
 #include "lib/panic_hook.hpp"
 #include "lib/tray_menu.hpp"
@@ -25,6 +27,7 @@
 #include "pins/pin_icons.hpp"
 #include "scanner/watcher.hpp"
 #include "space_switch/startup_recovery.hpp"
+#include "space_switch/switching.hpp"
 #include "spaces/journal.hpp"
 #include "sysmon/sysmon_thread.hpp"
 #include "win/data_dir.hpp"
@@ -32,6 +35,11 @@
 #include "win/registry_values.hpp"
 
 namespace orivane::lib {
+
+// Where Ctrl+Alt+1 to 9 lead: the space of that place in the list.
+input::SwitchSpaceByIndex space_switch_by_index(const app::Desktop& desktop) {
+  return [desktop](int index) { space_switch::switch_space_by_index(desktop, index); };
+}
 
 class Workers {
  public:
@@ -48,6 +56,7 @@ class Workers {
             desktop.platform.watch, [desktop] { app::refresh_desktop_now(desktop); }, desktop.state.timers),
         m_sysmon(sysmon::start_sysmon(desktop)),
         m_watchdog(overlay::start_desktop_watchdog(desktop, core::system_clock())),
+        m_input(input::start_input_threads(desktop, space_switch_by_index(desktop))),
         m_first_scan(start_spaces_recovery(desktop)) {}
   // The timer service first, so no delayed work starts while the workers below stop; and nothing reaches
   // the watcher once it is about to go (the slot's lock waits for a call under way).
@@ -75,6 +84,7 @@ class Workers {
   scanner::DesktopSync m_desktop_sync;
   core::NamedThread m_sysmon;
   core::NamedThread m_watchdog;
+  input::InputThreadsHandle m_input;
   core::NamedThread m_first_scan;  // last: joined first, before the watcher it uses goes
 };
 
@@ -196,6 +206,8 @@ core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platfor
 
   if (auto tray = build_tray(desktop); !tray) return tray.error();
   app::refresh_status_card_flag(desktop.state);
+  desktop.state.main.with([](const app::MainState& main) { input::apply_input_settings(main.config.settings); });
+  input::add_input_panel(app, platform);
   WorkersHandle workers(new Workers(desktop, std::move(icons)));
   return StartedApp{std::move(state), desktop, std::move(workers)};
 }

@@ -13,6 +13,7 @@
 #include "platform/context_menus.hpp"
 #include "platform/drives.hpp"
 #include "platform/files.hpp"
+#include "platform/input.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/monitors.hpp"
 #include "platform/processes.hpp"
@@ -40,7 +41,7 @@ class Platform {
  public:
   Platform(Files& files_, Drives& drives_, Watch& watch_, Processes& processes_, Registry& registry_,
            KnownFolders& known_folders_, Wallpaper& wallpaper_, Monitors& monitors_, Windows& windows_, Shell& shell_,
-           Com& com_, ContextMenus& context_menus_, SystemLoad& system_load_)
+           Com& com_, ContextMenus& context_menus_, SystemLoad& system_load_, Input& input_)
       : files(files_),
         drives(drives_),
         watch(watch_),
@@ -53,7 +54,8 @@ class Platform {
         shell(shell_),
         com(com_),
         context_menus(context_menus_),
-        system_load(system_load_) {}
+        system_load(system_load_),
+        input(input_) {}
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
   virtual ~Platform() = default;
@@ -71,6 +73,7 @@ class Platform {
   Com& com;
   ContextMenus& context_menus;
   SystemLoad& system_load;
+  Input& input;
 };
 
 // Builds the platform once at start-up (tests build one per test). Also makes a write to a closed pipe an error

@@ -73,6 +73,12 @@ struct NewWindow {
   bool visible = false;
 };
 
+// What the system knows of a GUI thread: whether a menu is being tracked and which window has the focus.
+struct GuiThreadInfo {
+  bool menu_mode = false;
+  WindowHandle focus;
+};
+
 enum class ZPlace { top, bottom, topmost, not_topmost };
 enum class MouseButton { left, right, middle, x1, x2 };
 enum class Visibility { shown, hidden };
@@ -116,6 +122,9 @@ class Windows {
   virtual bool is_button_down(MouseButton button) = 0;
 
   virtual std::optional<WindowHandle> foreground() = 0;
+  // The thread that created the window; 0 when there is no such window.
+  virtual std::uint32_t window_thread(WindowHandle window) = 0;
+  virtual core::Result<GuiThreadInfo> gui_thread_info(std::uint32_t thread) = 0;
   virtual core::Result<void> set_foreground(WindowHandle window) = 0;
 
   // Sends a command message and waits at most `timeout` for the window to handle it; a window that does not

@@ -9,6 +9,7 @@
 #include "config/json_form.hpp"
 #include "config/normalize.hpp"
 #include "core/id.hpp"
+#include "input/input_app.hpp"
 #include "overlay/ball.hpp"
 
 namespace orivane::settings {
@@ -64,6 +65,7 @@ CommandOutcome update_settings(const Desktop& desktop, CommandCall& call) {
     config::clamp_liquid_params(settings->liquid);
     apply_store_limits(*settings);
     stored = std::move(*settings);
+    input::apply_input_settings(stored);
     launch_at_startup = stored.launch_at_startup;
     new_hide = stored.hide_desktop_icons;
   });

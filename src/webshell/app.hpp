@@ -20,9 +20,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/result.hpp"
 #include "webshell/bridge/server.hpp"
+#include "webshell/control_page.hpp"
 #include "webshell/invocation.hpp"
 #include "webshell/local_files.hpp"
 #include "webshell/services/autostart.hpp"
@@ -95,6 +97,8 @@ class Application {
   void emit_all_json(std::string_view event, std::string_view payload_json);
 
   void set_invoke_handler(InvokeHandler handler);
+  // Adds a panel's routes to the control page (any thread).
+  void add_control_panel(ControlPanel panel);
   // Told on the main loop whenever a page connects (a load or a reload) or its connection ends. Set before run.
   void set_page_link_handler(std::function<void(Application&, std::string_view label)> handler) {
     m_page_link_handler = std::move(handler);
@@ -111,6 +115,7 @@ class Application {
   void request_exit(std::optional<int> code);
   bridge::Response route(const bridge::Request& request, const bridge::Target& target);
   bridge::Response route_control(const bridge::Request& request, const bridge::Target& target);
+  bridge::Response route_control_panels(const bridge::Request& request, const bridge::Target& target, bool post);
   bridge::Response route_local_file(const bridge::Request& request, const bridge::Target& target);
   void announce(const std::string& line) const;
 
@@ -127,6 +132,8 @@ class Application {
   std::function<void(Application&, std::string_view label)> m_page_link_handler;
   RunEventHandler m_on_run_event;
   std::optional<int> m_exit_code;
+  std::mutex m_panels_lock;
+  std::vector<ControlPanel> m_control_panels;
 };
 
 }  // namespace orivane::webshell

@@ -121,7 +121,7 @@ bridge::Response Application::route_control(const bridge::Request& request, cons
                                                {"dialogs", std::move(dialogs)},
                                                {"autostart", m_autostart.is_enabled()}});
   }
-  if (!post) return bridge::text_response(request, 404, plain_text, "not found");
+  if (!post) return route_control_panels(request, target, post);
   if (target.path == "/shell/tray/menu") {
     const auto id = target.param("id");
     if (!id) return bridge::text_response(request, 400, plain_text, "missing id");
@@ -152,6 +152,26 @@ bridge::Response Application::route_control(const bridge::Request& request, cons
       m_autostart.disable();
     }
     return json_response(request, nullptr);
+  }
+  return route_control_panels(request, target, post);
+}
+
+void Application::add_control_panel(ControlPanel panel) {
+  std::lock_guard guard(m_panels_lock);
+  m_control_panels.push_back(std::move(panel));
+}
+
+bridge::Response Application::route_control_panels(const bridge::Request& request, const bridge::Target& target,
+                                                   bool post) {
+  std::vector<ControlPanel> panels;
+  {
+    std::lock_guard guard(m_panels_lock);
+    panels = m_control_panels;
+  }
+  for (const auto& panel : panels) {
+    if (auto answer = panel(target.path, post, target)) {
+      return bridge::text_response(request, answer->status, answer->content_type, std::move(answer->body));
+    }
   }
   return bridge::text_response(request, 404, plain_text, "not found");
 }

@@ -15,6 +15,12 @@ section{margin-bottom:18px}a{color:#9cf}li{margin:4px 0}#ended{color:#fc6}</styl
 <section><h2>Tray</h2><button id="left-click">Left click on the icon</button><div id="menu"></div></section>
 <section><h2>Dialogs</h2><ul id="dialogs"></ul></section>
 <section><h2>Start at logon</h2><label><input type="checkbox" id="autostart"> enabled</label></section>
+<section id="input" hidden><h2>Keyboard and mouse</h2>
+<div><input id="vk" size="5" placeholder="vk"> <button id="vk-down">down</button><button id="vk-up">up</button>
+<button id="vk-press">press</button> <span id="input-error"></span></div>
+<div id="input-shortcuts"></div>
+<div>Held: <span id="held"></span> &nbsp; Hooks: <span id="hooks"></span> &nbsp; <span id="dropped"></span></div>
+<h3>Verdicts</h3><ol id="delivered"></ol><h3>Injected</h3><ol id="sent"></ol></section>
 <script>
 const token = new URLSearchParams(location.search).get("token") ?? "";
 const post = (path, params) =>
@@ -65,6 +71,45 @@ async function refresh() {
       button("Cancel", () => post("/shell/dialogs/answer", { id: d.id, accepted: "false" })));
   }));
   document.getElementById("autostart").checked = status.autostart;
+  await refreshInput();
+}
+const inputPost = async (path, params) => {
+  const answer = await fetch(path + "?" + new URLSearchParams({ ...params, token }), { method: "POST" });
+  document.getElementById("input-error").textContent = answer.ok ? "" : await answer.text();
+};
+// One run, so that a shortcut's keys arrive together as they would from a keyboard.
+const keys = async (steps) => {
+  await inputPost("/shell/input/keys", { steps: steps.map(([vk, up]) => vk + (up ? ".up" : ".down")).join(",") });
+  refresh();
+};
+const vkField = () => document.getElementById("vk").value;
+document.getElementById("vk-down").onclick = () => keys([[vkField(), false]]);
+document.getElementById("vk-up").onclick = () => keys([[vkField(), true]]);
+document.getElementById("vk-press").onclick = () => keys([[vkField(), false], [vkField(), true]]);
+const shortcuts = {
+  "Bare Alt": [[164, false], [164, true]],
+  "Ctrl+Alt+2": [[162, false], [164, false], [50, false], [50, true], [164, true], [162, true]],
+  "Alt+Tab": [[164, false], [9, false], [9, true], [164, true]],
+  "Esc": [[27, false], [27, true]],
+};
+document.getElementById("input-shortcuts").replaceChildren(
+  ...Object.entries(shortcuts).map(([name, steps]) => button(name, () => keys(steps))),
+  button("Left click", async () => {
+    await inputPost("/shell/input/mouse", { action: "left", up: "false" });
+    await inputPost("/shell/input/mouse", { action: "left", up: "true" });
+    refresh();
+  }));
+async function refreshInput() {
+  const answer = await fetch("/shell/input/status?token=" + token);
+  document.getElementById("input").hidden = !answer.ok;
+  if (!answer.ok) return;
+  const record = await answer.json();
+  document.getElementById("held").textContent = record.held.join(", ") || "none";
+  document.getElementById("hooks").textContent = record.hooks.map((h) => h.kind + " " + h.pid).join(", ") || "none";
+  document.getElementById("dropped").textContent = record.dropped;
+  const line = (entry) => item(JSON.stringify(entry));
+  document.getElementById("delivered").replaceChildren(...record.delivered.slice().reverse().map(line));
+  document.getElementById("sent").replaceChildren(...record.sent.slice().reverse().map(line));
 }
 document.getElementById("left-click").onclick = () => post("/shell/tray/icon", { button: "left" });
 document.getElementById("autostart").onchange = (e) => post("/shell/autostart", { on: String(e.target.checked) });

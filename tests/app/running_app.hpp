@@ -20,6 +20,16 @@
 
 namespace orivane::testing_support {
 
+// Waits up to 20 s for the world to show what the program did from its own threads.
+template <typename Check>
+bool eventually(Check check) {
+  for (int i = 0; i < 400; ++i) {
+    if (check()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 class RunningApp {
  public:
   RunningApp(const std::filesystem::path& world, const std::filesystem::path& data, const TempFolder& scratch)
@@ -48,8 +58,13 @@ class RunningApp {
     throw std::runtime_error("no output line " + pattern + " in:\n" + m_output);
   }
 
+  struct ControlReply {
+    unsigned status = 0;
+    std::string body;
+  };
+
   // What a person does on the shell's control page.
-  void post_control(const std::string& target) {
+  ControlReply post_control(const std::string& target) {
     namespace http = boost::beast::http;
     boost::asio::io_context io;
     boost::beast::tcp_stream stream(io);
@@ -62,6 +77,7 @@ class RunningApp {
     boost::beast::flat_buffer buffer;
     http::response<http::string_body> response;
     http::read(stream, buffer, response);
+    return {response.result_int(), response.body()};
   }
 
   // Opens the settings page from the tray and returns its get_state reply once the first scan has made the

@@ -9,6 +9,7 @@
 namespace orivane {
 namespace {
 
+using testing_support::eventually;
 using testing_support::PageConnection;
 using testing_support::RunningApp;
 using testing_support::TempFolder;
@@ -19,16 +20,6 @@ std::optional<boost::json::object> window_titled(testing::SimWorld& sim, std::st
     if (window.at("title") == boost::json::string_view(title)) return window.as_object();
   }
   return std::nullopt;
-}
-
-// Waits up to 20 s for the world to show what the program did from its own threads.
-template <typename Check>
-bool eventually(Check check) {
-  for (int i = 0; i < 400; ++i) {
-    if (check()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
 }
 
 // A test start with the ball on: the ball's window and disc in the world; a page shows and hides the

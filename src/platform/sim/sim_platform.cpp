@@ -11,6 +11,7 @@
 #include "platform/sim/services.hpp"
 #include "platform/sim/sim_drives.hpp"
 #include "platform/sim/sim_files.hpp"
+#include "platform/sim/sim_input.hpp"
 #include "platform/sim/sim_processes.hpp"
 #include "platform/sim/sim_shell.hpp"
 #include "platform/sim/sim_system_load.hpp"
@@ -34,7 +35,8 @@ struct SimServices {
         watch(make_sim_watch(files)),
         com(make_sim_com()),
         context_menus(make_sim_context_menus(world, files, *windows)),
-        system_load(make_sim_system_load(world, std::move(load_roots))) {}
+        system_load(make_sim_system_load(world, std::move(load_roots))),
+        input(make_sim_input(world)) {}
 
   std::shared_ptr<World> world;
   SimFiles files;
@@ -50,6 +52,7 @@ struct SimServices {
   std::unique_ptr<Com> com;
   std::unique_ptr<ContextMenus> context_menus;
   std::unique_ptr<SystemLoad> system_load;
+  std::unique_ptr<Input> input;
 };
 
 class SimPlatform final : private SimServices, public Platform {
@@ -59,7 +62,7 @@ class SimPlatform final : private SimServices, public Platform {
         Platform(SimServices::files, SimServices::drives, *SimServices::watch, SimServices::processes,
                  *SimServices::registry, *SimServices::known_folders, *SimServices::wallpaper, *SimServices::monitors,
                  *SimServices::windows, SimServices::shell, *SimServices::com, *SimServices::context_menus,
-                 *SimServices::system_load) {}
+                 *SimServices::system_load, *SimServices::input) {}
 
   std::shared_ptr<World> world_handle() const { return SimServices::world; }
 };

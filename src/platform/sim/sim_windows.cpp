@@ -374,6 +374,24 @@ class SimWindows final : public Windows {
     return WindowHandle{handle};
   }
 
+  // A window's thread is its "thread" key, else its process id (one GUI thread per process).
+  std::uint32_t window_thread(WindowHandle window) override {
+    const auto state = m_world->state();
+    const auto* windows = json_array(*state, "windows");
+    const auto* found = windows != nullptr ? find_window(*windows, window) : nullptr;
+    if (found == nullptr) return 0;
+    return static_cast<std::uint32_t>(json_int(*found, "thread", json_int(*found, "pid")));
+  }
+
+  // "threads": {"<id>": {"menu_mode": bool, "focus": handle}}; a thread not listed is not a GUI thread.
+  core::Result<GuiThreadInfo> gui_thread_info(std::uint32_t thread) override {
+    const auto state = m_world->state();
+    const auto* threads = json_object(*state, "threads");
+    const auto* record = threads != nullptr ? json_object(*threads, std::to_string(thread)) : nullptr;
+    if (record == nullptr) return core::Error{error_code::invalid_parameter, "not a GUI thread"};
+    return GuiThreadInfo{json_bool(*record, "menu_mode"), {static_cast<std::uint64_t>(json_int(*record, "focus"))}};
+  }
+
   core::Result<void> set_foreground(WindowHandle window) override {
     if (auto failure = m_world->injected_failure("windows.set_foreground")) return *failure;
     return m_world->update([&](json::object& state) -> core::Result<void> {

@@ -6,6 +6,7 @@
 #include "platform/com.hpp"
 #include "platform/context_menus.hpp"
 #include "platform/drives.hpp"
+#include "platform/input.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/monitors.hpp"
 #include "platform/registry.hpp"
@@ -28,5 +29,6 @@ std::unique_ptr<ContextMenus> make_win32_context_menus();
 std::unique_ptr<SystemLoad> make_win32_system_load(Registry& registry);
 std::unique_ptr<Monitors> make_win32_monitors();
 std::unique_ptr<Windows> make_win32_windows();
+std::unique_ptr<Input> make_win32_input();
 
 }  // namespace orivane::platform::win32

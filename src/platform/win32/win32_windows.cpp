@@ -313,6 +313,17 @@ class Win32Windows final : public Windows {
 
   std::optional<WindowHandle> foreground() override { return found(::GetForegroundWindow()); }
 
+  std::uint32_t window_thread(WindowHandle window) override {
+    return ::GetWindowThreadProcessId(hwnd_of(window), nullptr);
+  }
+
+  core::Result<GuiThreadInfo> gui_thread_info(std::uint32_t thread) override {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetGUIThreadInfo(thread, &info)) return last_error("cannot read the thread's input state");
+    return GuiThreadInfo{(info.flags & GUI_POPUPMENUMODE) != 0, found(info.hwndFocus).value_or(WindowHandle{})};
+  }
+
   core::Result<void> set_foreground(WindowHandle window) override {
     if (!::IsWindow(hwnd_of(window))) return no_window();
     if (!::SetForegroundWindow(hwnd_of(window))) {

@@ -66,11 +66,14 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
     case Capability::case_only_rename:
       return "Wine reports success but keeps the stored letter case";
     case Capability::own_windows:
+    case Capability::injected_keys:
       if (HWND probe = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr)) {
         ::DestroyWindow(probe);
         return std::nullopt;
       }
-      return "Wine has no display driver here: creating a window fails (\"no driver could be loaded\")";
+      return capability == Capability::own_windows
+                 ? "Wine has no display driver here: creating a window fails (\"no driver could be loaded\")"
+                 : "Wine has no display driver here: injected keys reach no hook and no hot key";
     case Capability::explorer_desktop:
       return "Wine's desktop is its own window, without Explorer's Progman, SHELLDLL_DefView or icon toggle";
     case Capability::apps_folder:

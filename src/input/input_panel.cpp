@@ -1,0 +1,89 @@
+#include "input/input_panel.hpp"
+
+#include <algorithm>
+#include <boost/json/serialize.hpp>
+#include <charconv>
+
+#include "input/input_app.hpp"
+#include "platform/typing_panel.hpp"
+
+namespace orivane::input {
+namespace {
+
+namespace json = boost::json;
+constexpr std::size_t shown_entries = 40;
+
+std::optional<std::int64_t> number(std::optional<std::string_view> text) {
+  if (!text) return std::nullopt;
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
+  return value;
+}
+
+webshell::ControlAnswer bad_request(std::string reason) {
+  return {400, "text/plain; charset=utf-8", std::move(reason)};
+}
+
+// "164.down,164.up": one run of key events.
+std::optional<json::array> key_steps(std::string_view steps) {
+  json::array events;
+  while (!steps.empty()) {
+    const std::string_view step = steps.substr(0, steps.find(','));
+    steps.remove_prefix(std::min(steps.size(), step.size() + 1));
+    const std::size_t dot = step.find('.');
+    const auto vk = number(step.substr(0, dot));
+    const std::string_view edge = dot == std::string_view::npos ? "" : step.substr(dot + 1);
+    if (!vk || (edge != "down" && edge != "up")) return std::nullopt;
+    events.push_back(json::object{{"key", *vk}, {"up", edge == "up"}});
+  }
+  return events;
+}
+
+std::optional<json::array> events_of(std::string_view path, const webshell::bridge::Target& target,
+                                     std::string& reason) {
+  const bool up = target.param("up") == "true";
+  if (path == "/shell/input/key") {
+    const auto vk = number(target.param("vk"));
+    if (!vk) {
+      reason = "vk is a number from 1 to 255";
+      return std::nullopt;
+    }
+    return json::array{json::object{{"key", *vk}, {"up", up}, {"extra", number(target.param("extra")).value_or(0)}}};
+  }
+  if (path == "/shell/input/keys") {
+    auto events = key_steps(target.param("steps").value_or(""));
+    if (!events) reason = "steps are vk.down or vk.up, separated by commas";
+    return events;
+  }
+  return json::array{json::object{{"mouse", std::string(target.param("action").value_or(""))},
+                                  {"up", up},
+                                  {"x", number(target.param("x")).value_or(0)},
+                                  {"y", number(target.param("y")).value_or(0)}}};
+}
+
+}  // namespace
+
+void add_input_panel(webshell::Application& app, platform::Platform& platform) {
+  std::shared_ptr<platform::TypingPanel> panel = platform::make_typing_panel(platform.input);
+  if (!panel) return;
+  app.add_control_panel([panel](std::string_view path, bool post,
+                                const webshell::bridge::Target& target) -> std::optional<webshell::ControlAnswer> {
+    if (!path.starts_with("/shell/input/")) return std::nullopt;
+    if (!post && path == "/shell/input/status") {
+      json::object record = panel->record(shown_entries);
+      record["dropped"] = dropped_signals_text();
+      return webshell::ControlAnswer{200, "application/json", json::serialize(record)};
+    }
+    if (!post || (path != "/shell/input/key" && path != "/shell/input/keys" && path != "/shell/input/mouse")) {
+      return std::nullopt;
+    }
+    std::string reason;
+    const auto events = events_of(path, target, reason);
+    if (!events) return bad_request(reason);
+    if (const auto queued = panel->queue(*events); !queued) return bad_request(queued.error().message);
+    return webshell::ControlAnswer{200, "application/json", "null"};
+  });
+}
+
+}  // namespace orivane::input

@@ -1,0 +1,81 @@
+#pragma once
+// Input: the system-wide low-level keyboard and mouse hooks, the key state, injected key batches and registered
+// hot keys. Hooks and hot keys run on the calling thread until it is asked to stop; their callbacks run on that
+// thread and must return quickly.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <stop_token>
+#include <vector>
+
+#include "core/result.hpp"
+#include "platform/types.hpp"
+
+namespace orivane::platform {
+
+struct KeyEvent {
+  std::uint32_t vk = 0;  // 1-255
+  bool up = false;
+  bool alt_down = false;    // the system's flag that Alt was held with the key (LLKHF_ALTDOWN)
+  bool injected = false;    // typed by a program, not a keyboard
+  std::uint64_t extra = 0;  // the extra information its sender attached
+};
+
+enum class MouseAction { move, left, right, middle, x1, x2, wheel };
+
+struct MouseEvent {
+  MouseAction action = MouseAction::move;
+  bool up = false;  // for the buttons
+  Point point;
+};
+
+enum class Verdict { pass, swallow };
+
+struct HookCallbacks {
+  std::function<Verdict(const KeyEvent&)> keyboard;
+  // Optional; the mouse hook only watches, it never swallows.
+  std::function<void(const MouseEvent&)> mouse;
+};
+
+// One step of an injected key batch.
+struct KeyStep {
+  std::uint16_t vk = 0;
+  bool up = false;
+  bool operator==(const KeyStep&) const = default;
+};
+
+struct HotKeyRegistration {
+  int id = 0;
+  bool ctrl = false;
+  bool alt = false;
+  bool shift = false;
+  bool win = false;
+  std::uint32_t vk = 0;
+};
+
+class Input {
+ public:
+  virtual ~Input() = default;
+
+  // Installs the keyboard hook (and the mouse hook when a mouse callback is given; its failure is silent), calls
+  // `installed` once both are in place, then delivers events until `stop` is requested; the hooks are removed
+  // before it returns. Fails at once when the keyboard hook cannot be installed.
+  virtual core::Result<void> run_hooks(const HookCallbacks& callbacks, const std::function<void()>& installed,
+                                       std::stop_token stop) = 0;
+
+  // Whether the key (mouse buttons included, by their virtual-key codes) is down now.
+  virtual bool is_key_down(std::uint32_t vk) = 0;
+
+  // Injects the steps as one batch; every event carries `extra`.
+  virtual core::Result<void> send_keys(std::span<const KeyStep> steps, std::uint64_t extra) = 0;
+
+  // Registers the hot keys for the calling thread (a combination another program holds fails, and its id goes to
+  // `failed`), reports the failed ids once through `registered`, then calls `pressed` with the id of each press,
+  // once per press, until `stop` is requested. The registrations end before it returns.
+  virtual void run_hotkeys(const std::vector<HotKeyRegistration>& hotkeys,
+                           const std::function<void(const std::vector<int>& failed)>& registered,
+                           const std::function<void(int id)>& pressed, std::stop_token stop) = 0;
+};
+
+}  // namespace orivane::platform

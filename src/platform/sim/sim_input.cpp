@@ -1,0 +1,482 @@
+#include "platform/sim/sim_input.hpp"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bitset>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+
+#include "platform/typing_panel.hpp"
+
+namespace orivane::platform::sim {
+namespace {
+
+namespace json = boost::json;
+
+// State layout, all under "input": "queue" [{"key": vk, "up", "extra", "injected"} | {"mouse": "move"|"left"|
+// "right"|"middle"|"x1"|"x2"|"wheel", "up", "x", "y"}], "held" [vk], "hooks" [{"pid", "kind"}], "delivered" [the
+// event and its "verdict": "pass"|"swallow"|"dropped" with a "reason"], "sent" [{"pid", "extra", "steps"}];
+// under "hotkeys": "taken" [{"ctrl", "alt", "shift", "win", "vk"}], "registered" [the same with "pid", "owner",
+// "id"], "presses" [{"pid", "owner", "id"}].
+constexpr std::size_t record_limit = 1000;
+constexpr std::int64_t no_owner = 0;
+
+constexpr std::string_view mouse_names[] = {"move", "left", "right", "middle", "x1", "x2", "wheel"};
+// Virtual-key codes of the mouse buttons, in the order of MouseAction from "left".
+constexpr std::uint32_t button_keys[] = {1, 2, 4, 5, 6};
+constexpr std::uint32_t vk_shift = 16, vk_control = 17, vk_alt = 18, vk_lwin = 91, vk_rwin = 92;
+
+std::optional<std::int64_t> integer(const json::value& value) {
+  if (value.is_int64()) return value.as_int64();
+  if (value.is_uint64() && value.as_uint64() <= static_cast<std::uint64_t>(INT64_MAX)) {
+    return static_cast<std::int64_t>(value.as_uint64());
+  }
+  return std::nullopt;
+}
+
+std::int64_t own_pid() { return static_cast<std::int64_t>(::getpid()); }
+bool alive(std::int64_t pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+template <typename Predicate>
+void erase_where(json::array& entries, Predicate doomed) {
+  entries.erase(std::remove_if(entries.begin(), entries.end(), doomed), entries.end());
+}
+
+void append_bounded(json::array& record, json::value entry) {
+  record.push_back(std::move(entry));
+  if (record.size() > record_limit) record.erase(record.begin(), record.end() - record_limit);
+}
+
+void prune_dead(json::array& entries) {
+  erase_where(entries, [](const json::value& entry) {
+    return !entry.is_object() || !alive(json_int(entry.as_object(), "pid"));
+  });
+}
+
+// The held keys, generic modifiers included: a left or right Shift, Ctrl or Alt also holds the generic code.
+struct KeyState {
+  std::bitset<256> held;
+
+  bool down(std::uint32_t vk) const {
+    if (vk == 0 || vk > 255) return false;
+    if (held[vk]) return true;
+    if (vk == vk_shift) return held[160] || held[161];
+    if (vk == vk_control) return held[162] || held[163];
+    if (vk == vk_alt) return held[164] || held[165];
+    return false;
+  }
+};
+
+// The state the delivering thread sees while a callback runs: the keys as they were before the event.
+thread_local const KeyState* delivering_view = nullptr;
+
+KeyState read_held(const json::object& input, const json::object* pointer) {
+  KeyState state;
+  if (const auto* held = json_array(input, "held")) {
+    for (const auto& vk : *held) {
+      if (vk.is_int64() && vk.as_int64() > 0 && vk.as_int64() < 256)
+        state.held[static_cast<std::size_t>(vk.as_int64())] = true;
+    }
+  }
+  if (const auto* buttons = pointer != nullptr ? json_array(*pointer, "buttons") : nullptr) {
+    for (const auto& button : *buttons) {
+      for (std::size_t i = 0; i < 5; ++i) {
+        if (button.is_string() && button.as_string() == mouse_names[i + 1]) state.held[button_keys[i]] = true;
+      }
+    }
+  }
+  return state;
+}
+
+std::string_view check_key(const json::object& event) {
+  const auto* vk = event.if_contains("key");
+  const auto code = vk != nullptr ? integer(*vk) : std::nullopt;
+  if (!code) return "key is not a number";
+  if (*code < 1 || *code > 255) return "key is outside 1-255";
+  return {};
+}
+
+std::optional<MouseAction> mouse_action(const json::object& event) {
+  const std::string name = json_text(event, "mouse");
+  for (std::size_t i = 0; i < std::size(mouse_names); ++i) {
+    if (name == mouse_names[i]) return static_cast<MouseAction>(i);
+  }
+  return std::nullopt;
+}
+
+bool modifiers_match(const json::object& hotkey, const KeyState& keys) {
+  return json_bool(hotkey, "ctrl") == keys.down(vk_control) && json_bool(hotkey, "alt") == keys.down(vk_alt) &&
+         json_bool(hotkey, "shift") == keys.down(vk_shift) &&
+         json_bool(hotkey, "win") == (keys.down(vk_lwin) || keys.down(vk_rwin));
+}
+
+bool same_combination(const json::object& a, const json::object& b) {
+  return json_int(a, "vk") == json_int(b, "vk") && json_bool(a, "ctrl") == json_bool(b, "ctrl") &&
+         json_bool(a, "alt") == json_bool(b, "alt") && json_bool(a, "shift") == json_bool(b, "shift") &&
+         json_bool(a, "win") == json_bool(b, "win");
+}
+
+json::object combination_json(const HotKeyRegistration& hotkey) {
+  return {{"ctrl", hotkey.ctrl},
+          {"alt", hotkey.alt},
+          {"shift", hotkey.shift},
+          {"win", hotkey.win},
+          {"vk", static_cast<std::int64_t>(hotkey.vk)}};
+}
+
+// Wakes on every replacement of world.json; a poll time-out lets the caller look at its stop request.
+class WorldChanges {
+ public:
+  explicit WorldChanges(const std::filesystem::path& root) : m_fd(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+    if (m_fd >= 0) ::inotify_add_watch(m_fd, root.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+  }
+  ~WorldChanges() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  WorldChanges(const WorldChanges&) = delete;
+  WorldChanges& operator=(const WorldChanges&) = delete;
+
+  void wait(std::chrono::milliseconds timeout) {
+    if (m_fd < 0) {
+      ::usleep(static_cast<useconds_t>(timeout.count() * 1000));
+      return;
+    }
+    pollfd fd{m_fd, POLLIN, 0};
+    if (::poll(&fd, 1, static_cast<int>(timeout.count())) > 0) {
+      alignas(inotify_event) char buffer[4096];
+      while (::read(m_fd, buffer, sizeof buffer) > 0) {
+      }
+    }
+  }
+
+ private:
+  int m_fd;
+};
+
+constexpr auto poll_interval = std::chrono::milliseconds(50);
+
+class SimInput final : public Input {
+ public:
+  explicit SimInput(std::shared_ptr<World> world) : m_world(std::move(world)) {}
+
+  core::Result<void> run_hooks(const HookCallbacks& callbacks, const std::function<void()>& installed,
+                               std::stop_token stop) override {
+    if (auto failure = m_world->injected_failure("input.keyboard_hook")) return *failure;
+    const bool with_mouse = static_cast<bool>(callbacks.mouse) && !m_world->injected_failure("input.mouse_hook");
+    WorldChanges changes(m_world->root());
+    auto listed = m_world->update([&](json::object& state) -> core::Result<void> {
+      auto& hooks = json_array_slot(json_object_slot(state, "input"), "hooks");
+      prune_dead(hooks);
+      hooks.push_back(json::object{{"pid", own_pid()}, {"kind", "keyboard"}});
+      if (with_mouse) hooks.push_back(json::object{{"pid", own_pid()}, {"kind", "mouse"}});
+      return core::ok();
+    });
+    if (!listed) return listed.error();
+    if (installed) installed();
+    HookCallbacks used = callbacks;
+    if (!with_mouse) used.mouse = nullptr;
+    while (!stop.stop_requested()) {
+      if (deliver(used, Deliverer::oldest_hook) == 0) changes.wait(poll_interval);
+    }
+    (void)m_world->update([&](json::object& state) -> core::Result<void> {
+      erase_where(json_array_slot(json_object_slot(state, "input"), "hooks"), [](const json::value& hook) {
+        return !hook.is_object() || json_int(hook.as_object(), "pid") == own_pid();
+      });
+      return core::ok();
+    });
+    return core::ok();
+  }
+
+  bool is_key_down(std::uint32_t vk) override {
+    if (delivering_view != nullptr) return delivering_view->down(vk);
+    const auto state = m_world->state();
+    const auto* input = json_object(*state, "input");
+    const json::object empty;
+    return read_held(input != nullptr ? *input : empty, json_object(*state, "pointer")).down(vk);
+  }
+
+  core::Result<void> send_keys(std::span<const KeyStep> steps, std::uint64_t extra) override {
+    if (auto failure = m_world->injected_failure("input.send_keys")) return *failure;
+    return m_world->update([&](json::object& state) -> core::Result<void> {
+      auto& input = json_object_slot(state, "input");
+      auto& queue = json_array_slot(input, "queue");
+      json::array recorded;
+      for (const auto& step : steps) {
+        const auto vk = static_cast<std::int64_t>(step.vk);
+        queue.push_back(json::object{{"key", vk}, {"up", step.up}, {"extra", extra}, {"injected", true}});
+        recorded.push_back(json::object{{"key", vk}, {"up", step.up}});
+      }
+      append_bounded(json_array_slot(input, "sent"),
+                     json::object{{"pid", own_pid()}, {"extra", extra}, {"steps", std::move(recorded)}});
+      return core::ok();
+    });
+  }
+
+  void run_hotkeys(const std::vector<HotKeyRegistration>& hotkeys,
+                   const std::function<void(const std::vector<int>& failed)>& registered,
+                   const std::function<void(int id)>& pressed, std::stop_token stop) override {
+    const std::int64_t owner = ++m_owners;
+    std::vector<int> failed;
+    WorldChanges changes(m_world->root());
+    (void)m_world->update([&](json::object& state) -> core::Result<void> {
+      auto& table = json_object_slot(state, "hotkeys");
+      auto& mine = json_array_slot(table, "registered");
+      prune_dead(mine);
+      const auto* taken = json_array(table, "taken");
+      for (const auto& hotkey : hotkeys) {
+        const json::object wanted = combination_json(hotkey);
+        const auto held_by = [&](const json::value& entry) {
+          return entry.is_object() && same_combination(entry.as_object(), wanted);
+        };
+        if ((taken != nullptr && std::any_of(taken->begin(), taken->end(), held_by)) ||
+            std::any_of(mine.begin(), mine.end(), held_by)) {
+          failed.push_back(hotkey.id);
+          continue;
+        }
+        json::object entry = wanted;
+        entry["pid"] = own_pid();
+        entry["owner"] = owner;
+        entry["id"] = hotkey.id;
+        mine.push_back(std::move(entry));
+      }
+      return core::ok();
+    });
+    if (registered) registered(failed);
+    while (!stop.stop_requested()) {
+      std::vector<int> ids;
+      (void)m_world->update([&](json::object& state) -> core::Result<void> {
+        auto& presses = json_array_slot(json_object_slot(state, "hotkeys"), "presses");
+        erase_where(presses, [&](const json::value& press) {
+          if (!press.is_object() || json_int(press.as_object(), "pid") != own_pid() ||
+              json_int(press.as_object(), "owner") != owner) {
+            return false;
+          }
+          ids.push_back(static_cast<int>(json_int(press.as_object(), "id")));
+          return true;
+        });
+        return ids.empty() ? core::Result<void>(core::Error{0, "nothing"}) : core::ok();
+      });
+      for (const int id : ids) pressed(id);
+      if (ids.empty()) changes.wait(poll_interval);
+    }
+    (void)m_world->update([&](json::object& state) -> core::Result<void> {
+      erase_where(json_array_slot(json_object_slot(state, "hotkeys"), "registered"), [&](const json::value& entry) {
+        return entry.is_object() && json_int(entry.as_object(), "pid") == own_pid() &&
+               json_int(entry.as_object(), "owner") == owner;
+      });
+      return core::ok();
+    });
+  }
+
+  std::shared_ptr<World> world() const { return m_world; }
+
+  enum class Deliverer { oldest_hook, anyone };
+
+  // Takes the queue (when this process delivers), hands each event to the callbacks with the key state as it was
+  // before the event, then writes the state and the record in one change, after the callbacks returned.
+  std::size_t deliver(const HookCallbacks& callbacks, Deliverer who) {
+    json::array taken;
+    KeyState keys;
+    json::array registrations;
+    json::value position = json::array{0, 0};
+    const auto took = m_world->update([&](json::object& state) -> core::Result<void> {
+      auto& input = json_object_slot(state, "input");
+      if (who == Deliverer::oldest_hook && !holds_oldest_hook(input)) return core::Error{0, "not ours"};
+      auto& queue = json_array_slot(input, "queue");
+      if (queue.empty()) return core::Error{0, "nothing queued"};
+      taken = std::move(queue);
+      queue = json::array{};
+      const auto* pointer = json_object(state, "pointer");
+      keys = read_held(input, pointer);
+      if (pointer != nullptr && pointer->contains("position")) position = pointer->at("position");
+      if (const auto* table = json_object(state, "hotkeys")) {
+        if (const auto* listed = json_array(*table, "registered")) registrations = *listed;
+      }
+      return core::ok();
+    });
+    if (!took) return 0;
+
+    json::array record;
+    json::array presses;
+    for (const auto& item : taken) {
+      json::object entry = item.is_object() ? item.as_object() : json::object{{"event", item}};
+      const std::string verdict =
+          item.is_object() ? deliver_one(item.as_object(), callbacks, keys, registrations, position, presses, entry)
+                           : "dropped";
+      if (!item.is_object()) entry["reason"] = "an event is an object";
+      entry["verdict"] = verdict;
+      record.push_back(std::move(entry));
+    }
+
+    (void)m_world->update([&](json::object& state) -> core::Result<void> {
+      auto& input = json_object_slot(state, "input");
+      json::array held;
+      for (std::uint32_t vk = 1; vk < 256; ++vk) {
+        if (keys.held[vk] && std::find(std::begin(button_keys), std::end(button_keys), vk) == std::end(button_keys)) {
+          held.push_back(static_cast<std::int64_t>(vk));
+        }
+      }
+      input["held"] = std::move(held);
+      auto& pointer = json_object_slot(state, "pointer");
+      json::array buttons;
+      for (std::size_t i = 0; i < 5; ++i) {
+        if (keys.held[button_keys[i]]) buttons.push_back(json::string(mouse_names[i + 1]));
+      }
+      pointer["buttons"] = std::move(buttons);
+      pointer["position"] = position;
+      auto& delivered = json_array_slot(input, "delivered");
+      for (auto& entry : record) append_bounded(delivered, std::move(entry));
+      auto& pending = json_array_slot(json_object_slot(state, "hotkeys"), "presses");
+      for (auto& press : presses) pending.push_back(std::move(press));
+      return core::ok();
+    });
+    return taken.size();
+  }
+
+ private:
+  bool holds_oldest_hook(json::object& input) {
+    auto& hooks = json_array_slot(input, "hooks");
+    prune_dead(hooks);
+    for (const auto& hook : hooks) {
+      if (json_text(hook.as_object(), "kind") == "keyboard") return json_int(hook.as_object(), "pid") == own_pid();
+    }
+    return false;
+  }
+
+  std::string deliver_one(const json::object& event, const HookCallbacks& callbacks, KeyState& keys,
+                          const json::array& registrations, json::value& position, json::array& presses,
+                          json::object& entry) {
+    if (event.contains("key")) {
+      if (const auto reason = check_key(event); !reason.empty()) {
+        entry["reason"] = reason;
+        return "dropped";
+      }
+      KeyEvent key;
+      key.vk = static_cast<std::uint32_t>(json_int(event, "key"));
+      key.up = json_bool(event, "up");
+      key.extra = static_cast<std::uint64_t>(json_int(event, "extra"));
+      key.injected = json_bool(event, "injected");
+      key.alt_down = keys.down(vk_alt);
+      Verdict verdict = Verdict::pass;
+      if (callbacks.keyboard) {
+        delivering_view = &keys;
+        verdict = callbacks.keyboard(key);
+        delivering_view = nullptr;
+      }
+      if (verdict == Verdict::swallow) return "swallow";
+      const bool repeat = !key.up && keys.held[key.vk];
+      keys.held[key.vk] = !key.up;
+      if (!key.up && !repeat) {
+        for (const auto& registration : registrations) {
+          const auto& hotkey = registration.as_object();
+          if (json_int(hotkey, "vk") == key.vk && modifiers_match(hotkey, keys)) {
+            presses.push_back(
+                json::object{{"pid", hotkey.at("pid")}, {"owner", hotkey.at("owner")}, {"id", hotkey.at("id")}});
+          }
+        }
+      }
+      return "pass";
+    }
+    const auto action = mouse_action(event);
+    if (!action) {
+      entry["reason"] = event.contains("mouse") ? "unknown mouse action" : "an event has a key or a mouse action";
+      return "dropped";
+    }
+    MouseEvent mouse;
+    mouse.action = *action;
+    mouse.up = json_bool(event, "up");
+    mouse.point = {static_cast<std::int32_t>(json_int(event, "x")), static_cast<std::int32_t>(json_int(event, "y"))};
+    if (callbacks.mouse) {
+      delivering_view = &keys;
+      callbacks.mouse(mouse);
+      delivering_view = nullptr;
+    }
+    if (event.contains("x") || event.contains("y")) position = json::array{mouse.point.x, mouse.point.y};
+    if (*action != MouseAction::move && *action != MouseAction::wheel) {
+      keys.held[button_keys[static_cast<std::size_t>(*action) - 1]] = !mouse.up;
+    }
+    return "pass";
+  }
+
+  std::shared_ptr<World> m_world;
+  std::atomic<std::int64_t> m_owners{no_owner};
+};
+
+// The reason a queued event cannot be delivered, or empty when it can.
+std::string invalid_event(const json::object& event) {
+  if (event.contains("key")) return std::string(check_key(event));
+  if (!mouse_action(event))
+    return event.contains("mouse") ? "unknown mouse action" : "an event has a key or a mouse action";
+  return {};
+}
+
+json::array newest(const json::object* input, std::string_view key, std::size_t limit) {
+  const auto* entries = input != nullptr ? json_array(*input, key) : nullptr;
+  if (entries == nullptr) return {};
+  const std::size_t from = entries->size() > limit ? entries->size() - limit : 0;
+  return json::array(entries->begin() + static_cast<std::ptrdiff_t>(from), entries->end());
+}
+
+class SimTypingPanel final : public TypingPanel {
+ public:
+  explicit SimTypingPanel(std::shared_ptr<World> world) : m_world(std::move(world)) {}
+
+  core::Result<void> queue(const json::array& events) override {
+    for (const auto& event : events) {
+      const std::string reason = event.is_object() ? invalid_event(event.as_object()) : "an event is an object";
+      if (!reason.empty()) return core::Error{error_code::invalid_parameter, reason};
+    }
+    return m_world->update([&](json::object& state) -> core::Result<void> {
+      auto& queue = json_array_slot(json_object_slot(state, "input"), "queue");
+      for (const auto& event : events) queue.push_back(event);
+      return core::ok();
+    });
+  }
+
+  json::object record(std::size_t limit) override {
+    const auto state = m_world->state();
+    const auto* input = json_object(*state, "input");
+    const json::object empty;
+    const KeyState keys = read_held(input != nullptr ? *input : empty, json_object(*state, "pointer"));
+    json::array held;
+    for (std::uint32_t vk = 1; vk < 256; ++vk) {
+      if (keys.held[vk]) held.push_back(static_cast<std::int64_t>(vk));
+    }
+    return {{"held", std::move(held)},
+            {"hooks", input != nullptr && input->contains("hooks") ? input->at("hooks") : json::array{}},
+            {"delivered", newest(input, "delivered", limit)},
+            {"sent", newest(input, "sent", limit)}};
+  }
+
+ private:
+  std::shared_ptr<World> m_world;
+};
+
+}  // namespace
+
+std::unique_ptr<TypingPanel> typing_panel_of(Input& input) {
+  auto* sim = dynamic_cast<SimInput*>(&input);
+  return sim != nullptr ? std::make_unique<SimTypingPanel>(sim->world()) : nullptr;
+}
+
+std::unique_ptr<Input> make_sim_input(std::shared_ptr<World> world) {
+  return std::make_unique<SimInput>(std::move(world));
+}
+
+std::size_t deliver_queued_input(Input& input, const HookCallbacks& callbacks) {
+  auto* sim = dynamic_cast<SimInput*>(&input);
+  return sim != nullptr ? sim->deliver(callbacks, SimInput::Deliverer::anyone) : 0;
+}
+
+}  // namespace orivane::platform::sim
+
+namespace orivane::platform {
+
+std::unique_ptr<TypingPanel> make_typing_panel(Input& input) { return sim::typing_panel_of(input); }
+
+}  // namespace orivane::platform

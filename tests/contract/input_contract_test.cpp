@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include "contract/contract_world.hpp"
+
+namespace orivane::contract {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::KeyEvent;
+using platform::KeyStep;
+using platform::Verdict;
+
+constexpr std::uint16_t unassigned_key = 0xE8;
+constexpr std::uint64_t marker = 0x4F524956;
+
+// A hook loop on its own thread that records the keys it sees and swallows the ones it is told to.
+class RecordingHook {
+ public:
+  RecordingHook(platform::Input& input, std::uint32_t swallowed_vk = 0) : m_swallowed(swallowed_vk) {
+    std::promise<bool> installed;
+    auto ready = installed.get_future();
+    m_thread = std::jthread([this, &input, &installed](std::stop_token stop) {
+      bool told = false;
+      platform::HookCallbacks callbacks{[this](const KeyEvent& event) { return record(event); }, {}};
+      const auto ran = input.run_hooks(
+          callbacks,
+          [&] {
+            told = true;
+            installed.set_value(true);
+          },
+          stop);
+      if (!told) installed.set_value(false);
+      m_result = ran.ok();
+    });
+    m_installed = ready.get();
+  }
+
+  bool installed() const { return m_installed; }
+  bool ended_well() {
+    m_thread.request_stop();
+    m_thread.join();
+    return m_result;
+  }
+
+  // Waits up to 10 s for `count` events.
+  std::vector<KeyEvent> wait_for(std::size_t count) {
+    std::unique_lock guard(m_lock);
+    m_seen.wait_for(guard, 10s, [&] { return m_events.size() >= count; });
+    return m_events;
+  }
+
+ private:
+  Verdict record(const KeyEvent& event) {
+    std::lock_guard guard(m_lock);
+    m_events.push_back(event);
+    m_seen.notify_all();
+    return event.vk == m_swallowed ? Verdict::swallow : Verdict::pass;
+  }
+
+  std::uint32_t m_swallowed;
+  std::mutex m_lock;
+  std::condition_variable m_seen;
+  std::vector<KeyEvent> m_events;
+  bool m_installed = false;
+  bool m_result = false;
+  std::jthread m_thread;
+};
+
+// The key state changes after the hook returned, so a test waits (up to 10 s) for it to settle.
+template <typename Check>
+bool settles(Check check) {
+  for (int i = 0; i < 500 && !check(); ++i) std::this_thread::sleep_for(20ms);
+  return check();
+}
+
+TEST(InputContract, HooksInstallAndEndWhenStopped) {
+  ContractWorld world;
+  RecordingHook hook(world.platform().input);
+  ASSERT_TRUE(hook.installed());
+  EXPECT_TRUE(hook.ended_well());
+}
+
+TEST(InputContract, InjectedKeysReachTheHookAsOneMarkedBatch) {
+  CONTRACT_REQUIRE(Capability::injected_keys);
+  ContractWorld world;
+  auto& input = world.platform().input;
+  RecordingHook hook(input);
+  ASSERT_TRUE(hook.installed());
+  const KeyStep steps[] = {{unassigned_key, false}, {unassigned_key, true}};
+  ASSERT_TRUE(input.send_keys(steps, marker));
+  const auto events = hook.wait_for(2);
+  ASSERT_EQ(events.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(events[i].vk, unassigned_key);
+    EXPECT_EQ(events[i].up, i == 1);
+    EXPECT_TRUE(events[i].injected);
+    EXPECT_EQ(events[i].extra, marker);
+  }
+  EXPECT_TRUE(hook.ended_well());
+}
+
+TEST(InputContract, OnlyPassedKeysChangeTheKeyState) {
+  CONTRACT_REQUIRE(Capability::injected_keys);
+  ContractWorld world;
+  auto& input = world.platform().input;
+  RecordingHook hook(input, 0x87);  // F24 is swallowed
+  ASSERT_TRUE(hook.installed());
+  const KeyStep down[] = {{unassigned_key, false}, {0x87, false}};
+  ASSERT_TRUE(input.send_keys(down, 0));
+  hook.wait_for(2);
+  EXPECT_TRUE(settles([&] { return input.is_key_down(unassigned_key); }));
+  EXPECT_FALSE(input.is_key_down(0x87));
+  const KeyStep up[] = {{unassigned_key, true}, {0x87, true}};
+  ASSERT_TRUE(input.send_keys(up, 0));
+  hook.wait_for(4);
+  EXPECT_TRUE(settles([&] { return !input.is_key_down(unassigned_key); }));
+  EXPECT_TRUE(hook.ended_well());
+}
+
+TEST(InputContract, AHotKeyIsHeldByOneOwnerAndReachesItOncePerPress) {
+  ContractWorld world;
+  auto& input = world.platform().input;
+  const platform::HotKeyRegistration ctrl_alt_f13{1, true, true, false, false, 0x7C};
+  std::promise<std::vector<int>> first_failed, second_failed;
+  std::mutex lock;
+  std::condition_variable pressed_cv;
+  std::vector<int> pressed;
+  std::jthread owner([&](std::stop_token stop) {
+    input.run_hotkeys(
+        {ctrl_alt_f13}, [&](const std::vector<int>& failed) { first_failed.set_value(failed); },
+        [&](int id) {
+          std::lock_guard guard(lock);
+          pressed.push_back(id);
+          pressed_cv.notify_all();
+        },
+        stop);
+  });
+  EXPECT_TRUE(first_failed.get_future().get().empty());
+  std::jthread rival([&](std::stop_token stop) {
+    input.run_hotkeys(
+        {ctrl_alt_f13}, [&](const std::vector<int>& failed) { second_failed.set_value(failed); }, [](int) {}, stop);
+  });
+  EXPECT_EQ(second_failed.get_future().get(), (std::vector<int>{1}));
+
+  if (ContractWorld::missing(Capability::injected_keys)) return;
+  RecordingHook keys(input);  // the simulated world delivers keys through a hook holder
+  const KeyStep press[] = {{17, false},  {18, false}, {0x7C, false}, {0x7C, false},
+                           {0x7C, true}, {18, true},  {17, true}};
+  ASSERT_TRUE(input.send_keys(press, 0));
+  keys.wait_for(7);
+  std::unique_lock guard(lock);
+  pressed_cv.wait_for(guard, 10s, [&] { return !pressed.empty(); });
+  EXPECT_EQ(pressed, (std::vector<int>{1}));  // the repeated key-down is no second press
+}
+
+TEST(InputContract, AThreadOfNoWindowIsNone) {
+  ContractWorld world;
+  EXPECT_EQ(world.platform().windows.window_thread(platform::WindowHandle{0x7FFF0001}), 0u);
+}
+
+}  // namespace
+}  // namespace orivane::contract
