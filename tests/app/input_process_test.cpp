@@ -62,13 +62,18 @@ struct Started {
   Started() {
     platform::sim::adopt_orphaned_descendants();
     std::filesystem::create_directories(data);
+    // A second space, so that Ctrl+Alt+2 has one to switch to.
+    std::ofstream(data / "config.json") << R"({"version": 3, "spaces": [
+      {"id": "system", "name": "系统", "path": "", "color": "#6b7390", "syncSystem": false, "ownDock": true},
+      {"id": "space-work", "name": "工作", "path": "C:\\Spaces\\Work", "color": "#3d6bff", "syncSystem": false,
+       "ownDock": false}]})";
     const std::uint64_t view = desktop_list_view(sim);
     sim.edit([&](json::object& state) { state["foreground"] = view; });
   }
 };
 
-// A bare Alt on the desktop reaches the pages as "toggle-collection", Ctrl+Alt+2 asks for space 2, no key stays
-// held, and the relay ends with 0 when the program ends.
+// A bare Alt on the desktop reaches the pages as "toggle-collection", Ctrl+Alt+2 switches to the second space, no key
+// stays held, and the relay ends with 0 when the program ends.
 TEST(InputProcess, BareAltSpaceKeyAndRelayEndingWithTheProgram) {
   Started run;
   RunningApp app(run.sim.root(), run.data, run.scratch);
@@ -86,8 +91,7 @@ TEST(InputProcess, BareAltSpaceKeyAndRelayEndingWithTheProgram) {
   EXPECT_EQ(refused.status, 400u);
   EXPECT_EQ(refused.body, "key is outside 1-255");
   EXPECT_EQ(app.post_control("/shell/input/keys?steps=50.sideways").status, 400u);
-  EXPECT_TRUE(eventually([&] { return read_log(run.data).find("spaces: Ctrl+Alt+2 pressed") != std::string::npos; }))
-      << read_log(run.data);
+  EXPECT_EQ(overlay.take_event("space-switched").as_object().at("id"), "space-work") << read_log(run.data);
   EXPECT_TRUE(eventually([&] {
     const auto state = run.sim.state();
     return state.at("input").at("queue").as_array().empty() && state.at("input").at("held").as_array().empty();
