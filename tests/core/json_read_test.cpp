@@ -44,6 +44,19 @@ TEST(JsonRead, MissingKeysTakeTheRecordDefaultOrTheEmptyValue) {
   EXPECT_TRUE(doc->slots->at(1));
 }
 
+// Regression: the file side took Boost's conversion, which can miss the nearest double by one step, so a
+// number the writer wrote in its shortest form read back as another number and drifted with every save.
+TEST(JsonRead, FileSideNumbersReadBackAsTheNearestDouble) {
+  for (const double x : {1.8446744073709502e19, 0.1, 2.5e-3, 1e300, 123456.789}) {
+    Doc doc = test_records::make_doc();
+    doc.cards.push_back(Card{.id = "c", .x = x});
+    const auto text = write_text(doc, Layout::compact);
+    const auto back = read_text<Doc>(text);
+    ASSERT_TRUE(back) << text;
+    EXPECT_EQ(back->cards.at(0).x, x) << text;
+  }
+}
+
 TEST(JsonRead, ReadsEveryFieldKind) {
   const auto doc = read_text<Doc>(R"({
     "version": 4294967295, "interval": 18446744073709551615, "offset": -2147483648, "theme": "a\"\u00e9\n",

@@ -1,6 +1,7 @@
 #include "core/json/text_events.hpp"
 
 #include <boost/json/basic_parser_impl.hpp>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -36,14 +37,23 @@ class TextHandler {
   bool on_string(boost::json::string_view part, std::size_t, boost::json::error_code& ec) {
     return emit_text(EventKind::string, part, ec);
   }
-  bool on_number_part(boost::json::string_view, boost::json::error_code&) { return true; }
+  bool on_number_part(boost::json::string_view part, boost::json::error_code&) { return collect(part); }
   bool on_int64(std::int64_t value, boost::json::string_view, boost::json::error_code& ec) {
+    m_part.clear();
     return emit({.kind = EventKind::signed_integer, .signed_integer = value}, ec);
   }
   bool on_uint64(std::uint64_t value, boost::json::string_view, boost::json::error_code& ec) {
+    m_part.clear();
     return emit({.kind = EventKind::unsigned_integer, .unsigned_integer = value}, ec);
   }
-  bool on_double(double value, boost::json::string_view, boost::json::error_code& ec) {
+  bool on_double(double value, boost::json::string_view last_part, boost::json::error_code& ec) {
+    // Boost's conversion may miss the nearest double by one step, so a written number would not read back
+    // as itself: the literal is converted again, correctly rounded.
+    if (m_list) {
+      collect(last_part);
+      std::from_chars(m_part.data(), m_part.data() + m_part.size(), value);
+      m_part.clear();
+    }
     // Boost turns a number too large for a double into infinity; JSON has no such number.
     if (!std::isfinite(value)) {
       ec = boost::json::error::exponent_overflow;
