@@ -1,0 +1,60 @@
+// Writes docs/screenshots/ pictures of the settings window's pages, the collection window and the floating
+// ball with its menu, each on the demo desktop.
+import { mkdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import type { BrowserContext, Page } from "playwright-core";
+import { afterAll, beforeAll, expect, it } from "vitest";
+import { composeDesktop, wallpaperPath, type Layer } from "./compose";
+import { chooseTrayItem, launchBrowser, repoRoot, startProgram } from "./program";
+
+const outDir = join(repoRoot, "docs", "screenshots");
+const screen = { width: 1920, height: 1080 };
+let program: Awaited<ReturnType<typeof startProgram>>;
+let browser: BrowserContext;
+let wallpaper: Buffer;
+let overlay: Page;
+
+beforeAll(async () => {
+  mkdirSync(outDir, { recursive: true });
+  program = await startProgram({ demo: { monitors: 1 } });
+  browser = await launchBrowser();
+  wallpaper = readFileSync(wallpaperPath(program.worldDir!));
+  overlay = await browser.newPage();
+  await overlay.setViewportSize(screen);
+  await overlay.goto((await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!);
+  await overlay.locator('main[data-view="OverlayView"]').waitFor();
+  await overlay.waitForTimeout(1500);
+});
+
+afterAll(async () => {
+  await browser?.close();
+  program?.process.kill("SIGTERM");
+});
+
+async function desktopLayer(): Promise<Layer> {
+  return { image: await overlay.screenshot({ omitBackground: true }), x: 0, y: 0 };
+}
+
+it("pictures each settings page over the desktop", async () => {
+  await chooseTrayItem(program, "settings");
+  const page = await browser.newPage();
+  await page.setViewportSize({ width: 880, height: 620 });
+  await page.goto((await program.waitForLine(/^orivane: page settings (\S+)$/))[1]!);
+  await page.locator('main[data-view="SettingsView"]').waitFor();
+  const desk = await desktopLayer();
+  const at = { x: (screen.width - 880) / 2, y: 150 };
+  const clip = { x: at.x - 90, y: at.y - 70, width: 880 + 180, height: 620 + 140 };
+  for (const [label, name] of [
+    ["外观主题", "look"],
+    ["动画风格", "anim"],
+    ["行为", "behavior"],
+    ["智能分类", "category"],
+    ["关于", "about"],
+  ] as const) {
+    await page.getByRole("navigation", { name: "设置页" }).getByRole("button", { name: label }).click();
+    await page.waitForTimeout(500);
+    const image = await page.screenshot();
+    await composeDesktop(browser, screen, wallpaper, [desk, { image, ...at, framed: true }], join(outDir, `settings-${name}.png`), clip);
+  }
+  expect(true).toBe(true);
+});
