@@ -58,3 +58,41 @@ it("pictures each settings page over the desktop", async () => {
   }
   expect(true).toBe(true);
 });
+
+// The world's native window of one of the program's own windows, by title: its physical rectangle.
+function worldRect(title: string): { x: number; y: number; w: number; h: number } {
+  const world = JSON.parse(readFileSync(join(program.worldDir!, "world.json"), "utf8")) as {
+    windows: { title: string; rect: [number, number, number, number] }[];
+  };
+  const found = world.windows.find((window) => window.title === title);
+  if (!found) throw new Error(`no window ${title}`);
+  const [left, top, right, bottom] = found.rect;
+  return { x: left, y: top, w: right - left, h: bottom - top };
+}
+
+it("pictures the collection window over the desktop, then a search in it", async () => {
+  await overlay.getByRole("button", { name: "应用集合" }).first().click();
+  const address = (await program.waitForLine(/^orivane: page collection (\S+)$/))[1]!;
+  await expect.poll(() => worldRect("Orivane Collection").w).toBeGreaterThan(100);
+  const rect = worldRect("Orivane Collection");
+  const page = await browser.newPage();
+  await page.setViewportSize({ width: rect.w, height: rect.h });
+  await page.goto(address);
+  await page.locator('main[data-view="CollectionView"] [role="listbox"]').waitFor();
+  await page.waitForTimeout(1200);
+  const shot = async (name: string) => {
+    const image = await page.screenshot({ omitBackground: true });
+    const desk = await desktopLayer();
+    await composeDesktop(browser, screen, wallpaper, [desk, { image, x: rect.x, y: rect.y }], join(outDir, `${name}.png`), {
+      x: Math.max(0, rect.x - 60),
+      y: Math.max(0, rect.y - 60),
+      width: Math.min(screen.width - Math.max(0, rect.x - 60), rect.w + 120),
+      height: Math.min(screen.height - Math.max(0, rect.y - 60), rect.h + 160),
+    });
+  };
+  await shot("collection");
+  await page.getByRole("searchbox", { name: "搜索应用集合" }).fill("mp");
+  await page.waitForTimeout(400);
+  await shot("collection-search");
+  await page.close();
+});
