@@ -96,3 +96,33 @@ it("pictures the collection window over the desktop, then a search in it", async
   await shot("collection-search");
   await page.close();
 });
+
+it("pictures the floating ball and its menu over the desktop", async () => {
+  await overlay.evaluate(() => undefined);
+  const settingsPage = await browser.newPage();
+  await settingsPage.goto((await program.waitForLine(/^orivane: page settings (\S+)$/))[1]!);
+  await settingsPage.locator('main[data-view="SettingsView"]').waitFor();
+  await settingsPage.getByRole("navigation", { name: "设置页" }).getByRole("button", { name: "行为" }).click();
+  await settingsPage.getByRole("switch", { name: "显示悬浮球" }).click();
+  const address = (await program.waitForLine(/^orivane: page ball (\S+)$/))[1]!;
+  await expect.poll(() => worldRect("Orivane Ball").w).toBeGreaterThan(100);
+  const rect = worldRect("Orivane Ball");
+  const page = await browser.newPage();
+  await page.setViewportSize({ width: rect.w, height: rect.h });
+  await page.goto(address);
+  await page.locator('main[data-view="BallView"]').waitFor();
+  await page.waitForTimeout(500);
+  const clip = { x: rect.x + rect.w / 2 - 330, y: rect.y + rect.h / 2 - 330, width: 420, height: 500 };
+  const shot = async (name: string) => {
+    const image = await page.screenshot({ omitBackground: true });
+    await composeDesktop(browser, screen, wallpaper, [await desktopLayer(), { image, x: rect.x, y: rect.y }], join(outDir, `${name}.png`), clip);
+  };
+  await shot("ball");
+  await page.getByRole("button", { name: "悬浮球" }).click({ button: "right" });
+  await page.getByRole("menu").waitFor();
+  await page.mouse.move(0, 0);
+  await page.waitForTimeout(500);
+  await shot("ball-menu");
+  await page.close();
+  await settingsPage.close();
+});
