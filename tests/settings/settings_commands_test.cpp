@@ -1,5 +1,3 @@
-#include "settings/settings_commands.hpp"
-
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -8,40 +6,10 @@
 #include "app/desktop_icons.hpp"
 #include "core/coalescer.hpp"
 #include "core/json/json.hpp"
-#include "support/command_call.hpp"
-#include "window_layer/layer_fixture.hpp"
+#include "settings/settings_desk.hpp"
 
 namespace orivane::testing {
 namespace {
-
-enum class Mode { test, normal };
-
-// The window layer of a desktop with the settings commands, a counted broadcast and the follow-up worker
-// at hand, so a test can wait for what the native side does after a change.
-struct SettingsDesk : LayerFixture {
-  explicit SettingsDesk(Mode mode = Mode::test) : LayerFixture(mode == Mode::test) {
-    EXPECT_TRUE(settings::register_settings_commands(*table, counted, follow_up).ok());
-  }
-
-  // A whole settings record: the stored one with `changes` laid over it.
-  json::value update(const json::object& changes) {
-    auto record = json::parse(core::json::write_text(config().settings, core::json::Layout::compact)).as_object();
-    for (const auto& [key, value] : changes) record[key] = value;
-    const auto answer = call("update_settings", json::serialize(json::object{{"settings", record}}));
-    return answer;
-  }
-  json::value call(const std::string& name, std::string_view args = "{}") {
-    return call_command(table, app, name, args, "settings");
-  }
-  config::Config config() {
-    return state.main.with([](const app::MainState& main) { return main.config; });
-  }
-
-  int broadcasts = 0;
-  app::Desktop counted{app, state, world.platform(), [this] { ++broadcasts; }};
-  std::shared_ptr<settings::SettingsFollowUp> follow_up = settings::SettingsFollowUp::make(counted);
-  std::shared_ptr<commands::CommandTable> table = std::make_shared<commands::CommandTable>();
-};
 
 TEST(UpdateSettings, StoresOutOfRangeValuesWithinTheirLimits) {
   struct Case {
