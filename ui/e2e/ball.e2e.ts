@@ -1,11 +1,11 @@
 // The floating ball against the real program: a click toggles the fences from its centre, a rest after
 // moving saves its place, and its menu acts.
-import { readFileSync, writeFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { bridgeEmit } from "./bridgeCall";
-import { chooseTrayItem, launchBrowser, startProgram } from "./program";
+import { chooseTrayItem, launchBrowser, startProgram, withSettings } from "./program";
 
 let program: Awaited<ReturnType<typeof startProgram>>;
 let browser: BrowserContext;
@@ -22,12 +22,7 @@ function ballRect() {
 beforeAll(async () => {
   program = await startProgram({
     demo: { monitors: 1 },
-    prepare: (dataDir) => {
-      const file = join(dataDir, "config.json");
-      const stored = JSON.parse(readFileSync(file, "utf8")) as Json;
-      stored.settings = { ...(stored.settings as Json), showBall: true };
-      writeFileSync(file, JSON.stringify(stored));
-    },
+    prepare: withSettings({ showBall: true }),
   });
   browser = await launchBrowser();
   ball = await browser.newPage();

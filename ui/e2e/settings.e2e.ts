@@ -1,10 +1,10 @@
 // The settings window against the real program: each control changes config.json through the native
 // commands, with out-of-range stored values shown clamped.
-import { readFileSync, writeFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import type { BrowserContext, Locator, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { chooseTrayItem, launchBrowser, startProgram, type Program } from "./program";
+import { chooseTrayItem, launchBrowser, startProgram, withSettings, type Program } from "./program";
 
 let program: Program;
 let browser: BrowserContext;
@@ -38,12 +38,7 @@ const current = () => page.locator("section.page").last();
 beforeAll(async () => {
   program = await startProgram({
     demo: { monitors: 1 },
-    prepare: (dataDir) => {
-      const file = join(dataDir, "config.json");
-      const stored = JSON.parse(readFileSync(file, "utf8")) as Json;
-      stored.settings = { ...(stored.settings as Json), dockIconSize: 90, frostBlur: 150, animSpeed: 0 };
-      writeFileSync(file, JSON.stringify(stored));
-    },
+    prepare: withSettings({ dockIconSize: 90, frostBlur: 150, animSpeed: 0 }),
   });
   browser = await launchBrowser();
   await chooseTrayItem(program, "settings");
