@@ -1,8 +1,8 @@
 // What the dock hands to the collection window: the panel's place in the window and how it looks.
 import type { WallpaperPlace } from "../overlay/desk";
 
-export interface CollectionPayload {
-  seq: number;
+// The panel's place in its page (logical pixels) and its look.
+export interface PanelLook {
   x: number;
   y: number;
   w: number;
@@ -14,6 +14,10 @@ export interface CollectionPayload {
   frost: boolean;
   hint: string | null;
   focusSearch: boolean;
+}
+
+export interface CollectionPayload extends PanelLook {
+  seq: number;
   fromPreview: boolean;
 }
 
