@@ -26,7 +26,7 @@ set(orivane_skipped_tests
     lib       # start the program through a POSIX shell; its pure parts are covered on Linux
     win       # arrange their cases in the simulated world's state file
     app       # process tests of the Linux program
-    webshell commands imaging icons items pins fences overlay window_layer shellmenu  # their modules are not built for Windows yet
+    webshell commands imaging icons items pins fences overlay window_layer shellmenu settings  # their modules are not built for Windows yet
     scanner spaces  # arrange their desktops in the simulated world
 )
 
