@@ -11,6 +11,10 @@ add_library(Boost::headers ALIAS boost_headers)
 add_library(boost_json_header_only STATIC ${CMAKE_SOURCE_DIR}/cmake/boost_json_header_only.cpp)
 target_link_libraries(boost_json_header_only PUBLIC boost_headers)
 add_library(Boost::json ALIAS boost_json_header_only)
+# Boost.URL the same way; built only when a module that links it is (the page bridge is not built for Windows yet).
+add_library(boost_url_header_only STATIC EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/boost_url_header_only.cpp)
+target_link_libraries(boost_url_header_only PUBLIC boost_headers)
+add_library(Boost::url ALIAS boost_url_header_only)
 
 # Modules that need a library the cross tree lacks, and test folders that need the Linux program or host.
 set(orivane_skipped_modules
@@ -18,8 +22,9 @@ set(orivane_skipped_modules
     commands  # runs on the shell
     imaging   # libpng, libjpeg and libwebp are not in the cross tree yet
     icons     # encodes through imaging
-    app items pins fences overlay pointer settings shellmenu  # the application's state and features: need the shell
+    app items pins fences overlay pointer settings shellmenu sysmon  # the application's state and features: need the shell
     lib       # the application itself: needs the shell and imaging
+    search    # its commands run on the shell and queue icons
 )
 set(orivane_skipped_tests
     platform  # tests of the simulated world itself (its state file, host folders, signals)
@@ -28,6 +33,8 @@ set(orivane_skipped_tests
     app       # process tests of the Linux program
     webshell commands imaging icons items pins fences overlay window_layer shellmenu settings  # their modules are not built for Windows yet
     scanner spaces  # arrange their desktops in the simulated world
+    search    # its module is not built for Windows; its worlds are simulated ones
+    sysmon    # its module is not built for Windows; its tests read a /proc and /sys fixture tree
 )
 
 if(ORIVANE_TESTS)

@@ -75,7 +75,7 @@ void StartupToReadyState(benchmark::State& bench) {
       }
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    benchmark::DoNotOptimize(app::write_state(app::build_state_snapshot(state, *platform)).size());
+    benchmark::DoNotOptimize(app::state_text(state, *platform).size());
     bench.PauseTiming();
     started->workers.reset();
     fs::remove_all(data);

@@ -1,6 +1,8 @@
-// The state broadcast with 2,000 items and 200 fences: building the snapshot from AppState and writing it as
-// JSON, against serialising the same JSON document with Boost.JSON (the floor: the bytes alone, no state).
-// Report BuildAndWriteState / SerializeSameDocument as the ratio.
+// The state broadcast with 2,000 items and 200 fences: all that broadcast_state does on its thread (writing the
+// state from AppState into the writer it keeps between broadcasts, then the event message around it, as
+// Application::emit_all_json makes it), against serialising the same JSON document with Boost.JSON (the floor:
+// the bytes alone, no state). Only the hand-over of the finished message to the main loop is left out.
+// Report BuildAndWriteState / SerializeSameDocument as the ratio (goal: at most 2).
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 #include "app/snapshot/state_snapshot.hpp"
 #include "platform/platform.hpp"
 #include "support/ratio_reporter.hpp"
+#include "webshell/bridge/protocol.hpp"
 
 namespace orivane {
 namespace {
@@ -67,15 +70,17 @@ Fixture& fixture() {
 
 void BuildAndWriteState(benchmark::State& bench) {
   auto& f = fixture();
-  for (auto _ : bench) {
-    benchmark::DoNotOptimize(app::write_state(app::build_state_snapshot(*f.state, *f.platform)).size());
-  }
+  f.state->broadcast.with([&](core::json::Writer& kept) {
+    for (auto _ : bench) {
+      app::write_state(kept, *f.state, *f.platform);
+      benchmark::DoNotOptimize(webshell::bridge::write_event_json("state", kept.text()).size());
+    }
+  });
 }
 
 void SerializeSameDocument(benchmark::State& bench) {
   auto& f = fixture();
-  const boost::json::value document =
-      boost::json::parse(app::write_state(app::build_state_snapshot(*f.state, *f.platform)));
+  const boost::json::value document = boost::json::parse(app::state_text(*f.state, *f.platform));
   for (auto _ : bench) benchmark::DoNotOptimize(boost::json::serialize(document).size());
 }
 

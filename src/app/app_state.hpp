@@ -21,6 +21,9 @@
 #include "app/window_layer_state.hpp"
 #include "config/records.hpp"
 #include "core/channel.hpp"
+#include "core/dirty_flag.hpp"
+#include "core/json/writer.hpp"
+#include "core/parker.hpp"
 #include "core/timer.hpp"
 #include "core/winpath.hpp"
 #include "platform/processes.hpp"
@@ -71,11 +74,14 @@ struct MainState {
 };
 
 struct AppState {
-  AppState(std::string data_directory, config::Config config, bool test)
+  // `clock` drives the timer service and must outlive the state.
+  AppState(std::string data_directory, config::Config config, bool test,
+           const core::Clock& clock = core::system_clock())
       : data_dir(std::move(data_directory)),
         icons_dir(core::winpath::join(data_dir, "icons")),
         main(MainState{.config = std::move(config)}),
-        test_mode(test) {}
+        test_mode(test),
+        timers(clock) {}
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
 
@@ -87,7 +93,8 @@ struct AppState {
   Guarded<std::vector<scanner::MonitorInfo>> monitors;
   Guarded<platform::WindowHandle> overlay_host;  // the desktop host the overlays are attached to
   Guarded<WallpaperCache> wallpaper_cache;       // the blurred copy behind frosted surfaces
-  std::mutex broadcast_order;                    // broadcasts build and send one at a time, in order
+  // Broadcasts write and send one at a time, in order, each into the room the last one left (compact layout).
+  Guarded<core::json::Writer> broadcast;
   std::atomic<std::uint64_t> outside_click_generation{0};
   Guarded<std::map<std::string, std::uint64_t>> pointer_watches;  // generation per window label
   Guarded<std::optional<boost::json::value>> collection_payload;  // never looked into
@@ -97,12 +104,17 @@ struct AppState {
   // and z-order.
   Guarded<std::map<std::string, platform::WindowHandle, std::less<>>> native_windows;
   WindowLayerState window_layer;
-  // The one service of delayed work (pop-up parking and idle release); set at start-up, none in some tests.
-  std::shared_ptr<core::TimerService> timers;
   const bool test_mode;  // the data directory came from ORIVANE_DATA_DIR
-  std::atomic<bool> dirty{false};
+  core::DirtyFlag dirty;
   std::atomic<bool> status_card_present{false};
+  // Wakes the "sysmon" thread (owned by the workers, which stop and join it at shutdown); a wake given
+  // while it samples is kept, so switching the card on is never missed.
+  core::Parker sysmon_wake;
   std::atomic<bool> shutting_down{false};
+  // The one timer service for delayed and periodic work (the folder watch's debounce, the pointer watches,
+  // pop-up parking and idle release).
+  // Last, so it stops first: its tasks reach the members above.
+  core::TimerService timers;
 };
 
 }  // namespace orivane::app

@@ -9,18 +9,19 @@ namespace orivane::app {
 
 void refresh_desktop(const Desktop& desktop) {
   AppState& state = desktop.state;
-  scanner::IconBatch batch;
+  scanner::RefreshResult refreshed;
   state.main.with([&](MainState& main) {
     const std::vector<scanner::MonitorInfo> monitors = state.monitors.copy();
-    batch =
+    refreshed =
         scanner::refresh_model({main.config, main.items, main.scan_cache}, monitors, desktop.platform, state.icons_dir);
     main.ready = true;
   });
-  state.dirty.store(true);
-  if (!batch.empty()) {
+  // An unchanged desktop leaves the configuration as it was: saving it again would rewrite the whole file.
+  if (refreshed.fences == scanner::FencesChange::changed) state.dirty.store(true);
+  if (!refreshed.icons.empty()) {
     state.icon_jobs.with([&](auto& jobs) {
       // A closed channel means the icon thread has ended; the icons then stay absent.
-      if (jobs) (void)jobs->send(std::move(batch));
+      if (jobs) (void)jobs->send(std::move(refreshed.icons));
     });
   }
   if (desktop.broadcast_state) desktop.broadcast_state();

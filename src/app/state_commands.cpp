@@ -14,7 +14,7 @@ using commands::CommandOutcome;
 
 CommandOutcome get_state(const Desktop& desktop) {
   boost::system::error_code error;
-  auto value = boost::json::parse(write_state(build_state_snapshot(desktop.state, desktop.platform)), error);
+  auto value = boost::json::parse(state_text(desktop.state, desktop.platform), error);
   if (error) return core::user_error(error.message());
   return value;
 }

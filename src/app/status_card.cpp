@@ -36,8 +36,8 @@ void refresh_status_card_flag(AppState& state) {
            std::any_of(config.widgets.begin(), config.widgets.end(),
                        [](const config::Widget& widget) { return widget.kind == config::status_widget_kind; });
   });
-  // The system monitor that samples while the card is present wakes on this flag when it exists.
   state.status_card_present = present;
+  if (present) state.sysmon_wake.unpark();
 }
 
 }  // namespace orivane::app

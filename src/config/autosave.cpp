@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "config/files.hpp"
 #include "config/save.hpp"
 
 namespace orivane::config {
@@ -10,12 +11,17 @@ void save_if_dirty(const AutosaveTarget& target) {
   // Cleared before the copy: a change made during the save sets it again and is written next time.
   if (!target.dirty.exchange(false)) return;
   const Config copy = target.copy_config();
+  // The final save sets its flag before it locks the file: either it writes after this save, or this save
+  // sees the flag here and leaves the file to it.
+  const auto lock = lock_config_file(target.data_dir);
+  if (target.final_save_begun) return;
   if (!save_config(target.files, copy, target.data_dir, target.clock)) target.dirty = true;
 }
 
 ConfigAutosave::ConfigAutosave(AutosaveTarget target)
     : m_target(std::move(target)), m_thread("config-autosave", [this](std::stop_token stop) {
-        while (core::wait_unless_stopped(m_target.clock, stop, autosave_period) == core::WaitEnd::elapsed) {
+        while (m_target.dirty.wait_until_set(stop) &&
+               core::wait_unless_stopped(m_target.clock, stop, autosave_period) == core::WaitEnd::elapsed) {
           save_if_dirty(m_target);
         }
       }) {}

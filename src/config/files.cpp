@@ -7,18 +7,30 @@
 
 namespace orivane::config {
 
-std::unique_lock<std::recursive_mutex> lock_config_file(std::string_view data_dir) {
+namespace {
+
+// What this process keeps per data folder: the writers' lock and the last text it wrote there.
+struct ConfigFileSlot {
+  std::recursive_mutex lock;
+  std::optional<WrittenConfig> written;
+};
+
+ConfigFileSlot& slot_of(std::string_view data_dir) {
   static std::mutex registry_mutex;
-  static std::map<std::string, std::unique_ptr<std::recursive_mutex>> locks;
-  std::recursive_mutex* lock = nullptr;
-  {
-    const std::scoped_lock registry(registry_mutex);
-    auto& slot = locks[core::winpath::path_id(core::winpath::trim_trailing_separators(data_dir))];
-    if (!slot) slot = std::make_unique<std::recursive_mutex>();
-    lock = slot.get();
-  }
-  return std::unique_lock(*lock);
+  static std::map<std::string, std::unique_ptr<ConfigFileSlot>> slots;
+  const std::scoped_lock registry(registry_mutex);
+  auto& slot = slots[core::winpath::path_id(core::winpath::trim_trailing_separators(data_dir))];
+  if (!slot) slot = std::make_unique<ConfigFileSlot>();
+  return *slot;
 }
+
+}  // namespace
+
+std::unique_lock<std::recursive_mutex> lock_config_file(std::string_view data_dir) {
+  return std::unique_lock(slot_of(data_dir).lock);
+}
+
+std::optional<WrittenConfig>& last_written_config(std::string_view data_dir) { return slot_of(data_dir).written; }
 
 core::Result<void> write_once(platform::Files& files, std::string_view path, std::string_view bytes) {
   if (files.exists(path)) return core::ok();

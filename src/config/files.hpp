@@ -3,7 +3,9 @@
 // in this process: the autosave loop, the shutdown save, loading when it writes back, and the
 // start-up migration of an earlier data folder.
 
+#include <cstddef>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,17 @@ inline constexpr std::string_view unreadable_copy_prefix = "config.json.bad-";
 // loading may save while it holds it, and a panic hook that loads on a thread which failed inside a
 // save does not wait for itself.
 std::unique_lock<std::recursive_mutex> lock_config_file(std::string_view data_dir);
+
+// A fingerprint of the text this process last wrote to config.json in a data folder. While the stored file still
+// holds that text, a save knows it reads back without parsing it again.
+struct WrittenConfig {
+  std::size_t size = 0;
+  std::size_t hash = 0;
+  bool retired_widgets = false;  // whether it holds widgets of kinds no longer shown
+};
+
+// The fingerprint for `data_dir`, none before the first save; read and set only under lock_config_file.
+std::optional<WrittenConfig>& last_written_config(std::string_view data_dir);
 
 // Writes `bytes` to `path` through a temporary twin unless `path` exists already; an existing file
 // is left as it is. For the one-time copies of an old config.json.

@@ -1,6 +1,7 @@
 #include "config/save.hpp"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -73,6 +74,18 @@ core::Result<void> keep_aside(platform::Files& files, std::string_view aside_pat
   return files.write_file_atomic(aside_path, bytes, "");
 }
 
+WrittenConfig fingerprint(std::string_view text, bool retired_widgets) {
+  return {text.size(), std::hash<std::string_view>{}(text), retired_widgets};
+}
+
+// Whether the stored text is the one this process wrote last, and then whether it held retired widgets.
+std::optional<bool> retired_widgets_if_written_here(std::string_view data_dir, std::string_view stored) {
+  const auto& written = last_written_config(data_dir);
+  if (!written || written->size != stored.size()) return std::nullopt;
+  if (written->hash != std::hash<std::string_view>{}(stored)) return std::nullopt;
+  return written->retired_widgets;
+}
+
 // Keeps what the coming save would lose of the stored file.
 core::Result<void> keep_what_the_save_replaces(platform::Files& files, std::string_view data_dir,
                                                const core::Clock& clock) {
@@ -84,9 +97,14 @@ core::Result<void> keep_what_the_save_replaces(platform::Files& files, std::stri
     if (!files.exists(stored_path)) return core::ok();
     return files.copy_file(stored_path, aside_path, platform::ExistingTarget::fail);
   }
-  auto parsed = parse_config(*stored);
-  if (!parsed) return keep_aside(files, aside_path, *stored);
-  if (has_retired_widget(*parsed)) return write_once(files, join(data_dir, widgets_backup_file_name), *stored);
+  // The text this process wrote is known to read back: parsing it again would cost more than the save.
+  auto retired = retired_widgets_if_written_here(data_dir, *stored);
+  if (!retired) {
+    auto parsed = parse_config(*stored);
+    if (!parsed) return keep_aside(files, aside_path, *stored);
+    retired = has_retired_widget(*parsed);
+  }
+  if (*retired) return write_once(files, join(data_dir, widgets_backup_file_name), *stored);
   return core::ok();
 }
 
@@ -99,7 +117,12 @@ core::Result<void> save_config(platform::Files& files, const Config& config, std
   if (auto kept = keep_what_the_save_replaces(files, data_dir, clock); !kept) return kept;
   Config finite = config;
   make_finite(finite);
-  return files.write_file_atomic(join(data_dir, config_file_name), config_file_text(finite), config_temp_file_name);
+  const std::string text = config_file_text(finite);
+  auto& written = last_written_config(data_dir);
+  written.reset();  // a failed write may have left either text behind
+  auto saved = files.write_file_atomic(join(data_dir, config_file_name), text, config_temp_file_name);
+  if (saved) written = fingerprint(text, has_retired_widget(finite));
+  return saved;
 }
 
 }  // namespace orivane::config

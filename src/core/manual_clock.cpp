@@ -1,9 +1,16 @@
 #include "core/manual_clock.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 namespace orivane::core {
 namespace {
+
+std::uint64_t this_thread_serial() {
+  static std::atomic<std::uint64_t> next{1};
+  thread_local const std::uint64_t serial = next.fetch_add(1);
+  return serial;
+}
 
 // Holds the caller's lock and the clock's own lock as one, so that a condition variable releases both
 // only once the waiting thread is inside the wait: an advance() can then never fall between the waiter's
@@ -43,12 +50,18 @@ void ManualClock::wait_until(std::unique_lock<std::mutex>& lock, std::condition_
                              SteadyTime deadline) const {
   std::unique_lock own(m_mutex);
   if (m_steady >= deadline) return;
+  const auto [last, first_wait] = m_last_deadline.try_emplace({&wakeup, this_thread_serial()}, deadline);
+  if (first_wait || last->second != deadline) {
+    last->second = deadline;
+    ++m_deadlines_taken;
+    m_deadlines_changed.notify_all();
+  }
   m_waiting.push_back(&wakeup);
-  m_waits_changed.notify_all();
+  m_deadlines_changed.notify_all();
   BothLocks both(lock, own);
   wakeup.wait(both);
   m_waiting.erase(std::find(m_waiting.begin(), m_waiting.end(), &wakeup));
-  m_waits_changed.notify_all();
+  m_deadlines_changed.notify_all();
 }
 
 void ManualClock::advance(std::chrono::steady_clock::duration step) {
@@ -64,9 +77,15 @@ void ManualClock::set_system_time(SystemTime time) {
   m_system = time;
 }
 
+void ManualClock::await_waiting(std::size_t count) const {
+  std::unique_lock own(m_mutex);
+  m_deadlines_changed.wait(own, [&] { return m_waiting.size() >= count; });
+}
+
 void ManualClock::await_timed_waits(std::size_t count) const {
   std::unique_lock own(m_mutex);
-  m_waits_changed.wait(own, [&] { return m_waiting.size() >= count; });
+  m_deadlines_awaited += count;
+  m_deadlines_changed.wait(own, [&] { return m_deadlines_taken >= m_deadlines_awaited; });
 }
 
 }  // namespace orivane::core

@@ -3,6 +3,9 @@
 // so tests of timers, time-outs and polling loops run without sleeping.
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "core/clock.hpp"
@@ -24,14 +27,26 @@ class ManualClock final : public Clock {
   // Sets the system time alone (timestamps before the epoch, a clock set back); steady time is unchanged.
   void set_system_time(SystemTime time);
 
-  // Blocks until at least `count` threads are inside a timed wait on this clock, so that a following
-  // `advance` is measured from a deadline they have already taken.
+  // Blocks until `count` more deadlines have been taken by timed waits on this clock than earlier calls
+  // awaited, so that a following `advance` is measured from deadlines already taken. Deadlines are counted
+  // as they are taken, not as waiters are present: a wait that a send has already ended still counts once
+  // and cannot stand in for the wait that follows it, and a thread waiting again for the same deadline
+  // after an early wake-up does not count twice.
   void await_timed_waits(std::size_t count) const;
+  // Blocks until at least `count` threads are inside a timed wait on this clock right now: for tests whose
+  // earlier steps took deadlines of their own that no one counted.
+  void await_waiting(std::size_t count) const;
 
  private:
+  // A thread's serial number rather than its id: a later thread may be given the id of one that ended.
+  using Waiter = std::pair<const std::condition_variable_any*, std::uint64_t>;
+
   mutable std::mutex m_mutex;
-  mutable std::condition_variable m_waits_changed;
+  mutable std::condition_variable m_deadlines_changed;
   mutable std::vector<std::condition_variable_any*> m_waiting;
+  mutable std::map<Waiter, SteadyTime> m_last_deadline;
+  mutable std::size_t m_deadlines_taken = 0;
+  mutable std::size_t m_deadlines_awaited = 0;
   SystemTime m_system;
   SteadyTime m_steady{std::chrono::hours{1}};
 };

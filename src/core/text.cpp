@@ -184,6 +184,22 @@ std::string_view trim(std::string_view text) {
   return begin >= end ? std::string_view() : text.substr(begin, end - begin);
 }
 
+std::vector<std::string_view> split_white_space(std::string_view text) {
+  std::vector<std::string_view> pieces;
+  std::size_t piece_start = std::string_view::npos;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    if (is_white_space_at(text, i)) {
+      if (piece_start != std::string_view::npos) pieces.push_back(text.substr(piece_start, start - piece_start));
+      piece_start = std::string_view::npos;
+    } else if (piece_start == std::string_view::npos) {
+      piece_start = start;
+    }
+  }
+  if (piece_start != std::string_view::npos) pieces.push_back(text.substr(piece_start));
+  return pieces;
+}
+
 bool equals_ignore_case(std::string_view a, std::string_view b) { return a == b || to_lower(a) == to_lower(b); }
 
 bool equals_ignore_ascii_case(std::string_view a, std::string_view b) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orivane::core {
 
@@ -23,6 +24,8 @@ std::string to_lower(std::string_view text);
 
 // Removes leading and trailing characters with the Unicode White_Space property.
 std::string_view trim(std::string_view text);
+// The pieces between runs of White_Space characters; no empty pieces.
+std::vector<std::string_view> split_white_space(std::string_view text);
 
 bool equals_ignore_case(std::string_view a, std::string_view b);
 

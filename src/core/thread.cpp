@@ -9,12 +9,6 @@ thread_local std::string t_thread_name;
 
 }  // namespace
 
-NamedThread::NamedThread(std::string name, std::function<void(std::stop_token)> body)
-    : m_name(std::move(name)), m_thread([name = m_name, body = std::move(body)](std::stop_token token) mutable {
-        set_current_thread_name(std::move(name));
-        body(std::move(token));
-      }) {}
-
 void NamedThread::join() {
   if (m_thread.joinable()) m_thread.join();
 }

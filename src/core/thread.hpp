@@ -1,29 +1,51 @@
 #pragma once
 // Long-lived threads with a name and a stop path. A `NamedThread` asks its body to stop and joins it when
-// it is destroyed, so no thread outlives its owner; the name is what fatal-error reports show.
+// it is destroyed, so no thread outlives its owner; the name is what fatal-error reports show, and the
+// operating system is told it too, so a profiler or `top -H` shows it.
 
-#include <functional>
+#include <concepts>
 #include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "core/clock.hpp"
+#include "core/os_thread_name.hpp"
 
 namespace orivane::core {
+
+// The name of the calling thread: set by NamedThread for its threads, by `set_current_thread_name` for
+// others (the process entry names the main thread, which keeps the program's name for the operating
+// system); empty for a thread nobody named.
+std::string_view current_thread_name();
+void set_current_thread_name(std::string name);
 
 class NamedThread {
  public:
   NamedThread() = default;
-  // Starts `body` at once on a new thread; `body` should return soon after its token is asked to stop.
-  NamedThread(std::string name, std::function<void(std::stop_token)> body);
+  // Starts `body` at once on a new thread. A body that takes a std::stop_token should return soon after it
+  // is asked to stop; one that takes nothing must end by other means (its input closing) before the join.
+  template <typename Body>
+  requires std::invocable<Body&, std::stop_token> || std::invocable<Body&> NamedThread(std::string name, Body body)
+      : m_name(std::move(name)), m_thread([name = m_name, body = std::move(body)](std::stop_token token) mutable {
+          os::set_thread_name(name);
+          set_current_thread_name(std::move(name));
+          if constexpr (std::invocable<Body&, std::stop_token>) {
+            body(std::move(token));
+          } else {
+            body();
+          }
+        }) {}
 
   NamedThread(NamedThread&&) = default;
   NamedThread& operator=(NamedThread&&) = default;
 
   const std::string& name() const { return m_name; }
   bool joinable() const { return m_thread.joinable(); }
+  std::thread::id get_id() const { return m_thread.get_id(); }
   void request_stop() { m_thread.request_stop(); }
+  std::stop_token stop_token() const { return m_thread.get_stop_token(); }
   // Waits for the body to return; does nothing when no thread runs.
   void join();
 
@@ -31,11 +53,6 @@ class NamedThread {
   std::string m_name;
   std::jthread m_thread;
 };
-
-// The name of the calling thread: set by NamedThread for its threads, by `set_current_thread_name` for
-// others (the process entry names the main thread); empty for a thread nobody named.
-std::string_view current_thread_name();
-void set_current_thread_name(std::string name);
 
 enum class WaitEnd { elapsed, stop_requested };
 

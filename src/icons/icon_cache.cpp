@@ -16,7 +16,9 @@ std::optional<std::string> cache_icon(platform::Files& files, platform::Shell& s
   const auto png = imaging::icon_png_from_bgra(bitmap->bgra, bitmap->width, bitmap->height);
   if (!png) return std::nullopt;
   const std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
-  if (!files.write_file_atomic(path, bytes, "")) return std::nullopt;
+  if (files.write_file_atomic(path, bytes, "")) return path;
+  // The folder is made when the icon thread starts, but it can be deleted while the program runs.
+  if (!files.create_folder(icons_dir) || !files.write_file_atomic(path, bytes, "")) return std::nullopt;
   return path;
 }
 

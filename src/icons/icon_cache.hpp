@@ -16,7 +16,8 @@ namespace orivane::icons {
 inline constexpr std::uint32_t icon_size = 96;
 
 // The cached PNG for (key, mtime): reused when an entry of that name exists, else drawn from `source` and
-// written through a temporary twin. Nothing when the shell gives no icon or the file cannot be written.
+// written through a temporary twin, making `icons_dir` again when it has gone. Nothing when the shell gives no
+// icon or the file cannot be written.
 std::optional<std::string> cache_icon(platform::Files& files, platform::Shell& shell, std::string_view icons_dir,
                                       std::string_view key, std::string_view source, std::uint64_t mtime);
 

@@ -1,10 +1,12 @@
 #pragma once
-// The "icons" thread: takes batches of icon requests from its channel in the order they were sent, draws or
-// reuses each icon, and hands the results on in groups of 24 while a batch goes on, then the rest at the
-// batch's end; never one event per icon. It ends when every sender is gone.
+// The "icons" thread: takes batches of icon requests from its channel in the order they were sent (a newer
+// request for an icon replacing a queued one), draws or reuses each icon, and hands the results on in
+// groups of 24 while work goes on, then the rest once the queue is empty; never one event per icon. It ends
+// when every sender is gone, or at its next icon once a stop is requested, dropping what is queued.
 
 #include <cstddef>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,8 @@ using IconResults = std::vector<IconResult>;
 // Receives each non-empty group; runs on the icon thread.
 using EmitIcons = std::function<void(IconResults)>;
 
-// The thread's body. Joins a COM apartment first and keeps it.
+// The thread's body. Joins a COM apartment first and keeps it, and makes `icons_dir` when it is missing.
 void icon_worker(platform::Platform& platform, std::string icons_dir, core::Receiver<scanner::IconBatch>& jobs,
-                 const EmitIcons& emit_icons);
+                 const EmitIcons& emit_icons, std::stop_token stop = {});
 
 }  // namespace orivane::icons

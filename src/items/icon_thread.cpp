@@ -1,6 +1,5 @@
 #include "items/icon_thread.hpp"
 
-#include <memory>
 #include <mutex>
 
 #include "icons/icon_results.hpp"
@@ -15,16 +14,13 @@ void emit_icons(webshell::Application& app, app::AppState& state, const icons::I
 }
 
 core::NamedThread start_icon_thread(const app::Desktop& desktop) {
-  // The cache writes its pictures into this folder; a fresh data folder does not have it yet.
-  (void)desktop.platform.files.create_folder(desktop.state.icons_dir);
   auto [sender, receiver] = core::unbounded_channel<scanner::IconBatch>();
-  desktop.state.icon_jobs.with([&](auto& icon_jobs) { icon_jobs = std::move(sender); });
-  // Shared only because a thread body must be copyable; the icon thread is its one user.
-  auto jobs = std::make_shared<core::Receiver<scanner::IconBatch>>(std::move(receiver));
-  return core::NamedThread("icons", [desktop, jobs](std::stop_token stop) {
-    std::stop_callback close_on_stop(stop, [&jobs] { jobs->close(); });
-    icons::icon_worker(desktop.platform, desktop.state.icons_dir, *jobs,
-                       [&](icons::IconResults results) { emit_icons(desktop.app, desktop.state, results); });
+  desktop.state.icon_jobs.with([&sender = sender](auto& icon_jobs) { icon_jobs = std::move(sender); });
+  return core::NamedThread("icons", [desktop, jobs = std::move(receiver)](std::stop_token stop) mutable {
+    std::stop_callback close_on_stop(stop, [&jobs] { jobs.close(); });
+    icons::icon_worker(
+        desktop.platform, desktop.state.icons_dir, jobs,
+        [&](icons::IconResults results) { emit_icons(desktop.app, desktop.state, results); }, stop);
   });
 }
 

@@ -8,11 +8,13 @@
 #include "commands/dispatch.hpp"
 #include "commands/shell/shell_commands.hpp"
 #include "core/winpath.hpp"
+#include "items/launch.hpp"
 #include "lib/commands/app_commands.hpp"
 #include "lib/setup.hpp"
 #include "lib/shutdown.hpp"
 #include "overlay/lift.hpp"
 #include "platform/platform.hpp"
+#include "search/search_commands.hpp"
 #include "webshell/app.hpp"
 #include "webshell/services/single_instance.hpp"
 #include "webshell/webview_windows.hpp"
@@ -32,6 +34,18 @@ std::shared_ptr<commands::CommandTable> build_command_table() {
   auto table = std::make_shared<commands::CommandTable>();
   if (auto added = commands::register_shell_commands(*table); !added) fail_to_build(added.error());
   return table;
+}
+
+// The search's threads start on demand; the returned state is stopped after the main loop ends.
+std::shared_ptr<search::SearchState> register_search(commands::CommandTable& table, const app::Desktop& desktop) {
+  auto state = std::make_shared<search::SearchState>(desktop.platform, core::system_clock());
+  platform::Platform& platform = desktop.platform;
+  const search::SearchContext context{
+      desktop.state, state,
+      [&platform](std::string_view target) { return items::launch_target_body(platform, target); },
+      [&platform](std::string_view path) { items::reveal_in_explorer(platform, path); }};
+  if (auto added = search::register_search_commands(table, context); !added) fail_to_build(added.error());
+  return state;
 }
 
 // A second start outside test mode hands its working folder to the first and ends; test starts, each with
@@ -80,6 +94,7 @@ void run_desktop_application() {
   // A raised overlay whose page reloads or leaves gives its monitor back.
   app.set_page_link_handler(
       [desktop](Application&, std::string_view label) { overlay::release_page_hold(desktop, label); });
+  const auto search = register_search(*table, desktop);
 
   // A termination signal quits in order, as the tray's quit does.
   boost::asio::signal_set signals(app.main_loop(), SIGINT, SIGTERM);
@@ -91,6 +106,7 @@ void run_desktop_application() {
 
   const int code = app.run(
       [desktop](webshell::Application&, const webshell::RunEvent& event) { return on_run_event(desktop, event); });
+  search->stop();
   started->workers.reset();
   std::cout << "orivane: exit " << code << std::endl;
   std::exit(code);

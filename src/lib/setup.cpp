@@ -24,6 +24,7 @@
 #include "overlay/watchdog.hpp"
 #include "pins/pin_icons.hpp"
 #include "scanner/watcher.hpp"
+#include "sysmon/sysmon_thread.hpp"
 #include "win/data_dir.hpp"
 #include "win/known_folder.hpp"
 #include "win/registry_values.hpp"
@@ -33,16 +34,21 @@ namespace orivane::lib {
 class Workers {
  public:
   Workers(const app::Desktop& desktop, core::NamedThread icons)
-      : m_icons(std::move(icons)),
+      : m_timers(desktop.state.timers),
+        m_icons(std::move(icons)),
         m_autosave(config::AutosaveTarget{desktop.platform.files, desktop.state.data_dir, desktop.state.dirty,
+                                          desktop.state.shutting_down,
                                           [&state = desktop.state] {
                                             return state.main.with(
                                                 [](const app::MainState& main) { return main.config; });
                                           }}),
-        m_desktop_sync(desktop.platform.watch, [desktop] { app::refresh_desktop_now(desktop); }),
+        m_desktop_sync(
+            desktop.platform.watch, [desktop] { app::refresh_desktop_now(desktop); }, desktop.state.timers),
+        m_sysmon(sysmon::start_sysmon(desktop)),
         m_watchdog(overlay::start_desktop_watchdog(desktop, core::system_clock())),
-        m_first_scan("spaces-recovery", [this, desktop](std::stop_token) { first_scan(desktop); }),
-        m_timers{desktop.state.timers} {}
+        m_first_scan("spaces-recovery", [this, desktop](std::stop_token) { first_scan(desktop); }) {}
+  // The timer service first: no delayed work starts while the workers below stop.
+  ~Workers() { m_timers.stop(); }
 
  private:
   // The start-up recovery's part that exists so far: the system Desktop folder recorded, the watcher pointed
@@ -62,19 +68,13 @@ class Workers {
     app::refresh_desktop(desktop);
   }
 
+  core::TimerService& m_timers;
   core::NamedThread m_icons;  // first: stopped last, after everything that queues icon jobs
   config::ConfigAutosave m_autosave;
   scanner::DesktopSync m_desktop_sync;
+  core::NamedThread m_sysmon;
   core::NamedThread m_watchdog;
-  core::NamedThread m_first_scan;  // joined before the watcher it uses goes
-  // Delayed work is dropped before anything it reaches goes.
-  struct TimerStop {
-    std::shared_ptr<core::TimerService> timers;
-    ~TimerStop() {
-      if (timers) timers->stop();
-    }
-  };
-  TimerStop m_timers;  // last: stopped first
+  core::NamedThread m_first_scan;  // last: joined first, before the watcher it uses goes
 };
 
 void WorkersDeleter::operator()(Workers* workers) const { delete workers; }
@@ -177,7 +177,6 @@ core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platfor
   config::Config config = config::load_config(files, data_dir.path);
   apply_start_rules(config, data_dir.test_mode, platform.windows);
   auto state = std::make_unique<app::AppState>(data_dir.path, std::move(config), data_dir.test_mode);
-  state->timers = std::make_shared<core::TimerService>();
   const app::Desktop desktop = app::make_desktop(app, *state, platform);
 
   if (!data_dir.test_mode) settle_logon_entries(desktop);

@@ -9,6 +9,7 @@ namespace orivane::lib {
 
 void shutdown_app(const app::Desktop& desktop) {
   app::AppState& state = desktop.state;
+  // Set first: from here on the autosave leaves config.json to the save below, and the workers stop.
   if (state.shutting_down.exchange(true)) return;
   app::restore_desktop_icons(desktop);
   // The spaces journal: the Desktop folder and wallpaper it records are put back by the spaces subsystem,

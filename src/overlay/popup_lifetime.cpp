@@ -11,7 +11,7 @@ namespace orivane::overlay {
 namespace {
 
 void after(const app::Desktop& desktop, std::chrono::steady_clock::duration delay, std::function<void()> task) {
-  if (desktop.state.timers) desktop.state.timers->schedule_after(delay, std::move(task));
+  desktop.state.timers.schedule_after(delay, std::move(task));
 }
 
 bool holds_open_payload(app::AppState& state, std::string_view label) {

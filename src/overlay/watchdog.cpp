@@ -15,12 +15,12 @@ namespace {
 void organize_unplaced_items(app::AppState& state) {
   const std::vector<scanner::MonitorInfo> monitors = state.monitors.copy();
   if (monitors.empty()) return;
-  const bool organised = state.main.with([&](app::MainState& main) {
+  const bool changed = state.main.with([&](app::MainState& main) {
     if (!main.ready) return false;  // the first refresh files everything itself
-    scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::new_items);
-    return true;
+    return scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::new_items) ==
+           scanner::FencesChange::changed;
   });
-  if (organised) state.dirty = true;
+  if (changed) state.dirty = true;
 }
 
 }  // namespace

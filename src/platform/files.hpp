@@ -53,6 +53,9 @@ class Files {
 
   // The entries directly in a folder, in the order the file system returns them.
   virtual core::Result<std::vector<FileInfo>> list(std::string_view folder) = 0;
+  // The entries with their names and attribute bits only (no size or time): the listing for walks over many
+  // folders, where an implementation may take the kinds from the directory stream. By default `list`.
+  virtual core::Result<std::vector<FileInfo>> list_names(std::string_view folder) { return list(folder); }
   // The entry itself; a link is described, not followed.
   virtual core::Result<FileInfo> info(std::string_view path) = 0;
   virtual bool exists(std::string_view path) = 0;

@@ -33,4 +33,19 @@ std::optional<KnownFolder> known_folder_from_id(std::string_view id) {
   return std::nullopt;
 }
 
+bool is_guid_text(std::string_view text) {
+  if (text.size() != 36) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool hyphen_place = i == 8 || i == 13 || i == 18 || i == 23;
+    const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (hyphen_place ? c != '-' : !hex) return false;
+  }
+  return true;
+}
+
+bool is_folder_id(std::string_view id) {
+  return id.size() == 38 && id.front() == '{' && id.back() == '}' && is_guid_text(id.substr(1, 36));
+}
+
 }  // namespace orivane::platform

@@ -18,6 +18,7 @@
 #include "platform/processes.hpp"
 #include "platform/registry.hpp"
 #include "platform/shell.hpp"
+#include "platform/system_load.hpp"
 #include "platform/wallpaper.hpp"
 #include "platform/watch.hpp"
 #include "platform/windows.hpp"
@@ -30,13 +31,16 @@ struct PlatformOptions {
   std::optional<std::string> sim_root;
   // The executable that spawn_self() starts, as a host path; by default this process's own executable.
   std::optional<std::string> self_executable;
+  // Where the Linux stand-in reads the machine's live load; ignored where the real system serves.
+  std::string proc_root = "/proc";
+  std::string sys_root = "/sys";
 };
 
 class Platform {
  public:
   Platform(Files& files_, Drives& drives_, Watch& watch_, Processes& processes_, Registry& registry_,
            KnownFolders& known_folders_, Wallpaper& wallpaper_, Monitors& monitors_, Windows& windows_, Shell& shell_,
-           Com& com_, ContextMenus& context_menus_)
+           Com& com_, ContextMenus& context_menus_, SystemLoad& system_load_)
       : files(files_),
         drives(drives_),
         watch(watch_),
@@ -48,7 +52,8 @@ class Platform {
         windows(windows_),
         shell(shell_),
         com(com_),
-        context_menus(context_menus_) {}
+        context_menus(context_menus_),
+        system_load(system_load_) {}
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
   virtual ~Platform() = default;
@@ -65,6 +70,7 @@ class Platform {
   Shell& shell;
   Com& com;
   ContextMenus& context_menus;
+  SystemLoad& system_load;
 };
 
 // Builds the platform once at start-up (tests build one per test). Also makes a write to a closed pipe an error

@@ -51,6 +51,20 @@ struct Bitmap {
   std::vector<std::uint8_t> bgra;
 };
 
+// One item of the shell's Applications folder (installed programs and packaged apps); a name the shell cannot
+// give, or gives as invalid UTF-16, is absent.
+struct AppsFolderItem {
+  std::optional<std::string> display_name;  // as the shell shows it
+  std::optional<std::string> parsing_name;  // the desktop-absolute parsing name: an app id, a path, "{GUID}\..."
+  bool operator==(const AppsFolderItem&) const = default;
+};
+
+// The items in the shell's order, up to the call that failed, if one did.
+struct AppsFolderListing {
+  std::vector<AppsFolderItem> items;
+  std::optional<core::Error> failure;
+};
+
 class Shell {
  public:
   virtual ~Shell() = default;
@@ -70,10 +84,18 @@ class Shell {
   // The entry's shell icon at size by size pixels (a path or a "::{...}" shell entry).
   virtual core::Result<Bitmap> item_icon(std::string_view path, std::uint32_t size) = 0;
 
+  // Needs a COM apartment on the calling thread.
+  virtual AppsFolderListing apps_folder() = 0;
+
   // The folders of the program search path in order, as path texts.
   virtual std::vector<std::string> search_path() = 0;
   // The executable extensions list ("PATHEXT"), none when unset.
   virtual std::optional<std::string> executable_extensions() = 0;
+
+  // What the user is doing as the shell sees it, in the system's numbering: 1 no one is logged on (or the
+  // screen is locked), 2 busy with a full-screen program, 3 a full-screen Direct3D program, 4 presentation
+  // mode, 5 accepting notifications, 6 quiet time, 7 an immersive app.
+  virtual core::Result<std::uint32_t> user_notification_state() = 0;
 };
 
 }  // namespace orivane::platform

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
+#include <memory>
 
 #include "webshell/pointer/watch_steps.hpp"
 
@@ -12,6 +12,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::MouseButton;
+
+constexpr auto pointer_watch_period = 40ms;
+constexpr auto outside_click_period = 30ms;
 
 bool any_down(platform::Windows& windows, std::initializer_list<MouseButton> buttons) {
   return std::any_of(buttons.begin(), buttons.end(),
@@ -52,30 +55,41 @@ void emit(const app::Desktop& desktop, const std::string& label, webshell::Point
                       nullptr);
 }
 
+// One poll of the pointer watch; it schedules the next on the timer service while the watch is current.
+void pointer_watch_step(const app::Desktop& desktop, const std::string& label, std::uint64_t generation,
+                        const std::shared_ptr<webshell::PointerWatchState>& watch) {
+  if (desktop.state.shutting_down || !pointer_watch_current(desktop.state, label, generation)) return;
+  for (const auto event : webshell::pointer_watch_step(*watch, probe(desktop, label))) emit(desktop, label, event);
+  desktop.state.timers.schedule_after(pointer_watch_period, [desktop, label, generation, watch] {
+    pointer_watch_step(desktop, label, generation, watch);
+  });
+}
+
+// One poll of the outside-click watch; it ends after its one event.
+void outside_click_step(const app::Desktop& desktop, const std::string& label, std::uint64_t generation) {
+  if (desktop.state.shutting_down || desktop.state.outside_click_generation != generation) return;
+  if (webshell::outside_click_step(probe(desktop, label))) {
+    emit(desktop, label, webshell::PointerWatchEvent::outside_click);
+    return;
+  }
+  desktop.state.timers.schedule_after(outside_click_period,
+                                      [desktop, label, generation] { outside_click_step(desktop, label, generation); });
+}
+
 }  // namespace
 
 void start_pointer_watch(const app::Desktop& desktop, std::string label, std::uint64_t generation) {
-  std::thread([desktop, label = std::move(label), generation] {
-    webshell::PointerWatchState watch(
-        any_down(desktop.platform.windows,
-                 {MouseButton::left, MouseButton::right, MouseButton::middle, MouseButton::x1, MouseButton::x2}));
-    while (!desktop.state.shutting_down && pointer_watch_current(desktop.state, label, generation)) {
-      for (const auto event : webshell::pointer_watch_step(watch, probe(desktop, label))) emit(desktop, label, event);
-      std::this_thread::sleep_for(40ms);
-    }
-  }).detach();
+  auto watch = std::make_shared<webshell::PointerWatchState>(
+      any_down(desktop.platform.windows,
+               {MouseButton::left, MouseButton::right, MouseButton::middle, MouseButton::x1, MouseButton::x2}));
+  desktop.state.timers.schedule_after(0ms, [desktop, label = std::move(label), generation, watch] {
+    pointer_watch_step(desktop, label, generation, watch);
+  });
 }
 
 void start_outside_click_watch(const app::Desktop& desktop, std::string label, std::uint64_t generation) {
-  std::thread([desktop, label = std::move(label), generation] {
-    while (!desktop.state.shutting_down && desktop.state.outside_click_generation == generation) {
-      if (webshell::outside_click_step(probe(desktop, label))) {
-        emit(desktop, label, webshell::PointerWatchEvent::outside_click);
-        return;
-      }
-      std::this_thread::sleep_for(30ms);
-    }
-  }).detach();
+  desktop.state.timers.schedule_after(
+      0ms, [desktop, label = std::move(label), generation] { outside_click_step(desktop, label, generation); });
 }
 
 }  // namespace orivane::pointer

@@ -115,17 +115,19 @@ bool compare_items(const OrganizeContext& context, const DesktopItem& a, const D
   return sort_key(fence_for_item(context, a), a) < sort_key(fence_for_item(context, b), b);
 }
 
-void organize_fences(config::Config& config, const ItemMap& items, const std::vector<MonitorInfo>& monitors,
-                     OrganizeRun run) {
+FencesChange organize_fences(config::Config& config, const ItemMap& items, const std::vector<MonitorInfo>& monitors,
+                             OrganizeRun run) {
   const MonitorInfo* primary = primary_monitor(monitors);
-  if (primary == nullptr) return;
+  if (primary == nullptr) return FencesChange::none;
   // Copied: the monitor list may be the caller's only copy, and fences are placed while it is read.
   const MonitorInfo monitor = *primary;
+  bool changed = run == OrganizeRun::full || !config.initialized;
   for (auto& fence : config.fences) {
     if (run == OrganizeRun::full) fence.items.clear();
-    std::erase_if(fence.items, [&](const std::string& id) { return !items.contains(id); });
+    changed |= std::erase_if(fence.items, [&](const std::string& id) { return !items.contains(id); }) > 0;
   }
   std::vector<Group> groups = unplaced_groups(organize_context(config, run), config, items);
+  changed |= !groups.empty();
   if (run == OrganizeRun::full) groups = rebuild_fences(config, std::move(groups), monitor);
   for (Group& group : groups) {
     const auto fence = std::find_if(config.fences.begin(), config.fences.end(),
@@ -137,6 +139,7 @@ void organize_fences(config::Config& config, const ItemMap& items, const std::ve
     }
   }
   config.initialized = true;
+  return changed ? FencesChange::changed : FencesChange::none;
 }
 
 }  // namespace orivane::scanner

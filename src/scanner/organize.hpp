@@ -36,9 +36,12 @@ std::string fence_for_item(const OrganizeContext& context, const DesktopItem& it
 // Items sort by the rank of their target category, then by lower-cased name (UTF-8 byte order).
 bool compare_items(const OrganizeContext& context, const DesktopItem& a, const DesktopItem& b);
 
-// Changes the fences of `config` and sets its `initialized`; an empty monitor list changes nothing. The
-// caller marks the configuration dirty and broadcasts the state.
-void organize_fences(config::Config& config, const ItemMap& items, const std::vector<MonitorInfo>& monitors,
-                     OrganizeRun run);
+enum class FencesChange { none, changed };
+
+// Changes the fences of `config` and sets its `initialized`; an empty monitor list changes nothing. When it
+// reports a change, the caller marks the configuration dirty; either way it broadcasts the state (the items
+// themselves may have changed).
+FencesChange organize_fences(config::Config& config, const ItemMap& items, const std::vector<MonitorInfo>& monitors,
+                             OrganizeRun run);
 
 }  // namespace orivane::scanner

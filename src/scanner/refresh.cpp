@@ -27,8 +27,8 @@ std::unordered_set<std::string> cached_icon_names(platform::Files& files, std::s
 
 }  // namespace
 
-IconBatch refresh_model(const DesktopModel& model, const std::vector<MonitorInfo>& monitors,
-                        platform::Platform& platform, std::string_view icons_dir) {
+RefreshResult refresh_model(const DesktopModel& model, const std::vector<MonitorInfo>& monitors,
+                            platform::Platform& platform, std::string_view icons_dir) {
   IconBatch batch;
   const auto folders = spaces::space_watch_folders(model.config, platform.known_folders);
   const auto drive_root = spaces::space_drive_root(model.config);
@@ -56,8 +56,8 @@ IconBatch refresh_model(const DesktopModel& model, const std::vector<MonitorInfo
     if (inserted || entry != item) entry = std::move(item);
     entry.icon = std::move(icon);
   }
-  organize_fences(model.config, model.items, monitors, OrganizeRun::new_items);
-  return batch;
+  const FencesChange fences = organize_fences(model.config, model.items, monitors, OrganizeRun::new_items);
+  return {std::move(batch), fences};
 }
 
 }  // namespace orivane::scanner

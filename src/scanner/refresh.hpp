@@ -1,8 +1,8 @@
 #pragma once
 // The desktop refresh on the model itself: it rescans the active space's folders, keeps the icons of
 // unchanged items, finds cached icons for the rest and puts new items into fences. The application runs it
-// under its main lock (`app::refresh_desktop`), marks the configuration dirty, queues the icon jobs and
-// broadcasts; nothing here takes a lock or knows the application.
+// under its main lock (`app::refresh_desktop`), marks the configuration dirty when the fences changed, queues
+// the icon jobs and broadcasts; nothing here takes a lock or knows the application.
 
 #include <string_view>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "scanner/desktop_item.hpp"
 #include "scanner/icon_request.hpp"
 #include "scanner/monitor_info.hpp"
+#include "scanner/organize.hpp"
 
 namespace orivane::scanner {
 
@@ -22,9 +23,13 @@ struct DesktopModel {
   ScanCache& scan_cache;
 };
 
-// Returns the items that still need an icon from the icon thread. The caller's thread must have joined a COM
-// apartment: the scan reads shortcuts.
-IconBatch refresh_model(const DesktopModel& model, const std::vector<MonitorInfo>& monitors,
-                        platform::Platform& platform, std::string_view icons_dir);
+struct RefreshResult {
+  IconBatch icons;                           // the items that still need an icon from the icon thread
+  FencesChange fences = FencesChange::none;  // whether the configuration changed
+};
+
+// The caller's thread must have joined a COM apartment: the scan reads shortcuts.
+RefreshResult refresh_model(const DesktopModel& model, const std::vector<MonitorInfo>& monitors,
+                            platform::Platform& platform, std::string_view icons_dir);
 
 }  // namespace orivane::scanner

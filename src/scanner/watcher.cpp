@@ -7,9 +7,9 @@
 
 namespace orivane::scanner {
 
-void DesktopWatcher::start(platform::Watch& watch, const core::Sender<WatchSignal>& signals) {
+void DesktopWatcher::start(platform::Watch& watch, std::function<void()> on_change) {
   stop();
-  auto made = watch.make_watcher([sender = signals](const platform::WatchEvent&) mutable { (void)sender.send({}); });
+  auto made = watch.make_watcher([on_change = std::move(on_change)](const platform::WatchEvent&) { on_change(); });
   std::lock_guard guard(m_mutex);
   if (!made) {
     core::write_log("桌面监听不可用：" + made.error().message);
@@ -53,31 +53,30 @@ std::vector<std::string> desktop_watch_folders(const config::Config& config, pla
   return folders;
 }
 
-void desktop_sync_debouncer(core::Receiver<WatchSignal>& signals, const std::function<void()>& refresh,
-                            std::stop_token stop, std::chrono::steady_clock::duration quiet) {
-  while (signals.recv()) {
-    while (signals.recv_for(quiet).status == core::RecvStatus::received) {
-    }
-    if (stop.stop_requested()) return;
-    refresh();
-  }
-}
+DesktopSync::DesktopSync(platform::Watch& watch, std::function<void()> refresh, core::TimerService& timers)
+    : DesktopSync(watch, std::move(refresh), timers, core::unbounded_channel<RefreshDue>()) {}
 
-DesktopSync::DesktopSync(platform::Watch& watch, std::function<void()> refresh, const core::Clock& clock) {
-  auto [sender, receiver] = core::unbounded_channel<WatchSignal>(clock);
-  m_watcher.start(watch, sender);
-  m_debouncer = core::NamedThread(
-      "desktop-sync", [refresh = std::move(refresh), signals = std::make_shared<core::Receiver<WatchSignal>>(
-                                                         std::move(receiver))](std::stop_token stop) {
-        const std::stop_callback close_on_stop(stop, [&signals] { signals->close(); });
-        desktop_sync_debouncer(*signals, refresh, stop);
-      });
+DesktopSync::DesktopSync(platform::Watch& watch, std::function<void()> refresh, core::TimerService& timers,
+                         DueChannel due)
+    : m_due_receiver(std::move(due.second)),
+      m_debounce(timers, debounce_quiet_time, [sender = std::move(due.first)]() mutable { (void)sender.try_send({}); }),
+      m_refresher("desktop-sync", [this, refresh = std::move(refresh)](std::stop_token stop) {
+        const std::stop_callback close_on_stop(stop, [this] { m_due_receiver.close(); });
+        while (m_due_receiver.recv()) {
+          while (m_due_receiver.try_recv()) {
+          }  // one refresh covers every change before it
+          if (stop.stop_requested()) return;
+          refresh();
+        }
+      }) {
+  m_watcher.start(watch, [this] { m_debounce.signal(); });
 }
 
 DesktopSync::~DesktopSync() {
   m_watcher.stop();
-  m_debouncer.request_stop();
-  m_debouncer.join();
+  m_debounce.cancel();
+  m_refresher.request_stop();
+  m_refresher.join();
 }
 
 }  // namespace orivane::scanner

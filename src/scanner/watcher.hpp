@@ -1,7 +1,7 @@
 #pragma once
 // The folder watcher: one directory watcher pointed at the current space's folders, whose events are
-// collapsed by a 600 ms debouncer into calls of refresh_desktop. A burst of changes (an installer dropping
-// ten shortcuts) causes one refresh 600 ms after its last change.
+// collapsed by a 600 ms debounce on the timer service into calls of refresh_desktop. A burst of changes (an installer
+// dropping ten shortcuts) causes one refresh 600 ms after its last change.
 
 #include <chrono>
 #include <functional>
@@ -9,11 +9,12 @@
 #include <mutex>
 #include <stop_token>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/records.hpp"
 #include "core/channel.hpp"
-#include "core/clock.hpp"
+#include "core/debounce.hpp"
 #include "core/thread.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/watch.hpp"
@@ -22,15 +23,12 @@ namespace orivane::scanner {
 
 inline constexpr std::chrono::milliseconds debounce_quiet_time{600};
 
-// "Something changed in a watched folder"; it carries nothing.
-struct WatchSignal {};
-
 // The watcher slot: empty, or the watcher with the folders it watches.
 class DesktopWatcher {
  public:
-  // Makes the watcher (stopping one made before) with no folders; every event it reports sends one signal.
-  // On failure the slot stays empty and the failure is logged.
-  void start(platform::Watch& watch, const core::Sender<WatchSignal>& signals);
+  // Makes the watcher (stopping one made before) with no folders; every event it reports calls `on_change`
+  // on the platform's watch thread. On failure the slot stays empty and the failure is logged.
+  void start(platform::Watch& watch, std::function<void()> on_change);
   // Watches exactly these folders, each non-recursively; nothing happens when they are the ones watched or
   // the slot is empty. A folder that cannot be watched is logged and skipped until the list changes.
   void watch_folders(const std::vector<std::string>& folders);
@@ -46,17 +44,14 @@ class DesktopWatcher {
 // The folders a watcher follows: the current space's folders and, after them, its drive root.
 std::vector<std::string> desktop_watch_folders(const config::Config& config, platform::KnownFolders& known_folders);
 
-// The debouncer loop: waits for a signal, then until `quiet` passes without one (each signal restarts the
-// wait), then calls `refresh`. Ends when the channel closes or a stop is requested.
-void desktop_sync_debouncer(core::Receiver<WatchSignal>& signals, const std::function<void()>& refresh,
-                            std::stop_token stop, std::chrono::steady_clock::duration quiet = debounce_quiet_time);
-
-// The watcher with its debouncer thread, as start-up runs them: every burst of changes in the watched
-// folders ends in one call of `refresh` on the debouncer's thread (the application's desktop refresh).
+// The watcher with its debounce and the "desktop-sync" thread, as start-up runs them: every burst of changes
+// in the watched folders ends in one call of `refresh` on that thread (the application's desktop refresh), a
+// quiet period after the burst's last change as measured by `timers`.
 class DesktopSync {
  public:
-  DesktopSync(platform::Watch& watch, std::function<void()> refresh, const core::Clock& clock = core::system_clock());
-  // Stops the watcher, then the debouncer (a refresh under way finishes first).
+  // `timers` must outlive this object.
+  DesktopSync(platform::Watch& watch, std::function<void()> refresh, core::TimerService& timers);
+  // Stops the watcher, the debounce, then the thread: a refresh under way finishes, a due one is dropped.
   ~DesktopSync();
   DesktopSync(const DesktopSync&) = delete;
   DesktopSync& operator=(const DesktopSync&) = delete;
@@ -64,8 +59,16 @@ class DesktopSync {
   DesktopWatcher& watcher() { return m_watcher; }
 
  private:
-  DesktopWatcher m_watcher;
-  core::NamedThread m_debouncer;
+  // Says "a refresh is due"; the thread coalesces what has queued into one refresh.
+  struct RefreshDue {};
+  using DueChannel = std::pair<core::Sender<RefreshDue>, core::Receiver<RefreshDue>>;
+
+  DesktopSync(platform::Watch& watch, std::function<void()> refresh, core::TimerService& timers, DueChannel due);
+
+  core::Receiver<RefreshDue> m_due_receiver;  // its sender is the debounce's
+  core::Debounce m_debounce;
+  DesktopWatcher m_watcher;       // after the debounce it signals, so it stops first
+  core::NamedThread m_refresher;  // last: its body uses the members above
 };
 
 }  // namespace orivane::scanner

@@ -81,10 +81,17 @@ void Application::emit_to(std::string_view label, std::string_view event, boost:
 }
 
 void Application::emit_filter(bridge::LabelFilter to, std::string_view event, boost::json::value payload) {
-  // Serialise on the caller's thread; the main loop only sends.
-  on_main_loop([this, to = std::move(to), message = bridge::write_event(event, payload)]() mutable {
-    m_server.deliver(to, std::move(message));
-  });
+  send_later(std::move(to), bridge::write_event(event, payload));
+}
+
+void Application::emit_all_json(std::string_view event, std::string_view payload_json) {
+  send_later([](std::string_view) { return true; }, bridge::write_event_json(event, payload_json));
+}
+
+// The message is written on the caller's thread; the main loop only sends.
+void Application::send_later(bridge::LabelFilter to, std::string message) {
+  on_main_loop(
+      [this, to = std::move(to), message = std::move(message)]() mutable { m_server.deliver(to, std::move(message)); });
 }
 
 void Application::set_invoke_handler(InvokeHandler handler) { m_invoke_handler = std::move(handler); }

@@ -91,6 +91,8 @@ class Application {
   void emit_all(std::string_view event, boost::json::value payload);
   void emit_to(std::string_view label, std::string_view event, boost::json::value payload);
   void emit_filter(bridge::LabelFilter to, std::string_view event, boost::json::value payload);
+  // To every window, with the payload already written as JSON text by this program (never text from outside).
+  void emit_all_json(std::string_view event, std::string_view payload_json);
 
   void set_invoke_handler(InvokeHandler handler);
   // Window operations ("window:…") the shell leaves to the desktop's window layer, which knows the windows'
@@ -106,6 +108,7 @@ class Application {
   const bridge::AccessPolicy& bridge_policy() const { return m_server.policy(); }
 
  private:
+  void send_later(bridge::LabelFilter to, std::string message);
   void handle_invocation(Invocation invocation);
   bool handle_window_operation(Invocation& invocation);
   void request_exit(std::optional<int> code);

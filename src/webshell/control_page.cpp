@@ -2,13 +2,15 @@
 
 namespace orivane::webshell {
 
-// Names from outside (titles, paths) are written with textContent, never as HTML.
+// Names from outside (titles, paths) are written with textContent, never as HTML. The empty inline icon keeps the
+// browser from asking for /favicon.ico, which carries no token and would be refused.
 std::string_view control_page_html() {
   return R"html(<!doctype html>
-<html lang="zh-CN"><head><meta charset="UTF-8"><title>Orivane shell</title>
+<html lang="zh-CN"><head><meta charset="UTF-8"><title>Orivane shell</title><link rel="icon" href="data:,">
 <style>body{font:14px system-ui,sans-serif;margin:24px;background:#111;color:#eee}button{margin:2px}
-section{margin-bottom:18px}a{color:#9cf}li{margin:4px 0}</style></head>
+section{margin-bottom:18px}a{color:#9cf}li{margin:4px 0}#ended{color:#fc6}</style></head>
 <body><h1>Orivane shell</h1>
+<p id="ended" role="status" hidden></p>
 <section><h2>Windows</h2><ul id="windows"></ul></section>
 <section><h2>Tray</h2><button id="left-click">Left click on the icon</button><div id="menu"></div></section>
 <section><h2>Dialogs</h2><ul id="dialogs"></ul></section>
@@ -16,7 +18,7 @@ section{margin-bottom:18px}a{color:#9cf}li{margin:4px 0}</style></head>
 <script>
 const token = new URLSearchParams(location.search).get("token") ?? "";
 const post = (path, params) =>
-  fetch(path + "?" + new URLSearchParams({ ...params, token }), { method: "POST" }).then(refresh);
+  fetch(path + "?" + new URLSearchParams({ ...params, token }), { method: "POST" }).then(refresh, ended);
 function item(text, ...children) {
   const li = document.createElement("li");
   li.append(text, ...children);
@@ -28,8 +30,24 @@ function button(text, onclick) {
   b.onclick = onclick;
   return b;
 }
+// Once the program has gone, nothing here can reach it: say so and stop asking.
+let poll;
+function ended() {
+  clearInterval(poll);
+  const note = document.getElementById("ended");
+  note.textContent = "Orivane has ended. This page no longer drives it; start the program again for a new address.";
+  note.hidden = false;
+  for (const control of document.querySelectorAll("button, input")) control.disabled = true;
+}
 async function refresh() {
-  const status = await (await fetch("/shell/status?token=" + token)).json();
+  let status;
+  try {
+    const response = await fetch("/shell/status?token=" + token);
+    if (!response.ok) throw new Error(String(response.status));
+    status = await response.json();
+  } catch {
+    return ended();
+  }
   document.getElementById("windows").replaceChildren(...status.windows.map((w) => {
     const a = document.createElement("a");
     a.href = w.address;
@@ -50,8 +68,8 @@ async function refresh() {
 }
 document.getElementById("left-click").onclick = () => post("/shell/tray/icon", { button: "left" });
 document.getElementById("autostart").onchange = (e) => post("/shell/autostart", { on: String(e.target.checked) });
+poll = setInterval(refresh, 1000);
 refresh();
-setInterval(refresh, 1000);
 </script></body></html>)html";
 }
 

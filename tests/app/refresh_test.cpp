@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <condition_variable>
+#include <functional>
 #include <thread>
 
 #include "app/desktop_refresh.hpp"
@@ -17,10 +17,10 @@ using DesktopFixture = orivane::testing::DesktopStateFixture;
 
 std::string id_of(std::string_view name) { return core::winpath::path_id(DesktopFixture::on_desktop(name)); }
 
-// The watcher with its debouncer as start-up runs them: each burst of changes ends in one desktop refresh.
-DesktopSync desktop_sync(DesktopFixture& f, const core::Clock& clock = core::system_clock()) {
+// The watcher with its debounce as start-up runs them: each burst of changes ends in one desktop refresh.
+DesktopSync desktop_sync(DesktopFixture& f, core::TimerService& timers) {
   return DesktopSync(
-      f.sim.platform().watch, [&f] { app::refresh_desktop_now(f.desktop); }, clock);
+      f.sim.platform().watch, [&f] { app::refresh_desktop_now(f.desktop); }, timers);
 }
 
 void refresh_desktop_watcher(DesktopFixture& f, DesktopSync& sync) {
@@ -30,7 +30,7 @@ void refresh_desktop_watcher(DesktopFixture& f, DesktopSync& sync) {
 TEST(RefreshDesktop, FillsItemsReusesIconsAndQueuesTheMissingOnes) {
   DesktopFixture f;
   auto [jobs, batches] = core::unbounded_channel<IconBatch>();
-  f.state.icon_jobs.with([&](auto& stored) { stored = jobs; });
+  f.state.icon_jobs.with([&jobs = jobs](auto& stored) { stored = jobs; });
   f.put("a.txt");
   f.put("b.txt");
   EXPECT_FALSE(f.state.main.copy().ready);
@@ -59,9 +59,38 @@ TEST(RefreshDesktop, FillsItemsReusesIconsAndQueuesTheMissingOnes) {
   EXPECT_EQ(f.fences().size(), 2u);  // "system" and "document"; nothing new to organise
 }
 
+// Every desktop change marked the configuration dirty, so each one rewrote the whole file even when no fence
+// changed.
+TEST(RefreshDesktop, MarksTheConfigurationDirtyOnlyWhenTheFencesChanged) {
+  DesktopFixture f;
+  f.put("a.txt");
+  f.refresh();
+  ASSERT_TRUE(f.state.dirty);
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    bool dirty;
+  } cases[] = {
+      {"nothing", [] {}, false},
+      {"a file's content", [&] { f.put("a.txt", "longer content"); }, false},
+      {"a new file", [&] { f.put("b.txt"); }, true},
+      {"a removed file", [&] { ASSERT_TRUE(f.sim.platform().files.remove_file(DesktopFixture::on_desktop("b.txt"))); },
+       true},
+  };
+  for (const auto& c : cases) {
+    f.state.dirty = false;
+    const int broadcasts = f.broadcasts;
+    c.make();
+    f.refresh();
+    EXPECT_EQ(f.state.dirty, c.dirty) << c.change;
+    EXPECT_EQ(f.broadcasts, broadcasts + 1) << c.change << ": the state goes out either way";
+  }
+}
+
 TEST(RefreshDesktopWatcher, FollowsTheSpaceAndSkipsAnUnchangedList) {
   DesktopFixture f;
-  DesktopSync sync = desktop_sync(f);
+  core::TimerService timers;
+  DesktopSync sync = desktop_sync(f, timers);
   refresh_desktop_watcher(f, sync);
   const auto public_desktop = f.sim.platform().known_folders.path(platform::KnownFolder::public_desktop);
   EXPECT_EQ(sync.watcher().watched(), (std::vector<std::string>{orivane::testing::SimWorld::desktop, *public_desktop}));
@@ -80,67 +109,11 @@ TEST(RefreshDesktopWatcher, FollowsTheSpaceAndSkipsAnUnchangedList) {
   EXPECT_EQ(sync.watcher().watched(), (std::vector<std::string>{"C:\\Missing\\Desk", "C:\\"}));
 }
 
-// Records refreshes made on the debouncer's thread.
-struct RefreshLog {
-  void add() {
-    std::lock_guard guard(mutex);
-    ++count;
-    changed.notify_all();
-  }
-  bool wait_for(int expected, std::chrono::milliseconds limit = 5s) {
-    std::unique_lock guard(mutex);
-    return changed.wait_for(guard, limit, [&] { return count >= expected; });
-  }
-  int now() {
-    std::lock_guard guard(mutex);
-    return count;
-  }
-  std::mutex mutex;
-  std::condition_variable changed;
-  int count = 0;
-};
-
-TEST(DesktopSyncDebouncer, OneRefreshAQuietPeriodAfterTheLastSignal) {
-  core::ManualClock clock;
-  auto [signals, receiver] = core::unbounded_channel<WatchSignal>(clock);
-  RefreshLog refreshes;
-  std::jthread debouncer([&](std::stop_token stop) {
-    desktop_sync_debouncer(
-        receiver, [&] { refreshes.add(); }, stop);
-  });
-  // Ends the loop however the test ends (declared after the thread, so it runs before the join).
-  const std::shared_ptr<void> close_signals(nullptr, [&](void*) { signals.close(); });
-
-  // The clock stands still while the burst arrives, so the quiet period runs from this moment.
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(signals.send({}));
-  clock.await_timed_waits(1);
-  clock.advance(599ms);
-  EXPECT_FALSE(refreshes.wait_for(1, 50ms));
-  clock.advance(1ms);
-  ASSERT_TRUE(refreshes.wait_for(1));
-
-  // A signal within the quiet period starts it again: 500 ms after the second one nothing has happened.
-  ASSERT_TRUE(signals.send({}));
-  clock.await_timed_waits(1);
-  clock.advance(500ms);
-  ASSERT_TRUE(signals.send({}));
-  clock.advance(500ms);
-  EXPECT_FALSE(refreshes.wait_for(2, 50ms));
-  for (int step = 0; step < 20 && refreshes.now() < 2; ++step) {
-    clock.advance(100ms);
-    (void)refreshes.wait_for(2, 20ms);
-  }
-  EXPECT_EQ(refreshes.now(), 2);
-
-  signals.close();  // every sender gone: the loop ends
-  debouncer.join();
-  EXPECT_EQ(refreshes.now(), 2);
-}
-
 TEST(DesktopSync, ItemsAndFencesFollowTheDesktopFolder) {
   DesktopFixture f;
   core::ManualClock clock;
-  DesktopSync sync = desktop_sync(f, clock);
+  core::TimerService timers(clock);
+  DesktopSync sync = desktop_sync(f, timers);
   f.refresh();
   refresh_desktop_watcher(f, sync);
   auto& files = f.sim.platform().files;

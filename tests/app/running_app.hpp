@@ -13,6 +13,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/run_program.hpp"
 #include "support/temp_folder.hpp"
@@ -62,8 +63,30 @@ class RunningApp {
     http::read(stream, buffer, response);
   }
 
+  // Opens the settings page from the tray and returns its get_state reply once the first scan has made the
+  // state ready (or the last reply, not ready, after ten seconds). The program then handles signals.
+  boost::json::object open_settings_when_ready() {
+    post_control("/shell/tray/menu?id=settings");
+    wait_for_line("orivane: page settings ");
+    boost::json::object reply;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      reply = invoke("settings", "get_state");
+      if (!reply["ok"].as_bool() || reply["value"].at("ready").as_bool()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return reply;
+  }
+
   // Calls a command as the page of `label` and returns the reply message.
-  boost::json::object invoke(const std::string& label, const std::string& command) {
+  boost::json::object invoke(const std::string& label, const std::string& command,
+                             const boost::json::object& args = {}) {
+    return invoke_burst(label, command, args, 1).back();
+  }
+
+  // Sends `count` calls of one command at once, as a page does when a person clicks fast, then returns
+  // the replies.
+  std::vector<boost::json::object> invoke_burst(const std::string& label, const std::string& command,
+                                                const boost::json::object& args, int count) {
     namespace websocket = boost::beast::websocket;
     boost::asio::io_context io;
     websocket::stream<boost::beast::tcp_stream> socket(io);
@@ -71,14 +94,18 @@ class RunningApp {
     socket.set_option(websocket::stream_base::decorator(
         [origin = "http://" + host()](websocket::request_type& request) { request.set("Origin", origin); }));
     socket.handshake(host(), "/bridge?label=" + label + "&token=" + m_token);
-    socket.write(boost::asio::buffer(
-        boost::json::serialize(boost::json::object{{"kind", "invoke"}, {"id", 1}, {"command", command}})));
-    while (true) {
+    for (int id = 1; id <= count; ++id) {
+      socket.write(boost::asio::buffer(boost::json::serialize(
+          boost::json::object{{"kind", "invoke"}, {"id", id}, {"command", command}, {"args", args}})));
+    }
+    std::vector<boost::json::object> replies;
+    while (static_cast<int>(replies.size()) < count) {
       boost::beast::flat_buffer buffer;
       socket.read(buffer);
       auto message = boost::json::parse(boost::beast::buffers_to_string(buffer.data())).as_object();
-      if (message["kind"] == "reply") return message;
+      if (message["kind"] == "reply") replies.push_back(std::move(message));
     }
+    return replies;
   }
 
   void terminate() { std::system(("kill -TERM " + read_text_file(m_pid_file)).c_str()); }

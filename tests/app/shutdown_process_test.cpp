@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <vector>
+
 #include "app/desktop_icons.hpp"
 #include "config/json_form.hpp"
 #include "lib/shutdown.hpp"
@@ -29,16 +34,8 @@ TEST(AppProcess, StartsReadiesAndShutsDownOnceOnTerminate) {
   const auto data = scratch / "data";
 
   RunningApp app(sim.root(), data, scratch);
-  app.post_control("/shell/tray/menu?id=settings");
-  app.wait_for_line("orivane: page settings ");
-
-  boost::json::object reply;
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    reply = app.invoke("settings", "get_state");
-    ASSERT_TRUE(reply["ok"].as_bool()) << boost::json::serialize(reply);
-    if (reply["value"].at("ready").as_bool()) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  boost::json::object reply = app.open_settings_when_ready();
+  ASSERT_TRUE(reply["ok"].as_bool()) << boost::json::serialize(reply);
   const auto& state = reply["value"].as_object();
   ASSERT_TRUE(state.at("ready").as_bool());
   const auto& items = state.at("items").as_array();
@@ -88,6 +85,34 @@ TEST(AppProcess, AFailedShutdownSaveIsLoggedAsAFailure) {
   const std::string log = read_text_file(data / "orivane.log");
   EXPECT_EQ(count_of(log, lib::shutdown_log_line), 0u) << log;
   EXPECT_EQ(count_of(log, "shutdown: icons/taskbars restored, config save failed: "), 1u) << log;
+}
+
+// Regression: on SIGTERM the icon thread worked through every icon that earlier refreshes had queued while
+// the main thread waited for it (100 quick organize_now calls, then SIGTERM: 47 s). Every worker now stops at
+// its next item once shutdown begins and queued work is dropped. The wait for the exit line is only the
+// guard that turns a hang into a failure; the time is printed for the record, not judged.
+TEST(AppProcess, TerminateAfterABurstOfRefreshesEndsWithoutFinishingQueuedWork) {
+  testing::SimWorld sim;
+  const std::vector<std::string> kinds{".txt", ".png", ".mp3", ".pdf", ".zip", ".exe", ".docx", ".lnk"};
+  for (int i = 0; i < 400; ++i) {
+    sim.put("C:\\Users\\user\\Desktop\\file " + std::to_string(i) + kinds[i % kinds.size()], "x");
+  }
+  const TempFolder scratch;
+  const auto data = scratch / "data";
+  RunningApp app(sim.root(), data, scratch);
+  ASSERT_TRUE(app.open_settings_when_ready()["value"].at("ready").as_bool());
+
+  for (const auto& reply : app.invoke_burst("settings", "organize_now", {{"full", false}}, 100)) {
+    ASSERT_TRUE(reply.at("ok").as_bool()) << boost::json::serialize(reply);
+  }
+  const auto signalled = std::chrono::steady_clock::now();
+  app.terminate();
+  app.wait_for_line("orivane: exit 0");
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - signalled);
+  std::cout << "SIGTERM to exit after 100 refreshes of 400 items: " << took.count() << " ms\n";
+
+  EXPECT_EQ(count_of(read_text_file(data / "orivane.log"), lib::shutdown_log_line), 1u);
+  EXPECT_TRUE(config::parse_config(read_text_file(data / "config.json")));
 }
 
 }  // namespace

@@ -2,21 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
 #include "config/json_form.hpp"
 #include "config/save.hpp"
+#include "core/env.hpp"
 #include "crash_state.hpp"
 #include "support/sim_world.hpp"
 
 namespace orivane::config {
 namespace {
 
+// ORIVANE_CRASH_ROUNDS sets the number of rounds of a longer run (each round kills one save per slot).
+int crash_rounds() {
+  const auto text = core::env_var("CRASH_ROUNDS");
+  const int rounds = text ? std::atoi(text->c_str()) : 0;
+  return rounds > 0 ? rounds : 25;
+}
+
 // Each slot is one data folder with one saver at a time; the slots run side by side because a process start
 // costs far more than a save. A save takes tens of milliseconds (two flushes), so most kills land inside one.
 TEST(ConfigCrash, KilledSavesAlwaysLeaveOneCompleteConfiguration) {
   constexpr int slots = 8;
-  constexpr int rounds = 25;  // 200 kills
+  const int rounds = crash_rounds();  // 25 rounds: 200 kills
   orivane::testing::SimWorld world({.self_executable = CONFIG_CRASH_SAVER});
   platform::Platform& platform = world.platform();
   std::vector<std::filesystem::path> host_dirs;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <limits>
+#include <thread>
 
 #include "config/autosave.hpp"
 #include "config/files.hpp"
@@ -87,6 +89,25 @@ TEST_F(SaveConfig, UnreadableFileIsKeptAsideBeforeItIsReplaced) {
   EXPECT_EQ(files.content(config_path), "locked");
 }
 
+// A save skips parsing the stored file only while it holds the very text this process wrote: a file changed
+// since, even to one of the same length, is still checked and kept aside when it does not read.
+TEST_F(SaveConfig, AFileChangedSinceTheLastSaveIsStillChecked) {
+  ASSERT_TRUE(save(default_config()).ok());
+  const std::string ours = files.content(config_path);
+  const std::string bad = "!" + ours.substr(1);
+  files.put(config_path, bad);
+  clock.advance(std::chrono::seconds{5});
+  ASSERT_TRUE(save(default_config()).ok());
+  EXPECT_EQ(files.content("C:\\data\\sub\\config.json.bad-1704067205"), bad);
+
+  Config with_retired = default_config();
+  with_retired.widgets.push_back({.kind = "sysmon"});
+  ASSERT_TRUE(save(with_retired).ok());
+  ASSERT_TRUE(save(default_config()).ok());
+  EXPECT_EQ(files.content(widgets_backup), config_file_text(with_retired))
+      << "the retired widgets of a file written here are kept as when it is parsed";
+}
+
 // Regression: a non-finite number was written as null, and the next load rejected the whole file.
 TEST_F(SaveConfig, NonFiniteNumbersAreSavedSoThatTheFileReadsBack) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -123,15 +144,20 @@ class Autosave : public SaveConfig {
     return AutosaveTarget{.files = files,
                           .data_dir = std::string(data_dir),
                           .dirty = dirty,
+                          .final_save_begun = final_save_begun,
                           .copy_config =
                               [this] {
+                                // Counted once the copy is taken: a test may change `live` as soon as it sees the
+                                // count.
+                                Config copy = live;
                                 ++copies;
-                                return live;
+                                return copy;
                               },
                           .clock = clock};
   }
 
-  std::atomic<bool> dirty = false;
+  core::DirtyFlag dirty;
+  std::atomic<bool> final_save_begun = false;
   std::atomic<int> copies = 0;
   Config live = default_config();
 };
@@ -153,21 +179,65 @@ TEST_F(Autosave, SavesOnlyWhenDirtyAndRetriesAFailedSave) {
 }
 
 TEST_F(Autosave, TenChangesInOnePeriodGiveOneWrite) {
-  // The loop's thread and the test share the fake file service; the test looks at it only once the
-  // loop has copied the configuration and is back in its wait.
-  ConfigAutosave loop(target());
-  clock.await_timed_waits(1);
-  for (int change = 0; change < 10; ++change) {
+  {
+    ConfigAutosave loop(target());
+    // The first change wakes the loop, which then waits one period to gather the rest of the burst.
     live.fences.push_back(default_fence());
     dirty = true;
-    clock.advance(std::chrono::milliseconds{100});
-  }
-  clock.advance(autosave_period - std::chrono::milliseconds{1000});
-  while (copies == 0) std::this_thread::yield();
-  clock.await_timed_waits(1);
+    clock.await_timed_waits(1);
+    for (int change = 1; change < 10; ++change) {
+      clock.advance(std::chrono::milliseconds{100});
+      live.fences.push_back(default_fence());
+      dirty = true;
+    }
+    clock.advance(autosave_period - std::chrono::milliseconds{900});
+    while (copies == 0) std::this_thread::yield();
+  }  // stopping the loop lets its save finish; it saves nothing more, nothing being dirty
   EXPECT_EQ(copies, 1);
   EXPECT_EQ(files.write_count(config_path), 1);
   EXPECT_EQ(parse_config(files.content(config_path))->fences.size(), 10u);
+}
+
+TEST_F(Autosave, AnIdleLoopTakesNoDeadlineUntilAChange) {
+  ConfigAutosave loop(target());
+  for (int change = 0; change < 3; ++change) {
+    // Each await is met only by the wait that a change starts: an idle loop has no timed wait to count.
+    live.fences.push_back(default_fence());
+    dirty = true;
+    clock.await_timed_waits(1);
+    clock.advance(autosave_period);
+    while (copies == change) std::this_thread::yield();
+    while (dirty) std::this_thread::yield();
+    clock.advance(10 * autosave_period);
+  }
+  EXPECT_EQ(copies, 3);
+}
+
+// Regression: the shutdown saved under the main lock while an autosave that had copied the configuration
+// just before wrote its older copy over the shutdown's save.
+TEST_F(Autosave, AnAutosaveHeldAfterItsCopyNeverReplacesTheFinalSave) {
+  std::promise<void> copied;
+  std::promise<void> release;
+  AutosaveTarget held = target();
+  held.copy_config = [&] {
+    Config copy = live;
+    copied.set_value();
+    release.get_future().wait();
+    return copy;
+  };
+  dirty = true;
+  std::thread autosave([&held] { save_if_dirty(held); });
+  copied.get_future().wait();
+
+  // The shutdown's order: the flag first, then its save of the final state.
+  live.fences.push_back(default_fence());
+  final_save_begun = true;
+  ASSERT_TRUE(save(live).ok());
+  release.set_value();
+  autosave.join();
+
+  EXPECT_EQ(parse_config(files.content(config_path))->fences.size(), 1u);
+  EXPECT_EQ(files.write_count(config_path), 1);
 }
 
 }  // namespace

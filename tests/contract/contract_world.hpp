@@ -19,6 +19,7 @@ enum class Capability {
   explorer_desktop,  // Explorer's desktop windows (Progman, SHELLDLL_DefView) and its icon toggle
   own_windows,       // creating top-level windows (needs a display)
   menu_tracking,     // a tracked menu, which waits for a user's click
+  apps_folder,       // the Applications folder of installed programs
 };
 
 class ContractWorld {

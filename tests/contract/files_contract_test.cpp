@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "contract/contract_world.hpp"
+#include "core/text.hpp"
 #include "platform/types.hpp"
 
 namespace orivane::contract {
@@ -48,6 +49,35 @@ TEST(FilesContract, ListsEntriesWithAttributesSizesAndTimes) {
   auto info = files.info(world.in_scratch("readme.txt"));
   ASSERT_TRUE(info) << info.error().message;
   EXPECT_EQ(info->size, 5u);
+}
+
+TEST(FilesContract, ListingNamesGivesTheSameEntriesAndKinds) {
+  ContractWorld world;
+  auto& files = world.platform().files;
+  ASSERT_TRUE(files.write_file(world.in_scratch("Readme.TXT"), "hello"));
+  ASSERT_TRUE(files.create_folder(world.in_scratch("Games\\Inner")));
+  ASSERT_TRUE(files.create_folder(world.in_scratch("Secret")));
+  ASSERT_TRUE(files.set_attributes(world.in_scratch("secret"), platform::file_attribute::hidden));
+  const auto kinds = [](const std::vector<platform::FileInfo>& entries) {
+    std::vector<std::pair<std::string, std::uint32_t>> out;
+    constexpr std::uint32_t kind_bits = platform::file_attribute::directory | platform::file_attribute::hidden |
+                                        platform::file_attribute::system | platform::file_attribute::reparse_point;
+    for (const auto& entry : entries) out.emplace_back(entry.name, entry.attributes & kind_bits);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  // The folder as stored, another letter case, and a trailing separator all name the same entries.
+  for (const auto& folder : {world.scratch(), core::to_lower(world.scratch()), world.scratch() + "\\"}) {
+    auto full = files.list(world.scratch());
+    auto names = files.list_names(folder);
+    ASSERT_TRUE(full && names) << folder;
+    EXPECT_EQ(kinds(*names), kinds(*full)) << folder;
+  }
+  auto inner = files.list_names(world.in_scratch("GAMES"));
+  ASSERT_TRUE(inner) << inner.error().message;
+  ASSERT_EQ(inner->size(), 1u);
+  EXPECT_TRUE((*inner)[0].is_real_directory());
+  EXPECT_FALSE(files.list_names(world.in_scratch("missing")));
 }
 
 TEST(FilesContract, FindsNamesWhateverTheirCaseAndKeepsTheStoredCase) {

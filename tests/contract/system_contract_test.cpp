@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "contract/contract_world.hpp"
+#include "core/text.hpp"
 #include "core/winpath.hpp"
 #include "platform/types.hpp"
 
@@ -45,6 +46,36 @@ TEST(KnownFoldersContract, DesktopExistsAndRedirectionIsReported) {
   EXPECT_TRUE(core::winpath::equal(*folders.path(platform::KnownFolder::desktop), world.scratch()));
   ASSERT_TRUE(folders.redirect(platform::KnownFolder::desktop, *desktop));
   EXPECT_TRUE(core::winpath::equal(*folders.path(platform::KnownFolder::desktop), *desktop));
+}
+
+TEST(KnownFoldersContract, AnyFolderIsFoundByItsId) {
+  ContractWorld world;
+  auto& folders = world.platform().known_folders;
+  const auto desktop = folders.path(platform::KnownFolder::desktop);
+  ASSERT_TRUE(desktop) << desktop.error().message;
+  for (const auto& id : {std::string(known_folder_id(platform::KnownFolder::desktop)),
+                        core::to_lower(known_folder_id(platform::KnownFolder::desktop))}) {
+    const auto by_id = folders.path_by_id(id);
+    ASSERT_TRUE(by_id) << id << ": " << by_id.error().message;
+    EXPECT_EQ(*by_id, *desktop);
+  }
+  for (const auto* not_an_id : {"Desktop", "B4BFCC3A-DB2C-424C-B029-7FE99A87C641", "{B4BFCC3A-DB2C-424C-B029}", ""}) {
+    const auto refused = folders.path_by_id(not_an_id);
+    ASSERT_FALSE(refused) << not_an_id;
+    EXPECT_EQ(refused.error().code, platform::error_code::invalid_parameter) << not_an_id;
+  }
+  EXPECT_FALSE(folders.path_by_id("{00000000-0000-0000-0000-000000000000}"));
+}
+
+TEST(ShellContract, TheApplicationsFolderListsItemsInOrder) {
+  CONTRACT_REQUIRE(Capability::apps_folder);
+  ContractWorld world;
+  world.platform().com.init_single_threaded();
+  const auto listing = world.platform().shell.apps_folder();
+  EXPECT_FALSE(listing.failure) << listing.failure->message;
+  for (const auto& item : listing.items) {
+    EXPECT_TRUE(item.parsing_name.has_value()) << item.display_name.value_or("(no name)");
+  }
 }
 
 TEST(DrivesContract, TheSystemDriveIsFixedAndHasSpace) {

@@ -30,7 +30,7 @@ TEST(Channel, DeliversInOrderAndDrainsAfterClose) {
 TEST(Channel, DroppingTheLastSenderWakesABlockedReceiver) {
   auto [sender, receiver] = unbounded_channel<std::string>();
   std::optional<std::string> got = "unset";
-  std::thread consumer([&receiver, &got] { got = receiver.recv(); });
+  std::thread consumer([&receiver = receiver, &got] { got = receiver.recv(); });
   {
     const Sender<std::string> copy = sender;  // one of two senders going away closes nothing
   }
@@ -44,7 +44,7 @@ TEST(Channel, DroppingTheReceiverFailsSendsAndFreesABlockedSender) {
   EXPECT_EQ(sender.try_send(1), SendStatus::sent);
   EXPECT_EQ(sender.try_send(2), SendStatus::full);
   bool second_send = true;
-  std::thread producer([&sender, &second_send] { second_send = sender.send(2); });  // waits: full
+  std::thread producer([&sender = sender, &second_send] { second_send = sender.send(2); });  // waits: full
   { [[maybe_unused]] auto gone = std::move(receiver); }
   producer.join();
   EXPECT_FALSE(second_send);
@@ -52,7 +52,7 @@ TEST(Channel, DroppingTheReceiverFailsSendsAndFreesABlockedSender) {
 
 TEST(Channel, BoundedSenderWaitsForRoom) {
   auto [sender, receiver] = bounded_channel<int>(1);
-  std::thread producer([&sender] {
+  std::thread producer([&sender = sender] {
     for (int value = 0; value < 50; ++value) sender.send(value);
   });
   for (int expected = 0; expected < 50; ++expected) EXPECT_EQ(receiver.recv(), expected);
@@ -63,14 +63,14 @@ TEST(Channel, TimedReceiveEndsAtTheDeadlineOfItsClock) {
   ManualClock clock;
   auto [sender, receiver] = unbounded_channel<int>(clock);
   Received<int> got;
-  std::thread consumer([&receiver, &got] { got = receiver.recv_for(500ms); });
+  std::thread consumer([&receiver = receiver, &got] { got = receiver.recv_for(500ms); });
   clock.await_timed_waits(1);
   clock.advance(499ms);
   clock.advance(1ms);
   consumer.join();
   EXPECT_EQ(got.status, RecvStatus::empty);
 
-  std::thread second([&receiver, &got] { got = receiver.recv_for(500ms); });
+  std::thread second([&receiver = receiver, &got] { got = receiver.recv_for(500ms); });
   clock.await_timed_waits(1);
   sender.send(7);  // a value before the deadline ends the wait without any time passing
   second.join();

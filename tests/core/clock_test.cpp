@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "core/channel.hpp"
 #include "core/manual_clock.hpp"
 
 namespace orivane::core {
@@ -25,6 +28,24 @@ TEST(ManualClock, AdvanceMovesSteadyAndSystemTimeTogether) {
   clock.advance(2500ms);
   EXPECT_EQ(clock.steady_now() - steady, 2500ms);
   EXPECT_EQ(clock.system_now() - system, 2500ms);
+}
+
+// Regression: a waiter that a send had already woken was still counted as waiting, so the next advance could
+// land before the deadline its following wait took, and that wait then never ended.
+TEST(ManualClock, AwaitCountsDeadlinesTakenNotWaitersPresent) {
+  ManualClock clock;
+  auto [sender, receiver] = unbounded_channel<int>(clock);
+  std::vector<RecvStatus> ends;
+  std::thread consumer([&receiver = receiver, &ends] {
+    for (int wait = 0; wait < 2; ++wait) ends.push_back(receiver.recv_for(500ms).status);
+  });
+  clock.await_timed_waits(1);
+  clock.advance(100ms);  // wakes the waiter early; waiting again for the same deadline takes no new one
+  ASSERT_TRUE(sender.send(1));
+  clock.await_timed_waits(1);  // the second wait's deadline, not the first waiter still leaving
+  clock.advance(500ms);
+  consumer.join();
+  EXPECT_EQ(ends, (std::vector<RecvStatus>{RecvStatus::received, RecvStatus::empty}));
 }
 
 }  // namespace

@@ -164,5 +164,25 @@ TEST(JsonWrite, ParsedValuesAndRecordsShareOneForm) {
 })");
 }
 
+// A writer kept between documents (the state broadcast's) must start each one afresh, even after one that was
+// left unfinished, or a page would receive the tail of the last state.
+TEST(JsonWrite, AClearedWriterWritesTheNextDocumentAsAFreshOneWould) {
+  const Doc doc = sample_doc();
+  Writer kept(Layout::compact);
+  write(kept, doc);
+  kept.clear();
+  kept.begin_object();
+  kept.key("unfinished");
+  kept.begin_array();
+  kept.string("a long text that the next document is shorter than");
+  kept.clear();
+  write(kept, Slot{"a", "b"});
+  EXPECT_EQ(kept.text(), write_text(Slot{"a", "b"}, Layout::compact));
+  kept.clear();
+  write(kept, doc);
+  EXPECT_EQ(kept.text(), write_text(doc, Layout::compact));
+  EXPECT_EQ(kept.take(), write_text(doc, Layout::compact));
+}
+
 }  // namespace
 }  // namespace orivane::core::json

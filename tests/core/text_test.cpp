@@ -16,6 +16,13 @@ TEST(Text, LowerCasesFullUnicodeAndTrimsWhiteSpace) {
   EXPECT_EQ(trim("   "), "");
 }
 
+TEST(Text, SplitsAtRunsOfWhiteSpace) {
+  using Pieces = std::vector<std::string_view>;
+  EXPECT_EQ(split_white_space("  vis\u3000\u00a0 stu\tcode "), (Pieces{"vis", "stu", "code"}));
+  EXPECT_EQ(split_white_space(" \t "), Pieces{});
+  EXPECT_EQ(split_white_space("a\xff b"), (Pieces{"a\xff", "b"}));  // invalid bytes are content
+}
+
 TEST(Text, ConvertsUtf16BothWays) {
   EXPECT_EQ(utf8_to_utf16("a😀"), u"a😀");
   EXPECT_EQ(utf16_to_utf8(u"a😀"), "a😀");

@@ -72,38 +72,23 @@ TEST(Processes, DroppedChildIsReapedWhenItEnds) {
   EXPECT_TRUE(becomes_gone(pid));
 }
 
-// Kills a watched process and tells whether its watcher reported the end within `limit`.
-bool watcher_notices_within(SimWorld& sim, std::chrono::milliseconds limit) {
+// How soon the watch notices is measured against its floor in bench/platform; here only that it does.
+TEST(Processes, ChildSeesTheEndOfTheProcessItWatches) {
+  SimWorld sim(helper_options());
   auto& processes = sim.platform().processes;
   auto parent = processes.spawn_self({"sleep"});
-  EXPECT_TRUE(parent);
-  if (!parent) return false;
+  ASSERT_TRUE(parent);
   auto watcher = processes.spawn_self({"wait-parent", std::to_string((*parent)->id())});
-  EXPECT_TRUE(watcher);
-  if (!watcher) return false;
+  ASSERT_TRUE(watcher);
   auto ready = (*watcher)->read_line(5000ms);
-  EXPECT_TRUE(ready && ready->value_or("") == "watching");
-  EXPECT_FALSE((*watcher)->poll_exit());
+  ASSERT_TRUE(ready && ready->value_or("") == "watching");
+  EXPECT_FALSE((*watcher)->poll_exit()) << "the watched process still runs";
 
-  EXPECT_EQ(::kill(static_cast<pid_t>((*parent)->id()), SIGKILL), 0);
-  auto noticed = (*watcher)->read_line(limit);
-  const bool in_time = noticed && noticed->value_or("") == "ended";
-  if (!in_time) {
-    auto late = (*watcher)->read_line(5000ms);
-    EXPECT_TRUE(late && late->value_or("") == "ended") << "the watching child never noticed";
-  }
+  ASSERT_EQ(::kill(static_cast<pid_t>((*parent)->id()), SIGKILL), 0);
+  auto noticed = (*watcher)->read_line(5000ms);
+  EXPECT_TRUE(noticed && noticed->value_or("") == "ended");
   EXPECT_EQ((*watcher)->wait_exit(5000ms), 0);
   EXPECT_EQ((*parent)->wait_exit(5000ms), 128 + SIGKILL);
-  return in_time;
-}
-
-TEST(Processes, ChildSeesTheEndOfTheProcessItWatches) {
-  // The watch is event-driven, so it reports within 100 ms; a loaded test machine may stall one round,
-  // so a few rounds are allowed, while a polling watch (a second or more) fails every one of them.
-  SimWorld sim(helper_options());
-  bool noticed_in_time = false;
-  for (int round = 0; round < 3 && !noticed_in_time; ++round) noticed_in_time = watcher_notices_within(sim, 100ms);
-  EXPECT_TRUE(noticed_in_time) << "the watching child did not notice within 100 ms in any round";
 }
 
 TEST(Processes, OpeningAMissingProcessFails) {

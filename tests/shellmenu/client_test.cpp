@@ -86,7 +86,7 @@ TEST_F(ClientTest, AHandlerSlowerThanTheTimeOutCostsOneMenuAndTheNextRequestGets
   behave(R"({"delay_ms": 2000})");
   const auto timeouts = log_lines(timeout_log);
   auto waiting = std::async(std::launch::async, [&] { return list(); });
-  clock.await_timed_waits(1);
+  clock.await_waiting(1);
   clock.advance(items_timeout);
   const auto slow = waiting.get();
   ASSERT_FALSE(slow);
@@ -125,9 +125,9 @@ TEST_F(ClientTest, ARequestQueuedBehindAnotherCountsItsWaitInItsOwnTimeOut) {
   auto first = std::async(std::launch::async, [&] {
     return client.request(ItemsRequest{note_path, false}, native_timeout);
   });
-  clock.await_timed_waits(1);
+  clock.await_waiting(1);
   auto second = std::async(std::launch::async, [&] { return list(); });
-  clock.await_timed_waits(2);
+  clock.await_waiting(2);
   clock.advance(items_timeout);
   const auto queued = second.get();
   ASSERT_FALSE(queued);

@@ -214,7 +214,7 @@ class PopupLifetime : public ::testing::Test {
   void advance(std::chrono::steady_clock::duration step) {
     fixture.clock.advance(step);
     std::promise<void> ran;
-    fixture.state.timers->schedule_after(0s, [&ran] { ran.set_value(); });
+    fixture.state.timers.schedule_after(0s, [&ran] { ran.set_value(); });
     ran.get_future().wait();
     fixture.settle();
   }

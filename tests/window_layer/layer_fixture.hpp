@@ -33,8 +33,7 @@ inline json::object monitor_record(std::string device, std::vector<int> rect, st
 }
 
 struct LayerFixture {
-  explicit LayerFixture(bool test_mode = true) : state("C:\\data", config::default_config(), test_mode) {
-    state.timers = std::make_shared<core::TimerService>(clock);
+  explicit LayerFixture(bool test_mode = true) : state("C:\\data", config::default_config(), test_mode, clock) {
     if (!app.start()) throw std::runtime_error("page bridge did not start");
     loop = std::thread([this] {
       app.run([](webshell::Application&, const webshell::RunEvent& event) {
@@ -43,7 +42,7 @@ struct LayerFixture {
     });
   }
   ~LayerFixture() {
-    state.timers->stop();
+    state.timers.stop();
     app.exit(0);
     loop.join();
   }

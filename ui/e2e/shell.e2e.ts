@@ -149,9 +149,25 @@ describe("the page bridge refuses", () => {
 });
 
 describe("a termination signal", () => {
-  it("ends the program cleanly with exit code 0", async () => {
+  it("ends the program cleanly with exit code 0, and the control page says so without console errors", async () => {
+    const control = await browser.newPage();
+    const consoleErrors: string[] = [];
+    control.on("console", (message) => {
+      if (message.type() === "error") consoleErrors.push(message.text());
+    });
+    await control.goto(program.control.href);
+    await control.locator("#windows li").first().waitFor();
+    expect(await control.locator("#ended").isHidden()).toBe(true);
+
     program.process.kill("SIGTERM");
     expect(await program.exited).toBe(0);
     await program.waitForLine(/^orivane: exit 0$/);
+
+    await control.locator("#ended").waitFor();
+    expect(await control.locator("#ended").textContent()).toContain("Orivane has ended");
+    expect(await control.locator("#left-click").isDisabled()).toBe(true);
+    // Only the status request that found the program gone may fail; no favicon request, no refusal.
+    expect(consoleErrors.filter((text) => !text.includes("net::ERR_"))).toEqual([]);
+    await control.close();
   });
 });

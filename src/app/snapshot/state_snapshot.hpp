@@ -3,32 +3,22 @@
 // event "state" (and as the answer of get_state), so pages never merge differences.
 
 #include <string>
-#include <vector>
 
 #include "app/app_state.hpp"
-#include "app/snapshot/wallpaper_copy.hpp"
-#include "config/records.hpp"
+#include "core/json/writer.hpp"
 #include "platform/platform.hpp"
-#include "scanner/desktop_item.hpp"
-#include "scanner/monitor_info.hpp"
 
 namespace orivane::app {
 
-struct StateSnapshot {
-  config::Config config;                    // spaces without their fences; top-level pins with `missing` recomputed
-  std::vector<scanner::DesktopItem> items;  // sorted by name, bytewise
-  std::vector<scanner::MonitorInfo> monitors;
-  WallpaperInfo wallpaper;
-  bool ready = false;
-  bool can_sync_desktop = true;
-};
+// Writes the state, compact, into `out` (cleared first): config (spaces without their fences, top-level pins with
+// `missing` recomputed), items sorted by name bytewise, monitors, categories (the category table as {id, name,
+// order}), wallpaper, ready, canSyncDesktop. The configuration and the items are written straight from AppState
+// under the main lock, never copied; what needs the file system or another lock (the pins' targets, the
+// monitors, the wallpaper's blurred copy) is gathered before, with the main lock never held together with
+// another. The caller holds no lock of `state`.
+void write_state(core::json::Writer& out, AppState& state, platform::Platform& platform);
 
-// Takes the main lock once for a copy (never together with another lock), then the monitors lock, then the wallpaper
-// cache's lock, under which a changed wallpaper is blurred again. The caller holds no lock of `state`.
-StateSnapshot build_state_snapshot(AppState& state, platform::Platform& platform);
-
-// Compact JSON: config, items, monitors, categories (the category table as {id, name, order}), wallpaper,
-// ready, canSyncDesktop.
-std::string write_state(const StateSnapshot& snapshot);
+// The same as one text of its own, for a single answer.
+std::string state_text(AppState& state, platform::Platform& platform);
 
 }  // namespace orivane::app

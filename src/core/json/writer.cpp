@@ -181,10 +181,14 @@ std::string Writer::take() {
   m_out.resize(m_size);
   std::string out = std::move(m_out);
   m_out.clear();
+  clear();
+  return out;
+}
+
+void Writer::clear() {
   m_size = 0;
   m_open_has_items.clear();
   m_after_key = false;
-  return out;
 }
 
 }  // namespace orivane::core::json

@@ -15,7 +15,7 @@ enum class Layout { compact, indented };
 
 class Writer {
  public:
-  explicit Writer(Layout layout) : m_layout(layout) {}
+  explicit Writer(Layout layout = Layout::compact) : m_layout(layout) {}
 
   void begin_object() { open('{'); }
   void end_object() { close('}'); }
@@ -35,6 +35,11 @@ class Writer {
 
   // The text; no line break after the last token. The writer is empty afterwards.
   std::string take();
+  // The text so far, left in place.
+  std::string_view text() const { return {m_out.data(), m_size}; }
+  // Starts the next text in the room of the last one: a writer kept between documents of about the same size
+  // does not grow its buffer again for each.
+  void clear();
 
  private:
   void open(char bracket);

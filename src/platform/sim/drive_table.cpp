@@ -26,25 +26,6 @@ DriveKind kind_from_text(std::string_view text) {
   return DriveKind::other;
 }
 
-bool has_invalid_character(std::string_view name) {
-  for (const char c : name) {
-    if (static_cast<unsigned char>(c) < 0x20) return true;
-    switch (c) {
-      case '<':
-      case '>':
-      case ':':
-      case '"':
-      case '|':
-      case '?':
-      case '*':
-        return true;
-      default:
-        break;
-    }
-  }
-  return false;
-}
-
 bool ascii_only(std::string_view text) {
   for (const char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -100,6 +81,25 @@ std::optional<std::string> real_existing_prefix(std::string path) {
 }
 
 }  // namespace
+
+bool has_invalid_character(std::string_view name) {
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) return true;
+    switch (c) {
+      case '<':
+      case '>':
+      case ':':
+      case '"':
+      case '|':
+      case '?':
+      case '*':
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
 
 DriveTable::DriveTable(const json::object& state, const std::filesystem::path& root) {
   const auto* drives = json_array(state, "drives");

@@ -45,6 +45,9 @@ struct ResolvedPath {
   std::string parent_host() const;
 };
 
+// A name holding a character Windows refuses in file names (control characters, < > : " | ? *).
+bool has_invalid_character(std::string_view name);
+
 // Fails for a path on no drive (error_code::path_not_found) and for a component holding a character Windows
 // refuses (error_code::invalid_name). "." and ".." are resolved as text, never above the drive's root.
 core::Result<ResolvedPath> resolve_path(const DriveTable& table, std::string_view windows_path);

@@ -1,7 +1,6 @@
 #include "platform/sim/reaper.hpp"
 
 #include <poll.h>
-#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,14 +29,13 @@ void Reaper::adopt(pid_t pid, int pidfd) {
   {
     std::lock_guard guard(m_lock);
     m_children.emplace_back(pid, pidfd);
-    if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
+    if (!m_thread.joinable()) m_thread = core::NamedThread("child-reaper", [this] { run(); });
   }
   const std::uint64_t one = 1;
   (void)::write(m_wake_fd, &one, sizeof one);
 }
 
 void Reaper::run() {
-  ::pthread_setname_np(::pthread_self(), "child-reaper");
   for (;;) {
     std::vector<pollfd> fds{{m_wake_fd, POLLIN, 0}};
     {

@@ -7,8 +7,9 @@
 
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "core/thread.hpp"
 
 namespace orivane::platform::sim {
 
@@ -28,7 +29,7 @@ class Reaper {
   std::mutex m_lock;
   std::vector<std::pair<pid_t, int>> m_children;
   int m_wake_fd = -1;
-  std::thread m_thread;
+  core::NamedThread m_thread;
 };
 
 }  // namespace orivane::platform::sim

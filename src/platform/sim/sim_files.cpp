@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <memory>
 #include <unordered_map>
 
 #include "core/text.hpp"
 #include "core/winpath.hpp"
+#include "platform/sim/exact_open.hpp"
 #include "platform/sim/host_error.hpp"
 #include "platform/sim/host_io.hpp"
 #include "platform/types.hpp"
@@ -93,18 +95,46 @@ core::Result<std::vector<FileInfo>> SimFiles::list(std::string_view folder) {
   if (!resolved) return resolved.error();
   const int fd = ::open(resolved->host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return last_host_error();
-  DIR* dir = ::fdopendir(fd);
-  if (dir == nullptr) {
-    const auto error = last_host_error();
-    ::close(fd);
-    return error;
-  }
+  return read_folder(fd, resolved->windows, *m_world->state(), Detail::full);
+}
 
+core::Result<std::vector<FileInfo>> SimFiles::list_names(std::string_view folder) {
+  const auto state = m_world->state();
+  // Most folders of a walk are named exactly as stored and lie on no link: the kernel checks that in one call.
+  if (const auto letter = core::winpath::drive_letter(folder)) {
+    const auto table = drive_table();
+    if (const Drive* drive = table->find(*letter)) {
+      if (const int fd = open_exact_folder(drive_folder_handle(drive->folder), folder); fd >= 0) {
+        return read_folder(fd, core::winpath::trim_trailing_separators(folder), *state, Detail::names);
+      }
+    }
+  }
+  auto resolved = host_path(folder, FollowLinks::final_component, Presence::must_exist);
+  if (!resolved) return resolved.error();
+  const int fd = ::open(resolved->host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return last_host_error();
+  return read_folder(fd, resolved->windows, *state, Detail::names);
+}
+
+int SimFiles::drive_folder_handle(const std::string& drive_folder) {
+  std::lock_guard guard(m_drives_lock);
+  const auto found = m_drive_folders.find(drive_folder);
+  if (found != m_drive_folders.end()) return found->second;
+  const int fd = ::open(drive_folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) m_drive_folders.emplace(drive_folder, fd);
+  return fd;
+}
+
+SimFiles::~SimFiles() {
+  for (const auto& [folder, fd] : m_drive_folders) ::close(fd);
+}
+
+core::Result<std::vector<FileInfo>> SimFiles::read_folder(int fd, const std::string& folder_windows,
+                                                          const json::object& state, Detail detail) {
   // Attributes stored for entries of this folder, by lower-cased name.
   std::unordered_map<std::string, std::uint32_t> stored;
-  const auto state = m_world->state();
-  if (const auto* attributes = json_object(*state, "attributes"); attributes != nullptr && !attributes->empty()) {
-    const std::string folder_id = path_id(resolved->windows);
+  if (const auto* attributes = json_object(state, "attributes"); attributes != nullptr && !attributes->empty()) {
+    const std::string folder_id = path_id(folder_windows);
     for (const auto& [key, value] : *attributes) {
       const std::string_view key_text = key;
       if (core::winpath::parent(key_text) == folder_id) {
@@ -113,22 +143,42 @@ core::Result<std::vector<FileInfo>> SimFiles::list(std::string_view folder) {
     }
   }
 
+  // The directory stream read straight, without the C library's stream and the calls it adds per folder.
   std::vector<FileInfo> entries;
+  constexpr std::size_t buffer_size = 32768;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(buffer_size);  // filled by the kernel, never cleared
   struct stat info {};
-  while (const dirent* entry = ::readdir(dir)) {
-    const char* name = entry->d_name;
-    if ((name[0] == '.' && name[1] == '\0') || (name[0] == '.' && name[1] == '.' && name[2] == '\0')) continue;
-    if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished meanwhile
-    const bool link_to_folder = S_ISLNK(info.st_mode) && link_target_is_directory(fd, name);
-    FileInfo described = describe(name, info, link_to_folder);
-    if (!stored.empty()) {
-      if (const auto found = stored.find(core::to_lower(described.name)); found != stored.end()) {
-        described.attributes |= found->second;
-      }
+  for (;;) {
+    const ssize_t got = ::getdents64(fd, buffer.get(), buffer_size);
+    if (got < 0) {
+      const auto error = last_host_error();
+      ::close(fd);
+      return error;
     }
-    entries.push_back(std::move(described));
+    if (got == 0) break;
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + at);
+      at += entry->d_reclen;
+      const char* name = entry->d_name;
+      if ((name[0] == '.' && name[1] == '\0') || (name[0] == '.' && name[1] == '.' && name[2] == '\0')) continue;
+      FileInfo described;
+      if (detail == Detail::names && (entry->d_type == DT_DIR || entry->d_type == DT_REG)) {
+        described.name = core::is_valid_utf8(name) ? std::string(name) : core::sanitize_utf8(name);
+        described.attributes = entry->d_type == DT_DIR ? file_attribute::directory : file_attribute::archive;
+      } else {
+        if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished meanwhile
+        const bool link_to_folder = S_ISLNK(info.st_mode) && link_target_is_directory(fd, name);
+        described = describe(name, info, link_to_folder);
+      }
+      if (!stored.empty()) {
+        if (const auto found = stored.find(core::to_lower(described.name)); found != stored.end()) {
+          described.attributes |= found->second;
+        }
+      }
+      entries.push_back(std::move(described));
+    }
   }
-  ::closedir(dir);
+  ::close(fd);
   return entries;
 }
 

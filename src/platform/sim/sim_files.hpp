@@ -2,6 +2,7 @@
 // The file service of the simulated world: real host files in the drive folders, with the hidden and system
 // attributes kept in the world's attribute store and the recycle bin a folder of the world.
 
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -14,8 +15,12 @@ namespace orivane::platform::sim {
 class SimFiles final : public Files {
  public:
   explicit SimFiles(std::shared_ptr<World> world) : m_world(std::move(world)) {}
+  ~SimFiles() override;
+  SimFiles(const SimFiles&) = delete;
+  SimFiles& operator=(const SimFiles&) = delete;
 
   core::Result<std::vector<FileInfo>> list(std::string_view folder) override;
+  core::Result<std::vector<FileInfo>> list_names(std::string_view folder) override;
   core::Result<FileInfo> info(std::string_view path) override;
   bool exists(std::string_view path) override;
   core::Result<std::string> canonical(std::string_view path) override;
@@ -42,6 +47,12 @@ class SimFiles final : public Files {
   std::shared_ptr<const DriveTable> drive_table();
 
  private:
+  enum class Detail { full, names };
+  // Lists the open folder (the descriptor is taken over), adding the attributes the world stores for it.
+  core::Result<std::vector<FileInfo>> read_folder(int fd, const std::string& folder_windows,
+                                                  const boost::json::object& state, Detail detail);
+  // A descriptor of the drive's host folder to open names beneath, kept while the service lives.
+  int drive_folder_handle(const std::string& drive_folder);
   core::Result<void> remove_entry(std::string_view path, int (*remove)(const char*));
   // Keeps the attribute store in step with entries that moved or vanished.
   void move_attributes(const std::string& from_windows, const std::optional<std::string>& to_windows);
@@ -50,6 +61,7 @@ class SimFiles final : public Files {
   std::mutex m_drives_lock;
   std::shared_ptr<const boost::json::object> m_drives_state;  // the state m_drives was built from
   std::shared_ptr<const DriveTable> m_drives;
+  std::map<std::string, int> m_drive_folders;  // host folder -> descriptor, under m_drives_lock
 };
 
 }  // namespace orivane::platform::sim

@@ -1,3 +1,4 @@
+#include "core/text.hpp"
 #include "platform/sim/host_error.hpp"
 #include "platform/sim/services.hpp"
 #include "platform/types.hpp"
@@ -36,6 +37,21 @@ class SimKnownFolders final : public KnownFolders {
     const std::string text = folders != nullptr ? json_text(*folders, state_key(folder)) : std::string();
     if (text.empty()) return make_error(error_code::file_not_found, "The system cannot find the file specified.");
     return text;
+  }
+
+  // State layout: a key "{GUID}" in "known_folders" names any other folder; the named keys serve their ids.
+  core::Result<std::string> path_by_id(std::string_view id) override {
+    if (!is_folder_id(id)) return make_error(error_code::invalid_parameter, "The parameter is incorrect.");
+    if (const auto named = known_folder_from_id(id)) return path(*named);
+    const auto state = m_world->state();
+    if (const auto* folders = json_object(*state, "known_folders")) {
+      for (const auto& [key, value] : *folders) {
+        if (value.is_string() && core::equals_ignore_ascii_case(key, id) && !value.as_string().empty()) {
+          return std::string(value.as_string());
+        }
+      }
+    }
+    return make_error(error_code::file_not_found, "The system cannot find the file specified.");
   }
 
   core::Result<void> redirect(KnownFolder folder, std::string_view path) override {

@@ -13,13 +13,14 @@
 #include "platform/sim/sim_files.hpp"
 #include "platform/sim/sim_processes.hpp"
 #include "platform/sim/sim_shell.hpp"
+#include "platform/sim/sim_system_load.hpp"
 
 namespace orivane::platform::sim {
 namespace {
 
 // The services, built before the Platform that refers to them.
 struct SimServices {
-  SimServices(std::shared_ptr<World> world_, std::string self_executable)
+  SimServices(std::shared_ptr<World> world_, std::string self_executable, LoadRoots load_roots)
       : world(std::move(world_)),
         files(world),
         drives(world),
@@ -32,7 +33,8 @@ struct SimServices {
         windows(make_sim_windows(world)),
         watch(make_sim_watch(files)),
         com(make_sim_com()),
-        context_menus(make_sim_context_menus(world, files, *windows)) {}
+        context_menus(make_sim_context_menus(world, files, *windows)),
+        system_load(make_sim_system_load(world, std::move(load_roots))) {}
 
   std::shared_ptr<World> world;
   SimFiles files;
@@ -47,15 +49,17 @@ struct SimServices {
   std::unique_ptr<Watch> watch;
   std::unique_ptr<Com> com;
   std::unique_ptr<ContextMenus> context_menus;
+  std::unique_ptr<SystemLoad> system_load;
 };
 
 class SimPlatform final : private SimServices, public Platform {
  public:
-  SimPlatform(std::shared_ptr<World> world_, std::string self_executable)
-      : SimServices(std::move(world_), std::move(self_executable)),
+  SimPlatform(std::shared_ptr<World> world_, std::string self_executable, LoadRoots load_roots)
+      : SimServices(std::move(world_), std::move(self_executable), std::move(load_roots)),
         Platform(SimServices::files, SimServices::drives, *SimServices::watch, SimServices::processes,
                  *SimServices::registry, *SimServices::known_folders, *SimServices::wallpaper, *SimServices::monitors,
-                 *SimServices::windows, SimServices::shell, *SimServices::com, *SimServices::context_menus) {}
+                 *SimServices::windows, SimServices::shell, *SimServices::com, *SimServices::context_menus,
+                 *SimServices::system_load) {}
 
   std::shared_ptr<World> world_handle() const { return SimServices::world; }
 };
@@ -80,8 +84,9 @@ core::Result<std::unique_ptr<Platform>> make_sim_platform(const PlatformOptions&
   if (root.empty()) root = default_root();
   auto world = World::open(root);
   if (!world) return core::Error{world.error().code, "simulated world " + root + ": " + world.error().message};
-  return std::unique_ptr<Platform>(
-      std::make_unique<SimPlatform>(std::move(*world), options.self_executable.value_or(own_executable())));
+  return std::unique_ptr<Platform>(std::make_unique<SimPlatform>(std::move(*world),
+                                                                 options.self_executable.value_or(own_executable()),
+                                                                 LoadRoots{options.proc_root, options.sys_root}));
 }
 
 std::shared_ptr<World> world_of(Platform& platform) {

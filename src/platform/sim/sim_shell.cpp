@@ -176,6 +176,32 @@ core::Result<Bitmap> SimShell::item_icon(std::string_view path, std::uint32_t si
   return item_picture(PictureKind::file, core::winpath::extension(path), size);
 }
 
+// State layout: "apps_folder": [{"name": "display name", "parsing": "parsing name"}] in the shell's order (a
+// missing or null name is one the shell cannot give); "failures": {"shell.apps_folder": {"code", "message",
+// "after": n}} ends the listing with that failure after n items.
+AppsFolderListing SimShell::apps_folder() {
+  const auto state = m_world->state();
+  const auto optional_text = [](const json::object& entry, std::string_view key) -> std::optional<std::string> {
+    const auto* value = entry.if_contains(key);
+    if (value == nullptr || !value->is_string()) return std::nullopt;
+    return std::string(value->as_string());
+  };
+  AppsFolderListing out;
+  std::optional<std::int64_t> fail_after;
+  if (const auto* failures = json_object(*state, "failures")) {
+    if (const auto* failure = json_object(*failures, "shell.apps_folder")) fail_after = json_int(*failure, "after");
+  }
+  if (const auto* items = json_array(*state, "apps_folder")) {
+    for (const auto& value : *items) {
+      if (fail_after && static_cast<std::int64_t>(out.items.size()) >= *fail_after) break;
+      if (!value.is_object()) continue;
+      out.items.push_back({optional_text(value.as_object(), "name"), optional_text(value.as_object(), "parsing")});
+    }
+  }
+  if (fail_after) out.failure = m_world->injected_failure("shell.apps_folder");
+  return out;
+}
+
 std::vector<std::string> SimShell::search_path() {
   std::vector<std::string> out;
   for (const auto& folder : host_search_path()) out.push_back(windows_path_from_outside(folder));
@@ -186,6 +212,15 @@ std::optional<std::string> SimShell::executable_extensions() {
   const char* value = std::getenv("PATHEXT");
   if (value == nullptr) return std::nullopt;
   return std::string(value);
+}
+
+// World "notification_state" (absent: 5, accepting notifications); the failure "shell.notification_state".
+core::Result<std::uint32_t> SimShell::user_notification_state() {
+  if (auto failure = m_world->injected_failure("shell.notification_state")) return *failure;
+  const auto state = m_world->state();
+  const auto value = json_int(*state, "notification_state", 5);
+  if (value < 1 || value > 7) return make_error(error_code::invalid_data, "unknown notification state");
+  return static_cast<std::uint32_t>(value);
 }
 
 }  // namespace orivane::platform::sim

@@ -25,8 +25,10 @@ class SimShell final : public Shell {
   core::Result<void> write_shortcut(std::string_view path, const ShortcutLink& link) override;
   core::Result<VersionResource> version_resource(std::string_view path) override;
   core::Result<Bitmap> item_icon(std::string_view path, std::uint32_t size) override;
+  AppsFolderListing apps_folder() override;
   std::vector<std::string> search_path() override;
   std::optional<std::string> executable_extensions() override;
+  core::Result<std::uint32_t> user_notification_state() override;
 
  private:
   core::Result<void> record(std::string_view list, boost::json::object entry);

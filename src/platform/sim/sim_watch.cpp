@@ -1,5 +1,4 @@
 #include <poll.h>
-#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -7,8 +6,8 @@
 #include <cerrno>
 #include <map>
 #include <mutex>
-#include <thread>
 
+#include "core/thread.hpp"
 #include "core/winpath.hpp"
 #include "platform/sim/host_error.hpp"
 #include "platform/sim/services.hpp"
@@ -33,7 +32,7 @@ class InotifyWatcher final : public DirectoryWatcher {
  public:
   InotifyWatcher(SimFiles& files, int inotify_fd, int wake_fd, std::function<void(const WatchEvent&)> on_event)
       : m_files(files), m_inotify(inotify_fd), m_wake(wake_fd), m_on_event(std::move(on_event)) {
-    m_thread = std::thread([this] { run(); });
+    m_thread = core::NamedThread("folder-watch", [this] { run(); });
   }
 
   ~InotifyWatcher() override {
@@ -74,7 +73,6 @@ class InotifyWatcher final : public DirectoryWatcher {
 
  private:
   void run() {
-    ::pthread_setname_np(::pthread_self(), "folder-watch");
     alignas(inotify_event) char buffer[16384];
     for (;;) {
       pollfd fds[2] = {{m_inotify, POLLIN, 0}, {m_wake, POLLIN, 0}};
@@ -108,7 +106,7 @@ class InotifyWatcher final : public DirectoryWatcher {
   std::function<void(const WatchEvent&)> m_on_event;
   std::mutex m_lock;
   std::map<int, std::string> m_paths;
-  std::thread m_thread;
+  core::NamedThread m_thread;
 };
 
 class SimWatch final : public Watch {

@@ -10,6 +10,7 @@
 #include "platform/monitors.hpp"
 #include "platform/registry.hpp"
 #include "platform/shell.hpp"
+#include "platform/system_load.hpp"
 #include "platform/wallpaper.hpp"
 #include "platform/watch.hpp"
 #include "platform/windows.hpp"
@@ -24,6 +25,7 @@ std::unique_ptr<Watch> make_win32_watch();
 std::unique_ptr<Com> make_win32_com();
 std::unique_ptr<Shell> make_win32_shell();
 std::unique_ptr<ContextMenus> make_win32_context_menus();
+std::unique_ptr<SystemLoad> make_win32_system_load(Registry& registry);
 std::unique_ptr<Monitors> make_win32_monitors();
 std::unique_ptr<Windows> make_win32_windows();
 

@@ -12,26 +12,29 @@
 namespace orivane::platform::win32 {
 namespace {
 
-core::Result<GUID> folder_guid(KnownFolder folder) {
+core::Result<GUID> guid_of(std::string_view id) {
   GUID guid{};
-  const std::wstring id = wide(known_folder_id(folder));
-  const HRESULT result = ::CLSIDFromString(id.c_str(), &guid);
-  if (FAILED(result)) return error_from(static_cast<DWORD>(result), "unknown folder id " + narrow(id));
+  if (!is_folder_id(id)) return error_from(ERROR_INVALID_PARAMETER, "not a folder id: " + std::string(id));
+  const HRESULT result = ::CLSIDFromString(wide(id).c_str(), &guid);
+  if (FAILED(result)) return error_from(static_cast<DWORD>(result), "unknown folder id " + std::string(id));
   return guid;
 }
 
+core::Result<GUID> folder_guid(KnownFolder folder) { return guid_of(known_folder_id(folder)); }
+
 class Win32KnownFolders final : public KnownFolders {
  public:
-  core::Result<std::string> path(KnownFolder folder) override {
-    auto guid = folder_guid(folder);
+  core::Result<std::string> path(KnownFolder folder) override { return path_by_id(known_folder_id(folder)); }
+
+  core::Result<std::string> path_by_id(std::string_view id) override {
+    auto guid = guid_of(id);
     if (!guid) return guid.error();
     wchar_t* found = nullptr;
     const HRESULT result = ::SHGetKnownFolderPath(*guid, KF_FLAG_DEFAULT, nullptr, &found);
     std::string out = SUCCEEDED(result) ? narrow(found) : std::string();
     ::CoTaskMemFree(found);
     if (FAILED(result)) {
-      return error_from(static_cast<DWORD>(HRESULT_CODE(result)),
-                        "cannot find the known folder " + std::string(known_folder_id(folder)));
+      return error_from(static_cast<DWORD>(HRESULT_CODE(result)), "cannot find the known folder " + std::string(id));
     }
     return out;
   }

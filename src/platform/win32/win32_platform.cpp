@@ -23,6 +23,7 @@ struct Win32Services {
   std::unique_ptr<Shell> shell = make_win32_shell();
   std::unique_ptr<Com> com = make_win32_com();
   std::unique_ptr<ContextMenus> context_menus = make_win32_context_menus();
+  std::unique_ptr<SystemLoad> system_load = make_win32_system_load(*registry);
 };
 
 class Win32Platform final : private Win32Services, public Platform {
@@ -32,7 +33,7 @@ class Win32Platform final : private Win32Services, public Platform {
         Platform(Win32Services::files, *Win32Services::drives, *Win32Services::watch, Win32Services::processes,
                  *Win32Services::registry, *Win32Services::known_folders, *Win32Services::wallpaper,
                  *Win32Services::monitors, *Win32Services::windows, *Win32Services::shell, *Win32Services::com,
-                 *Win32Services::context_menus) {}
+                 *Win32Services::context_menus, *Win32Services::system_load) {}
 };
 
 }  // namespace

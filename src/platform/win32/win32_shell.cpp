@@ -4,11 +4,15 @@
 // clang-format off
 #include <windows.h>
 #include <objbase.h>
+#include <shellapi.h>
 #include <shlobj.h>
+#include <knownfolders.h>
+#include <shlguid.h>
 // clang-format on
 
 #include <cwchar>
 
+#include "core/text.hpp"
 #include "platform/shell.hpp"
 #include "platform/types.hpp"
 #include "platform/win32/com_ptr.hpp"
@@ -53,6 +57,17 @@ std::optional<std::string> environment(const wchar_t* name) {
 HRESULT create_link(ComPtr<IShellLinkW>& link) {
   return ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                             reinterpret_cast<void**>(link.out()));
+}
+
+// The item's name in the given form, strictly from UTF-16; none when the shell gives none.
+std::optional<std::string> item_display_name(IShellItem& item, SIGDN form) {
+  wchar_t* name = nullptr;
+  if (FAILED(item.GetDisplayName(form, &name))) return std::nullopt;
+  const std::wstring_view text(name);
+  auto out =
+      core::utf16_to_utf8_strict(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+  ::CoTaskMemFree(name);
+  return out;
 }
 
 core::Error not_built(std::string_view what) {
@@ -121,6 +136,35 @@ class Win32Shell final : public Shell {
   core::Result<VersionResource> version_resource(std::string_view) override { return not_built("version texts"); }
   core::Result<Bitmap> item_icon(std::string_view, std::uint32_t) override { return not_built("item icons"); }
 
+  AppsFolderListing apps_folder() override {
+    AppsFolderListing out;
+    ComPtr<IShellItem> folder;
+    HRESULT result = ::SHGetKnownFolderItem(FOLDERID_AppsFolder, KF_FLAG_DEFAULT, nullptr, IID_IShellItem,
+                                            reinterpret_cast<void**>(folder.out()));
+    if (FAILED(result)) {
+      out.failure = com_error(result, "cannot open the Applications folder");
+      return out;
+    }
+    ComPtr<IEnumShellItems> items;
+    result = folder->BindToHandler(nullptr, BHID_EnumItems, IID_IEnumShellItems, reinterpret_cast<void**>(items.out()));
+    if (FAILED(result)) {
+      out.failure = com_error(result, "cannot list the Applications folder");
+      return out;
+    }
+    for (;;) {
+      ComPtr<IShellItem> item;
+      ULONG fetched = 0;
+      result = items->Next(1, item.out(), &fetched);
+      if (FAILED(result)) {
+        out.failure = com_error(result, "cannot read the Applications folder");
+        return out;
+      }
+      if (result != S_OK || fetched == 0) return out;
+      out.items.push_back({item_display_name(*item.operator->(), SIGDN_NORMALDISPLAY),
+                           item_display_name(*item.operator->(), SIGDN_DESKTOPABSOLUTEPARSING)});
+    }
+  }
+
   std::vector<std::string> search_path() override {
     std::vector<std::string> folders;
     const std::string path = environment(L"PATH").value_or("");
@@ -134,6 +178,13 @@ class Win32Shell final : public Shell {
   }
 
   std::optional<std::string> executable_extensions() override { return environment(L"PATHEXT"); }
+
+  core::Result<std::uint32_t> user_notification_state() override {
+    QUERY_USER_NOTIFICATION_STATE state{};
+    const HRESULT result = ::SHQueryUserNotificationState(&state);
+    if (FAILED(result)) return com_error(result, "the user notification state");
+    return static_cast<std::uint32_t>(state);
+  }
 };
 
 }  // namespace

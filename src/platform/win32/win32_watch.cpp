@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/thread.hpp"
 #include "core/winpath.hpp"
 #include "platform/types.hpp"
 #include "platform/watch.hpp"
@@ -53,7 +54,7 @@ struct WatchedFolder {
 class Win32Watcher final : public DirectoryWatcher {
  public:
   explicit Win32Watcher(std::function<void(const WatchEvent&)> on_event) : m_on_event(std::move(on_event)) {
-    m_thread = std::thread([this] { run(); });
+    m_thread = core::NamedThread("folder-watch", [this] { run(); });
   }
   ~Win32Watcher() override { stop(); }
 
@@ -192,7 +193,7 @@ class Win32Watcher final : public DirectoryWatcher {
   Handle m_changed{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
   std::mutex m_lock;
   std::vector<std::unique_ptr<WatchedFolder>> m_folders;
-  std::thread m_thread;
+  core::NamedThread m_thread;
 };
 
 class Win32Watch final : public Watch {

@@ -76,6 +76,14 @@ std::string write_event(std::string_view event, const json::value& payload) {
   return json::serialize(json::object{{"kind", "event"}, {"event", event}, {"payload", payload}});
 }
 
+std::string write_event_json(std::string_view event, std::string_view payload_json) {
+  const std::string head = R"({"kind":"event","event":)" + json::serialize(json::value(event)) + R"(,"payload":)";
+  std::string message;
+  message.reserve(head.size() + payload_json.size() + 1);
+  message.append(head).append(payload_json).push_back('}');
+  return message;
+}
+
 std::string write_error(std::string_view text) {
   return json::serialize(json::object{{"kind", "error"}, {"error", text}});
 }

@@ -39,6 +39,8 @@ PageMessage parse_page_message(std::string_view text);
 
 std::string write_reply(std::uint64_t id, const Reply& reply);
 std::string write_event(std::string_view event, const boost::json::value& payload);
+// The same message around a payload this program wrote as JSON text already; the text is copied in once.
+std::string write_event_json(std::string_view event, std::string_view payload_json);
 std::string write_error(std::string_view text);
 
 }  // namespace orivane::webshell::bridge

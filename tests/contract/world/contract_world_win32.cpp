@@ -73,6 +73,8 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
       return "Wine has no display driver here: creating a window fails (\"no driver could be loaded\")";
     case Capability::explorer_desktop:
       return "Wine's desktop is its own window, without Explorer's Progman, SHELLDLL_DefView or icon toggle";
+    case Capability::apps_folder:
+      return "Wine has no Applications folder (FOLDERID_AppsFolder) to enumerate";
     case Capability::menu_tracking:
       break;
   }

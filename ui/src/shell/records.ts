@@ -187,6 +187,23 @@ export type CollectionPayload = JsonObject;
 export type PiePayload = JsonObject;
 export type SwitcherPayload = JsonObject;
 
+// One application or folder found by search_global; `key` names its row and its icon.
+export interface SearchHit {
+  key: string;
+  name: string;
+  path: string;
+  kind: "app" | "folder";
+  target: string;
+  reveal: string | null;
+  icon: string | null;
+}
+
+export interface SearchResult {
+  apps: SearchHit[];
+  folders: SearchHit[];
+  indexing: boolean;
+}
+
 export interface Category {
   id: string;
   name: string;

@@ -1,0 +1,27 @@
+#include "core/dirty_flag.hpp"
+
+namespace orivane::core {
+
+void DirtyFlag::store(bool value) {
+  m_value.store(value);
+  if (!value) return;
+  // Under the mutex, so a waiter that has just seen the flag clear is inside its wait before the notice.
+  std::lock_guard guard(m_mutex);
+  m_set.notify_all();
+}
+
+bool DirtyFlag::exchange(bool value) {
+  const bool was = m_value.exchange(value);
+  if (value && !was) {
+    std::lock_guard guard(m_mutex);
+    m_set.notify_all();
+  }
+  return was;
+}
+
+bool DirtyFlag::wait_until_set(std::stop_token stop) const {
+  std::unique_lock lock(m_mutex);
+  return m_set.wait(lock, stop, [this] { return m_value.load(); });
+}
+
+}  // namespace orivane::core

@@ -1,0 +1,40 @@
+// Where the status card sits on its monitor's work area, and where its ghost lands on another monitor.
+export type WorkArea = [x: number, y: number, w: number, h: number];
+
+export interface CardBox {
+  x: number;
+  y: number;
+  width: number;
+  maxHeight: number;
+}
+
+export const unmeasuredHeight = 480;
+const margin = 12;
+
+export function cardWidth(work: WorkArea): number {
+  return Math.min(320, Math.max(180, work[2] - 24));
+}
+
+export function cardMaxHeight(work: WorkArea, dockReserve: number): number {
+  return Math.max(100, work[3] - dockReserve - 24);
+}
+
+// The widget's stored position kept inside the work area; the left and top bounds win in a small area.
+export function cardBox(work: WorkArea, dockReserve: number, measuredHeight: number, wanted: { x: number; y: number }): CardBox {
+  const [wx, wy, ww, wh] = work;
+  const width = cardWidth(work);
+  const maxHeight = cardMaxHeight(work, dockReserve);
+  const height = Math.min(measuredHeight, maxHeight);
+  const x = Math.max(wx + margin, Math.min(wx + ww - width - margin, wanted.x));
+  const y = Math.max(wy + margin, Math.min(wy + wh - dockReserve - height - margin, wanted.y));
+  return { x, y, width, maxHeight };
+}
+
+// A box of w by h with its top-left at (x, y), kept inside a work area and snapped to whole pixels.
+export function placeInside(work: WorkArea, x: number, y: number, w: number, h: number): { x: number; y: number } {
+  const [wx, wy, ww, wh] = work;
+  return {
+    x: Math.round(Math.max(wx, Math.min(wx + ww - Math.min(w, ww), x))),
+    y: Math.round(Math.max(wy, Math.min(wy + wh - Math.min(h, wh), y))),
+  };
+}
