@@ -39,7 +39,7 @@ class Drags : public std::enable_shared_from_this<Drags> {
     auto& windows = m_desktop.platform.windows;
     const auto rect = outer_rect(m_desktop, label);
     const auto pointer = windows.cursor_position();
-    if (!rect || !pointer || !m_desktop.state.timers) return false;
+    if (!rect || !pointer) return false;
     const platform::Point corner{rect->left, rect->top};
     {
       std::lock_guard lock(m_mutex);
@@ -53,7 +53,7 @@ class Drags : public std::enable_shared_from_this<Drags> {
 
  private:
   void schedule(const std::string& label) {
-    m_desktop.state.timers->schedule_after(drag_step, [self = shared_from_this(), label] { self->step(label); });
+    m_desktop.state.timers.schedule_after(drag_step, [self = shared_from_this(), label] { self->step(label); });
   }
 
   // Follows the pointer until the left button is up.

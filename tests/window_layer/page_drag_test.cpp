@@ -27,7 +27,7 @@ struct DragFixture : LayerFixture {
   void step() {
     clock.advance(16ms);
     std::promise<void> ran;
-    state.timers->schedule_after(0s, [&ran] { ran.set_value(); });
+    state.timers.schedule_after(0s, [&ran] { ran.set_value(); });
     ran.get_future().wait();
     settle();
   }

@@ -34,6 +34,8 @@ afterAll(async () => {
 });
 
 async function openCollection(): Promise<Page> {
+  // The dock ignores a click within 300 ms of a close.
+  await overlay.waitForTimeout(400);
   await overlay.getByRole("button", { name: "应用集合" }).first().click();
   const address = (await program.waitForLine(/^orivane: page collection (\S+)$/))[1]!;
   const page = await browser.newPage();
