@@ -169,10 +169,21 @@ class AttributeList {
   bool m_ready = false;
 };
 
-// Starts the program with the handles `startup` lists as the only inherited ones.
+// Starts the program with `standard` (input, output, error) as its standard handles and the only ones it
+// inherits. The array outlives the attribute list, which points into it.
 core::Result<std::pair<Handle, std::uint32_t>> create_process(const std::string& program,
                                                               const std::vector<std::string>& args,
-                                                              STARTUPINFOEXW& startup, DWORD extra_flags) {
+                                                              std::array<HANDLE, 3> standard, DWORD extra_flags) {
+  AttributeList attributes(standard);
+  if (!attributes.ready()) return last_error("cannot start " + program);
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = standard[0];
+  startup.StartupInfo.hStdOutput = standard[1];
+  startup.StartupInfo.hStdError = standard[2];
+  startup.lpAttributeList = attributes.get();
+
   const std::wstring executable = wide_path(program);
   std::vector<std::wstring> wide_args;
   for (const auto& arg : args) wide_args.push_back(wide(arg));
@@ -185,6 +196,13 @@ core::Result<std::pair<Handle, std::uint32_t>> create_process(const std::string&
   }
   ::CloseHandle(started.hThread);
   return std::pair{Handle(started.hProcess), static_cast<std::uint32_t>(started.dwProcessId)};
+}
+
+// An inheritable handle on the null device.
+Handle open_null_device(DWORD access) {
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return Handle(::CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 }  // namespace
@@ -210,23 +228,10 @@ core::Result<std::unique_ptr<ChildProcess>> start_child(const std::string& progr
   Handle child_output(
       ::CreateFileW(pipe_name.c_str(), GENERIC_WRITE, 0, &inheritable, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!child_output) return last_error(context);
-  Handle child_error(::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  Handle child_error = open_null_device(GENERIC_WRITE);
   if (!child_error) return last_error(context);
 
-  std::array<HANDLE, 3> inherited{child_input.get(), child_output.get(), child_error.get()};
-  AttributeList attributes(inherited);
-  if (!attributes.ready()) return last_error(context);
-
-  STARTUPINFOEXW startup{};
-  startup.StartupInfo.cb = sizeof startup;
-  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-  startup.StartupInfo.hStdInput = child_input.get();
-  startup.StartupInfo.hStdOutput = child_output.get();
-  startup.StartupInfo.hStdError = child_error.get();
-  startup.lpAttributeList = attributes.get();
-
-  auto started = create_process(program, args, startup, 0);
+  auto started = create_process(program, args, {child_input.get(), child_output.get(), child_error.get()}, 0);
   if (!started) return started.error();
   ours.process = std::move(started->first);
   return std::unique_ptr<ChildProcess>(std::make_unique<Win32ChildProcess>(std::move(ours), started->second));
@@ -234,27 +239,11 @@ core::Result<std::unique_ptr<ChildProcess>> start_child(const std::string& progr
 
 core::Result<std::pair<Handle, std::uint32_t>> start_detached(const std::string& program,
                                                               const std::vector<std::string>& args) {
-  const std::string context = "cannot start " + program;
-  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  const auto null_device = [&](DWORD access) {
-    return Handle(::CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  };
-  Handle input = null_device(GENERIC_READ);
-  Handle output = null_device(GENERIC_WRITE);
-  Handle error = null_device(GENERIC_WRITE);
-  if (!input || !output || !error) return last_error(context);
-  std::array<HANDLE, 3> inherited{input.get(), output.get(), error.get()};
-  AttributeList attributes(inherited);
-  if (!attributes.ready()) return last_error(context);
-  STARTUPINFOEXW startup{};
-  startup.StartupInfo.cb = sizeof startup;
-  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-  startup.StartupInfo.hStdInput = input.get();
-  startup.StartupInfo.hStdOutput = output.get();
-  startup.StartupInfo.hStdError = error.get();
-  startup.lpAttributeList = attributes.get();
-  return create_process(program, args, startup, CREATE_NEW_PROCESS_GROUP);
+  Handle input = open_null_device(GENERIC_READ);
+  Handle output = open_null_device(GENERIC_WRITE);
+  Handle error = open_null_device(GENERIC_WRITE);
+  if (!input || !output || !error) return last_error("cannot start " + program);
+  return create_process(program, args, {input.get(), output.get(), error.get()}, CREATE_NEW_PROCESS_GROUP);
 }
 
 }  // namespace orivane::platform::win32
