@@ -53,6 +53,7 @@ it("pictures the context-menu section", async () => {
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
     await page.reload();
+    await page.getByRole("navigation", { name: "设置页" }).getByRole("button", { name: "右键菜单" }).click();
     const section = page.locator('section[data-section="menu"]');
     await section.locator('[data-list="seen"] button', { hasText: "发送到" }).click();
     await section.locator('[data-list="hidden"] .chip', { hasText: "发送到" }).waitFor();

@@ -36,6 +36,7 @@ it("pictures the space picker, the editor and the settings page", async () => {
     const page2 = await browser.newPage();
     await page2.setViewportSize({ width: 760, height: 1200 });
     await page2.goto(settings);
+    await page2.getByRole("navigation", { name: "设置页" }).getByRole("button", { name: "分盘桌面" }).click();
     const section = page2.locator('section[aria-label="分盘桌面"]');
     await section.locator('article[data-space="space-demo-work"]').waitFor();
     await section.screenshot({ path: join(output, "settings-spaces.png") });
