@@ -70,6 +70,11 @@ describe("the collection window", () => {
     await search.fill("txt");
     const rows = page.getByRole("listbox", { name: "搜索结果" }).getByRole("option");
     expect(await rows.allTextContents()).toEqual(expect.arrayContaining([expect.stringContaining("Notes.txt")]));
+    // A desktop folder is a desktop row and, once the drives' folders are listed, a folder hit too.
+    await search.fill("holiday");
+    const results = page.getByRole("listbox", { name: "搜索结果" });
+    await results.locator('[data-section="桌面"]').getByText("Holiday photos", { exact: true }).waitFor();
+    await results.locator('[data-section="文件夹"]').getByText("Holiday photos", { exact: true }).waitFor({ timeout: 30_000 });
     await search.fill("(no such thing)*");
     await page.getByText("没有找到「(no such thing)*」").waitFor();
     await search.press("Escape");
