@@ -4,6 +4,7 @@ import { mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, expect, it } from "vitest";
+import { bridgeCall } from "./bridgeCall";
 import { composeDesktop, wallpaperPath, type Layer } from "./compose";
 import { chooseTrayItem, launchBrowser, repoRoot, startProgram } from "./program";
 
@@ -36,6 +37,9 @@ async function desktopLayer(): Promise<Layer> {
 }
 
 it("pictures each settings page over the desktop", async () => {
+  // Listing an item's Explorer entries once, as a right click does, gives the page "右键菜单" labels to offer;
+  // asked before the settings page holds the label's place on the bridge.
+  await bridgeCall(overlay, "settings", "shell_menu_items", { itemId: "c:\\users\\user\\desktop\\notes.txt", pinId: null, extended: false });
   await chooseTrayItem(program, "settings");
   const page = await browser.newPage();
   await page.setViewportSize({ width: 880, height: 620 });
@@ -48,6 +52,8 @@ it("pictures each settings page over the desktop", async () => {
     ["外观主题", "look"],
     ["动画风格", "anim"],
     ["行为", "behavior"],
+    ["分盘桌面", "spaces"],
+    ["右键菜单", "menu"],
     ["智能分类", "category"],
     ["关于", "about"],
   ] as const) {
@@ -91,7 +97,9 @@ it("pictures the collection window over the desktop, then a search in it", async
     });
   };
   await shot("collection");
-  await page.getByRole("searchbox", { name: "搜索应用集合" }).fill("mp");
+  // A query with desktop rows and folder hits, once the drives' folders are listed.
+  await page.getByRole("searchbox", { name: "搜索应用集合" }).fill("holiday");
+  await page.locator('[data-section="文件夹"]').waitFor({ timeout: 30_000 });
   await page.waitForTimeout(400);
   await shot("collection-search");
   await page.close();
