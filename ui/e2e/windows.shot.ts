@@ -4,7 +4,6 @@ import { mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, expect, it } from "vitest";
-import { bridgeCall } from "./bridgeCall";
 import { composeDesktop, wallpaperPath, type Layer } from "./compose";
 import { chooseTrayItem, launchBrowser, repoRoot, startProgram } from "./program";
 
@@ -37,9 +36,13 @@ async function desktopLayer(): Promise<Layer> {
 }
 
 it("pictures each settings page over the desktop", async () => {
-  // Listing an item's Explorer entries once, as a right click does, gives the page "右键菜单" labels to offer;
-  // asked before the settings page holds the label's place on the bridge.
-  await bridgeCall(overlay, "settings", "shell_menu_items", { itemId: "c:\\users\\user\\desktop\\notes.txt", pinId: null, extended: false });
+  // A right click lists Explorer's entries once, so the page "右键菜单" has labels to offer; the overlay is
+  // then loaded afresh, without the menu.
+  await overlay.locator('[data-item$="notes.txt"]').click({ button: "right" });
+  await overlay.locator(".menu").waitFor();
+  await overlay.reload();
+  await overlay.locator('main[data-view="OverlayView"]').waitFor();
+  await overlay.waitForTimeout(1500);
   await chooseTrayItem(program, "settings");
   const page = await browser.newPage();
   await page.setViewportSize({ width: 880, height: 620 });
@@ -63,7 +66,7 @@ it("pictures each settings page over the desktop", async () => {
     await composeDesktop(browser, screen, wallpaper, [desk, { image, ...at, framed: true }], join(outDir, `settings-${name}.png`), clip);
   }
   expect(true).toBe(true);
-});
+}, 180_000); // eight pages, each composed over the desktop in the browser
 
 // The world's native window of one of the program's own windows, by title: its physical rectangle.
 function worldRect(title: string): { x: number; y: number; w: number; h: number } {
