@@ -75,6 +75,11 @@ describe("the collection window", () => {
     const results = page.getByRole("listbox", { name: "搜索结果" });
     await results.locator('[data-section="桌面"]').getByText("Holiday photos", { exact: true }).waitFor();
     await results.locator('[data-section="文件夹"]').getByText("Holiday photos", { exact: true }).waitFor({ timeout: 30_000 });
+    await results.locator('[data-section="文件夹"] [role="option"]').click({ button: "right" });
+    await page.getByRole("menu").getByText("打开所在位置").click();
+    await expect
+      .poll(() => ((world().reveals as { path: string }[]) ?? []).map((r) => r.path.toLowerCase()))
+      .toContainEqual(expect.stringContaining("holiday photos"));
     await search.fill("(no such thing)*");
     await page.getByText("没有找到「(no such thing)*」").waitFor();
     await search.press("Escape");
