@@ -58,8 +58,11 @@ core::Result<json::object> read_state_file(const std::filesystem::path& path) {
   return std::move(value.as_object());
 }
 
+// The world stands for the state Windows keeps in memory (registry, windows, shell): a reader must never see
+// it torn and every process's end must leave it whole, which the rename gives without a flush to disk.
 core::Result<void> write_state_file(const std::filesystem::path& root, const json::object& state) {
-  return write_host_file_atomic((root / state_name).string(), (root / temp_name).string(), json::serialize(state));
+  return write_host_file_atomic((root / state_name).string(), (root / temp_name).string(), json::serialize(state),
+                                Durability::process);
 }
 
 }  // namespace
