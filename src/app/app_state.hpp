@@ -30,6 +30,7 @@
 #include "platform/processes.hpp"
 #include "platform/types.hpp"
 #include "scanner/desktop_item.hpp"
+#include "scanner/scan_cache.hpp"
 #include "scanner/icon_request.hpp"
 #include "scanner/monitor_info.hpp"
 #include "spaces/journal.hpp"
@@ -71,7 +72,7 @@ class Guarded {
 struct MainState {
   config::Config config;
   scanner::ItemMap items;         // the desktop items of the current scan, by id
-  scanner::ScanCache scan_cache;  // items of earlier scans by lower-cased path, reused while unchanged
+  scanner::ScanCache scan_cache;  // items of earlier scans of the recent spaces, reused while unchanged
   bool ready = false;             // the first desktop refresh has filled `items`
 };
 

@@ -9,6 +9,7 @@
 #include "lib/desktop_app.hpp"
 #include "lib/helper_modes.hpp"
 #include "lib/modes.hpp"
+#include "platform/process_heap.hpp"
 
 namespace orivane::lib {
 namespace {
@@ -38,6 +39,7 @@ struct ModeRunner {
 }  // namespace
 
 void program_entry(int argc, char** argv) {
+  platform::tune_process_heap();
   core::set_current_thread_name("main");
   const std::vector<std::string> arguments(argv, argv + argc);
   std::visit(ModeRunner{}, select_mode(arguments));

@@ -44,8 +44,6 @@ const core::json::Record<DesktopItem>& json_record(std::type_identity<DesktopIte
 
 // The items of the current scan by id.
 using ItemMap = std::map<std::string, DesktopItem>;
-// Items classified by earlier scans, by lower-cased path.
-using ScanCache = std::unordered_map<std::string, DesktopItem>;
 
 // One of the shell's own desktop entries.
 struct ShellEntry {

@@ -10,6 +10,7 @@
 #include "config/records.hpp"
 #include "platform/platform.hpp"
 #include "scanner/desktop_item.hpp"
+#include "scanner/scan_cache.hpp"
 #include "scanner/icon_request.hpp"
 #include "scanner/monitor_info.hpp"
 #include "scanner/organize.hpp"

@@ -80,8 +80,14 @@ std::vector<DesktopItem> scan_desktop(ScanCache& scan_cache, std::span<const std
   for (const ShellEntry& entry : shown_namespace_items(platform.registry)) items.push_back(shell_entry_item(entry));
 
   std::unordered_set<std::string> scanned_folders;
-  for (const auto& folder : folders)
-    scanned_folders.insert(core::to_lower(core::winpath::trim_trailing_separators(folder)));
+  std::string folder_set;
+  for (const auto& folder : folders) {
+    auto id = core::to_lower(core::winpath::trim_trailing_separators(folder));
+    folder_set += id + '\n';
+    scanned_folders.insert(std::move(id));
+  }
+  if (drive_root) folder_set += "root:" + core::to_lower(*drive_root);
+  ScanCache::Entries& cached_items = scan_cache.entries_for(folder_set);
 
   const PlatformFolderProbe probe(platform.files);
   const auto scan_folder = [&](const std::string& folder, Listing listing) {
@@ -99,13 +105,13 @@ std::vector<DesktopItem> scan_desktop(ScanCache& scan_cache, std::span<const std
       const std::uint64_t mtime = unix_seconds_of(entry.last_write);
       // The path must match too: a rename that changes only letter case keeps the id and the last-write
       // time, and the item must show the new name.
-      if (const auto cached = scan_cache.find(id);
-          cached != scan_cache.end() && cached->second.mtime == mtime && cached->second.path == path) {
+      if (const auto cached = cached_items.find(id);
+          cached != cached_items.end() && cached->second.mtime == mtime && cached->second.path == path) {
         items.push_back(cached->second);
         continue;
       }
       DesktopItem item = build_item(platform, probe, entry, std::move(path), id, mtime, listing);
-      scan_cache.insert_or_assign(std::move(id), item);
+      cached_items.insert_or_assign(std::move(id), item);
       items.push_back(std::move(item));
     }
   };
@@ -114,7 +120,7 @@ std::vector<DesktopItem> scan_desktop(ScanCache& scan_cache, std::span<const std
 
   std::unordered_set<std::string> seen;
   std::erase_if(items, [&](const DesktopItem& item) { return !seen.insert(item.id).second; });
-  std::erase_if(scan_cache, [&](const auto& entry) { return !seen.contains(entry.first); });
+  std::erase_if(cached_items, [&](const auto& entry) { return !seen.contains(entry.first); });
   return items;
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/platform.hpp"
 #include "scanner/desktop_item.hpp"
+#include "scanner/scan_cache.hpp"
 
 namespace orivane::scanner {
 
@@ -21,7 +22,7 @@ std::vector<ShellEntry> shown_namespace_items(platform::Registry& registry);
 
 // Items in scan order: shell entries, then each folder's entries, then the drive root's (minus the
 // space's own folder, system folders and dot folders). Ids are unique (the first listing wins); the cache
-// keeps exactly the entries of this result. Icons are left absent.
+// keeps, for this set of folders, exactly the entries of this result. Icons are left absent.
 std::vector<DesktopItem> scan_desktop(ScanCache& scan_cache, std::span<const std::string> folders,
                                       const std::optional<std::string>& drive_root, platform::Platform& platform);
 

@@ -38,7 +38,10 @@ core::Result<void> write_recovery_journal(platform::Files& files, std::string_vi
     if (!files.exists(target)) return core::ok();
     return files.remove_file(target);
   }
-  return files.write_file_atomic(target, journal_bytes(journal), journal_temp_name);
+  std::string bytes = journal_bytes(journal);
+  // Every switch ends by writing the journal; a file that already holds it was written and flushed before.
+  if (const auto held = files.read_file(target); held && *held == bytes) return core::ok();
+  return files.write_file_atomic(target, bytes, journal_temp_name);
 }
 
 std::optional<Journal> read_recovery_journal(platform::Files& files, std::string_view data_dir) {

@@ -2,6 +2,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "platform/sim/world_changes.hpp"
 #include "platform/types.hpp"
 #include "support/sim_world.hpp"
 
@@ -9,6 +14,28 @@ namespace orivane::platform {
 namespace {
 
 using testing::SimWorld;
+
+// Every reader and writer opens the lock file for writing; were that a change, two processes waiting for the
+// world would wake each other for ever.
+TEST(World, WaitersWakeOnANewStateButNotOnTheLockFile) {
+  SimWorld sim;
+  sim::WorldChanges changes(sim.root());
+  using Clock = std::chrono::steady_clock;
+  constexpr auto quiet = std::chrono::milliseconds(200);
+
+  std::ofstream(sim.root() / "world.lock", std::ios::app).close();
+  auto start = Clock::now();
+  changes.wait(quiet);
+  EXPECT_GE(Clock::now() - start, quiet);
+
+  std::jthread writer([&] {
+    std::this_thread::sleep_for(quiet);
+    sim.edit([](boost::json::object& state) { state["marker"] = 1; });
+  });
+  start = Clock::now();
+  changes.wait(std::chrono::minutes(1));
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(50));
+}
 
 TEST(World, StartsWithTheDefaultMachine) {
   SimWorld sim;

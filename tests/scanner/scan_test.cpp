@@ -190,6 +190,39 @@ TEST(ScanDesktop, RescanReusesCachedItemsUntilTheEntryChanges) {
   EXPECT_TRUE(cache.empty());
 }
 
+// Each space keeps its own classified entries, so going back to a space reads only what changed; the
+// least recently scanned set goes once more sets than the cache keeps were scanned.
+TEST(ScanDesktop, EachRecentFolderSetKeepsItsCachedItems) {
+  DesktopFixture f;
+  auto& platform = f.sim.platform();
+  const auto folder = [](int i) { return "C:\\Spaces\\" + std::to_string(i); };
+  const auto link = [&](int i) { return folder(i) + "\\Thing.lnk"; };
+  for (int i = 0; i <= static_cast<int>(ScanCache::kept_sets); ++i) {
+    ASSERT_TRUE(platform.files.create_folder(folder(i)));
+    ASSERT_TRUE(platform.shell.write_shortcut(link(i), {.target = "C:\\Games\\Foo\\Foo.exe"}));
+  }
+  // New content under the old last-write time shows whether an entry was read again.
+  const auto rewrite_quietly = [&](int i) {
+    const auto host = f.sim.host(link(i));
+    const auto written = std::filesystem::last_write_time(host);
+    ASSERT_TRUE(platform.shell.write_shortcut(link(i), {.target = "C:\\Docs\\report.pdf"}));
+    std::filesystem::last_write_time(host, written);
+  };
+  const auto category_in = [&](ScanCache& cache, int i) {
+    return find(scan(f, cache, {folder(i)}), core::winpath::path_id(link(i)))->category;
+  };
+
+  ScanCache cache;
+  EXPECT_EQ(category_in(cache, 0), "game");
+  EXPECT_EQ(category_in(cache, 1), "game");
+  rewrite_quietly(0);
+  EXPECT_EQ(category_in(cache, 0), "game");  // back to the first space: its entry came from the cache
+
+  for (int i = 1; i <= static_cast<int>(ScanCache::kept_sets); ++i) EXPECT_EQ(category_in(cache, i), "game");
+  EXPECT_EQ(cache.size(), ScanCache::kept_sets);
+  EXPECT_EQ(category_in(cache, 0), "document");  // dropped as the oldest set, so read afresh
+}
+
 TEST(InternetShortcut, FirstUrlLine) {
   EXPECT_EQ(url_of_internet_shortcut("[x]\r\n url=lower\r\n\tURL= Steam://Run/1 \r\nURL=second"), "steam://run/1");
   EXPECT_EQ(url_of_internet_shortcut("[x]\nIconFile=a"), "");

@@ -63,16 +63,17 @@ core::Result<std::string> read_host_file(const std::string& path) {
   return out;
 }
 
-core::Result<void> write_host_file(const std::string& path, std::string_view bytes) {
+core::Result<void> write_host_file(const std::string& path, std::string_view bytes, Durability durability) {
   Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (fd.get() < 0) return last_host_error();
   if (auto written = write_all(fd.get(), bytes); !written) return written;
-  if (::fsync(fd.get()) != 0) return last_host_error();
+  if (durability == Durability::disk && ::fsync(fd.get()) != 0) return last_host_error();
   return core::ok();
 }
 
-core::Result<void> write_host_file_atomic(const std::string& path, const std::string& twin, std::string_view bytes) {
-  if (auto written = write_host_file(twin, bytes); !written) {
+core::Result<void> write_host_file_atomic(const std::string& path, const std::string& twin, std::string_view bytes,
+                                          Durability durability) {
+  if (auto written = write_host_file(twin, bytes, durability); !written) {
     ::unlink(twin.c_str());
     return written;
   }
@@ -81,7 +82,7 @@ core::Result<void> write_host_file_atomic(const std::string& path, const std::st
     ::unlink(twin.c_str());
     return error;
   }
-  flush_host_folder(folder_of(path));
+  if (durability == Durability::disk) flush_host_folder(folder_of(path));
   return core::ok();
 }
 

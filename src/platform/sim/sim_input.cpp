@@ -1,8 +1,6 @@
 #include "platform/sim/sim_input.hpp"
 
-#include <poll.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/sim/world_changes.hpp"
 #include "platform/typing_panel.hpp"
 
 namespace orivane::platform::sim {
@@ -128,35 +127,6 @@ json::object combination_json(const HotKeyRegistration& hotkey) {
           {"win", hotkey.win},
           {"vk", static_cast<std::int64_t>(hotkey.vk)}};
 }
-
-// Wakes on every replacement of world.json; a poll time-out lets the caller look at its stop request.
-class WorldChanges {
- public:
-  explicit WorldChanges(const std::filesystem::path& root) : m_fd(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
-    if (m_fd >= 0) ::inotify_add_watch(m_fd, root.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
-  }
-  ~WorldChanges() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  WorldChanges(const WorldChanges&) = delete;
-  WorldChanges& operator=(const WorldChanges&) = delete;
-
-  void wait(std::chrono::milliseconds timeout) {
-    if (m_fd < 0) {
-      ::usleep(static_cast<useconds_t>(timeout.count() * 1000));
-      return;
-    }
-    pollfd fd{m_fd, POLLIN, 0};
-    if (::poll(&fd, 1, static_cast<int>(timeout.count())) > 0) {
-      alignas(inotify_event) char buffer[4096];
-      while (::read(m_fd, buffer, sizeof buffer) > 0) {
-      }
-    }
-  }
-
- private:
-  int m_fd;
-};
 
 constexpr auto poll_interval = std::chrono::milliseconds(50);
 

@@ -20,7 +20,6 @@ namespace {
 
 namespace json = boost::json;
 
-constexpr const char* state_name = "world.json";
 constexpr const char* lock_name = "world.lock";
 constexpr const char* temp_name = "world.json.tmp";
 
@@ -58,8 +57,11 @@ core::Result<json::object> read_state_file(const std::filesystem::path& path) {
   return std::move(value.as_object());
 }
 
+// The world stands for the state Windows keeps in memory (registry, windows, shell): a reader must never see
+// it torn and every process's end must leave it whole, which the rename gives without a flush to disk.
 core::Result<void> write_state_file(const std::filesystem::path& root, const json::object& state) {
-  return write_host_file_atomic((root / state_name).string(), (root / temp_name).string(), json::serialize(state));
+  return write_host_file_atomic((root / World::state_file_name).string(), (root / temp_name).string(),
+                                json::serialize(state), Durability::process);
 }
 
 }  // namespace
@@ -76,7 +78,7 @@ core::Result<std::shared_ptr<World>> World::open(const std::filesystem::path& ro
 core::Result<void> World::prepare() {
   WorldLock lock(m_root);
   if (!lock.held()) return last_host_error();
-  const auto path = m_root / state_name;
+  const auto path = m_root / World::state_file_name;
   const bool fresh = !std::filesystem::exists(path);
   json::object state;
   if (!fresh) {
@@ -114,7 +116,8 @@ core::Result<void> World::prepare() {
   return core::ok();
 }
 
-World::World(std::filesystem::path root) : m_root(std::move(root)), m_state_path((m_root / state_name).string()) {}
+World::World(std::filesystem::path root)
+    : m_root(std::move(root)), m_state_path((m_root / World::state_file_name).string()) {}
 
 std::shared_ptr<const json::object> World::state() {
   struct stat info {};
@@ -138,7 +141,7 @@ std::shared_ptr<const json::object> World::state() {
 core::Result<void> World::update(const Change& change) {
   WorldLock lock(m_root);
   if (!lock.held()) return last_host_error();
-  auto state = read_state_file(m_root / state_name);
+  auto state = read_state_file(m_root / World::state_file_name);
   if (!state) return state.error();
   if (auto changed = change(*state); !changed) return changed;
   return write_state_file(m_root, *state);

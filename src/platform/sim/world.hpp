@@ -23,6 +23,9 @@ class World {
   // every top-level key the state file lacks.
   static core::Result<std::shared_ptr<World>> open(const std::filesystem::path& root);
 
+  // The state file's name in the world's folder.
+  static constexpr std::string_view state_file_name = "world.json";
+
   const std::filesystem::path& root() const { return m_root; }
 
   // The state as last written by any process (re-read only when the file changed).

@@ -1,0 +1,35 @@
+#pragma once
+// Items classified by earlier scans, by lower-cased path, kept apart for each of the few folder sets scanned
+// last: switching back to a space finds its entries already read and classified, and only what changed
+// since is read again. The oldest set is dropped when a new one would exceed the limit.
+
+#include <cstddef>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "scanner/desktop_item.hpp"
+
+namespace orivane::scanner {
+
+class ScanCache {
+ public:
+  using Entries = std::unordered_map<std::string, DesktopItem>;
+
+  // Enough for switching among the spaces a user keeps at hand without holding every space ever visited.
+  static constexpr std::size_t kept_sets = 4;
+
+  // The entries of one folder set, made the most recent; an unknown set starts empty.
+  Entries& entries_for(const std::string& folder_set);
+
+  // Entries over all kept sets.
+  std::size_t size() const;
+  bool empty() const { return size() == 0; }
+  void clear() { sets_.clear(); }
+
+ private:
+  std::list<std::pair<std::string, Entries>> sets_;  // most recent first
+};
+
+}  // namespace orivane::scanner
