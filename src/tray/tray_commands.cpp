@@ -5,6 +5,8 @@
 #include "commands/bodies.hpp"
 #include "tray/dock_wishes.hpp"
 #include "tray/guard_lines.hpp"
+#include "tray/native_tray_state.hpp"
+#include "tray/task_manager.hpp"
 
 namespace orivane::tray {
 namespace {
@@ -29,6 +31,14 @@ CommandOutcome set_tray_dock(const app::Desktop& desktop, DockWishes& wishes, Co
                               [&](std::string_view label) { return desktop.app.windows().get(label).has_value(); });
   return outcome(desktop.state.taskbar_guard.with(
       [&](auto& guard) { return send_guard_line(guard, any ? "DOCK 1" : "DOCK 0", "系统任务栏未被本实例接管"); }));
+}
+
+CommandOutcome get_native_tray_state(const app::Desktop& desktop) {
+  const NativeTrayState state = native_tray_state(desktop.platform.windows);
+  boost::json::value bounds = nullptr;
+  if (state.bounds) bounds = boost::json::array(state.bounds->begin(), state.bounds->end());
+  return boost::json::value(
+      boost::json::object{{"nativeVisible", state.native_visible}, {"bounds", bounds}, {"mode", state.mode}});
 }
 
 }  // namespace
