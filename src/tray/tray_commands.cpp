@@ -48,6 +48,8 @@ core::Result<void> register_tray_commands(commands::CommandTable& table, const a
   return commands::add_bodies(
       table,
       {{"show_system_tray", [desktop](CommandCall&) { return show_system_tray(desktop); }},
+       {"get_native_tray_state", [desktop](CommandCall&) { return get_native_tray_state(desktop); }},
+       {"open_task_manager", [desktop](CommandCall&) { return outcome(open_task_manager(desktop.platform.shell)); }},
        {"set_tray_dock", [desktop, wishes](CommandCall& call) { return set_tray_dock(desktop, *wishes, call); }}});
 }
 
