@@ -21,7 +21,8 @@ class TaskbarGuardApp : public ::testing::Test {
 
   // The main taskbar's region: null while it is as Windows had it.
   std::string taskbar_region() {
-    for (const auto& window : sim.state().at("windows").as_array()) {
+    const auto state = sim.state();
+    for (const auto& window : state.at("windows").as_array()) {
       if (window.at("class") == "Shell_TrayWnd") return boost::json::serialize(window.at("region"));
     }
     return "gone";

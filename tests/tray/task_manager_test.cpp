@@ -38,7 +38,8 @@ TEST(TaskManager, StartsDirectlyOrThroughConsentAndNamesEachFailure) {
     if (c.error) {
       EXPECT_EQ(opened.error().message.rfind(*c.error, 0), 0u) << c.name << ": " << opened.error().message;
     }
-    const auto& launches = world.state().at("launches").as_array();
+    const auto state = world.state();
+    const auto& launches = state.at("launches").as_array();
     ASSERT_EQ(launches.size(), c.elevated ? 1u : 0u) << c.name;
     if (c.elevated) {
       EXPECT_EQ(launches[0].at("file"), "C:\\Windows\\System32\\Taskmgr.exe");

@@ -225,19 +225,21 @@ core::Result<std::string> SimShell::system_folder() {
   return folder.empty() ? std::string("C:\\Windows\\System32") : folder;
 }
 
-core::Result<void> SimShell::start_program(std::string_view path) {
+bool SimShell::elevation(std::string_view key) {
   const auto state = m_world->state();
-  const auto* elevation = json_object(*state, "elevation");
-  if (elevation != nullptr && json_bool(*elevation, "required")) {
+  const auto* settings = json_object(*state, "elevation");
+  return settings != nullptr && json_bool(*settings, key);
+}
+
+core::Result<void> SimShell::start_program(std::string_view path) {
+  if (elevation("required")) {
     return make_error(error_code::elevation_required, "The requested operation requires elevation.");
   }
   return start_recorded(path, false);
 }
 
 core::Result<void> SimShell::start_elevated(std::string_view path) {
-  const auto state = m_world->state();
-  const auto* elevation = json_object(*state, "elevation");
-  if (elevation != nullptr && json_bool(*elevation, "declined")) {
+  if (elevation("declined")) {
     return make_error(error_code::access_denied, "The operation was canceled by the user.");
   }
   return start_recorded(path, true);
