@@ -29,6 +29,8 @@ it("writes the system entry with its menu", async () => {
     await entry.waitFor({ timeout: 10_000 });
     await entry.click({ button: "right" });
     await overlay.getByText("任务管理器").waitFor();
+    // The overlay is transparent over the desktop; a backdrop stands in for the wallpaper.
+    await overlay.addStyleTag({ content: "html { background: linear-gradient(135deg, #31475e, #1c2431); }" });
     await overlay.screenshot({ path: join(folder, "system-entry.png"), clip: { x: 1500, y: 820, width: 420, height: 212 } });
   } finally {
     await browser.close();
