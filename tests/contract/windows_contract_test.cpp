@@ -221,15 +221,19 @@ TEST(WindowsContract, RegionDataSetsAndReadsBackTheSameRectangles) {
   EXPECT_EQ(read_back(), std::nullopt);
 }
 
-TEST(WindowsContract, AppBarStateAndCursorPosition) {
-  CONTRACT_REQUIRE(Capability::own_windows);
+TEST(WindowsContract, AppBarStateHoldsOnlyItsTwoBitsAndRoundTrips) {
   ContractWorld world;
   auto& windows = world.platform().windows;
   const std::uint32_t state = windows.appbar_state();
   EXPECT_EQ(state & ~(platform::appbar_state::auto_hide | platform::appbar_state::always_on_top), 0u);
   ASSERT_TRUE(windows.set_appbar_state(state));
   EXPECT_EQ(windows.appbar_state(), state);
+}
 
+TEST(WindowsContract, TheCursorGoesWhereItIsSet) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  ContractWorld world;
+  auto& windows = world.platform().windows;
   ASSERT_TRUE(windows.set_cursor_position({37, 41}));
   EXPECT_EQ(windows.cursor_position().value(), (platform::Point{37, 41}));
 }
