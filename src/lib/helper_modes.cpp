@@ -1,17 +1,20 @@
 #include "lib/helper_modes.hpp"
 
+#include <iostream>
+
 #include "input/hook_relay.hpp"
 #include "platform/platform.hpp"
 #include "shellmenu/host_process.hpp"
 #include "spaces/desktop_guard.hpp"
-
-// Until the taskbar subsystem provides its helper, the taskbar guard ends the way it ends when its work
-// cannot be done.
+#include "taskbar/guard_process.hpp"
 
 namespace orivane::lib {
 
-core::Result<void> run_taskbar_guard(const TaskbarGuardMode&) {
-  return core::user_error("Explorer taskbar is unavailable");
+core::Result<void> run_taskbar_guard(const TaskbarGuardMode& mode) {
+  auto platform = platform::make_platform();
+  if (!platform) return core::user_error(platform.error().message);
+  return taskbar::run_taskbar_guard(**platform, core::system_clock(), mode.parent_id, mode.recovery_path, std::cin,
+                                    std::cout);
 }
 
 int run_hook_relay(const HookRelayMode& mode) {

@@ -152,8 +152,11 @@ void settle_logon_entries(const app::Desktop& desktop) {
   }
 }
 
-void start_taskbar_guard_step(const app::Desktop& desktop) {
-  auto guard = app::start_taskbar_guard(desktop.platform.processes, desktop.state.data_dir);
+void start_taskbar_guard_step(const app::Desktop& desktop, bool test_mode) {
+  // A test start runs a sanitizer build on a busy machine, whose mere start can take longer than a real
+  // guard ever needs; the wait there only bounds a guard that never answers.
+  const std::chrono::milliseconds ready_wait = test_mode ? std::chrono::seconds(20) : app::taskbar_guard_ready_wait;
+  auto guard = app::start_taskbar_guard(desktop.platform.processes, desktop.state.data_dir, ready_wait);
   if (!guard) {
     core::write_log("taskbar management unavailable: " + guard.error().message);
     return;
@@ -194,7 +197,7 @@ core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platfor
   const app::Desktop desktop = app::make_desktop(app, *state, platform);
 
   if (!data_dir.test_mode) settle_logon_entries(desktop);
-  if (!data_dir.test_mode || env_is_one("TEST_TASKBAR")) start_taskbar_guard_step(desktop);
+  if (!data_dir.test_mode || env_is_one("TEST_TASKBAR")) start_taskbar_guard_step(desktop, data_dir.test_mode);
 
   // The icon thread starts before the windows that ask for icons; then the overlay windows and the ball.
   core::NamedThread icons = items::start_icon_thread(desktop);

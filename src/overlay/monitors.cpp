@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "overlay/taskbars.hpp"
+#include "taskbar/taskbars.hpp"
 
 namespace orivane::overlay {
 namespace {
@@ -14,7 +14,7 @@ constexpr std::uint32_t standard_dpi = 96;
 
 std::vector<Rect> taskbar_rects(platform::Windows& windows) {
   std::vector<Rect> rects;
-  for (const auto& taskbar : enumerate_taskbars(windows)) rects.push_back(taskbar.rect);
+  for (const auto& taskbar : taskbar::enumerate_taskbars(windows)) rects.push_back(taskbar.rect);
   return rects;
 }
 

@@ -96,6 +96,16 @@ class Shell {
   // screen is locked), 2 busy with a full-screen program, 3 a full-screen Direct3D program, 4 presentation
   // mode, 5 accepting notifications, 6 quiet time, 7 an immersive app.
   virtual core::Result<std::uint32_t> user_notification_state() = 0;
+
+  // --- dock tray ---
+  // The Windows system folder ("C:\Windows\System32").
+  virtual core::Result<std::string> system_folder() = 0;
+  // Starts a program directly, without a console window; fails with error_code::elevation_required when the
+  // system asks for an administrator's consent first.
+  virtual core::Result<void> start_program(std::string_view path) = 0;
+  // Starts a program with the "runas" verb, which shows the consent prompt; a failure's code is the shell's
+  // result number (5 when the user declined).
+  virtual core::Result<void> start_elevated(std::string_view path) = 0;
 };
 
 }  // namespace orivane::platform

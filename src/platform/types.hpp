@@ -54,6 +54,7 @@ constexpr int directory_not_empty = 145;
 constexpr int already_exists = 183;
 constexpr int name_too_long = 206;
 constexpr int directory_expected = 267;
+constexpr int elevation_required = 740;
 constexpr int invalid_window_handle = 1400;
 constexpr int timeout = 1460;
 constexpr int resource_type_not_found = 1813;

@@ -31,6 +31,11 @@ constexpr std::uint32_t layered = 0x00080000;
 constexpr std::uint32_t no_activate = 0x08000000;
 }  // namespace window_ex_style
 
+namespace appbar_state {
+constexpr std::uint32_t auto_hide = 1;
+constexpr std::uint32_t always_on_top = 2;
+}  // namespace appbar_state
+
 // The desktop view's command that toggles the desktop icons.
 constexpr std::uint32_t desktop_icons_toggle_command = 0x7402;
 
@@ -49,6 +54,10 @@ struct RegionShape {
 
 // A region is the union of its shapes; no region at all means the whole window.
 using Region = std::vector<RegionShape>;
+
+// A region as the system stores it: the bytes of an RGNDATA block (a header of 8 words, then one rectangle
+// of 4 words per part) as little-endian 32-bit words. region_data.hpp reads and writes it.
+using RegionWords = std::vector<std::uint32_t>;
 
 struct WindowInfo {
   WindowHandle handle;
@@ -131,6 +140,17 @@ class Windows {
   // answer in time fails with error_code::timeout.
   virtual core::Result<void> send_command(WindowHandle window, std::uint32_t command,
                                           std::chrono::milliseconds timeout) = 0;
+
+  // --- taskbar guard ---
+  // A window's region as the words of its RGNDATA block (see region_data.hpp); none when it has no region.
+  virtual core::Result<std::optional<RegionWords>> region_data(WindowHandle window) = 0;
+  // Sets the region from RGNDATA words, or removes it; words that are not a valid block fail with
+  // invalid_parameter and leave the window as it was.
+  virtual core::Result<void> set_region_data(WindowHandle window, const std::optional<RegionWords>& words) = 0;
+  // The taskbar's app-bar state bits (appbar_state::auto_hide, appbar_state::always_on_top).
+  virtual std::uint32_t appbar_state() = 0;
+  virtual core::Result<void> set_appbar_state(std::uint32_t state) = 0;
+  virtual core::Result<void> set_cursor_position(Point point) = 0;
 };
 
 }  // namespace orivane::platform

@@ -160,5 +160,17 @@ TEST(WatchContract, ReportsChangesDirectlyInWatchedFoldersOnly) {
   (*watcher)->stop();
 }
 
+// --- dock tray ---
+TEST(ShellContract, TheSystemFolderAndAProgramThatIsNotThere) {
+  ContractWorld world;
+  auto& shell = world.platform().shell;
+  const auto folder = shell.system_folder();
+  ASSERT_TRUE(folder) << folder.error().message;
+  EXPECT_TRUE(core::to_lower(*folder).ends_with("\\system32")) << *folder;
+  const auto missing = shell.start_program(world.in_scratch("absent.exe"));
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().code, platform::error_code::file_not_found);
+}
+
 }  // namespace
 }  // namespace orivane::contract

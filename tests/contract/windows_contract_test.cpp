@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "contract/contract_world.hpp"
+#include "platform/region_data.hpp"
 #include "platform/types.hpp"
 
 namespace orivane::contract {
@@ -189,6 +190,52 @@ TEST(WindowsContract, ExplorersDesktopViewAndItsIconToggle) {
   EXPECT_NE(windows.is_visible(*list), before);
   ASSERT_TRUE(windows.send_command(*view, platform::desktop_icons_toggle_command, 2000ms));
   EXPECT_EQ(windows.is_visible(*list), before);
+}
+
+// --- taskbar guard ---
+TEST(WindowsContract, RegionDataSetsAndReadsBackTheSameRectangles) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  ContractWorld world;
+  auto& windows = world.platform().windows;
+  TestWindow window(windows, {200, 200, 400, 400});
+  const auto read_back = [&]() -> std::optional<platform::Region> {
+    const auto words = windows.region_data(window.handle());
+    EXPECT_TRUE(words);
+    if (!words || !*words) return std::nullopt;
+    return platform::decode_region_data(**words).value();
+  };
+  EXPECT_EQ(read_back(), std::nullopt);
+
+  const platform::Region banded{{.rect = {0, 0, 100, 50}}, {.rect = {0, 50, 50, 100}}};
+  ASSERT_TRUE(windows.set_region_data(window.handle(), platform::encode_region_data(banded)));
+  EXPECT_EQ(read_back(), banded);
+
+  const auto damaged = windows.set_region_data(window.handle(), platform::RegionWords{32, 1, 5, 0, 0, 0, 0, 0});
+  ASSERT_FALSE(damaged);
+  EXPECT_EQ(damaged.error().code, platform::error_code::invalid_parameter);
+  EXPECT_EQ(read_back(), banded) << "a damaged block changes nothing";
+
+  ASSERT_TRUE(windows.set_region_data(window.handle(), platform::encode_region_data({})));
+  EXPECT_EQ(read_back(), platform::Region{});
+  ASSERT_TRUE(windows.set_region_data(window.handle(), std::nullopt));
+  EXPECT_EQ(read_back(), std::nullopt);
+}
+
+TEST(WindowsContract, AppBarStateHoldsOnlyItsTwoBitsAndRoundTrips) {
+  ContractWorld world;
+  auto& windows = world.platform().windows;
+  const std::uint32_t state = windows.appbar_state();
+  EXPECT_EQ(state & ~(platform::appbar_state::auto_hide | platform::appbar_state::always_on_top), 0u);
+  ASSERT_TRUE(windows.set_appbar_state(state));
+  EXPECT_EQ(windows.appbar_state(), state);
+}
+
+TEST(WindowsContract, TheCursorGoesWhereItIsSet) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  ContractWorld world;
+  auto& windows = world.platform().windows;
+  ASSERT_TRUE(windows.set_cursor_position({37, 41}));
+  EXPECT_EQ(windows.cursor_position().value(), (platform::Point{37, 41}));
 }
 
 }  // namespace

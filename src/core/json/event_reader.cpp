@@ -63,6 +63,8 @@ bool EventReader::fail_length(std::size_t length, std::string_view expected) {
 
 bool EventReader::fail_duplicate(std::string_view key) { return fail_last(duplicate_field(key)); }
 
+bool EventReader::fail_missing(std::string_view key) { return fail_last(missing_field(key)); }
+
 bool EventReader::fail_too_long(const Event& array_begin) {
   note_grammar_error();
   if (m_side == Side::file) return fail_at(m_cursor, "trailing characters");

@@ -38,6 +38,8 @@ class EventReader {
   bool fail_value(const Event& found, std::string_view expected);
   bool fail_length(std::size_t length, std::string_view expected);
   bool fail_duplicate(std::string_view key);
+  // At an object's end: a required key was not given.
+  bool fail_missing(std::string_view key);
   // The array that began with `array_begin` holds more elements than the reader takes; the next
   // event is the first extra one.
   bool fail_too_long(const Event& array_begin);

@@ -88,4 +88,6 @@ std::string invalid_length(std::size_t length, std::string_view expected) {
 
 std::string duplicate_field(std::string_view key) { return "duplicate field `" + std::string(key) + "`"; }
 
+std::string missing_field(std::string_view key) { return "missing field `" + std::string(key) + "`"; }
+
 }  // namespace orivane::core::json

@@ -16,5 +16,6 @@ std::string invalid_type(const EventList& list, const Event& found, std::string_
 std::string invalid_value(const EventList& list, const Event& found, std::string_view expected);
 std::string invalid_length(std::size_t length, std::string_view expected);
 std::string duplicate_field(std::string_view key);
+std::string missing_field(std::string_view key);
 
 }  // namespace orivane::core::json

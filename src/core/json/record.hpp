@@ -21,14 +21,23 @@
 
 namespace orivane::core::json {
 
+// Marks a field whose key must be present in the object form (a missing one fails with "missing field").
+struct Required {};
+inline constexpr Required required{};
+
 template <typename R>
 class Field {
  public:
   // `key` must outlive the table (a literal).
   template <typename T>
   Field(std::string_view key, T R::*member) : m_key(key), m_access(std::make_shared<MemberAccess<T>>(member)) {}
+  template <typename T>
+  Field(std::string_view key, T R::*member, Required) : Field(key, member) {
+    m_required = true;
+  }
 
   std::string_view key() const { return m_key; }
+  bool required() const { return m_required; }
   bool read(EventReader& in, R& record) const { return m_access->read(in, record); }
   void write(Writer& out, const R& record) const { m_access->write(out, record); }
   bool equal(const R& a, const R& b) const { return m_access->equal(a, b); }
@@ -52,6 +61,7 @@ class Field {
 
   std::string_view m_key;
   std::shared_ptr<const Access> m_access;
+  bool m_required = false;
 };
 
 template <typename R>
@@ -84,7 +94,11 @@ class Record {
       seen[index] = true;
       if (!m_fields[index].read(in, out)) return false;
     }
-    return in.next().kind == EventKind::object_end;
+    if (in.next().kind != EventKind::object_end) return false;
+    for (std::size_t index = 0; index < m_fields.size(); ++index) {
+      if (m_fields[index].required() && !seen[index]) return in.fail_missing(m_fields[index].key());
+    }
+    return true;
   }
 
   void write(Writer& out, const R& record) const {

@@ -2,7 +2,7 @@
 // How each field type is read, written and compared: one Rule<T> per C++ type a record field may
 // have. bool, u32 (std::uint32_t), u64 (std::uint64_t), i32 (std::int32_t), f64 (double),
 // string (std::string), optional X (std::optional), list of X (std::vector), map of string to
-// string (std::map), pair of i32 (std::array<std::int32_t, 2>); records are in record.hpp.
+// string (std::map), fixed tuples of i32 (std::array<std::int32_t, N>); records are in record.hpp.
 
 #include <array>
 #include <cstdint>
@@ -184,12 +184,12 @@ struct Rule<std::map<std::string, std::string>> {
   static bool equal(const Map& a, const Map& b) { return a == b; }
 };
 
-// Exactly two integers, as [x, y].
-template <>
-struct Rule<std::array<std::int32_t, 2>> {
-  using Pair = std::array<std::int32_t, 2>;
-  static constexpr std::string_view expected = "a tuple of size 2";
-  static bool read(EventReader& in, Pair& out) {
+// Exactly N integers, as [x, y] or [left, top, right, bottom].
+template <std::size_t N>
+struct Rule<std::array<std::int32_t, N>> {
+  using Tuple = std::array<std::int32_t, N>;
+  static inline const std::string expected = "a tuple of size " + std::to_string(N);
+  static bool read(EventReader& in, Tuple& out) {
     const Event& begin = in.next();
     if (begin.kind != EventKind::array_begin) return in.fail_type(begin, expected);
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -203,12 +203,12 @@ struct Rule<std::array<std::int32_t, 2>> {
     in.next();
     return true;
   }
-  static void write(Writer& out, const Pair& value) {
+  static void write(Writer& out, const Tuple& value) {
     out.begin_array();
     for (const std::int32_t element : value) Rule<std::int32_t>::write(out, element);
     out.end_array();
   }
-  static bool equal(const Pair& a, const Pair& b) { return a == b; }
+  static bool equal(const Tuple& a, const Tuple& b) { return a == b; }
 };
 
 }  // namespace orivane::core::json

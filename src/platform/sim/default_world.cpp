@@ -49,6 +49,7 @@ json::object default_world_state() {
   const std::int64_t child_visible = 0x50000000;
   json::array windows{
       window(0x10010, 0, "Shell_TrayWnd", "", {0, 1032, 1920, 1080}, popup_visible, 0x88),
+      window(0x10011, 0x10010, "TrayNotifyWnd", "", {1700, 1032, 1920, 1080}, child_visible, 0),
       window(0x10020, 0, "Progman", "Program Manager", {0, 0, 1920, 1080}, popup_visible, 0),
       window(0x10021, 0x10020, "SHELLDLL_DefView", "", {0, 0, 1920, 1080}, child_visible, 0),
       window(0x10022, 0x10021, "SysListView32", "FolderView", {0, 0, 1920, 1080}, child_visible, 0),

@@ -215,6 +215,48 @@ std::optional<std::string> SimShell::executable_extensions() {
 }
 
 // World "notification_state" (absent: 5, accepting notifications); the failure "shell.notification_state".
+// State layout: "system_folder": path (default "C:\\Windows\\System32"); "elevation": {"required": bool,
+// "declined": bool}: whether a start needs consent and whether the user refuses it. Starts are recorded in
+// "launches" with "elevated".
+core::Result<std::string> SimShell::system_folder() {
+  if (auto failure = m_world->injected_failure("shell.system_folder")) return *failure;
+  const auto state = m_world->state();
+  const std::string folder = json_text(*state, "system_folder");
+  return folder.empty() ? std::string("C:\\Windows\\System32") : folder;
+}
+
+bool SimShell::elevation(std::string_view key) {
+  const auto state = m_world->state();
+  const auto* settings = json_object(*state, "elevation");
+  return settings != nullptr && json_bool(*settings, key);
+}
+
+core::Result<void> SimShell::start_program(std::string_view path) {
+  if (elevation("required")) {
+    return make_error(error_code::elevation_required, "The requested operation requires elevation.");
+  }
+  return start_recorded(path, false);
+}
+
+core::Result<void> SimShell::start_elevated(std::string_view path) {
+  if (elevation("declined")) {
+    return make_error(error_code::access_denied, "The operation was canceled by the user.");
+  }
+  return start_recorded(path, true);
+}
+
+core::Result<void> SimShell::start_recorded(std::string_view path, bool elevated) {
+  auto target = m_files.host_path(path, FollowLinks::final_component, SimFiles::Presence::must_exist);
+  if (!target) return target.error();
+  const bool started = host_program(target->host);
+  if (started) {
+    if (auto spawned = m_processes.spawn_detached(target->host, {}, ""); !spawned) return spawned;
+  }
+  return record(
+      "launches",
+      json::object{{"file", path}, {"parameters", ""}, {"folder", ""}, {"started", started}, {"elevated", elevated}});
+}
+
 core::Result<std::uint32_t> SimShell::user_notification_state() {
   if (auto failure = m_world->injected_failure("shell.notification_state")) return *failure;
   const auto state = m_world->state();

@@ -29,9 +29,14 @@ class SimShell final : public Shell {
   std::vector<std::string> search_path() override;
   std::optional<std::string> executable_extensions() override;
   core::Result<std::uint32_t> user_notification_state() override;
+  core::Result<std::string> system_folder() override;
+  core::Result<void> start_program(std::string_view path) override;
+  core::Result<void> start_elevated(std::string_view path) override;
 
  private:
   core::Result<void> record(std::string_view list, boost::json::object entry);
+  core::Result<void> start_recorded(std::string_view path, bool elevated);
+  bool elevation(std::string_view key);  // a flag of "elevation" in the world
 
   std::shared_ptr<World> m_world;
   SimFiles& m_files;

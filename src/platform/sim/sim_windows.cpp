@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/region_data.hpp"
 #include "platform/sim/host_error.hpp"
 #include "platform/sim/json_geometry.hpp"
 #include "platform/sim/services.hpp"
@@ -427,6 +428,38 @@ class SimWindows final : public Windows {
     if (!sent) return sent;
     if (hung) return make_error(error_code::timeout, "This operation returned because the timeout period expired.");
     return core::ok();
+  }
+
+  // --- taskbar guard ---
+  core::Result<std::optional<RegionWords>> region_data(WindowHandle window) override {
+    auto found = info(window);
+    if (!found) return found.error();
+    if (!found->region) return std::optional<RegionWords>{};
+    return std::optional<RegionWords>{encode_region_data(*found->region)};
+  }
+  core::Result<void> set_region_data(WindowHandle window, const std::optional<RegionWords>& words) override {
+    if (!words) return set_region(window, std::nullopt);
+    auto region = decode_region_data(*words);
+    if (!region) return region.error();
+    return set_region(window, std::move(*region));
+  }
+  // "appbar_state": the taskbar's state bits; the shell reports always-on-top unless told otherwise.
+  std::uint32_t appbar_state() override {
+    return static_cast<std::uint32_t>(json_int(*m_world->state(), "appbar_state", appbar_state::always_on_top));
+  }
+  core::Result<void> set_appbar_state(std::uint32_t state) override {
+    if (auto failure = m_world->injected_failure("windows.set_appbar_state")) return *failure;
+    return m_world->update([&](json::object& world) -> core::Result<void> {
+      world["appbar_state"] = state;
+      return core::ok();
+    });
+  }
+  core::Result<void> set_cursor_position(Point point) override {
+    if (auto failure = m_world->injected_failure("windows.set_cursor_position")) return *failure;
+    return m_world->update([&](json::object& world) -> core::Result<void> {
+      json_object_slot(world, "pointer")["position"] = json::array{point.x, point.y};
+      return core::ok();
+    });
   }
 
  private:

@@ -185,6 +185,37 @@ class Win32Shell final : public Shell {
     if (FAILED(result)) return com_error(result, "the user notification state");
     return static_cast<std::uint32_t>(state);
   }
+
+  // --- dock tray ---
+  core::Result<std::string> system_folder() override {
+    std::wstring folder(32768, L'\0');
+    const UINT length = ::GetSystemDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
+    if (length == 0 || length >= folder.size()) return last_error("cannot find the system folder");
+    folder.resize(length);
+    return narrow(folder);
+  }
+
+  core::Result<void> start_program(std::string_view path) override {
+    const std::wstring program = wide_path(path);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                          &startup, &process)) {
+      return last_error("cannot start " + std::string(path));
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return core::ok();
+  }
+
+  core::Result<void> start_elevated(std::string_view path) override {
+    const std::wstring program = wide_path(path);
+    const auto result =
+        reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"runas", program.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (result > 32) return core::ok();
+    return core::Error{static_cast<int>(result), "the elevated start failed"};
+  }
 };
 
 }  // namespace

@@ -2,13 +2,15 @@
 // window from point, process ids, the foreground window, properties, the pointer and commands sent with a
 // time-out. Windows the program creates get a plain window class of the asked name and the default procedure.
 #include <windows.h>
-// After windows.h: the subclass calls.
+// After windows.h: the subclass calls and the app-bar messages.
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <map>
 #include <mutex>
 #include <set>
 
+#include "platform/region_data.hpp"
 #include "platform/win32/services.hpp"
 #include "platform/win32/wide.hpp"
 #include "platform/windows.hpp"
@@ -342,6 +344,64 @@ class Win32Windows final : public Windows {
       const DWORD code = ::GetLastError();
       return error_from(code == 0 ? ERROR_TIMEOUT : code, "the window did not handle the command in time");
     }
+    return core::ok();
+  }
+
+  // --- taskbar guard ---
+  core::Result<std::optional<RegionWords>> region_data(WindowHandle window) override {
+    const HWND hwnd = hwnd_of(window);
+    if (!::IsWindow(hwnd)) return no_window();
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    std::optional<RegionWords> words;
+    if (::GetWindowRgn(hwnd, region) != ERROR) {
+      const DWORD size = ::GetRegionData(region, 0, nullptr);
+      // A block above 1 MiB is no taskbar's; such a region is read as none.
+      if (size >= 1 && size <= 1024 * 1024) {
+        RegionWords buffer((size + 3) / 4, 0);
+        if (::GetRegionData(region, size, reinterpret_cast<RGNDATA*>(buffer.data())) == size) words = std::move(buffer);
+      }
+    }
+    ::DeleteObject(region);
+    return words;
+  }
+
+  core::Result<void> set_region_data(WindowHandle window, const std::optional<RegionWords>& words) override {
+    const HWND hwnd = hwnd_of(window);
+    if (!::IsWindow(hwnd)) return no_window();
+    HRGN region = nullptr;
+    if (words) {
+      // Checked first, so that a damaged block never reaches the system as "no region".
+      if (auto valid = decode_region_data(*words); !valid) return valid.error();
+      region = ::ExtCreateRegion(nullptr, static_cast<DWORD>(words->size() * 4),
+                                 reinterpret_cast<const RGNDATA*>(words->data()));
+      if (region == nullptr) return last_error("cannot build the region");
+    }
+    if (!::SetWindowRgn(hwnd, region, TRUE)) {
+      if (region != nullptr) ::DeleteObject(region);
+      return last_error("cannot set the window region");
+    }
+    auto& shared = records();
+    std::lock_guard guard(shared.lock);
+    shared.regions.erase(hwnd);
+    return core::ok();
+  }
+
+  std::uint32_t appbar_state() override {
+    APPBARDATA data{};
+    data.cbSize = sizeof(data);
+    return static_cast<std::uint32_t>(::SHAppBarMessage(ABM_GETSTATE, &data));
+  }
+
+  core::Result<void> set_appbar_state(std::uint32_t state) override {
+    APPBARDATA data{};
+    data.cbSize = sizeof(data);
+    data.lParam = static_cast<LPARAM>(state);
+    ::SHAppBarMessage(ABM_SETSTATE, &data);
+    return core::ok();
+  }
+
+  core::Result<void> set_cursor_position(Point point) override {
+    if (!::SetCursorPos(point.x, point.y)) return last_error("cannot move the cursor");
     return core::ok();
   }
 };

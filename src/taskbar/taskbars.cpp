@@ -1,0 +1,28 @@
+#include "taskbar/taskbars.hpp"
+
+#include <array>
+
+namespace orivane::taskbar {
+
+std::vector<SavedWindow> enumerate_taskbars(platform::Windows& windows) {
+  constexpr std::array<std::string_view, 2> taskbar_classes{primary_taskbar_class, secondary_taskbar_class};
+  const auto top_level = windows.top_level_windows();
+  std::vector<SavedWindow> taskbars;
+  for (const auto class_name : taskbar_classes) {
+    for (const auto window : top_level) {
+      const auto info = windows.info(window);
+      if (!info || info->class_name != class_name) continue;
+      if (windows.property(window, tray_host_property).value_or(0) != 0) continue;
+      auto region = windows.region_data(window);
+      taskbars.push_back({window.value, info->process_id, info->class_name, info->rect, info->visible,
+                          region ? std::move(*region) : std::nullopt});
+    }
+  }
+  return taskbars;
+}
+
+bool same_taskbar_window(const SavedWindow& a, const SavedWindow& b) {
+  return a.handle == b.handle && a.process == b.process && a.class_name == b.class_name;
+}
+
+}  // namespace orivane::taskbar

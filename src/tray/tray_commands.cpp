@@ -1,0 +1,56 @@
+#include "tray/tray_commands.hpp"
+
+#include <memory>
+
+#include "commands/bodies.hpp"
+#include "tray/dock_wishes.hpp"
+#include "tray/guard_lines.hpp"
+#include "tray/native_tray_state.hpp"
+#include "tray/task_manager.hpp"
+
+namespace orivane::tray {
+namespace {
+
+using commands::CommandCall;
+using commands::CommandOutcome;
+
+CommandOutcome outcome(core::Result<void> sent) {
+  if (!sent) return sent.error();
+  return boost::json::value(nullptr);
+}
+
+CommandOutcome show_system_tray(const app::Desktop& desktop) {
+  return outcome(desktop.state.taskbar_guard.with([](auto& guard) {
+    return send_guard_line(guard, reveal_line, "系统任务栏未被本实例接管，请使用 Windows 原生任务栏");
+  }));
+}
+
+CommandOutcome set_tray_dock(const app::Desktop& desktop, DockWishes& wishes, CommandCall& call) {
+  const bool on = call.args.boolean("on");
+  const bool any = wishes.set(call.window_label, on,
+                              [&](std::string_view label) { return desktop.app.windows().get(label).has_value(); });
+  return outcome(desktop.state.taskbar_guard.with(
+      [&](auto& guard) { return send_guard_line(guard, any ? "DOCK 1" : "DOCK 0", "系统任务栏未被本实例接管"); }));
+}
+
+CommandOutcome get_native_tray_state(const app::Desktop& desktop) {
+  const NativeTrayState state = native_tray_state(desktop.platform.windows);
+  boost::json::value bounds = nullptr;
+  if (state.bounds) bounds = boost::json::array(state.bounds->begin(), state.bounds->end());
+  return boost::json::value(
+      boost::json::object{{"nativeVisible", state.native_visible}, {"bounds", bounds}, {"mode", state.mode}});
+}
+
+}  // namespace
+
+core::Result<void> register_tray_commands(commands::CommandTable& table, const app::Desktop& desktop) {
+  auto wishes = std::make_shared<DockWishes>();
+  return commands::add_bodies(
+      table,
+      {{"show_system_tray", [desktop](CommandCall&) { return show_system_tray(desktop); }},
+       {"get_native_tray_state", [desktop](CommandCall&) { return get_native_tray_state(desktop); }},
+       {"open_task_manager", [desktop](CommandCall&) { return outcome(open_task_manager(desktop.platform.shell)); }},
+       {"set_tray_dock", [desktop, wishes](CommandCall& call) { return set_tray_dock(desktop, *wishes, call); }}});
+}
+
+}  // namespace orivane::tray
