@@ -20,6 +20,8 @@ namespace window_style {
 constexpr std::uint32_t popup = 0x80000000;
 constexpr std::uint32_t child = 0x40000000;
 constexpr std::uint32_t visible = 0x10000000;
+constexpr std::uint32_t maximize = 0x01000000;
+constexpr std::uint32_t caption = 0x00C00000;  // the title bar: border and dialog frame together
 }  // namespace window_style
 
 namespace window_ex_style {
@@ -36,19 +38,25 @@ constexpr std::uint32_t desktop_icons_toggle_command = 0x7402;
 
 // One shape of an input region, in pixels relative to the window's top-left corner. The rectangle's right and
 // bottom are exclusive; an ellipse is inscribed in it; a rounded rectangle has corner ellipses of the given size.
+// A shape adds its pixels to the region built so far or cuts them out of it.
 struct RegionShape {
   enum class Kind { rectangle, ellipse, rounded };
+  enum class Op { add, subtract };
   Kind kind = Kind::rectangle;
   Rect rect;
   std::int32_t corner_width = 0;
   std::int32_t corner_height = 0;
+  Op op = Op::add;
 
   bool contains(Point p) const;
   bool operator==(const RegionShape&) const = default;
 };
 
-// A region is the union of its shapes; no region at all means the whole window.
+// A region is its shapes applied in order, starting from nothing; no region at all means the whole window.
 using Region = std::vector<RegionShape>;
+
+// Whether the point (relative to the window) is in the region: the last shape that covers it decides.
+bool region_contains(const Region& region, Point p);
 
 struct WindowInfo {
   WindowHandle handle;
@@ -131,6 +139,8 @@ class Windows {
   // answer in time fails with error_code::timeout.
   virtual core::Result<void> send_command(WindowHandle window, std::uint32_t command,
                                           std::chrono::milliseconds timeout) = 0;
+  // Queues a command message for the window and returns without waiting for it to be handled.
+  virtual core::Result<void> post_command(WindowHandle window, std::uint32_t command) = 0;
 };
 
 }  // namespace orivane::platform

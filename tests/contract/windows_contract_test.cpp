@@ -161,6 +161,38 @@ TEST(WindowsContract, RegionsDecideWhereTheWindowTakesThePointer) {
   EXPECT_TRUE(hit({350, 350}));
 }
 
+TEST(WindowsContract, RegionShapesThatSubtractCutHoles) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  ContractWorld world;
+  auto& windows = world.platform().windows;
+  TestWindow window(windows, {200, 200, 401, 401});
+  ASSERT_TRUE(windows.set_z_order(window.handle(), ZPlace::topmost));
+  const auto hit = [&](platform::Point point) {
+    const auto found = windows.window_from_point(point);
+    return found && windows.root_of(*found) == window.handle();
+  };
+  using Shape = platform::RegionShape;
+  const platform::Region dial{{Shape::Kind::ellipse, {0, 0, 201, 201}},
+                              {Shape::Kind::ellipse, {40, 40, 161, 161}, 0, 0, Shape::Op::subtract},
+                              {Shape::Kind::ellipse, {80, 80, 121, 121}}};
+  ASSERT_TRUE(windows.set_region(window.handle(), dial));
+  EXPECT_EQ(windows.info(window.handle())->region, dial);
+  EXPECT_TRUE(hit({300, 210}));
+  EXPECT_FALSE(hit({300, 250})) << "the ring's cut lets the click through";
+  EXPECT_TRUE(hit({300, 300})) << "the hub put back takes it";
+}
+
+TEST(WindowsContract, PostedCommandsReturnWithoutWaiting) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  ContractWorld world;
+  auto& windows = world.platform().windows;
+  TestWindow window(windows, {0, 0, 100, 100});
+  EXPECT_TRUE(windows.post_command(window.handle(), 407));
+  const auto nowhere = windows.post_command(WindowHandle{0x7ff0}, 407);
+  ASSERT_FALSE(nowhere);
+  EXPECT_EQ(nowhere.error().code, platform::error_code::invalid_window_handle);
+}
+
 TEST(WindowsContract, ForegroundAndCommandsWithATimeOut) {
   CONTRACT_REQUIRE(Capability::own_windows);
   ContractWorld world;

@@ -126,6 +126,62 @@ TEST(Windows, RegionsDecideWhereAWindowTakesClicks) {
   EXPECT_EQ(windows.window_from_point({100, 1050}), *windows.find_top_level("Shell_TrayWnd"));
 }
 
+// A dial: a disc with a ring cut out of it and a hub put back, each shape applied in order.
+TEST(Windows, RegionShapesSubtractInOrderAndOldWorldsStillAdd) {
+  SimWorld sim;
+  auto& windows = sim.platform().windows;
+  auto dial = windows.create_window({.class_name = "OrivanePie", .rect = {0, 0, 201, 201}, .visible = true});
+  ASSERT_TRUE(dial);
+  ASSERT_TRUE(windows.set_z_order(*dial, ZPlace::topmost));
+  using Op = RegionShape::Op;
+  const Region shapes{{RegionShape::Kind::ellipse, {0, 0, 201, 201}},
+                      {RegionShape::Kind::ellipse, {40, 40, 161, 161}, 0, 0, Op::subtract},
+                      {RegionShape::Kind::ellipse, {80, 80, 121, 121}}};
+  ASSERT_TRUE(windows.set_region(*dial, shapes));
+  EXPECT_EQ(windows.info(*dial)->region, shapes);
+  const struct {
+    Point point;
+    bool inside;
+  } probes[] = {{{100, 10}, true}, {{100, 50}, false}, {{100, 100}, true}, {{2, 2}, false}};
+  for (const auto& probe : probes) {
+    EXPECT_EQ(windows.window_from_point(probe.point) == *dial, probe.inside) << probe.point.x << "," << probe.point.y;
+  }
+
+  // A region stored without "op" keeps its old meaning: every shape adds.
+  sim.edit([&](boost::json::object& state) {
+    for (auto& w : state["windows"].as_array()) {
+      if (w.at("handle").as_int64() != static_cast<std::int64_t>(dial->value)) continue;
+      auto& region = w.as_object()["region"].as_array();
+      EXPECT_EQ(region[1].as_object().at("op"), "subtract");
+      EXPECT_FALSE(region[0].as_object().contains("op"));
+      region[1].as_object().erase("op");
+    }
+  });
+  EXPECT_EQ(windows.window_from_point({100, 50}), *dial);
+}
+
+TEST(Windows, PostedCommandsAndAShowThatTakesTheForeground) {
+  SimWorld sim;
+  auto& windows = sim.platform().windows;
+  const auto taskbar = *windows.find_top_level("Shell_TrayWnd");
+  ASSERT_TRUE(windows.post_command(taskbar, 407));
+  EXPECT_EQ(sim.state().at("posted_commands"),
+            boost::json::parse(R"([{"handle":)" + std::to_string(taskbar.value) + R"(,"command":407}])"));
+  EXPECT_FALSE(windows.post_command(WindowHandle{12345}, 407));
+  sim.edit([](boost::json::object& state) { state["failures"] = {{"windows.post_command", {{"code", 5}}}}; });
+  EXPECT_FALSE(windows.post_command(taskbar, 407));
+
+  auto popup = windows.create_window({.class_name = "OrivanePopup", .rect = {0, 0, 10, 10}});
+  ASSERT_TRUE(popup);
+  const auto before = windows.foreground();
+  ASSERT_TRUE(windows.show(*popup, Visibility::shown));
+  EXPECT_EQ(windows.foreground(), before) << "a shown window leaves the foreground alone by default";
+  ASSERT_TRUE(windows.show(*popup, Visibility::hidden));
+  sim.edit([](boost::json::object& state) { state["show_takes_foreground"] = true; });
+  ASSERT_TRUE(windows.show(*popup, Visibility::shown));
+  EXPECT_EQ(windows.foreground(), *popup);
+}
+
 TEST(Windows, DesktopViewUnderAWorkerWIsFoundByEnumeration) {
   SimWorld sim;
   sim.edit([](boost::json::object& state) {

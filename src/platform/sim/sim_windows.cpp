@@ -16,7 +16,9 @@ namespace json = boost::json;
 
 // State layout: "windows": [{"handle", "parent", "owner", "class", "title", "pid", "rect", "visible", "style",
 // "ex_style", "region", "props", "hung", "pinned"}] in z-order, the top first; "foreground": handle; "next_handle": n;
-// "sent_commands": [{"handle", "command"}] records every command sent; "pointer": {"position": [x, y], "buttons":
+// "sent_commands": [{"handle", "command"}] records every command sent and "posted_commands" every one posted;
+// "show_takes_foreground": true makes a shown window take the foreground, as the system may do; "pointer": {"position":
+// [x, y], "buttons":
 // ["left", "right", "middle", "x1", "x2"]} is the cursor and the buttons held now.
 
 std::uint64_t handle_of(const json::value& window) {
@@ -55,6 +57,8 @@ std::optional<Region> region_from_json(const json::value* value) {
     parsed.rect = rect_from_json(shape.if_contains("rect"));
     parsed.corner_width = static_cast<std::int32_t>(json_int(shape, "corner_width"));
     parsed.corner_height = static_cast<std::int32_t>(json_int(shape, "corner_height"));
+    // Worlds written before shapes could subtract carry no "op": they add.
+    parsed.op = json_text(shape, "op") == "subtract" ? RegionShape::Op::subtract : RegionShape::Op::add;
     out.push_back(parsed);
   }
   return out;
@@ -64,10 +68,12 @@ json::value region_to_json(const std::optional<Region>& region) {
   if (!region) return nullptr;
   json::array out;
   for (const auto& shape : *region) {
-    out.push_back(json::object{{"kind", kind_name(shape.kind)},
-                               {"rect", rect_to_json(shape.rect)},
-                               {"corner_width", shape.corner_width},
-                               {"corner_height", shape.corner_height}});
+    json::object record{{"kind", kind_name(shape.kind)},
+                        {"rect", rect_to_json(shape.rect)},
+                        {"corner_width", shape.corner_width},
+                        {"corner_height", shape.corner_height}};
+    if (shape.op == RegionShape::Op::subtract) record["op"] = "subtract";
+    out.push_back(std::move(record));
   }
   return out;
 }
@@ -114,11 +120,7 @@ bool takes_input_at(const json::object& window, Point point) {
   if (!rect.contains(point)) return false;
   const auto region = region_from_json(window.if_contains("region"));
   if (!region) return true;
-  const Point local{point.x - rect.left, point.y - rect.top};
-  for (const auto& shape : *region) {
-    if (shape.contains(local)) return true;
-  }
-  return false;
+  return region_contains(*region, {point.x - rect.left, point.y - rect.top});
 }
 
 // Where a window of the normal band goes when raised: above the first other top-level window outside the
@@ -286,7 +288,16 @@ class SimWindows final : public Windows {
     return change("windows.set_title", window, [&](json::object& w) { w["title"] = title; });
   }
   core::Result<void> show(WindowHandle window, Visibility visibility) override {
-    return change("windows.show", window, [&](json::object& w) { w["visible"] = visibility == Visibility::shown; });
+    if (auto failure = m_world->injected_failure("windows.show")) return *failure;
+    return m_world->update([&](json::object& state) -> core::Result<void> {
+      auto& windows = json_array_slot(state, "windows");
+      const std::size_t at = index_of(windows, window);
+      if (at == windows.size()) return no_window();
+      const bool shown = visibility == Visibility::shown;
+      windows[at].as_object()["visible"] = shown;
+      if (shown && json_bool(state, "show_takes_foreground")) state["foreground"] = window.value;
+      return core::ok();
+    });
   }
   core::Result<void> set_owner(WindowHandle window, WindowHandle owner) override {
     return change("windows.set_owner", window, [&](json::object& w) { w["owner"] = owner.value; });
@@ -427,6 +438,17 @@ class SimWindows final : public Windows {
     if (!sent) return sent;
     if (hung) return make_error(error_code::timeout, "This operation returned because the timeout period expired.");
     return core::ok();
+  }
+
+  core::Result<void> post_command(WindowHandle window, std::uint32_t command) override {
+    if (auto failure = m_world->injected_failure("windows.post_command")) return *failure;
+    return m_world->update([&](json::object& state) -> core::Result<void> {
+      if (index_of(json_array_slot(state, "windows"), window) == json_array_slot(state, "windows").size()) {
+        return no_window();
+      }
+      json_array_slot(state, "posted_commands").push_back(json::object{{"handle", window.value}, {"command", command}});
+      return core::ok();
+    });
   }
 
  private:

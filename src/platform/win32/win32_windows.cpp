@@ -243,7 +243,7 @@ class Win32Windows final : public Windows {
       combined = ::CreateRectRgn(0, 0, 0, 0);
       for (const auto& shape : *region) {
         HRGN part = shape_region(shape);
-        ::CombineRgn(combined, combined, part, RGN_OR);
+        ::CombineRgn(combined, combined, part, shape.op == RegionShape::Op::subtract ? RGN_DIFF : RGN_OR);
         ::DeleteObject(part);
       }
     }
@@ -342,6 +342,12 @@ class Win32Windows final : public Windows {
       const DWORD code = ::GetLastError();
       return error_from(code == 0 ? ERROR_TIMEOUT : code, "the window did not handle the command in time");
     }
+    return core::ok();
+  }
+
+  core::Result<void> post_command(WindowHandle window, std::uint32_t command) override {
+    if (!::IsWindow(hwnd_of(window))) return no_window();
+    if (!::PostMessageW(hwnd_of(window), WM_COMMAND, command, 0)) return last_error("cannot post the command");
     return core::ok();
   }
 };

@@ -33,6 +33,24 @@ export interface Settings extends JsonObject {
   shellMenuStyled?: boolean;
   shellMenuFold?: boolean;
   shellMenuHidden?: string[];
+  pieMenu?: boolean;
+  pieHotkey?: string;
+  pieExclude?: string[];
+  pieSlots?: number;
+  pieItems?: (PieEntry | null)[] | null;
+  pieStyle?: string;
+  pieColor?: string;
+  pieLabels?: boolean;
+  pieMaterial?: string;
+  pieSize?: number;
+  pieRunning?: boolean;
+  pieTrigger?: string;
+}
+
+// One configured slot of the pie.
+export interface PieEntry extends JsonObject {
+  kind: "pin" | "item" | "action";
+  id: string;
 }
 
 // Every field may be absent: absent means the settings or the theme decide.
@@ -182,7 +200,14 @@ export interface NativeMenuChoice {
   verb: string | null;
 }
 export type CollectionPayload = JsonObject;
-export type PiePayload = JsonObject;
+// What the pie or the run bar draws; the run bar's material and side are empty and it has no backdrop.
+export interface PiePayload extends JsonObject {
+  seq: number;
+  monitor: string;
+  material: string;
+  backdrop: string | null;
+  side: "" | "left" | "right";
+}
 export type SwitcherPayload = JsonObject;
 
 // One application or folder found by search_global; `key` names its row and its icon.
