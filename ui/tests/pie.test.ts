@@ -3,6 +3,7 @@ import type { DesktopItem, MonitorInfo, Pin, Settings } from "../src/shell/recor
 import { hubText, missingPinText, slotAt, type PieStyle } from "../src/views/pie/pieSelect";
 import { buildPieSlots, dockDefault, slotCount } from "../src/views/pie/pieSlots";
 import { dockHeight, runbarBox } from "../src/views/pie/runbarBox";
+import { iconCentre, labelWidth, ringLook, sectorPath } from "../src/views/pie/ringGeometry";
 import { groupWindows, moreText, runLayout, type RunWindow } from "../src/views/pie/runRows";
 
 const pin = (id: string, name = id): Pin => ({ id, name, target: `C:\\${id}.exe`, args: "", missing: false });
@@ -34,8 +35,8 @@ describe("pie slots", () => {
     const slots = buildPieSlots(settings, [pin("a"), pin("b")], { i1: item("i1", "notes.txt") });
     const n = slotCount(settings);
     expect(slots).toHaveLength(n);
-    expect(slots[0].kind).toBe("bar");
-    expect(slots[n / 2].kind).toBe("settings");
+    expect(slots[0]?.kind).toBe("bar");
+    expect(slots[n / 2]?.kind).toBe("settings");
     expect(slots.filter((_, i) => i !== 0 && i !== n / 2).map((s) => s.kind)).toEqual(kinds);
   });
 
@@ -110,7 +111,7 @@ describe("running rows", () => {
   ] as ["left" | "right", number, number, number, number | null][])("%s with %d groups", (side, count, firstLeft, rows, more) => {
     const layout = runLayout(side, count);
     expect(layout.rows).toHaveLength(rows);
-    if (rows === 1) expect(layout.rows[0].left).toBeCloseTo(firstLeft);
+    if (rows === 1) expect(layout.rows[0]?.left).toBeCloseTo(firstLeft);
     expect(layout.more?.count ?? null).toBe(more);
     expect(layout.discLeft).toBe(side === "left" ? 640 : 0);
     expect(layout.discStartShift).toBe(side === "left" ? -180 : 180);
@@ -120,10 +121,13 @@ describe("running rows", () => {
     const layout = runLayout("right", 6);
     const inset = 180 + Math.sqrt(184 * 184 - 74 * 74) + 12;
     expect(layout.rows.map((r) => r.top)).toEqual([75, 149, 223]);
-    expect(layout.rows[0].left).toBeCloseTo(inset);
-    expect(layout.rows[0].width).toBeCloseTo(1000 - inset - 12);
-    expect(layout.rows[1].left).toBeCloseTo(376);
-    expect(layout.more).toEqual({ count: 3, centreY: 180 - 74 - 31 - 12 - 18 });
+    expect(layout.rows[0]?.left).toBeCloseTo(inset);
+    expect(layout.rows[0]?.width).toBeCloseTo(1000 - inset - 12);
+    expect(layout.rows[1]?.left).toBeCloseTo(376);
+    expect(layout.more?.count).toBe(3);
+    // The pill's centre sits −(G − 1) / 2 · 74 − 31 − 12 − 18 from the disc's centre.
+    expect(layout.more?.box.top).toBe(180 - 74 - 31 - 12 - 18 - 18);
+    expect(layout.more?.box.height).toBe(36);
     expect(moreText(3)).toBe("还有 3 个应用");
   });
 });
@@ -154,5 +158,27 @@ describe("run bar box", () => {
   it("has no box for an unknown monitor, and the dock's height follows its settings", () => {
     expect(runbarBox({}, [], "A")).toBeNull();
     expect(dockHeight({ dockIconSize: 72, dockBottomGap: 0 }, 1920, 1040)).toBe(72 + 18 + 0 + 12);
+  });
+});
+
+describe("ring drawing", () => {
+  it.each([
+    // style, n, slot, selected, icon centre, label width
+    ["ring", 8, 2, false, [286, 180], 75],
+    ["ring", 8, 0, true, [180, 68], 75],
+    ["compact", 12, 3, true, [265, 180], 33],
+    ["dial", 8, 4, true, [180, 302], 84],
+  ] as [PieStyle, number, number, boolean, [number, number], number][])("%s/%d slot %d", (style, n, slot, on, centre, width) => {
+    const look = ringLook(style, n);
+    const [x, y] = iconCentre(slot, n, look, on);
+    expect(x).toBeCloseTo(centre[0]);
+    expect(y).toBeCloseTo(centre[1]);
+    expect(labelWidth(look, n)).toBe(width);
+  });
+
+  it("draws a sector between the radii with a gap each side, lifted outwards when selected", () => {
+    const look = ringLook("ring", 4);
+    expect(sectorPath(1, 4, look)).toBe("M296.34 67.26A162 162 0 0 1 296.34 292.74L215.91 214.8A50 50 0 0 0 215.91 145.2Z");
+    expect(sectorPath(1, 4, look, 6)).toMatch(/^M302\.34 67\.26A/);
   });
 });

@@ -57,7 +57,8 @@ export interface RunLayout {
   discLeft: number; // where the disc box rests
   discStartShift: number; // where its entry starts, relative to the resting place
   rows: RowBox[]; // one per shown group, or the single "no windows" row
-  more: { count: number; centreY: number } | null;
+  // The pill above the rows when more groups exist than are shown, as wide as the first row.
+  more: { count: number; box: RowBox } | null;
 }
 
 // Distance of a row at vertical offset b from the layout's edge on the disc's side.
@@ -65,20 +66,24 @@ function rowInset(b: number): number {
   return slide + Math.sqrt(Math.max(0, rowRadius * rowRadius - b * b)) + gap;
 }
 
+function rowBox(side: Side, b: number, height: number): RowBox {
+  const inset = rowInset(b);
+  const width = layoutWidth - inset - gap;
+  const left = side === "right" ? inset : layoutWidth - inset - width;
+  return { left, top: discBox / 2 + b - height / 2, width, height };
+}
+
 export function runLayout(side: Side, groupCount: number): RunLayout {
   const shown = Math.max(1, Math.min(maxGroups, groupCount));
+  const firstOffset = (-(shown - 1) / 2) * rowPitch;
   const rows: RowBox[] = [];
-  for (let g = 0; g < shown; g++) {
-    const b = (g - (shown - 1) / 2) * rowPitch;
-    const inset = rowInset(b);
-    const width = layoutWidth - inset - gap;
-    const left = side === "right" ? inset : layoutWidth - inset - width;
-    rows.push({ left, top: discBox / 2 + b - rowHeight / 2, width, height: rowHeight });
-  }
+  for (let g = 0; g < shown; g++) rows.push(rowBox(side, firstOffset + g * rowPitch, rowHeight));
   const hidden = groupCount - maxGroups;
+  const first = rowBox(side, firstOffset, rowHeight);
+  const pillCentre = firstOffset - rowHeight / 2 - gap - pillHalfHeight;
   const more =
     hidden > 0
-      ? { count: hidden, centreY: discBox / 2 - ((shown - 1) / 2) * rowPitch - rowHeight / 2 - gap - pillHalfHeight }
+      ? { count: hidden, box: { ...first, top: discBox / 2 + pillCentre - pillHalfHeight, height: 2 * pillHalfHeight } }
       : null;
   return {
     discLeft: side === "left" ? layoutWidth - discBox : 0,
