@@ -1,7 +1,10 @@
 #include "pie/pie_commands.hpp"
 
 #include "commands/bodies.hpp"
+#include "input/input_flags.hpp"
+#include "input/signals.hpp"
 #include "pie/payload.hpp"
+#include "pie/pie_actions.hpp"
 #include "pie/pie_popups.hpp"
 
 namespace orivane::pie {
