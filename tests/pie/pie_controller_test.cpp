@@ -51,8 +51,9 @@ struct FakeSurface final : PieSurface {
 struct ControllerFixture {
   testing::SimWorld sim;
   core::ManualClock clock;
-  app::AppState state{"C:\\data", config::Config{}, true, clock};
+  // Before the state, so the state's timers stop before any task they run can reach a destroyed shell.
   webshell::Application shell{{.announce = [](std::string_view) {}}};
+  app::AppState state{"C:\\data", config::Config{}, true, clock};
   app::Desktop desktop{shell, state, sim.platform(), [] {}};
   FakeSurface surface;
   input::InputFlags flags;

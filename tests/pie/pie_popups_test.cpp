@@ -22,8 +22,8 @@ TEST(PiePayload, KeysInTheOrderThePagesReadThem) {
 
 TEST(PiePopups, ClosingClearsTheSlotsFlagsAndTheHooksFlag) {
   testing::SimWorld sim;
-  app::AppState state("C:\\data", config::Config{}, true);
   webshell::Application shell{{.announce = [](std::string_view) {}}};
+  app::AppState state("C:\\data", config::Config{}, true);
   const app::Desktop desktop{shell, state, sim.platform(), [] {}};
   auto& flags = input::shared_input_flags();
 

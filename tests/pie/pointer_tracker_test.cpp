@@ -59,8 +59,8 @@ TEST(PiePointerTracker, FarCursorsDoNotOverflow) {
 TEST(PiePointerTracker, TheLoopClosesThePieOnItsClockAndStopsWhenThePieCloses) {
   testing::SimWorld sim;
   core::ManualClock clock;
-  app::AppState state("C:\\data", config::Config{}, true, clock);
   webshell::Application shell{{.announce = [](std::string_view) {}}};
+  app::AppState state("C:\\data", config::Config{}, true, clock);
   const app::Desktop desktop{shell, state, sim.platform(), [] {}};
   const auto wait_for = [](const auto& done) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
