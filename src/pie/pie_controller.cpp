@@ -144,6 +144,36 @@ void PieController::release() {
   m_desktop.app.emit_to(pie_label, "pie-release", static_cast<std::uint64_t>(held.count()));
 }
 
+PiePrebuilder::PiePrebuilder(const app::Desktop& desktop, PieSurface& surface)
+    : PiePrebuilder(desktop, surface, core::unbounded_channel<std::uint64_t>()) {}
+
+PiePrebuilder::PiePrebuilder(const app::Desktop& desktop, PieSurface& surface, Channel channel)
+    : m_words(std::move(channel.first)) {
+  m_thread = core::NamedThread(
+      "pie-prebuild",
+      [desktop, &surface,
+       words = std::make_shared<core::Receiver<std::uint64_t>>(std::move(channel.second))](std::stop_token stop) {
+        std::stop_callback close(stop, [&] { words->close(); });
+        while (auto word = words->recv()) {
+          if (desktop.state.shutting_down) break;
+          if (*word == 0) {
+            close_pie_menu(desktop);
+            close_running_bar(desktop);
+            surface.close_windows();
+          } else if (auto built = surface.prebuild_window(); !built) {
+            core::write_log("pie: 预建窗口失败 " + built.error().message);
+          }
+        }
+      });
+}
+
+PiePrebuilder::~PiePrebuilder() {
+  m_words.close();
+  m_thread = {};
+}
+
+void PiePrebuilder::apply(std::uint64_t hotkey_word) { (void)m_words.send(hotkey_word); }
+
 void pie_main(const app::Desktop& desktop, PieSurface& surface, core::Receiver<input::PieSignal>& signals,
               const core::Clock& clock) {
   PieController controller(desktop, surface, input::shared_input_flags(), clock);

@@ -13,6 +13,7 @@
 #include "app/desktop.hpp"
 #include "core/channel.hpp"
 #include "core/clock.hpp"
+#include "core/thread.hpp"
 #include "input/input_flags.hpp"
 #include "input/signals.hpp"
 #include "pie/geometry.hpp"
@@ -40,6 +41,10 @@ class PieSurface {
   // Shows the window on top without activating it; the foreground goes back to `previous` if it moved.
   virtual core::Result<void> show_window(platform::WindowHandle window,
                                          std::optional<platform::WindowHandle> previous) = 0;
+  // Builds the hidden pie window ahead of its first open.
+  virtual core::Result<void> prebuild_window() = 0;
+  // Closes the pie's and the run bar's windows, when they exist.
+  virtual void close_windows() = 0;
 };
 
 class PieController {
@@ -66,6 +71,26 @@ class PieController {
   const core::Clock& m_clock;
   std::optional<std::uint16_t> m_handed_back;  // the key given back at a refused open, until its release
   std::optional<core::SteadyTime> m_opened_at;
+};
+
+// Builds or tears down the pop-up windows after each change of the pie's hot key, one change at a time in
+// the order they came, on its own thread, which the destructor joins.
+class PiePrebuilder {
+ public:
+  PiePrebuilder(const app::Desktop& desktop, PieSurface& surface);
+  ~PiePrebuilder();
+  PiePrebuilder(const PiePrebuilder&) = delete;
+  PiePrebuilder& operator=(const PiePrebuilder&) = delete;
+
+  // A word of 0: the pie is off, so both pop-ups close.
+  void apply(std::uint64_t hotkey_word);
+
+ private:
+  using Channel = std::pair<core::Sender<std::uint64_t>, core::Receiver<std::uint64_t>>;
+  PiePrebuilder(const app::Desktop& desktop, PieSurface& surface, Channel channel);
+
+  core::Sender<std::uint64_t> m_words;
+  core::NamedThread m_thread;
 };
 
 // The body of "pie-dispatch": handles signals until the channel closes or shutdown begins.

@@ -46,6 +46,12 @@ struct FakeSurface final : PieSurface {
     if (show_fails) return core::user_error("show failed");
     return core::ok();
   }
+  core::Result<void> prebuild_window() override {
+    steps.push_back("build");
+    return core::ok();
+  }
+  void close_windows() override { steps.push_back("close"); }
+  std::vector<std::string> steps;  // the pre-builder's, on its thread; read after it was joined
 };
 
 struct ControllerFixture {
@@ -163,6 +169,21 @@ TEST(PieController, ACloseDuringTheOpenWins) {
   f.surface.during_show = nullptr;
   f.controller.handle(PieOpen{std::nullopt});
   EXPECT_TRUE(f.state.pie.pie_shown) << "the next open is not held up by the lost one";
+}
+
+TEST(PieController, PrebuildsRunInOrderAndTheHotKeyOffClosesBothPopups) {
+  ControllerFixture f;
+  f.state.pie.pie_shown = true;
+  f.state.pie.runbar_shown = true;
+  {
+    PiePrebuilder prebuilder(f.desktop, f.surface);
+    prebuilder.apply(f.flags.pie_hotkey_word);
+    prebuilder.apply(0);
+    prebuilder.apply(f.flags.pie_hotkey_word);
+  }
+  EXPECT_EQ(f.surface.steps, (std::vector<std::string>{"build", "close", "build"}));
+  EXPECT_FALSE(f.state.pie.pie_shown);
+  EXPECT_FALSE(f.state.pie.runbar_shown);
 }
 
 }  // namespace
