@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -38,6 +39,24 @@ class PayloadSlot {
   std::optional<PiePayload> m_payload;
 };
 
+// Told the pie's hot-key word after every change of the settings, so the pop-up windows are built ahead of
+// use or closed; empty until the pie's threads run and again once they stop.
+class HotkeyListener {
+ public:
+  void set(std::function<void(std::uint64_t)> listener) {
+    std::lock_guard guard(m_lock);
+    m_listener = std::move(listener);
+  }
+  void notify(std::uint64_t word) {
+    std::lock_guard guard(m_lock);
+    if (m_listener) m_listener(word);
+  }
+
+ private:
+  std::mutex m_lock;
+  std::function<void(std::uint64_t)> m_listener;
+};
+
 struct PieState {
   std::atomic<bool> pie_shown{false};
   std::atomic<bool> runbar_shown{false};
@@ -48,6 +67,7 @@ struct PieState {
   std::atomic<std::uint64_t> popup_sequence{0};
   PayloadSlot pie_payload_slot;
   PayloadSlot runbar_payload_slot;
+  HotkeyListener hotkey_applied;
 };
 
 }  // namespace orivane::app

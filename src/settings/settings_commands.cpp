@@ -10,6 +10,7 @@
 #include "config/normalize.hpp"
 #include "core/id.hpp"
 #include "input/input_app.hpp"
+#include "input/input_flags.hpp"
 #include "overlay/ball.hpp"
 
 namespace orivane::settings {
@@ -69,6 +70,7 @@ CommandOutcome update_settings(const Desktop& desktop, CommandCall& call) {
     launch_at_startup = stored.launch_at_startup;
     new_hide = stored.hide_desktop_icons;
   });
+  desktop.state.pie.hotkey_applied.notify(input::shared_input_flags().pie_hotkey_word);
   if (!test_mode) follow_launch_at_startup(desktop.app.autostart(), launch_at_startup);
   if (new_hide != old_hide) app::hide_desktop_icons_if_set(desktop);  // nothing in test mode
   if (ball_changed) desktop.app.spawn_blocking([desktop] { overlay::show_ball_window(desktop); });
