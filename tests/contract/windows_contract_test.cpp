@@ -206,6 +206,54 @@ TEST(WindowsContract, ForegroundAndCommandsWithATimeOut) {
   EXPECT_EQ(nowhere.error().code, platform::error_code::invalid_window_handle);
 }
 
+TEST(WindowsContract, OwnersThreadsAndRestoring) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  ContractWorld world;
+  auto& windows = world.platform().windows;
+  TestWindow main(windows, {0, 0, 300, 200}, "Orivane main");
+  TestWindow dialog(windows, {20, 20, 120, 120}, "Orivane dialog");
+  ASSERT_TRUE(windows.set_owner(dialog.handle(), main.handle()));
+
+  EXPECT_EQ(windows.root_owner(dialog.handle()), main.handle());
+  EXPECT_EQ(windows.root_owner(main.handle()), main.handle());
+  EXPECT_EQ(windows.last_active_popup(dialog.handle()), dialog.handle());
+  EXPECT_FALSE(windows.last_active_popup(WindowHandle{0x7ff0}));
+  EXPECT_EQ(windows.window_thread(main.handle()), windows.current_thread());
+  // A thread cannot be joined to itself.
+  EXPECT_FALSE(windows.attach_input(windows.current_thread(), windows.current_thread(), true));
+
+  ASSERT_TRUE(windows.restore(main.handle()));
+  const auto restored = windows.info(main.handle()).value();
+  EXPECT_TRUE(restored.visible);
+  EXPECT_EQ(restored.style & platform::window_style::minimize, 0u);
+  ASSERT_TRUE(windows.bring_to_top(main.handle()));
+  EXPECT_FALSE(windows.restore(WindowHandle{0x7ff0}));
+}
+
+TEST(WindowsContract, AShownWindowOfOursIsNotCloaked) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  CONTRACT_REQUIRE(Capability::cloak_query);
+  ContractWorld world;
+  auto& windows = world.platform().windows;
+  TestWindow window(windows, {0, 0, 100, 100});
+  const auto cloaked = windows.is_cloaked(window.handle());
+  ASSERT_TRUE(cloaked) << cloaked.error().message;
+  EXPECT_FALSE(*cloaked);
+}
+
+TEST(ScreenContract, ACopyOfTheScreenAtTheAskedSize) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  ContractWorld world;
+  auto& screen = world.platform().screen;
+  const auto copy = screen.capture({0, 0, 64, 48}, 16, 12);
+  ASSERT_TRUE(copy) << copy.error().message;
+  EXPECT_EQ(copy->width, 16u);
+  EXPECT_EQ(copy->height, 12u);
+  ASSERT_EQ(copy->rgba.size(), 16u * 12u * 4u);
+  for (std::size_t at = 3; at < copy->rgba.size(); at += 4) ASSERT_EQ(copy->rgba[at], 255);
+  EXPECT_FALSE(screen.capture({10, 10, 10, 40}, 4, 4));
+}
+
 TEST(WindowsContract, ExplorersDesktopViewAndItsIconToggle) {
   CONTRACT_REQUIRE(Capability::explorer_desktop);
   ContractWorld world;
@@ -216,6 +264,9 @@ TEST(WindowsContract, ExplorersDesktopViewAndItsIconToggle) {
   ASSERT_TRUE(view);
   const auto list = windows.find_child(*view, "SysListView32");
   ASSERT_TRUE(list);
+  EXPECT_EQ(windows.shell_window(), progman);
+  const auto descendants = windows.child_windows(*progman);
+  EXPECT_NE(std::find(descendants.begin(), descendants.end(), *list), descendants.end());
   const bool before = windows.is_visible(*list);
   ASSERT_TRUE(windows.send_command(*view, platform::desktop_icons_toggle_command, 2000ms));
   EXPECT_NE(windows.is_visible(*list), before);

@@ -23,6 +23,7 @@ TEST(Windows, ExplorersDesktopWindowsAreThere) {
   EXPECT_EQ(windows.root_of(*list), *progman);
   EXPECT_NE(windows.info(*progman)->process_id, static_cast<std::uint32_t>(::getpid()));
   EXPECT_FALSE(windows.find_child(*progman, "SysListView32"));  // direct children only
+  EXPECT_EQ(windows.child_windows(*progman), (std::vector{*def_view, *list}));
 }
 
 TEST(Windows, DesktopIconToggleAndAHungDesktop) {
@@ -218,6 +219,95 @@ TEST(Windows, PointerComesFromTheWorldAndCanFail) {
     state["failures"] = boost::json::object{{"windows.cursor_position", {{"code", 5}, {"message", "denied"}}}};
   });
   EXPECT_FALSE(windows.cursor_position());
+}
+
+// Other programs' windows as the running-windows list and the activation see them.
+boost::json::object app_window(std::int64_t handle, std::int64_t pid, boost::json::object extra = {}) {
+  boost::json::object window{{"handle", handle},
+                             {"parent", 0},
+                             {"owner", 0},
+                             {"class", "App"},
+                             {"title", "app"},
+                             {"pid", pid},
+                             {"rect", {0, 0, 100, 100}},
+                             {"visible", true},
+                             {"style", 0x10000000},
+                             {"ex_style", 0}};
+  for (auto& [key, value] : extra) window[key] = value;
+  return window;
+}
+
+TEST(Windows, CloakingOwnersAndPopupsOfOtherPrograms) {
+  SimWorld sim;
+  sim.edit([](boost::json::object& state) {
+    auto& windows = state["windows"].as_array();
+    windows.emplace(windows.begin(), app_window(0x500, 700, {{"cloaked", true}, {"last_active_popup", 0x510}}));
+    windows.emplace(windows.begin(), app_window(0x510, 700, {{"owner", 0x500}, {"cloaked", "fail"}}));
+    windows.emplace(windows.begin(), app_window(0x520, 700, {{"last_active_popup", 0x999}}));
+  });
+  auto& windows = sim.platform().windows;
+  EXPECT_EQ(windows.is_cloaked({0x500}).value(), true);
+  EXPECT_FALSE(windows.is_cloaked({0x510}));
+  EXPECT_EQ(windows.is_cloaked({0x520}).value(), false);
+  EXPECT_EQ(windows.last_active_popup({0x500}), WindowHandle{0x510});
+  EXPECT_EQ(windows.last_active_popup({0x520}), WindowHandle{0x520});  // a pop-up that is gone: the window itself
+  EXPECT_EQ(windows.root_owner({0x510}), WindowHandle{0x500});
+  EXPECT_EQ(windows.shell_window(), windows.find_top_level("Progman"));
+}
+
+TEST(Windows, TheForegroundPolicyAndInputAttachments) {
+  SimWorld sim;
+  sim.edit([](boost::json::object& state) {
+    auto& windows = state["windows"].as_array();
+    windows.emplace(windows.begin(), app_window(0x500, 700, {{"thread", 7001}}));
+    windows.emplace(windows.begin(), app_window(0x510, 800));
+    state["foreground"] = 0x500;
+  });
+  auto& windows = sim.platform().windows;
+  const auto caller = windows.current_thread();
+  const auto attachments = [&] {
+    const auto state = sim.state();
+    const auto* pairs = state.if_contains("input_attachments");
+    return pairs != nullptr ? pairs->as_array().size() : 0u;
+  };
+  struct Case {
+    const char* policy;
+    bool attached;
+    bool moves;
+  };
+  for (const Case c : {Case{"allow", false, true}, Case{"refuse", true, false}, Case{"attached", false, false},
+                       Case{"attached", true, true}}) {
+    sim.edit([&](boost::json::object& state) {
+      state["foreground_policy"] = c.policy;
+      state["foreground"] = 0x500;
+    });
+    if (c.attached) {
+      ASSERT_TRUE(windows.attach_input(caller, 7001, true));
+    }
+    const auto moved = windows.set_foreground({0x510});
+    EXPECT_EQ(moved.ok(), c.moves) << c.policy << " " << c.attached;
+    if (!moved) {
+      EXPECT_EQ(moved.error().code, error_code::access_denied);
+    }
+    EXPECT_EQ(windows.foreground(), WindowHandle{c.moves ? 0x510u : 0x500u});
+    if (c.attached) {
+      EXPECT_EQ(attachments(), 1u);
+      ASSERT_TRUE(windows.attach_input(caller, 7001, false));
+    }
+    EXPECT_EQ(attachments(), 0u);
+  }
+}
+
+TEST(Windows, RestoringAMinimisedWindowShowsItAgain) {
+  SimWorld sim;
+  sim.edit([](boost::json::object& state) {
+    state["windows"].as_array().emplace_back(app_window(0x500, 700, {{"style", 0x20000000}, {"visible", false}}));
+  });
+  auto& windows = sim.platform().windows;
+  ASSERT_TRUE(windows.restore({0x500}));
+  const auto info = windows.info({0x500}).value();
+  EXPECT_TRUE(info.visible);
+  EXPECT_EQ(info.style & window_style::minimize, 0u);
 }
 
 }  // namespace
