@@ -104,4 +104,16 @@ std::optional<platform::Region> pie_region(const PiePlacement& placement, const 
   return region;
 }
 
+RunbarPlacement place_runbar(const scanner::MonitorInfo& monitor) {
+  const double k = monitor.scale;
+  const auto& work = monitor.work;
+  RunbarPlacement out;
+  out.origin = {saturate(std::int64_t{monitor.x} + round_pixels(work.x * k)),
+                saturate(std::int64_t{monitor.y} + round_pixels(work.y * k))};
+  out.width = unsigned_size(round_pixels(std::min(work.w, runbar_max_width) * k));
+  // A window as tall as the monitor would count as full-screen to the system.
+  out.height = std::min(unsigned_size(std::max(monitor.h - 1, 0)), unsigned_size(round_pixels(work.h * k)));
+  return out;
+}
+
 }  // namespace orivane::pie

@@ -48,4 +48,17 @@ PiePlacement place_pie(platform::Point cursor, const scanner::MonitorInfo& monit
 // list, whose page sets its own region.
 std::optional<platform::Region> pie_region(const PiePlacement& placement, const PieLook& look, double scale);
 
+// The run bar: pinned to the top-left of the monitor's work area, at most 440 logical pixels wide and as tall
+// as the work area, but always a pixel short of the monitor's height.
+inline constexpr double runbar_max_width = 440;
+
+struct RunbarPlacement {
+  platform::Point origin;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  bool operator==(const RunbarPlacement&) const = default;
+};
+
+RunbarPlacement place_runbar(const scanner::MonitorInfo& monitor);
+
 }  // namespace orivane::pie

@@ -6,6 +6,7 @@
 #include "pie/payload.hpp"
 #include "pie/pie_actions.hpp"
 #include "pie/pie_popups.hpp"
+#include "pie/running_bar.hpp"
 
 namespace orivane::pie {
 

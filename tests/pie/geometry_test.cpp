@@ -100,5 +100,27 @@ TEST(PieGeometry, TheRegionCutsTheWindowToTheDisc) {
       << "the running layout's page sets its own region";
 }
 
+TEST(PieGeometry, TheRunBarSitsAtTheWorkAreasTopLeft) {
+  const auto with_work = [](scanner::MonitorInfo m, scanner::WorkArea work) {
+    m.work = work;
+    return m;
+  };
+  const struct {
+    const char* what;
+    scanner::MonitorInfo monitor;
+    RunbarPlacement expected;
+  } cases[] = {
+      {"1920 x 1040 logical at 1.5",
+       with_work(monitor(0, 0, 2880, 1620, 1.5), {0, 0, 1920, 1040}),
+       {{0, 0}, 660, 1560}},
+      {"never as tall as the monitor", with_work(monitor(0, 0, 1920, 1080), {0, 0, 1920, 1080}), {{0, 0}, 440, 1079}},
+      {"a narrow work area", with_work(monitor(100, 50, 400, 800), {0, 0, 300, 760}), {{100, 50}, 300, 760}},
+      {"a taskbar on the left of a second monitor",
+       with_work(monitor(1920, 0, 1920, 1080, 1.25), {48, 0, 1824, 864}),
+       {{1980, 0}, 550, 1079}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(place_runbar(c.monitor), c.expected) << c.what;
+}
+
 }  // namespace
 }  // namespace orivane::pie
