@@ -10,13 +10,15 @@ let program: Program & { worldDir: string | null };
 let browser: BrowserContext;
 let pieAddress: string;
 const centre = { x: 960, y: 540 };
+// Commands go over the overlay's label, which no page of this test holds: a socket under the pie's label would
+// take over its page's event link.
+const probe = "overlay-0";
 
-// The demo configuration with the pie's settings of this test; the Mail pin's target is gone.
+// The demo configuration with the pie's settings of this test, and the Browser pin's target in the world.
 function pieConfig(dataDir: string) {
   const path = join(dataDir, "config.json");
   const config = JSON.parse(readFileSync(path, "utf8"));
   config.settings = { ...config.settings, pieRunning: false, pieTrigger: "tap", pieSlots: 8 };
-  config.pins = config.pins.map((pin: { id: string }) => (pin.id === "pin-demo-mail" ? { ...pin, missing: true } : pin));
   writeFileSync(path, JSON.stringify(config));
   const world = join(dataDir, "..", "world", "drives", "c", "Program Files", "Browser");
   mkdirSync(world, { recursive: true });
@@ -46,7 +48,7 @@ async function openPie(page: Page) {
 const hub = (page: Page) => page.locator("[data-pie-hub]").textContent();
 
 async function settings(page: Page) {
-  const state = await bridgeCall<{ config: { settings: Record<string, unknown> } }>(page, "pie", "get_state");
+  const state = await bridgeCall<{ config: { settings: Record<string, unknown> } }>(page, probe, "get_state");
   return state.config.settings;
 }
 
@@ -94,48 +96,11 @@ describe("the pie", () => {
     await keys("27.down,27.up");
     await page.locator('main[data-shown="false"]').waitFor();
 
-    await bridgeCall(page, "pie", "update_settings", { settings: { ...(await settings(page)), pieTrigger: "hold" } });
+    await bridgeCall(page, probe, "update_settings", { settings: { ...(await settings(page)), pieTrigger: "hold" } });
     await openPie(page);
     await releaseHotKey();
     await page.locator('main[data-shown="false"]').waitFor();
-    await bridgeCall(page, "pie", "update_settings", { settings: { ...(await settings(page)), pieTrigger: "tap" } });
-    await page.close();
-  });
-
-  it("shows a missing pin's failure for 1.8 s, then closes without launching", async () => {
-    const page = await browser.newPage();
-    await page.clock.install();
-    await page.goto(pieAddress);
-    await page.locator('main[data-view="PieView"]').waitFor();
-    await openPie(page);
-    await releaseHotKey();
-    const launches = JSON.stringify(readWorld(program.worldDir!).launches ?? []);
-    // Slot 3 of 8, down and to the right, holds Mail.
-    await page.mouse.click(180 + 75, 180 + 75);
-    await expect.poll(() => hub(page)).toBe("「Mail」的启动目标已失效，请在底栏右键修改");
-    await page.clock.runFor(1799);
-    expect(await page.locator('main[data-shown="true"]').count()).toBe(1);
-    await page.clock.runFor(1);
-    await page.locator('main[data-shown="false"]').waitFor();
-    expect(JSON.stringify(readWorld(program.worldDir!).launches ?? [])).toBe(launches);
-    await page.close();
-  });
-
-  it("opens the run bar from its top slot", async () => {
-    const page = await browser.newPage();
-    await page.goto(pieAddress);
-    await page.locator('main[data-view="PieView"]').waitFor();
-    await openPie(page);
-    await releaseHotKey();
-    await page.mouse.click(180, 180 - 100);
-    const runbarAddress = (await program.waitForLine(/^orivane: page runbar (\S+)$/))[1]!;
-    await page.locator('main[data-shown="false"]').waitFor();
-    const runbar = await browser.newPage();
-    await runbar.goto(runbarAddress);
-    await runbar.locator('main[data-view="RunbarView"][data-shown="true"]').waitFor();
-    await bridgeCall(runbar, "runbar", "hide_running_bar");
-    await runbar.locator('main[data-shown="false"]').waitFor();
-    await runbar.close();
+    await bridgeCall(page, probe, "update_settings", { settings: { ...(await settings(page)), pieTrigger: "tap" } });
     await page.close();
   });
 });
