@@ -29,6 +29,7 @@
 #include "space_switch/startup_recovery.hpp"
 #include "space_switch/switching.hpp"
 #include "spaces/journal.hpp"
+#include "switcher/switcher_app.hpp"
 #include "sysmon/sysmon_thread.hpp"
 #include "win/data_dir.hpp"
 #include "win/known_folder.hpp"
@@ -46,16 +47,16 @@ class Workers {
   Workers(const app::Desktop& desktop, core::NamedThread icons)
       : m_state(desktop.state),
         m_icons(std::move(icons)),
-        m_autosave(config::AutosaveTarget{desktop.platform.files, desktop.state.data_dir, desktop.state.dirty,
-                                          desktop.state.shutting_down,
-                                          [&state = desktop.state] {
-                                            return state.main.with(
-                                                [](const app::MainState& main) { return main.config; });
-                                          }}),
+        m_autosave(config::AutosaveTarget{
+            desktop.platform.files, desktop.state.data_dir, desktop.state.dirty, desktop.state.shutting_down,
+            [&state = desktop.state] {
+              return state.main.with([](const app::MainState& main) { return main.config; });
+            }}),
         m_desktop_sync(
             desktop.platform.watch, [desktop] { app::refresh_desktop_now(desktop); }, desktop.state.timers),
         m_sysmon(sysmon::start_sysmon(desktop)),
         m_watchdog(overlay::start_desktop_watchdog(desktop, core::system_clock())),
+        m_switcher(switcher::start_switcher(desktop)),
         m_input(input::start_input_threads(desktop, space_switch_by_index(desktop))),
         m_first_scan(start_spaces_recovery(desktop)) {}
   // The timer service first, so no delayed work starts while the workers below stop; and nothing reaches
@@ -84,6 +85,7 @@ class Workers {
   scanner::DesktopSync m_desktop_sync;
   core::NamedThread m_sysmon;
   core::NamedThread m_watchdog;
+  core::NamedThread m_switcher;  // before the hook that feeds it, so it is joined after the hook stops
   input::InputThreadsHandle m_input;
   core::NamedThread m_first_scan;  // last: joined first, before the watcher it uses goes
 };
@@ -207,6 +209,7 @@ core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platfor
   if (auto tray = build_tray(desktop); !tray) return tray.error();
   app::refresh_status_card_flag(desktop.state);
   desktop.state.main.with([](const app::MainState& main) { input::apply_input_settings(main.config.settings); });
+  switcher::apply_switcher_setting(desktop);
   input::add_input_panel(app, platform);
   WorkersHandle workers(new Workers(desktop, std::move(icons)));
   return StartedApp{std::move(state), desktop, std::move(workers)};

@@ -33,6 +33,8 @@ export interface Settings extends JsonObject {
   shellMenuStyled?: boolean;
   shellMenuFold?: boolean;
   shellMenuHidden?: string[];
+  switcherIcon?: number;
+  pieColor?: string;
 }
 
 // Every field may be absent: absent means the settings or the theme decide.
