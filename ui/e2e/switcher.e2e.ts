@@ -27,7 +27,8 @@ beforeAll(async () => {
   browser = await launchBrowser();
   // The switcher's window is built hidden at start-up; its page listens from then on.
   const address = (await program.waitForLine(/^orivane: page switcher (\S+)$/))[1]!;
-  switcher = await browser.newPage({ viewport: { width: 1920, height: 1079 } });
+  switcher = await browser.newPage();
+  await switcher.setViewportSize({ width: 1920, height: 1079 });
   await switcher.goto(address);
   await switcher.waitForFunction(() => document.documentElement.dataset.role === "overlay");
 });
@@ -76,7 +77,8 @@ describe("Alt+Tab", () => {
 
 describe("the running-apps bar", () => {
   it("groups windows with a badge and a menu, and says so when Windows refuses the foreground", async () => {
-    const overlay = await browser.newPage({ viewport: { width: 1920, height: 1080 } });
+    const overlay = await browser.newPage();
+    await overlay.setViewportSize({ width: 1920, height: 1080 });
     const address = (await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!;
     await overlay.goto(address);
     const bar = overlay.getByRole("navigation", { name: "运行中的窗口" });
