@@ -18,25 +18,27 @@ constexpr int programs = 50;
 constexpr int windows_per_program = 10;
 constexpr const char* icons_dir = "C:\\data\\icons";
 
-orivane::testing::SimWorld& world() {
-  static orivane::testing::SimWorld shared = [] {
-    orivane::testing::SimWorld made;
-    std::vector<orivane::testing::OtherWindow> windows;
-    boost::json::object processes;
-    for (int p = 0; p < programs; ++p) {
-      const std::string exe = "C:\\Apps\\Program " + std::to_string(p) + "\\program" + std::to_string(p) + ".exe";
-      made.put(exe, "MZ");
-      processes[std::to_string(4000 + p)] = exe;
-      for (int w = 0; w < windows_per_program; ++w) {
-        windows.push_back({static_cast<std::uint64_t>(0x100000 + p * 0x100 + w * 0x10),
-                           static_cast<std::uint32_t>(4000 + p), "Document " + std::to_string(w) + " - Program",
-                           "ProgramMain"});
-      }
+void fill(orivane::testing::SimWorld& made) {
+  std::vector<orivane::testing::OtherWindow> windows;
+  boost::json::object processes;
+  for (int p = 0; p < programs; ++p) {
+    const std::string exe = "C:\\Apps\\Program " + std::to_string(p) + "\\program" + std::to_string(p) + ".exe";
+    made.put(exe, "MZ");
+    processes[std::to_string(4000 + p)] = exe;
+    for (int w = 0; w < windows_per_program; ++w) {
+      windows.push_back({static_cast<std::uint64_t>(0x100000 + p * 0x100 + w * 0x10),
+                         static_cast<std::uint32_t>(4000 + p), "Document " + std::to_string(w) + " - Program",
+                         "ProgramMain"});
     }
-    orivane::testing::add_windows(made, windows);
-    orivane::testing::set_processes(made, std::move(processes));
-    return made;
-  }();
+  }
+  orivane::testing::add_windows(made, windows);
+  orivane::testing::set_processes(made, std::move(processes));
+}
+
+orivane::testing::SimWorld& world() {
+  static orivane::testing::SimWorld shared;
+  static const bool filled = (fill(shared), true);
+  (void)filled;
   return shared;
 }
 

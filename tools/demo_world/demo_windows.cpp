@@ -13,9 +13,16 @@ constexpr std::int64_t minimised = 0x30000000;
 
 json::object window(std::int64_t handle, std::int64_t pid, const char* class_name, const char* title,
                     std::vector<int> rect, json::object extra = {}) {
-  json::object out{{"handle", handle}, {"parent", 0},       {"owner", 0},       {"class", class_name},
-                   {"title", title},   {"pid", pid},        {"rect", json::value_from(rect)},
-                   {"visible", true},  {"style", shown},    {"ex_style", 0}};
+  json::object out{{"handle", handle},
+                   {"parent", 0},
+                   {"owner", 0},
+                   {"class", class_name},
+                   {"title", title},
+                   {"pid", pid},
+                   {"rect", json::value_from(rect)},
+                   {"visible", true},
+                   {"style", shown},
+                   {"ex_style", 0}};
   for (const auto& [key, value] : extra) out[key] = value;
   return out;
 }
@@ -38,8 +45,7 @@ core::Result<void> add_demo_windows(platform::sim::World& world) {
       window(0x7300, 5300, "MailMain", "Inbox (3) - Mail", {260, 140, 1300, 860}),
       window(0x7400, 5400, "ConsoleWindowClass", "Administrator: Command Prompt", {300, 200, 1200, 760}),
       window(0x7500, 5500, "ApplicationFrameWindow", "Calculator", {1500, 200, 1820, 720}),
-      window(0x7501, 5501, "Windows.UI.Core.CoreWindow", "Calculator", {1500, 232, 1820, 720},
-             {{"parent", 0x7500}}),
+      window(0x7501, 5501, "Windows.UI.Core.CoreWindow", "Calculator", {1500, 232, 1820, 720}, {{"parent", 0x7500}}),
       window(0x7600, 5200, "EditorMain", "Notes.txt - Editor", {240, 120, 1380, 900}, {{"style", minimised}}),
       window(0x7700, 5300, "MailMain", "Calendar - Mail", {280, 160, 1280, 840}, {{"cloaked", true}}),
   };
