@@ -22,7 +22,8 @@ set(orivane_skipped_modules
     commands  # runs on the shell
     imaging   # libpng, libjpeg and libwebp are not in the cross tree yet
     icons     # encodes through imaging
-    app items pins fences overlay pointer settings shellmenu sysmon space_switch input pie  # the application's state and features: need the shell
+    app items pins fences overlay pointer settings shellmenu sysmon space_switch input  # the application's state and features: need the shell
+    pie running switcher  # features on the application's state
     lib       # the application itself: needs the shell and imaging
     search    # its commands run on the shell and queue icons
 )
@@ -35,6 +36,7 @@ set(orivane_skipped_tests
     scanner spaces  # arrange their desktops in the simulated world
     search    # its module is not built for Windows; its worlds are simulated ones
     sysmon    # its module is not built for Windows; its tests read a /proc and /sys fixture tree
+    pie running switcher  # their modules are not built for Windows yet
 )
 
 if(ORIVANE_TESTS)

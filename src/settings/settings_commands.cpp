@@ -12,6 +12,7 @@
 #include "input/input_app.hpp"
 #include "input/input_flags.hpp"
 #include "overlay/ball.hpp"
+#include "switcher/switcher_app.hpp"
 
 namespace orivane::settings {
 namespace {
@@ -74,6 +75,7 @@ CommandOutcome update_settings(const Desktop& desktop, CommandCall& call) {
   if (!test_mode) follow_launch_at_startup(desktop.app.autostart(), launch_at_startup);
   if (new_hide != old_hide) app::hide_desktop_icons_if_set(desktop);  // nothing in test mode
   if (ball_changed) desktop.app.spawn_blocking([desktop] { overlay::show_ball_window(desktop); });
+  switcher::apply_switcher_setting(desktop);
   return commit(desktop);
 }
 

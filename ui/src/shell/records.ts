@@ -33,13 +33,14 @@ export interface Settings extends JsonObject {
   shellMenuStyled?: boolean;
   shellMenuFold?: boolean;
   shellMenuHidden?: string[];
+  switcherIcon?: number;
+  pieColor?: string;
   pieMenu?: boolean;
   pieHotkey?: string;
   pieExclude?: string[];
   pieSlots?: number;
   pieItems?: (PieEntry | null)[] | null;
   pieStyle?: string;
-  pieColor?: string;
   pieLabels?: boolean;
   pieMaterial?: string;
   pieSize?: number;
