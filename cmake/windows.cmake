@@ -23,6 +23,7 @@ set(orivane_skipped_modules
     imaging   # libpng, libjpeg and libwebp are not in the cross tree yet
     icons     # encodes through imaging
     app items pins fences overlay pointer settings shellmenu sysmon space_switch input  # the application's state and features: need the shell
+    pie running switcher  # features on the application's state
     lib       # the application itself: needs the shell and imaging
     search    # its commands run on the shell and queue icons
 )
@@ -31,10 +32,11 @@ set(orivane_skipped_tests
     lib       # start the program through a POSIX shell; its pure parts are covered on Linux
     win       # arrange their cases in the simulated world's state file
     app       # process tests of the Linux program
-    webshell commands imaging icons items pins fences overlay window_layer shellmenu space_switch input settings  # their modules are not built for Windows yet
+    webshell commands imaging icons items pins fences overlay window_layer shellmenu space_switch input pie settings  # their modules are not built for Windows yet
     scanner spaces  # arrange their desktops in the simulated world
     search    # its module is not built for Windows; its worlds are simulated ones
     sysmon    # its module is not built for Windows; its tests read a /proc and /sys fixture tree
+    pie running switcher  # their modules are not built for Windows yet
 )
 
 if(ORIVANE_TESTS)

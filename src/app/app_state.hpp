@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/pie_state.hpp"
 #include "app/snapshot/wallpaper_copy.hpp"
 #include "app/taskbar_guard.hpp"
 #include "app/window_layer_state.hpp"
@@ -111,6 +112,7 @@ struct AppState {
   // and z-order.
   Guarded<std::map<std::string, platform::WindowHandle, std::less<>>> native_windows;
   WindowLayerState window_layer;
+  PieState pie;  // the pie menu's and the run bar's shown flags, counters and payloads
   const bool test_mode;  // the data directory came from ORIVANE_DATA_DIR
   core::DirtyFlag dirty;
   std::atomic<bool> status_card_present{false};

@@ -24,11 +24,13 @@
 #include "overlay/ball.hpp"
 #include "overlay/overlay_windows.hpp"
 #include "overlay/watchdog.hpp"
+#include "pie/pie_runtime.hpp"
 #include "pins/pin_icons.hpp"
 #include "scanner/watcher.hpp"
 #include "space_switch/startup_recovery.hpp"
 #include "space_switch/switching.hpp"
 #include "spaces/journal.hpp"
+#include "switcher/switcher_app.hpp"
 #include "sysmon/sysmon_thread.hpp"
 #include "win/data_dir.hpp"
 #include "win/known_folder.hpp"
@@ -46,16 +48,17 @@ class Workers {
   Workers(const app::Desktop& desktop, core::NamedThread icons)
       : m_state(desktop.state),
         m_icons(std::move(icons)),
-        m_autosave(config::AutosaveTarget{desktop.platform.files, desktop.state.data_dir, desktop.state.dirty,
-                                          desktop.state.shutting_down,
-                                          [&state = desktop.state] {
-                                            return state.main.with(
-                                                [](const app::MainState& main) { return main.config; });
-                                          }}),
+        m_autosave(config::AutosaveTarget{
+            desktop.platform.files, desktop.state.data_dir, desktop.state.dirty, desktop.state.shutting_down,
+            [&state = desktop.state] {
+              return state.main.with([](const app::MainState& main) { return main.config; });
+            }}),
         m_desktop_sync(
             desktop.platform.watch, [desktop] { app::refresh_desktop_now(desktop); }, desktop.state.timers),
         m_sysmon(sysmon::start_sysmon(desktop)),
         m_watchdog(overlay::start_desktop_watchdog(desktop, core::system_clock())),
+        m_pie(pie::start_pie(desktop)),
+        m_switcher(switcher::start_switcher(desktop)),
         m_input(input::start_input_threads(desktop, space_switch_by_index(desktop))),
         m_first_scan(start_spaces_recovery(desktop)) {}
   // The timer service first, so no delayed work starts while the workers below stop; and nothing reaches
@@ -84,6 +87,8 @@ class Workers {
   scanner::DesktopSync m_desktop_sync;
   core::NamedThread m_sysmon;
   core::NamedThread m_watchdog;
+  pie::PieRuntimeHandle m_pie;   // before the hook, so its first signal finds the pie's channel
+  core::NamedThread m_switcher;  // before the hook that feeds it, so it is joined after the hook stops
   input::InputThreadsHandle m_input;
   core::NamedThread m_first_scan;  // last: joined first, before the watcher it uses goes
 };
@@ -210,6 +215,7 @@ core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platfor
   if (auto tray = build_tray(desktop); !tray) return tray.error();
   app::refresh_status_card_flag(desktop.state);
   desktop.state.main.with([](const app::MainState& main) { input::apply_input_settings(main.config.settings); });
+  switcher::apply_switcher_setting(desktop);
   input::add_input_panel(app, platform);
   WorkersHandle workers(new Workers(desktop, std::move(icons)));
   return StartedApp{std::move(state), desktop, std::move(workers)};

@@ -18,6 +18,7 @@
 #include "platform/monitors.hpp"
 #include "platform/processes.hpp"
 #include "platform/registry.hpp"
+#include "platform/screen.hpp"
 #include "platform/shell.hpp"
 #include "platform/system_load.hpp"
 #include "platform/wallpaper.hpp"
@@ -41,7 +42,7 @@ class Platform {
  public:
   Platform(Files& files_, Drives& drives_, Watch& watch_, Processes& processes_, Registry& registry_,
            KnownFolders& known_folders_, Wallpaper& wallpaper_, Monitors& monitors_, Windows& windows_, Shell& shell_,
-           Com& com_, ContextMenus& context_menus_, SystemLoad& system_load_, Input& input_)
+           Com& com_, ContextMenus& context_menus_, SystemLoad& system_load_, Input& input_, Screen& screen_)
       : files(files_),
         drives(drives_),
         watch(watch_),
@@ -55,7 +56,8 @@ class Platform {
         com(com_),
         context_menus(context_menus_),
         system_load(system_load_),
-        input(input_) {}
+        input(input_),
+        screen(screen_) {}
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
   virtual ~Platform() = default;
@@ -74,6 +76,7 @@ class Platform {
   ContextMenus& context_menus;
   SystemLoad& system_load;
   Input& input;
+  Screen& screen;
 };
 
 // Builds the platform once at start-up (tests build one per test). Also makes a write to a closed pipe an error

@@ -71,6 +71,9 @@ class Processes {
   // Starts our own executable apart from this process (see DetachedProcess).
   virtual core::Result<std::unique_ptr<DetachedProcess>> start_detached_self(const std::vector<std::string>& args) = 0;
   virtual core::Result<std::unique_ptr<ProcessWatch>> open_process(std::uint32_t id) = 0;
+  // The full path of another process's executable as the system reports it; none when it cannot be read
+  // (the process ended, or it is elevated or protected).
+  virtual std::optional<std::string> process_image_path(std::uint32_t id) = 0;
   // Takes the session-wide mutex of that name; fails with error_code::already_exists while another holds it.
   virtual core::Result<std::unique_ptr<NamedMutex>> try_lock_named_mutex(std::string_view name) = 0;
 };

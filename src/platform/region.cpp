@@ -35,4 +35,12 @@ bool RegionShape::contains(Point p) const {
   return false;
 }
 
+bool region_contains(const Region& region, Point p) {
+  bool inside = false;
+  for (const auto& shape : region) {
+    if (shape.contains(p)) inside = shape.op == RegionShape::Op::add;
+  }
+  return inside;
+}
+
 }  // namespace orivane::platform

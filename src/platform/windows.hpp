@@ -19,7 +19,11 @@ namespace orivane::platform {
 namespace window_style {
 constexpr std::uint32_t popup = 0x80000000;
 constexpr std::uint32_t child = 0x40000000;
+constexpr std::uint32_t minimize = 0x20000000;
 constexpr std::uint32_t visible = 0x10000000;
+constexpr std::uint32_t disabled = 0x08000000;
+constexpr std::uint32_t maximize = 0x01000000;
+constexpr std::uint32_t caption = 0x00C00000;  // the title bar: border and dialog frame together
 }  // namespace window_style
 
 namespace window_ex_style {
@@ -41,23 +45,28 @@ constexpr std::uint32_t desktop_icons_toggle_command = 0x7402;
 
 // One shape of an input region, in pixels relative to the window's top-left corner. The rectangle's right and
 // bottom are exclusive; an ellipse is inscribed in it; a rounded rectangle has corner ellipses of the given size.
+// A shape adds its pixels to the region built so far or cuts them out of it.
 struct RegionShape {
   enum class Kind { rectangle, ellipse, rounded };
+  enum class Op { add, subtract };
   Kind kind = Kind::rectangle;
   Rect rect;
   std::int32_t corner_width = 0;
   std::int32_t corner_height = 0;
+  Op op = Op::add;
 
   bool contains(Point p) const;
   bool operator==(const RegionShape&) const = default;
 };
 
-// A region is the union of its shapes; no region at all means the whole window.
+// A region is its shapes applied in order, starting from nothing; no region at all means the whole window.
 using Region = std::vector<RegionShape>;
 
 // A region as the system stores it: the bytes of an RGNDATA block (a header of 8 words, then one rectangle
 // of 4 words per part) as little-endian 32-bit words. region_data.hpp reads and writes it.
 using RegionWords = std::vector<std::uint32_t>;
+// Whether the point (relative to the window) is in the region: the last shape that covers it decides.
+bool region_contains(const Region& region, Point p);
 
 struct WindowInfo {
   WindowHandle handle;
@@ -101,6 +110,8 @@ class Windows {
   virtual std::optional<WindowHandle> find_top_level(std::string_view class_name) = 0;
   // The first direct child of that class.
   virtual std::optional<WindowHandle> find_child(WindowHandle parent, std::string_view class_name) = 0;
+  // Every descendant of the window, each child before its own children.
+  virtual std::vector<WindowHandle> child_windows(WindowHandle parent) = 0;
   virtual core::Result<WindowInfo> info(WindowHandle window) = 0;
   // Visible when it and every parent are.
   virtual bool is_visible(WindowHandle window) = 0;
@@ -134,7 +145,27 @@ class Windows {
   // The thread that created the window; 0 when there is no such window.
   virtual std::uint32_t window_thread(WindowHandle window) = 0;
   virtual core::Result<GuiThreadInfo> gui_thread_info(std::uint32_t thread) = 0;
+  // Fails (error_code::access_denied) when the system keeps the foreground where it is.
   virtual core::Result<void> set_foreground(WindowHandle window) = 0;
+
+  // Whether the system keeps the window off the screen although it is shown (on another virtual desktop, a
+  // suspended store app); the query itself can fail.
+  virtual core::Result<bool> is_cloaked(WindowHandle window) = 0;
+  // The window's owned pop-up that was active last, or the window itself; none when there is no such window.
+  virtual std::optional<WindowHandle> last_active_popup(WindowHandle window) = 0;
+  // The end of the window's chain of parents and then owners (the window itself when it has neither).
+  virtual WindowHandle root_owner(WindowHandle window) = 0;
+  // The window of the shell's desktop; none while no shell runs.
+  virtual std::optional<WindowHandle> shell_window() = 0;
+  // Shows a minimised or maximised window at its normal place again.
+  virtual core::Result<void> restore(WindowHandle window) = 0;
+  // Raises the window to the top of its band.
+  virtual core::Result<void> bring_to_top(WindowHandle window) = 0;
+  // The calling thread, numbered as window_thread numbers threads.
+  virtual std::uint32_t current_thread() = 0;
+  // Joins the input state of thread `from` to that of `to` (attach), or parts them again; a thread joined to the
+  // foreground window's thread may take the foreground.
+  virtual core::Result<void> attach_input(std::uint32_t from, std::uint32_t to, bool attach) = 0;
 
   // Sends a command message and waits at most `timeout` for the window to handle it; a window that does not
   // answer in time fails with error_code::timeout.
@@ -151,6 +182,8 @@ class Windows {
   virtual std::uint32_t appbar_state() = 0;
   virtual core::Result<void> set_appbar_state(std::uint32_t state) = 0;
   virtual core::Result<void> set_cursor_position(Point point) = 0;
+  // Queues a command message for the window and returns without waiting for it to be handled.
+  virtual core::Result<void> post_command(WindowHandle window, std::uint32_t command) = 0;
 };
 
 }  // namespace orivane::platform

@@ -5,25 +5,16 @@
 #include <cmath>
 #include <memory>
 
+#include "pointer/pointer_probes.hpp"
 #include "webshell/pointer/watch_steps.hpp"
 
 namespace orivane::pointer {
 namespace {
 
 using namespace std::chrono_literals;
-using platform::MouseButton;
 
 constexpr auto pointer_watch_period = 40ms;
 constexpr auto outside_click_period = 30ms;
-
-bool any_down(platform::Windows& windows, std::initializer_list<MouseButton> buttons) {
-  return std::any_of(buttons.begin(), buttons.end(),
-                     [&](MouseButton button) { return windows.is_button_down(button); });
-}
-
-bool three_buttons_down(platform::Windows& windows) {
-  return any_down(windows, {MouseButton::left, MouseButton::right, MouseButton::middle});
-}
 
 // The window's rectangle in screen pixels, from the shell's record of it; none once it is gone.
 std::optional<platform::Rect> window_rect(webshell::Application& app, const std::string& label) {
@@ -40,7 +31,7 @@ std::optional<webshell::PointerProbe> probe(const app::Desktop& desktop, const s
   const auto rect = window_rect(desktop.app, label);
   if (!cursor || !rect) return std::nullopt;
   const bool inside = rect->contains(*cursor);
-  return webshell::PointerProbe{inside, inside, three_buttons_down(desktop.platform.windows)};
+  return webshell::PointerProbe{inside, inside, click_button_down(desktop.platform.windows)};
 }
 
 bool pointer_watch_current(app::AppState& state, const std::string& label, std::uint64_t generation) {
@@ -79,9 +70,7 @@ void outside_click_step(const app::Desktop& desktop, const std::string& label, s
 }  // namespace
 
 void start_pointer_watch(const app::Desktop& desktop, std::string label, std::uint64_t generation) {
-  auto watch = std::make_shared<webshell::PointerWatchState>(
-      any_down(desktop.platform.windows,
-               {MouseButton::left, MouseButton::right, MouseButton::middle, MouseButton::x1, MouseButton::x2}));
+  auto watch = std::make_shared<webshell::PointerWatchState>(any_mouse_button_down(desktop.platform.windows));
   desktop.state.timers.schedule_after(0ms, [desktop, label = std::move(label), generation, watch] {
     pointer_watch_step(desktop, label, generation, watch);
   });

@@ -9,7 +9,9 @@
 #include "config/normalize.hpp"
 #include "core/id.hpp"
 #include "input/input_app.hpp"
+#include "input/input_flags.hpp"
 #include "settings/follow_up.hpp"
+#include "switcher/switcher_app.hpp"
 
 namespace orivane::settings {
 namespace {
@@ -53,6 +55,8 @@ CommandOutcome update_settings(const Desktop& desktop, SettingsFollowUp& follow_
     input::apply_input_settings(stored);  // the hot-key flags are plain atomics: they follow at once
   });
   follow_up.request(before);
+  desktop.state.pie.hotkey_applied.notify(input::shared_input_flags().pie_hotkey_word);
+  switcher::apply_switcher_setting(desktop);
   return commit(desktop);
 }
 

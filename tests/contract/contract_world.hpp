@@ -21,6 +21,7 @@ enum class Capability {
   menu_tracking,     // a tracked menu, which waits for a user's click
   injected_keys,     // injected keys reaching low-level hooks and hot keys (needs a display)
   apps_folder,       // the Applications folder of installed programs
+  cloak_query,       // asking the window manager whether a window is cloaked
 };
 
 class ContractWorld {

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "contract/contract_world.hpp"
+#include "core/winpath.hpp"
 #include "platform/types.hpp"
 
 namespace orivane::contract {
@@ -16,6 +17,20 @@ TEST(ProcessesContract, KnowsItsOwnIdentity) {
   auto& processes = world.platform().processes;
   EXPECT_GT(processes.own_process_id(), 0u);
   EXPECT_TRUE(world.platform().files.exists(processes.own_executable_path())) << processes.own_executable_path();
+}
+
+TEST(ProcessesContract, AnotherProcesssImagePath) {
+  ContractWorld world;
+  auto& processes = world.platform().processes;
+  auto child = processes.spawn_self({"echo"});
+  ASSERT_TRUE(child) << child.error().message;
+  const auto path = processes.process_image_path((*child)->id());
+  ASSERT_TRUE(path);
+  EXPECT_TRUE(core::winpath::equal(*path, processes.own_executable_path()))
+      << *path << " vs " << processes.own_executable_path();
+  (*child)->close_input();
+  (void)(*child)->wait_exit(10s);
+  EXPECT_FALSE(processes.process_image_path(0));
 }
 
 TEST(ProcessesContract, ChildTalksInLinesAndReportsItsExitCode) {

@@ -54,7 +54,7 @@ TEST(KnownFoldersContract, AnyFolderIsFoundByItsId) {
   const auto desktop = folders.path(platform::KnownFolder::desktop);
   ASSERT_TRUE(desktop) << desktop.error().message;
   for (const auto& id : {std::string(known_folder_id(platform::KnownFolder::desktop)),
-                        core::to_lower(known_folder_id(platform::KnownFolder::desktop))}) {
+                         core::to_lower(known_folder_id(platform::KnownFolder::desktop))}) {
     const auto by_id = folders.path_by_id(id);
     ASSERT_TRUE(by_id) << id << ": " << by_id.error().message;
     EXPECT_EQ(*by_id, *desktop);

@@ -162,6 +162,38 @@ TEST(WindowsContract, RegionsDecideWhereTheWindowTakesThePointer) {
   EXPECT_TRUE(hit({350, 350}));
 }
 
+TEST(WindowsContract, RegionShapesThatSubtractCutHoles) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  ContractWorld world;
+  auto& windows = world.platform().windows;
+  TestWindow window(windows, {200, 200, 401, 401});
+  ASSERT_TRUE(windows.set_z_order(window.handle(), ZPlace::topmost));
+  const auto hit = [&](platform::Point point) {
+    const auto found = windows.window_from_point(point);
+    return found && windows.root_of(*found) == window.handle();
+  };
+  using Shape = platform::RegionShape;
+  const platform::Region dial{{Shape::Kind::ellipse, {0, 0, 201, 201}},
+                              {Shape::Kind::ellipse, {40, 40, 161, 161}, 0, 0, Shape::Op::subtract},
+                              {Shape::Kind::ellipse, {80, 80, 121, 121}}};
+  ASSERT_TRUE(windows.set_region(window.handle(), dial));
+  EXPECT_EQ(windows.info(window.handle())->region, dial);
+  EXPECT_TRUE(hit({300, 210}));
+  EXPECT_FALSE(hit({300, 250})) << "the ring's cut lets the click through";
+  EXPECT_TRUE(hit({300, 300})) << "the hub put back takes it";
+}
+
+TEST(WindowsContract, PostedCommandsReturnWithoutWaiting) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  ContractWorld world;
+  auto& windows = world.platform().windows;
+  TestWindow window(windows, {0, 0, 100, 100});
+  EXPECT_TRUE(windows.post_command(window.handle(), 407));
+  const auto nowhere = windows.post_command(WindowHandle{0x7ff0}, 407);
+  ASSERT_FALSE(nowhere);
+  EXPECT_EQ(nowhere.error().code, platform::error_code::invalid_window_handle);
+}
+
 TEST(WindowsContract, ForegroundAndCommandsWithATimeOut) {
   CONTRACT_REQUIRE(Capability::own_windows);
   ContractWorld world;
@@ -175,6 +207,54 @@ TEST(WindowsContract, ForegroundAndCommandsWithATimeOut) {
   EXPECT_EQ(nowhere.error().code, platform::error_code::invalid_window_handle);
 }
 
+TEST(WindowsContract, OwnersThreadsAndRestoring) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  ContractWorld world;
+  auto& windows = world.platform().windows;
+  TestWindow main(windows, {0, 0, 300, 200}, "Orivane main");
+  TestWindow dialog(windows, {20, 20, 120, 120}, "Orivane dialog");
+  ASSERT_TRUE(windows.set_owner(dialog.handle(), main.handle()));
+
+  EXPECT_EQ(windows.root_owner(dialog.handle()), main.handle());
+  EXPECT_EQ(windows.root_owner(main.handle()), main.handle());
+  EXPECT_EQ(windows.last_active_popup(dialog.handle()), dialog.handle());
+  EXPECT_FALSE(windows.last_active_popup(WindowHandle{0x7ff0}));
+  EXPECT_EQ(windows.window_thread(main.handle()), windows.current_thread());
+  // A thread cannot be joined to itself.
+  EXPECT_FALSE(windows.attach_input(windows.current_thread(), windows.current_thread(), true));
+
+  ASSERT_TRUE(windows.restore(main.handle()));
+  const auto restored = windows.info(main.handle()).value();
+  EXPECT_TRUE(restored.visible);
+  EXPECT_EQ(restored.style & platform::window_style::minimize, 0u);
+  ASSERT_TRUE(windows.bring_to_top(main.handle()));
+  EXPECT_FALSE(windows.restore(WindowHandle{0x7ff0}));
+}
+
+TEST(WindowsContract, AShownWindowOfOursIsNotCloaked) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  CONTRACT_REQUIRE(Capability::cloak_query);
+  ContractWorld world;
+  auto& windows = world.platform().windows;
+  TestWindow window(windows, {0, 0, 100, 100});
+  const auto cloaked = windows.is_cloaked(window.handle());
+  ASSERT_TRUE(cloaked) << cloaked.error().message;
+  EXPECT_FALSE(*cloaked);
+}
+
+TEST(ScreenContract, ACopyOfTheScreenAtTheAskedSize) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  ContractWorld world;
+  auto& screen = world.platform().screen;
+  const auto copy = screen.capture({0, 0, 64, 48}, 16, 12);
+  ASSERT_TRUE(copy) << copy.error().message;
+  EXPECT_EQ(copy->width, 16u);
+  EXPECT_EQ(copy->height, 12u);
+  ASSERT_EQ(copy->rgba.size(), 16u * 12u * 4u);
+  for (std::size_t at = 3; at < copy->rgba.size(); at += 4) ASSERT_EQ(copy->rgba[at], 255);
+  EXPECT_FALSE(screen.capture({10, 10, 10, 40}, 4, 4));
+}
+
 TEST(WindowsContract, ExplorersDesktopViewAndItsIconToggle) {
   CONTRACT_REQUIRE(Capability::explorer_desktop);
   ContractWorld world;
@@ -185,6 +265,9 @@ TEST(WindowsContract, ExplorersDesktopViewAndItsIconToggle) {
   ASSERT_TRUE(view);
   const auto list = windows.find_child(*view, "SysListView32");
   ASSERT_TRUE(list);
+  EXPECT_EQ(windows.shell_window(), progman);
+  const auto descendants = windows.child_windows(*progman);
+  EXPECT_NE(std::find(descendants.begin(), descendants.end(), *list), descendants.end());
   const bool before = windows.is_visible(*list);
   ASSERT_TRUE(windows.send_command(*view, platform::desktop_icons_toggle_command, 2000ms));
   EXPECT_NE(windows.is_visible(*list), before);

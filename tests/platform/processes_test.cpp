@@ -121,5 +121,18 @@ TEST(Processes, WritingToAChildThatEndedIsAnErrorNotASignal) {
   EXPECT_EQ(written.error().code, error_code::broken_pipe);
 }
 
+TEST(Processes, ImagePathsComeFromTheWorldElseFromTheRealProcess) {
+  SimWorld sim;
+  sim.edit([](boost::json::object& state) {
+    state["processes"] = {{"700", "C:\\Program Files\\Notes\\Notes.exe"}, {"701", nullptr}};
+  });
+  auto& processes = sim.platform().processes;
+  EXPECT_EQ(processes.process_image_path(700), "C:\\Program Files\\Notes\\Notes.exe");
+  EXPECT_FALSE(processes.process_image_path(701));  // elevated: unreadable
+  const auto own = processes.process_image_path(processes.own_process_id());
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->substr(0, 3), "Z:\\");
+}
+
 }  // namespace
 }  // namespace orivane::platform

@@ -1,7 +1,7 @@
 // Fills a simulated world with a demo desktop for `scripts/run`, the screenshots and the benchmarks:
 // folders, documents, pictures, archives, shortcuts to programs and games, internet links, executables,
 // a wallpaper picture (a dusk landscape drawn here, so no picture file has to be kept), and each kind's
-// Explorer context menu.
+// Explorer context menu, and other programs' windows.
 // Usage: orivane_demo_world <world folder> [extra items]
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "demo_menus.hpp"
+#include "demo_windows.hpp"
 #include "imaging/imaging.hpp"
 #include "platform/platform.hpp"
 #include "platform/sim/sim_platform.hpp"
@@ -121,6 +122,9 @@ int main(int argc, char** argv) {
   shortcut(platform, "Steam", "C:\\Program Files (x86)\\Steam\\steam.exe");
   shortcut(platform, "Space Shooter", "C:\\Program Files (x86)\\Steam\\steamapps\\common\\Space Shooter\\game.exe");
   shortcut(platform, "Puzzle Quest", "C:\\Games\\Puzzle Quest\\puzzle.exe");
+  // The store app that runs in a frame on the demo machine.
+  (void)platform.files.create_folder("C:\\Program Files\\WindowsApps\\Calculator");
+  (void)platform.files.write_file("C:\\Program Files\\WindowsApps\\Calculator\\CalculatorApp.exe", "MZ");
   for (const auto& [name, url] :
        std::vector<std::pair<std::string, std::string>>{{"News", "https://news.example.org/"},
                                                         {"Docs", "https://docs.example.org/"},
@@ -130,6 +134,10 @@ int main(int argc, char** argv) {
   if (const auto world = orivane::platform::sim::world_of(platform)) {
     if (auto menus = orivane::demo::add_demo_menus(*world); !menus) {
       std::fprintf(stderr, "cannot add the demo menus: %s\n", menus.error().message.c_str());
+      return 1;
+    }
+    if (auto windows = orivane::demo::add_demo_windows(*world); !windows) {
+      std::fprintf(stderr, "cannot add the demo windows: %s\n", windows.error().message.c_str());
       return 1;
     }
   }

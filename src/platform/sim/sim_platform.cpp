@@ -36,7 +36,8 @@ struct SimServices {
         com(make_sim_com()),
         context_menus(make_sim_context_menus(world, files, *windows)),
         system_load(make_sim_system_load(world, std::move(load_roots))),
-        input(make_sim_input(world)) {}
+        input(make_sim_input(world)),
+        screen(make_sim_screen(world)) {}
 
   std::shared_ptr<World> world;
   SimFiles files;
@@ -53,6 +54,7 @@ struct SimServices {
   std::unique_ptr<ContextMenus> context_menus;
   std::unique_ptr<SystemLoad> system_load;
   std::unique_ptr<Input> input;
+  std::unique_ptr<Screen> screen;
 };
 
 class SimPlatform final : private SimServices, public Platform {
@@ -62,7 +64,7 @@ class SimPlatform final : private SimServices, public Platform {
         Platform(SimServices::files, SimServices::drives, *SimServices::watch, SimServices::processes,
                  *SimServices::registry, *SimServices::known_folders, *SimServices::wallpaper, *SimServices::monitors,
                  *SimServices::windows, SimServices::shell, *SimServices::com, *SimServices::context_menus,
-                 *SimServices::system_load, *SimServices::input) {}
+                 *SimServices::system_load, *SimServices::input, *SimServices::screen) {}
 
   std::shared_ptr<World> world_handle() const { return SimServices::world; }
 };

@@ -252,6 +252,24 @@ std::string SimProcesses::own_executable_path() { return windows_path_from_outsi
 
 std::uint32_t SimProcesses::own_process_id() { return static_cast<std::uint32_t>(::getpid()); }
 
+// World "processes": {"<pid>": "C:\\...\\app.exe", or null for one whose path cannot be read}; a process the
+// world does not list is a real one, read through its /proc exe link (seen on drive Z:, as outside paths are).
+std::optional<std::string> SimProcesses::process_image_path(std::uint32_t id) {
+  const auto state = m_world->state();
+  if (const auto* listed = json_object(*state, "processes")) {
+    if (const auto* entry = listed->if_contains(std::to_string(id))) {
+      if (!entry->is_string() || entry->as_string().empty()) return std::nullopt;
+      return std::string(entry->as_string());
+    }
+  }
+  if (id == 0) return std::nullopt;
+  char buffer[4096];
+  const std::string link = "/proc/" + std::to_string(id) + "/exe";
+  const ssize_t length = ::readlink(link.c_str(), buffer, sizeof buffer);
+  if (length <= 0 || static_cast<std::size_t>(length) == sizeof buffer) return std::nullopt;
+  return windows_path_from_outside(std::string_view(buffer, static_cast<std::size_t>(length)));
+}
+
 core::Result<std::unique_ptr<ChildProcess>> SimProcesses::spawn_self(const std::vector<std::string>& args) {
   int to_child[2];
   int from_child[2];

@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,8 +18,13 @@ namespace json = boost::json;
 
 // State layout: "windows": [{"handle", "parent", "owner", "class", "title", "pid", "rect", "visible", "style",
 // "ex_style", "region", "props", "hung", "pinned"}] in z-order, the top first; "foreground": handle; "next_handle": n;
-// "sent_commands": [{"handle", "command"}] records every command sent; "pointer": {"position": [x, y], "buttons":
-// ["left", "right", "middle", "x1", "x2"]} is the cursor and the buttons held now.
+// "sent_commands": [{"handle", "command"}] records every command sent and "posted_commands" every one posted;
+// "show_takes_foreground": true makes a shown window take the foreground, as the system may do; "pointer":
+// {"position": [x, y], "buttons": ["left", "right", "middle", "x1", "x2"]} is the cursor and the buttons held now.
+// A window's "cloaked" is true, or "fail" to make the query fail; its "last_active_popup" names its owned pop-up
+// that was active last. "input_attachments": [{"from", "to"}] are the thread pairs joined now;
+// "foreground_policy" is "allow" (absent), "refuse" (no change of the foreground succeeds) or "attached" (only a
+// caller of our process, or one whose thread is joined to the foreground window's thread, may move it).
 
 std::uint64_t handle_of(const json::value& window) {
   return window.is_object() ? static_cast<std::uint64_t>(json_int(window.as_object(), "handle")) : 0;
@@ -56,6 +62,8 @@ std::optional<Region> region_from_json(const json::value* value) {
     parsed.rect = rect_from_json(shape.if_contains("rect"));
     parsed.corner_width = static_cast<std::int32_t>(json_int(shape, "corner_width"));
     parsed.corner_height = static_cast<std::int32_t>(json_int(shape, "corner_height"));
+    // Worlds written before shapes could subtract carry no "op": they add.
+    parsed.op = json_text(shape, "op") == "subtract" ? RegionShape::Op::subtract : RegionShape::Op::add;
     out.push_back(parsed);
   }
   return out;
@@ -65,10 +73,12 @@ json::value region_to_json(const std::optional<Region>& region) {
   if (!region) return nullptr;
   json::array out;
   for (const auto& shape : *region) {
-    out.push_back(json::object{{"kind", kind_name(shape.kind)},
-                               {"rect", rect_to_json(shape.rect)},
-                               {"corner_width", shape.corner_width},
-                               {"corner_height", shape.corner_height}});
+    json::object record{{"kind", kind_name(shape.kind)},
+                        {"rect", rect_to_json(shape.rect)},
+                        {"corner_width", shape.corner_width},
+                        {"corner_height", shape.corner_height}};
+    if (shape.op == RegionShape::Op::subtract) record["op"] = "subtract";
+    out.push_back(std::move(record));
   }
   return out;
 }
@@ -115,11 +125,7 @@ bool takes_input_at(const json::object& window, Point point) {
   if (!rect.contains(point)) return false;
   const auto region = region_from_json(window.if_contains("region"));
   if (!region) return true;
-  const Point local{point.x - rect.left, point.y - rect.top};
-  for (const auto& shape : *region) {
-    if (shape.contains(local)) return true;
-  }
-  return false;
+  return region_contains(*region, {point.x - rect.left, point.y - rect.top});
 }
 
 // Where a window of the normal band goes when raised: above the first other top-level window outside the
@@ -153,6 +159,22 @@ class SimWindows final : public Windows {
   std::optional<WindowHandle> find_child(WindowHandle parent, std::string_view class_name) override {
     if (!parent) return std::nullopt;
     return find_with_parent(parent, class_name);
+  }
+
+  std::vector<WindowHandle> child_windows(WindowHandle parent) override {
+    std::vector<WindowHandle> out;
+    if (!parent) return out;
+    const auto windows = windows_now();
+    const auto add_children = [&](auto& self, std::uint64_t of, std::size_t depth) -> void {
+      if (depth > windows.size()) return;  // a loop of parents
+      for (const auto& window : windows) {
+        if (!window.is_object() || parent_of(window.as_object()) != of) continue;
+        out.push_back({handle_of(window)});
+        self(self, handle_of(window), depth + 1);
+      }
+    };
+    add_children(add_children, parent.value, 0);
+    return out;
   }
 
   core::Result<WindowInfo> info(WindowHandle window) override {
@@ -287,7 +309,16 @@ class SimWindows final : public Windows {
     return change("windows.set_title", window, [&](json::object& w) { w["title"] = title; });
   }
   core::Result<void> show(WindowHandle window, Visibility visibility) override {
-    return change("windows.show", window, [&](json::object& w) { w["visible"] = visibility == Visibility::shown; });
+    if (auto failure = m_world->injected_failure("windows.show")) return *failure;
+    return m_world->update([&](json::object& state) -> core::Result<void> {
+      auto& windows = json_array_slot(state, "windows");
+      const std::size_t at = index_of(windows, window);
+      if (at == windows.size()) return no_window();
+      const bool shown = visibility == Visibility::shown;
+      windows[at].as_object()["visible"] = shown;
+      if (shown && json_bool(state, "show_takes_foreground")) state["foreground"] = window.value;
+      return core::ok();
+    });
   }
   core::Result<void> set_owner(WindowHandle window, WindowHandle owner) override {
     return change("windows.set_owner", window, [&](json::object& w) { w["owner"] = owner.value; });
@@ -395,11 +426,84 @@ class SimWindows final : public Windows {
 
   core::Result<void> set_foreground(WindowHandle window) override {
     if (auto failure = m_world->injected_failure("windows.set_foreground")) return *failure;
+    const std::uint32_t caller = current_thread();
     return m_world->update([&](json::object& state) -> core::Result<void> {
-      if (index_of(json_array_slot(state, "windows"), window) == json_array_slot(state, "windows").size()) {
-        return no_window();
+      auto& windows = json_array_slot(state, "windows");
+      if (find_window(windows, window) == nullptr) return no_window();
+      const WindowHandle now{static_cast<std::uint64_t>(json_int(state, "foreground"))};
+      if (now != window && !may_take_foreground(state, now, caller)) {
+        return make_error(error_code::access_denied, "Access is denied.");
       }
       state["foreground"] = window.value;
+      return core::ok();
+    });
+  }
+
+  core::Result<bool> is_cloaked(WindowHandle window) override {
+    const auto state = m_world->state();
+    const auto* windows = json_array(*state, "windows");
+    const auto* found = windows != nullptr ? find_window(*windows, window) : nullptr;
+    if (found == nullptr) return no_window();
+    const auto* cloaked = found->if_contains("cloaked");
+    if (cloaked != nullptr && cloaked->is_string()) {
+      return make_error(error_code::invalid_parameter, "The parameter is incorrect.");
+    }
+    return cloaked != nullptr && cloaked->is_bool() && cloaked->as_bool();
+  }
+
+  std::optional<WindowHandle> last_active_popup(WindowHandle window) override {
+    const auto state = m_world->state();
+    const auto* windows = json_array(*state, "windows");
+    const auto* found = windows != nullptr ? find_window(*windows, window) : nullptr;
+    if (found == nullptr) return std::nullopt;
+    const WindowHandle popup{static_cast<std::uint64_t>(json_int(*found, "last_active_popup"))};
+    if (popup && find_window(*windows, popup) != nullptr) return popup;
+    return window;
+  }
+
+  WindowHandle root_owner(WindowHandle window) override {
+    const auto state = m_world->state();
+    const auto* windows = json_array(*state, "windows");
+    if (windows == nullptr) return window;
+    WindowHandle current = window;
+    // A chain longer than the table has a loop; it stops where it began to repeat.
+    for (std::size_t steps = 0; steps <= windows->size(); ++steps) {
+      const auto* found = find_window(*windows, current);
+      if (found == nullptr) break;
+      const std::uint64_t next =
+          parent_of(*found) != 0 ? parent_of(*found) : static_cast<std::uint64_t>(json_int(*found, "owner"));
+      if (next == 0) break;
+      current = {next};
+    }
+    return current;
+  }
+
+  std::optional<WindowHandle> shell_window() override { return find_top_level("Progman"); }
+
+  core::Result<void> restore(WindowHandle window) override {
+    return change("windows.show", window, [&](json::object& w) {
+      w["style"] = static_cast<std::uint32_t>(json_int(w, "style")) & ~window_style::minimize;
+      w["visible"] = true;
+    });
+  }
+
+  core::Result<void> bring_to_top(WindowHandle window) override { return set_z_order(window, ZPlace::top); }
+
+  std::uint32_t current_thread() override { return static_cast<std::uint32_t>(::syscall(SYS_gettid)); }
+
+  core::Result<void> attach_input(std::uint32_t from, std::uint32_t to, bool attach) override {
+    if (from == to) return make_error(error_code::invalid_parameter, "The parameter is incorrect.");
+    return m_world->update([&](json::object& state) -> core::Result<void> {
+      auto& pairs = json_array_slot(state, "input_attachments");
+      const auto same = [&](const json::value& pair) {
+        return pair.is_object() && json_int(pair.as_object(), "from") == from && json_int(pair.as_object(), "to") == to;
+      };
+      const auto known = std::find_if(pairs.begin(), pairs.end(), same);
+      if (attach && known == pairs.end()) pairs.push_back(json::object{{"from", from}, {"to", to}});
+      if (!attach) {
+        if (known == pairs.end()) return make_error(error_code::invalid_parameter, "The parameter is incorrect.");
+        pairs.erase(known);
+      }
       return core::ok();
     });
   }
@@ -462,6 +566,17 @@ class SimWindows final : public Windows {
     });
   }
 
+  core::Result<void> post_command(WindowHandle window, std::uint32_t command) override {
+    if (auto failure = m_world->injected_failure("windows.post_command")) return *failure;
+    return m_world->update([&](json::object& state) -> core::Result<void> {
+      if (index_of(json_array_slot(state, "windows"), window) == json_array_slot(state, "windows").size()) {
+        return no_window();
+      }
+      json_array_slot(state, "posted_commands").push_back(json::object{{"handle", window.value}, {"command", command}});
+      return core::ok();
+    });
+  }
+
  private:
   json::array windows_now() {
     const auto state = m_world->state();
@@ -480,6 +595,25 @@ class SimWindows final : public Windows {
       }
     }
     return std::nullopt;
+  }
+
+  // Whether the world's policy lets `caller` move the foreground away from `now`.
+  static bool may_take_foreground(const json::object& state, WindowHandle now, std::uint32_t caller) {
+    const std::string policy = json_text(state, "foreground_policy");
+    if (policy == "refuse") return false;
+    if (policy != "attached" || !now) return true;
+    const auto* windows = json_array(state, "windows");
+    const auto* front = windows != nullptr ? find_window(*windows, now) : nullptr;
+    if (front == nullptr || json_int(*front, "pid") == ::getpid()) return true;
+    const auto front_thread = json_int(*front, "thread", json_int(*front, "pid"));
+    const auto* pairs = json_array(state, "input_attachments");
+    if (pairs == nullptr) return false;
+    return std::any_of(pairs->begin(), pairs->end(), [&](const json::value& pair) {
+      if (!pair.is_object()) return false;
+      const auto from = json_int(pair.as_object(), "from");
+      const auto to = json_int(pair.as_object(), "to");
+      return (from == caller && to == front_thread) || (to == caller && from == front_thread);
+    });
   }
 
   template <typename Edit>

@@ -10,6 +10,7 @@
 #include "platform/known_folders.hpp"
 #include "platform/monitors.hpp"
 #include "platform/registry.hpp"
+#include "platform/screen.hpp"
 #include "platform/shell.hpp"
 #include "platform/system_load.hpp"
 #include "platform/wallpaper.hpp"
@@ -30,5 +31,6 @@ std::unique_ptr<SystemLoad> make_win32_system_load(Registry& registry);
 std::unique_ptr<Monitors> make_win32_monitors();
 std::unique_ptr<Windows> make_win32_windows();
 std::unique_ptr<Input> make_win32_input();
+std::unique_ptr<Screen> make_win32_screen();
 
 }  // namespace orivane::platform::win32

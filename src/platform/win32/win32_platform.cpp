@@ -25,6 +25,7 @@ struct Win32Services {
   std::unique_ptr<ContextMenus> context_menus = make_win32_context_menus();
   std::unique_ptr<SystemLoad> system_load = make_win32_system_load(*registry);
   std::unique_ptr<Input> input = make_win32_input();
+  std::unique_ptr<Screen> screen = make_win32_screen();
 };
 
 class Win32Platform final : private Win32Services, public Platform {
@@ -34,7 +35,8 @@ class Win32Platform final : private Win32Services, public Platform {
         Platform(Win32Services::files, *Win32Services::drives, *Win32Services::watch, Win32Services::processes,
                  *Win32Services::registry, *Win32Services::known_folders, *Win32Services::wallpaper,
                  *Win32Services::monitors, *Win32Services::windows, *Win32Services::shell, *Win32Services::com,
-                 *Win32Services::context_menus, *Win32Services::system_load, *Win32Services::input) {}
+                 *Win32Services::context_menus, *Win32Services::system_load, *Win32Services::input,
+                 *Win32Services::screen) {}
 };
 
 }  // namespace

@@ -85,6 +85,16 @@ core::Result<std::unique_ptr<ProcessWatch>> Win32Processes::open_process(std::ui
   return std::unique_ptr<ProcessWatch>(std::make_unique<Win32ProcessWatch>(std::move(process)));
 }
 
+std::optional<std::string> Win32Processes::process_image_path(std::uint32_t id) {
+  Handle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+  if (!process) return std::nullopt;
+  std::wstring path(1024, L'\0');
+  DWORD length = static_cast<DWORD>(path.size());
+  if (!::QueryFullProcessImageNameW(process.get(), 0, path.data(), &length)) return std::nullopt;
+  path.resize(length);
+  return narrow(path);
+}
+
 core::Result<std::unique_ptr<NamedMutex>> Win32Processes::try_lock_named_mutex(std::string_view name) {
   if (name.empty()) return core::Error{error_code::invalid_name, "a named mutex needs a name"};
   const std::string context = "cannot take the mutex " + std::string(name);

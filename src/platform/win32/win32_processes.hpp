@@ -15,6 +15,7 @@ class Win32Processes final : public Processes {
   core::Result<std::unique_ptr<ChildProcess>> spawn_self(const std::vector<std::string>& args) override;
   core::Result<std::unique_ptr<DetachedProcess>> start_detached_self(const std::vector<std::string>& args) override;
   core::Result<std::unique_ptr<ProcessWatch>> open_process(std::uint32_t id) override;
+  std::optional<std::string> process_image_path(std::uint32_t id) override;
   core::Result<std::unique_ptr<NamedMutex>> try_lock_named_mutex(std::string_view name) override;
 
  private:

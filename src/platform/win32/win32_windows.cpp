@@ -2,8 +2,9 @@
 // window from point, process ids, the foreground window, properties, the pointer and commands sent with a
 // time-out. Windows the program creates get a plain window class of the asked name and the default procedure.
 #include <windows.h>
-// After windows.h: the subclass calls and the app-bar messages.
+// After windows.h: the subclass calls, the app-bar messages and the window manager's attributes.
 #include <commctrl.h>
+#include <dwmapi.h>
 #include <shellapi.h>
 
 #include <map>
@@ -11,6 +12,7 @@
 #include <set>
 
 #include "platform/region_data.hpp"
+#include "platform/win32/com_ptr.hpp"
 #include "platform/win32/services.hpp"
 #include "platform/win32/wide.hpp"
 #include "platform/windows.hpp"
@@ -149,6 +151,19 @@ class Win32Windows final : public Windows {
     return found(::FindWindowExW(hwnd_of(parent), nullptr, wide(class_name).c_str(), nullptr));
   }
 
+  std::vector<WindowHandle> child_windows(WindowHandle parent) override {
+    std::vector<WindowHandle> out;
+    if (!parent) return out;
+    ::EnumChildWindows(
+        hwnd_of(parent),
+        [](HWND window, LPARAM data) -> BOOL {
+          reinterpret_cast<std::vector<WindowHandle>*>(data)->push_back(handle_of(window));
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&out));
+    return out;
+  }
+
   core::Result<WindowInfo> info(WindowHandle window) override {
     const HWND hwnd = hwnd_of(window);
     if (!window || !::IsWindow(hwnd)) return no_window();
@@ -245,7 +260,7 @@ class Win32Windows final : public Windows {
       combined = ::CreateRectRgn(0, 0, 0, 0);
       for (const auto& shape : *region) {
         HRGN part = shape_region(shape);
-        ::CombineRgn(combined, combined, part, RGN_OR);
+        ::CombineRgn(combined, combined, part, shape.op == RegionShape::Op::subtract ? RGN_DIFF : RGN_OR);
         ::DeleteObject(part);
       }
     }
@@ -334,6 +349,44 @@ class Win32Windows final : public Windows {
     return core::ok();
   }
 
+  core::Result<bool> is_cloaked(WindowHandle window) override {
+    if (!::IsWindow(hwnd_of(window))) return no_window();
+    DWORD cloaked = 0;
+    const HRESULT result = ::DwmGetWindowAttribute(hwnd_of(window), DWMWA_CLOAKED, &cloaked, sizeof cloaked);
+    if (FAILED(result)) return com_error(result, "cannot ask whether the window is cloaked");
+    return cloaked != 0;
+  }
+
+  std::optional<WindowHandle> last_active_popup(WindowHandle window) override {
+    if (!::IsWindow(hwnd_of(window))) return std::nullopt;
+    return found(::GetLastActivePopup(hwnd_of(window)));
+  }
+
+  WindowHandle root_owner(WindowHandle window) override {
+    const HWND root = ::GetAncestor(hwnd_of(window), GA_ROOTOWNER);
+    return root != nullptr ? handle_of(root) : window;
+  }
+
+  std::optional<WindowHandle> shell_window() override { return found(::GetShellWindow()); }
+
+  core::Result<void> restore(WindowHandle window) override {
+    if (!::IsWindow(hwnd_of(window))) return no_window();
+    ::ShowWindow(hwnd_of(window), SW_RESTORE);
+    return core::ok();
+  }
+
+  core::Result<void> bring_to_top(WindowHandle window) override {
+    if (!::BringWindowToTop(hwnd_of(window))) return last_error("cannot raise the window");
+    return core::ok();
+  }
+
+  std::uint32_t current_thread() override { return ::GetCurrentThreadId(); }
+
+  core::Result<void> attach_input(std::uint32_t from, std::uint32_t to, bool attach) override {
+    if (!::AttachThreadInput(from, to, attach ? TRUE : FALSE)) return last_error("cannot join the threads' input");
+    return core::ok();
+  }
+
   core::Result<void> send_command(WindowHandle window, std::uint32_t command,
                                   std::chrono::milliseconds timeout) override {
     if (!::IsWindow(hwnd_of(window))) return no_window();
@@ -402,6 +455,12 @@ class Win32Windows final : public Windows {
 
   core::Result<void> set_cursor_position(Point point) override {
     if (!::SetCursorPos(point.x, point.y)) return last_error("cannot move the cursor");
+    return core::ok();
+  }
+
+  core::Result<void> post_command(WindowHandle window, std::uint32_t command) override {
+    if (!::IsWindow(hwnd_of(window))) return no_window();
+    if (!::PostMessageW(hwnd_of(window), WM_COMMAND, command, 0)) return last_error("cannot post the command");
     return core::ok();
   }
 };

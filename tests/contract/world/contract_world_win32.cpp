@@ -2,6 +2,8 @@
 // the contract helper beside the test program as our executable. Under Wine a few shell services are missing;
 // those tests are skipped with the reason printed.
 #include <windows.h>
+// After windows.h: the window manager's attributes.
+#include <dwmapi.h>
 
 #include <atomic>
 #include <filesystem>
@@ -78,6 +80,13 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
       return "Wine's desktop is its own window, without Explorer's Progman, SHELLDLL_DefView or icon toggle";
     case Capability::apps_folder:
       return "Wine has no Applications folder (FOLDERID_AppsFolder) to enumerate";
+    case Capability::cloak_query: {
+      DWORD cloaked = 0;
+      if (SUCCEEDED(::DwmGetWindowAttribute(::GetDesktopWindow(), DWMWA_CLOAKED, &cloaked, sizeof cloaked))) {
+        return std::nullopt;
+      }
+      return "Wine's window manager does not answer DWMWA_CLOAKED";
+    }
     case Capability::menu_tracking:
       break;
   }

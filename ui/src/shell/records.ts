@@ -208,7 +208,14 @@ export interface NativeMenuChoice {
   verb: string | null;
 }
 export type CollectionPayload = JsonObject;
-export type PiePayload = JsonObject;
+// What the pie or the run bar draws; the run bar's material and side are empty and it has no backdrop.
+export interface PiePayload extends JsonObject {
+  seq: number;
+  monitor: string;
+  material: string;
+  backdrop: string | null;
+  side: "" | "left" | "right";
+}
 export type SwitcherPayload = JsonObject;
 
 // One application or folder found by search_global; `key` names its row and its icon.

@@ -1,0 +1,29 @@
+#pragma once
+// The pie's slots that need native work of their own: showing the desktop through the taskbar, and handing
+// the window switch to the program's switcher (or, when that is off or busy, to the system's Alt+Tab). Each
+// closes the pie first.
+
+#include <optional>
+
+#include "app/desktop.hpp"
+#include "core/result.hpp"
+#include "input/input_flags.hpp"
+#include "input/signals.hpp"
+
+namespace orivane::pie {
+
+// The taskbar's command that shows the desktop.
+inline constexpr std::uint32_t show_desktop_command = 407;
+
+// The system's taskbar: the first "Shell_TrayWnd" that is not the program's own tray host.
+std::optional<platform::WindowHandle> find_real_taskbar(platform::Windows& windows);
+
+// "找不到 Windows 任务栏窗口" without a taskbar, "显示桌面失败：…" when the command cannot be posted.
+core::Result<void> pie_show_desktop(const app::Desktop& desktop);
+
+// Opens the program's switcher in its sticky mode when it is on and not open; otherwise types Ctrl+Alt+Tab
+// 60 ms later so the system's own switcher opens.
+void pie_alt_tab(const app::Desktop& desktop, input::InputFlags& flags,
+                 input::SignalSlot<input::SwitcherSignal>& switcher);
+
+}  // namespace orivane::pie

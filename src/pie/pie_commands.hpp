@@ -1,0 +1,12 @@
+#pragma once
+// The pie's and the run bar's page commands: a page that starts late asks for the payload now shown, and a
+// page closes its own pop-up.
+
+#include "app/desktop.hpp"
+#include "commands/table.hpp"
+
+namespace orivane::pie {
+
+core::Result<void> register_pie_commands(commands::CommandTable& table, const app::Desktop& desktop);
+
+}  // namespace orivane::pie

@@ -1,0 +1,94 @@
+#include "pie/pie_surface.hpp"
+
+#include "core/winpath.hpp"
+#include "hotkey/hotkey.hpp"
+#include "overlay/own_window.hpp"
+#include "overlay/popup_lifetime.hpp"
+#include "pie/material.hpp"
+#include "pie/pie_popups.hpp"
+#include "pie/popup_windows.hpp"
+#include "pie/screen_capture.hpp"
+#include "pie/select_monitor.hpp"
+
+namespace orivane::pie {
+namespace {
+
+constexpr std::int32_t backdrop_divisor = 2;
+
+class AppPieSurface final : public PieSurface {
+ public:
+  explicit AppPieSurface(const app::Desktop& desktop) : m_desktop(desktop) {}
+
+  std::string program_of(platform::WindowHandle window) override {
+    const auto info = m_desktop.platform.windows.info(window);
+    if (!info) return {};
+    const auto path = m_desktop.platform.processes.process_image_path(info->process_id);
+    return path ? hotkey::normalize_exe_name(*path) : std::string();
+  }
+
+  std::optional<scanner::MonitorInfo> monitor_at(platform::Point cursor) override {
+    return select_monitor(m_desktop.state, std::nullopt, cursor.x, cursor.y);
+  }
+
+  std::string material() override {
+    const auto settings = m_desktop.state.main.with([](const app::MainState& main) { return main.config.settings; });
+    return effective_material(settings, m_desktop.platform.registry);
+  }
+
+  core::Result<platform::WindowHandle> place_window(const PiePlacement& placement,
+                                                    const std::optional<platform::Region>& region,
+                                                    double scale) override {
+    auto window = prepare();
+    if (!window) return window.error();
+    overlay::wake_popup_window(m_desktop, pie_label);
+    if (auto moved = overlay::move_window_to(m_desktop, pie_label, placement.origin, scale); !moved) {
+      return moved.error();
+    }
+    if (auto sized = overlay::set_window_size(m_desktop, pie_label, placement.width, placement.height, scale); !sized) {
+      return sized.error();
+    }
+    // Without a region (the running layout) the page sets its own once its rows are laid out.
+    if (auto cut = m_desktop.platform.windows.set_region(window->native, region); !cut) return cut.error();
+    return window->native;
+  }
+
+  std::optional<std::string> write_backdrop(const PiePlacement& placement) override {
+    const auto image = capture_screen_area(m_desktop.platform.screen, placement.origin.x, placement.origin.y,
+                                           static_cast<std::int32_t>(placement.width),
+                                           static_cast<std::int32_t>(placement.height), backdrop_divisor);
+    if (!image) return std::nullopt;
+    const std::string path = core::winpath::join(m_desktop.state.data_dir, backdrop_file);
+    if (!write_backdrop_png(m_desktop.platform.files, path, *image)) return std::nullopt;
+    return path;
+  }
+
+  core::Result<void> show_window(platform::WindowHandle window,
+                                 std::optional<platform::WindowHandle> previous) override {
+    return show_popup_window(m_desktop, {std::string(pie_label), window}, previous);
+  }
+
+  core::Result<void> prebuild_window() override {
+    if (auto window = prepare(); !window) return window.error();
+    return core::ok();
+  }
+
+  void close_windows() override {
+    overlay::close_own_window(m_desktop, pie_label);
+    overlay::close_own_window(m_desktop, runbar_label);
+  }
+
+ private:
+  core::Result<PopupWindow> prepare() {
+    return prepare_popup_window(m_desktop, pie_label, pie_title, pie_base_diameter, pie_base_diameter);
+  }
+
+  app::Desktop m_desktop;
+};
+
+}  // namespace
+
+std::unique_ptr<PieSurface> make_pie_surface(const app::Desktop& desktop) {
+  return std::make_unique<AppPieSurface>(desktop);
+}
+
+}  // namespace orivane::pie

@@ -1,0 +1,78 @@
+// The simulated screen has no pixels of its own: it is painted from the world as a calm diagonal gradient with
+// every visible top-level window as a lighter box (its class named colour), so a backdrop shows where windows
+// are. Each target pixel takes the point at the centre of the screen area it stands for.
+#include <algorithm>
+
+#include "platform/sim/host_error.hpp"
+#include "platform/sim/json_geometry.hpp"
+#include "platform/sim/services.hpp"
+
+namespace orivane::platform::sim {
+namespace {
+
+namespace json = boost::json;
+
+struct Box {
+  Rect rect;
+  std::uint8_t shade = 0;
+};
+
+std::vector<Box> visible_windows(const json::object& state) {
+  std::vector<Box> out;
+  const auto* windows = json_array(state, "windows");
+  if (windows == nullptr) return out;
+  for (const auto& window : *windows) {
+    if (!window.is_object()) continue;
+    const auto& record = window.as_object();
+    if (json_int(record, "parent") != 0 || !json_bool(record, "visible") || json_bool(record, "made_here")) continue;
+    const auto name = json_text(record, "class");
+    const auto shade = static_cast<std::uint8_t>(std::hash<std::string>{}(name) % 64);
+    out.push_back({rect_from_json(record.if_contains("rect")), shade});
+  }
+  return out;
+}
+
+class SimScreen final : public Screen {
+ public:
+  explicit SimScreen(std::shared_ptr<World> world) : m_world(std::move(world)) {}
+
+  core::Result<ScreenImage> capture(Rect area, std::uint32_t width, std::uint32_t height) override {
+    if (auto failure = m_world->injected_failure("screen.capture")) return *failure;
+    if (area.width() <= 0 || area.height() <= 0 || width == 0 || height == 0) {
+      return make_error(error_code::invalid_parameter, "The parameter is incorrect.");
+    }
+    const auto boxes = visible_windows(*m_world->state());
+    ScreenImage image{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
+    auto* pixel = image.rgba.data();
+    for (std::uint32_t row = 0; row < height; ++row) {
+      for (std::uint32_t column = 0; column < width; ++column, pixel += 4) {
+        const Point at{static_cast<std::int32_t>(area.left + (column + 0.5) * area.width() / width),
+                       static_cast<std::int32_t>(area.top + (row + 0.5) * area.height() / height)};
+        const auto front =
+            std::find_if(boxes.begin(), boxes.end(), [&](const Box& box) { return box.rect.contains(at); });
+        const int wave = ((at.x + at.y) / 8 % 96 + 96) % 96;
+        pixel[0] = static_cast<std::uint8_t>(24 + wave / 2);
+        pixel[1] = static_cast<std::uint8_t>(40 + wave / 3);
+        pixel[2] = static_cast<std::uint8_t>(88 + wave);
+        if (front != boxes.end()) {
+          pixel[0] = static_cast<std::uint8_t>(180 + front->shade);
+          pixel[1] = static_cast<std::uint8_t>(186 + front->shade / 2);
+          pixel[2] = static_cast<std::uint8_t>(196 + front->shade / 4);
+        }
+        pixel[3] = 255;
+      }
+    }
+    return image;
+  }
+
+ private:
+  std::shared_ptr<World> m_world;
+};
+
+}  // namespace
+
+std::unique_ptr<Screen> make_sim_screen(std::shared_ptr<World> world) {
+  return std::make_unique<SimScreen>(std::move(world));
+}
+
+}  // namespace orivane::platform::sim

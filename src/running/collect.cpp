@@ -1,0 +1,70 @@
+#include "running/collect.hpp"
+
+#include <unordered_set>
+
+#include "core/text.hpp"
+#include "running/app_window.hpp"
+
+namespace orivane::running {
+namespace {
+
+struct Pass {
+  std::optional<platform::WindowHandle> shell;
+  std::uint32_t own_pid = 0;
+  std::optional<platform::WindowHandle> foreground;
+  std::optional<platform::WindowHandle> foreground_owner;  // the root owner of the foreground window
+};
+
+std::optional<RunningWindow> describe(platform::Platform& platform, AppInfoCache& cache, std::string_view icons_dir,
+                                      const Pass& pass, platform::WindowHandle handle) {
+  auto& windows = platform.windows;
+  const auto info = windows.info(handle);
+  if (!info || !is_app_window(*info, windows.is_cloaked(handle), pass.shell, pass.own_pid)) return std::nullopt;
+  const std::uint32_t pid = info->process_id;
+  std::uint32_t path_pid = pid;
+  if (info->class_name == store_frame_class) {
+    const auto core = core_window_process(windows, handle, pid);
+    if (!core) return std::nullopt;
+    path_pid = *core;
+  }
+  RunningWindow out;
+  out.hwnd = handle_text(handle);
+  out.pid = pid;
+  out.title = window_title(info->title);
+  const auto path = platform.processes.process_image_path(path_pid);
+  std::string name;
+  if (path && !path->empty()) {
+    out.app_id = core::to_lower(*path);
+    const auto app = cache.lookup(platform, icons_dir, *path, out.app_id);
+    name = app.name;
+    out.icon = app.icon;
+    out.exe = *path;
+  } else {
+    out.app_id = "pid:" + std::to_string(path_pid);
+  }
+  // A store app's frame is named by its title: the frame host's own name would say nothing.
+  out.app_name = path_pid != pid || name.empty() ? out.title : name;
+  out.minimized = (info->style & platform::window_style::minimize) != 0;
+  out.foreground = pass.foreground && (handle == *pass.foreground || handle == pass.foreground_owner);
+  return out;
+}
+
+}  // namespace
+
+std::vector<RunningWindow> collect_running_windows(platform::Platform& platform, AppInfoCache& cache,
+                                                   std::string_view icons_dir) {
+  // The shell's icon extraction needs an apartment on this thread; the pool thread keeps it for later listings.
+  platform.com.init_single_threaded();
+  auto& windows = platform.windows;
+  Pass pass{windows.shell_window(), platform.processes.own_process_id(), windows.foreground(), std::nullopt};
+  if (pass.foreground) pass.foreground_owner = windows.root_owner(*pass.foreground);
+  std::vector<RunningWindow> out;
+  std::unordered_set<std::uint64_t> seen;
+  for (const auto handle : windows.top_level_windows()) {
+    if (!seen.insert(handle.value).second) continue;
+    if (auto window = describe(platform, cache, icons_dir, pass, handle)) out.push_back(std::move(*window));
+  }
+  return out;
+}
+
+}  // namespace orivane::running

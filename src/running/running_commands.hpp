@@ -1,0 +1,13 @@
+#pragma once
+// The page commands of the running windows: list_running_windows (on the blocking pool) and
+// activate_running_window.
+
+#include "app/desktop.hpp"
+#include "commands/table.hpp"
+#include "core/result.hpp"
+
+namespace orivane::running {
+
+core::Result<void> register_running_commands(commands::CommandTable& table, const app::Desktop& desktop);
+
+}  // namespace orivane::running

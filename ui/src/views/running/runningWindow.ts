@@ -1,0 +1,32 @@
+// One application window as list_running_windows describes it, and the guard that keeps anything else out.
+export interface RunningWindow {
+  hwnd: string;
+  pid: number;
+  title: string;
+  appId: string;
+  appName: string;
+  exe: string;
+  icon: string | null;
+  minimized: boolean;
+  foreground: boolean;
+}
+
+function isRunningWindow(value: unknown): value is RunningWindow {
+  if (typeof value !== "object" || value === null) return false;
+  const w = value as Record<string, unknown>;
+  return (
+    typeof w.hwnd === "string" &&
+    typeof w.pid === "number" &&
+    typeof w.title === "string" &&
+    typeof w.appId === "string" &&
+    typeof w.appName === "string" &&
+    (w.icon === null || typeof w.icon === "string") &&
+    typeof w.minimized === "boolean" &&
+    typeof w.foreground === "boolean"
+  );
+}
+
+// The answer's records that have the expected shape, in order.
+export function runningWindows(answer: unknown[]): RunningWindow[] {
+  return answer.filter(isRunningWindow);
+}
