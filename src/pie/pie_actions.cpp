@@ -1,9 +1,9 @@
 #include "pie/pie_actions.hpp"
 
 #include "input/synthetic.hpp"
-#include "overlay/taskbars.hpp"
 #include "pie/pie_popups.hpp"
 #include "spaces/desktop_access.hpp"
+#include "taskbar/taskbars.hpp"
 
 namespace orivane::pie {
 namespace {
@@ -23,8 +23,8 @@ bool claim_switcher(input::InputFlags& flags) {
 }  // namespace
 
 std::optional<platform::WindowHandle> find_real_taskbar(platform::Windows& windows) {
-  for (const auto& taskbar : overlay::enumerate_taskbars(windows)) {
-    if (taskbar.class_name == "Shell_TrayWnd") return taskbar.handle;
+  for (const auto& taskbar : taskbar::enumerate_taskbars(windows)) {
+    if (taskbar.class_name == taskbar::primary_taskbar_class) return taskbar.window();
   }
   return std::nullopt;
 }
