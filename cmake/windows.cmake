@@ -32,7 +32,7 @@ set(orivane_skipped_tests
     lib       # start the program through a POSIX shell; its pure parts are covered on Linux
     win       # arrange their cases in the simulated world's state file
     app       # process tests of the Linux program
-    webshell commands imaging icons items pins fences overlay window_layer shellmenu space_switch input  # their modules are not built for Windows yet
+    webshell commands imaging icons items pins fences overlay window_layer shellmenu space_switch input settings  # their modules are not built for Windows yet
     scanner spaces  # arrange their desktops in the simulated world
     search    # its module is not built for Windows; its worlds are simulated ones
     sysmon    # its module is not built for Windows; its tests read a /proc and /sys fixture tree

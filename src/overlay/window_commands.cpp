@@ -3,6 +3,7 @@
 #include "commands/bodies.hpp"
 #include "overlay/collection.hpp"
 #include "overlay/lift.hpp"
+#include "overlay/page_window_ops.hpp"
 
 namespace orivane::overlay {
 namespace {
@@ -27,6 +28,7 @@ CommandOutcome show_collection_body(const app::Desktop& desktop, CommandCall& ca
 }  // namespace
 
 core::Result<void> register_window_commands(commands::CommandTable& table, const app::Desktop& desktop) {
+  install_page_window_operations(desktop);
   return commands::add_bodies(
       table,
       {{"overlay_raise",

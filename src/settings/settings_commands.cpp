@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <mutex>
 
-#include "app/desktop_icons.hpp"
 #include "app/status_card.hpp"
 #include "commands/bodies.hpp"
 #include "config/json_form.hpp"
 #include "config/normalize.hpp"
 #include "core/id.hpp"
 #include "input/input_app.hpp"
-#include "overlay/ball.hpp"
+#include "settings/follow_up.hpp"
 #include "switcher/switcher_app.hpp"
 
 namespace orivane::settings {
@@ -20,16 +19,6 @@ void apply_store_limits(config::Settings& settings) {
   settings.dock_icon_size = std::clamp<std::uint32_t>(settings.dock_icon_size, 32, 72);
   settings.dock_bottom_gap = std::min<std::uint32_t>(settings.dock_bottom_gap, 160);
   settings.frost_blur = std::min<std::uint32_t>(settings.frost_blur, 100);
-}
-
-// The logon entry follows the setting; a failed query only ever turns it on.
-void follow_launch_at_startup(webshell::Autostart& autostart, bool wanted) {
-  if (autostart.is_enabled() == wanted) return;
-  if (wanted) {
-    autostart.enable();
-  } else {
-    autostart.disable();
-  }
 }
 
 using app::Desktop;
@@ -45,19 +34,15 @@ CommandOutcome commit(const Desktop& desktop) {
   return null_value;
 }
 
-CommandOutcome update_settings(const Desktop& desktop, CommandCall& call) {
+CommandOutcome update_settings(const Desktop& desktop, SettingsFollowUp& follow_up, CommandCall& call) {
   auto settings = config::read_settings_arg(call.args.json("settings"));
   if (!settings)
     return core::user_error("invalid args `settings` for command `update_settings`: " + settings.error().message);
   const bool test_mode = desktop.state.test_mode;
-  bool old_hide = false;
-  bool launch_at_startup = false;
-  bool new_hide = false;
-  bool ball_changed = false;
+  SettingsFollowUp::Followed before;
   desktop.state.main.with([&](auto& main) {
     auto& stored = main.config.settings;
-    old_hide = stored.hide_desktop_icons;
-    ball_changed = settings->show_ball != stored.show_ball;
+    before = {.show_ball = stored.show_ball, .hide_desktop_icons = stored.hide_desktop_icons};
     if (test_mode) {
       settings->hide_desktop_icons = false;
       settings->launch_at_startup = false;
@@ -66,13 +51,9 @@ CommandOutcome update_settings(const Desktop& desktop, CommandCall& call) {
     config::clamp_liquid_params(settings->liquid);
     apply_store_limits(*settings);
     stored = std::move(*settings);
-    input::apply_input_settings(stored);
-    launch_at_startup = stored.launch_at_startup;
-    new_hide = stored.hide_desktop_icons;
+    input::apply_input_settings(stored);  // the hot-key flags are plain atomics: they follow at once
   });
-  if (!test_mode) follow_launch_at_startup(desktop.app.autostart(), launch_at_startup);
-  if (new_hide != old_hide) app::hide_desktop_icons_if_set(desktop);  // nothing in test mode
-  if (ball_changed) desktop.app.spawn_blocking([desktop] { overlay::show_ball_window(desktop); });
+  follow_up.request(before);
   switcher::apply_switcher_setting(desktop);
   return commit(desktop);
 }
@@ -151,17 +132,23 @@ commands::RecordReader checked_by() {
 
 }  // namespace
 
-core::Result<void> register_settings_commands(commands::CommandTable& table, const Desktop& desktop) {
+core::Result<void> register_settings_commands(commands::CommandTable& table, const Desktop& desktop,
+                                              std::shared_ptr<SettingsFollowUp> follow_up) {
   table.add_record_reader("Settings", checked_by<&config::read_settings_arg>());
   table.add_record_reader("Widget", checked_by<&config::read_widget_arg>());
   const auto bound = [desktop](CommandOutcome (*body)(const Desktop&, CommandCall&)) {
     return [desktop, body](CommandCall& call) { return body(desktop, call); };
   };
-  return commands::add_bodies(table, {{"update_settings", bound(update_settings)},
+  auto settings_body = [desktop, follow_up](CommandCall& call) { return update_settings(desktop, *follow_up, call); };
+  return commands::add_bodies(table, {{"update_settings", std::move(settings_body)},
                                       {"update_widget", bound(update_widget)},
                                       {"set_theme", bound(set_theme)},
                                       {"reset_learned", bound(reset_learned)},
                                       {"set_desktop_status", bound(set_desktop_status)}});
+}
+
+core::Result<void> register_settings_commands(commands::CommandTable& table, const Desktop& desktop) {
+  return register_settings_commands(table, desktop, SettingsFollowUp::make(desktop));
 }
 
 }  // namespace orivane::settings

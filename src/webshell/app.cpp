@@ -98,6 +98,7 @@ void Application::set_invoke_handler(InvokeHandler handler) { m_invoke_handler =
 
 void Application::handle_invocation(Invocation invocation) {
   if (handle_window_operation(invocation)) return;
+  if (m_window_operation_handler && m_window_operation_handler(*this, invocation)) return;
   if (m_invoke_handler && m_invoke_handler(*this, invocation)) return;
   invocation.resolver.reject("Command " + invocation.command + " not found");
 }

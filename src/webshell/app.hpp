@@ -99,6 +99,9 @@ class Application {
   void set_invoke_handler(InvokeHandler handler);
   // Adds a panel's routes to the control page (any thread).
   void add_control_panel(ControlPanel panel);
+  // Window operations ("window:…") the shell leaves to the desktop's window layer, which knows the windows'
+  // physical geometry: asked after the shell's own operations, before the command table. Set before run.
+  void set_window_operation_handler(InvokeHandler handler) { m_window_operation_handler = std::move(handler); }
   // Told on the main loop whenever a page connects (a load or a reload) or its connection ends. Set before run.
   void set_page_link_handler(std::function<void(Application&, std::string_view label)> handler) {
     m_page_link_handler = std::move(handler);
@@ -129,6 +132,7 @@ class Application {
   LocalFileScope m_local_files;
   bridge::Server m_server;
   InvokeHandler m_invoke_handler;
+  InvokeHandler m_window_operation_handler;
   std::function<void(Application&, std::string_view label)> m_page_link_handler;
   RunEventHandler m_on_run_event;
   std::optional<int> m_exit_code;

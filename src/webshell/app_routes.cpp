@@ -146,6 +146,10 @@ bridge::Response Application::route_control(const bridge::Request& request, cons
     return json_response(request, nullptr);
   }
   if (target.path == "/shell/autostart") {
+    if (const auto fails = target.param("queryFails")) {
+      m_autostart.set_query_fails(*fails == "true");
+      return json_response(request, nullptr);
+    }
     if (target.param("on") == "true") {
       m_autostart.enable();
     } else {

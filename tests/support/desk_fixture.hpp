@@ -2,16 +2,15 @@
 // A desktop application without windows for the command tests: a simulated world, the application state
 // on it, the item, pin and fence commands in a table, and a way to call them as a page does.
 
-#include <boost/json/parse.hpp>
 #include <future>
 #include <string>
 #include <thread>
 
 #include "app/app_state.hpp"
-#include "commands/dispatch.hpp"
 #include "fences/fence_commands.hpp"
 #include "items/item_commands.hpp"
 #include "pins/pin_commands.hpp"
+#include "support/command_call.hpp"
 #include "support/sim_world.hpp"
 
 namespace orivane::testing {
@@ -35,14 +34,7 @@ struct DeskFixture {
 
   // The answer: the value when resolved, or {"error": text} when rejected.
   boost::json::value call(const std::string& name, std::string_view args = "{}") {
-    auto answer = std::make_shared<std::promise<webshell::Reply>>();
-    webshell::Invocation invocation{
-        name, boost::json::parse(args).as_object(), "overlay-0",
-        webshell::Resolver(name, [answer](webshell::Reply reply) { answer->set_value(std::move(reply)); })};
-    EXPECT_TRUE(commands::dispatch_command(table, app, invocation)) << name;
-    auto reply = answer->get_future().get();
-    if (reply.kind == webshell::Reply::Kind::rejected) return boost::json::object{{"error", reply.value}};
-    return reply.value;
+    return call_command(table, app, name, args);
   }
 
   config::Config config() {

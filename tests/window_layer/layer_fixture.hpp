@@ -120,6 +120,19 @@ class PageEars {
     m_socket.read(buffer);
   }
 
+  // Calls an operation or command as this page and returns the reply message.
+  json::object invoke(const std::string& command) {
+    m_socket.write(boost::asio::buffer(
+        json::serialize(json::object{{"kind", "invoke"}, {"id", ++m_next_id}, {"command", command}})));
+    boost::beast::get_lowest_layer(m_socket).expires_after(std::chrono::seconds(20));
+    while (true) {
+      boost::beast::flat_buffer buffer;
+      m_socket.read(buffer);
+      auto message = json::parse(boost::beast::buffers_to_string(buffer.data())).as_object();
+      if (message["kind"] == "reply" && message["id"] == m_next_id) return message;
+    }
+  }
+
   // The events heard until `marker` (which the test sends after what it wants to see), by name.
   std::vector<std::pair<std::string, json::value>> events_until(const std::string& marker) {
     std::vector<std::pair<std::string, json::value>> heard;
@@ -138,6 +151,7 @@ class PageEars {
  private:
   boost::asio::io_context m_io;
   boost::beast::websocket::stream<boost::beast::tcp_stream> m_socket;
+  std::int64_t m_next_id = 0;
 };
 
 }  // namespace orivane::testing

@@ -1,7 +1,7 @@
 // Starts the built program in test mode and reads the address lines it prints:
 //   orivane: control <address>   orivane: page <label> <address>   orivane: exit <code>
 import { execFileSync, spawn, type ChildProcess } from "node:child_process";
-import { mkdtempSync } from "node:fs";
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -95,6 +95,16 @@ export async function startProgram(options: DemoOptions = {}): Promise<Program &
     lines,
     waitForLine,
     exited,
+  };
+}
+
+// A `prepare` that lays settings over the stored configuration before the program starts.
+export function withSettings(settings: Record<string, unknown>): (dataDir: string) => void {
+  return (dataDir) => {
+    const file = join(dataDir, "config.json");
+    const stored = JSON.parse(readFileSync(file, "utf8")) as { settings?: Record<string, unknown> };
+    stored.settings = { ...stored.settings, ...settings };
+    writeFileSync(file, JSON.stringify(stored));
   };
 }
 

@@ -47,8 +47,12 @@ describe("a window's page", () => {
     const view = page.locator('main[data-view="SettingsView"]');
     await view.waitFor();
     expect(await page.evaluate(() => document.documentElement.dataset.role)).toBe("settings");
-    await chooseTrayItem(program, "collection");
-    await page.locator('main[data-collection-request="1"]').waitFor();
+    // The tray's toggle reaches the page as a "state" event: the behaviour page's switch follows it.
+    await page.getByRole("navigation", { name: "设置页" }).getByRole("button", { name: "行为" }).click();
+    const fences = page.getByRole("switch", { name: "在桌面显示文件框" });
+    const before = await fences.getAttribute("aria-checked");
+    await chooseTrayItem(program, "toggle");
+    await expect.poll(() => fences.getAttribute("aria-checked")).not.toBe(before);
     await page.close();
   });
 

@@ -136,6 +136,7 @@ describe("shell context menus", () => {
   it("hides a seen label in the section and restores it", async () => {
     const page = await browser.newPage();
     await page.goto(await openSettings());
+    await page.getByRole("navigation", { name: "设置页" }).getByRole("button", { name: "右键菜单" }).click();
     const section = page.locator('section[data-section="menu"]');
     await section.waitFor();
     await section.locator('[data-list="seen"] button', { hasText: "用记事本编辑" }).click();

@@ -80,6 +80,7 @@ it("removes the active space on the settings page, putting the Desktop back", as
   const page = await browser.newPage();
   await page.setViewportSize({ width: 800, height: 1000 });
   await page.goto(settingsAddress);
+  await page.getByRole("navigation", { name: "设置页" }).getByRole("button", { name: "分盘桌面" }).click();
   const added = storedSpaces().find((s) => s.path === "E:\\Desktop")!;
   const card = page.locator(`article[data-space="${added.id}"]`);
   await card.getByRole("button", { name: "删除" }).click();

@@ -1,14 +1,14 @@
-// Writes docs/screenshots/space-picker.png, space-editor.png and settings-spaces.png: the dock's space picker
-// with the demo world's drives, the editor of a new space on E:, and the settings page "分盘桌面".
+// Writes docs/screenshots/space-picker.png and space-editor.png: the dock's space picker with the demo world's
+// drives and the editor of a new space on E:. The settings page "分盘桌面" is pictured with the other pages.
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { it } from "vitest";
-import { chooseTrayItem, launchBrowser, startProgram } from "./program";
+import { launchBrowser, startProgram } from "./program";
 
 const output = fileURLToPath(new URL("../../docs/screenshots/", import.meta.url));
 
-it("pictures the space picker, the editor and the settings page", async () => {
+it("pictures the space picker and the editor", async () => {
   const program = await startProgram({ demo: { monitors: 1 } });
   const browser = await launchBrowser();
   try {
@@ -30,16 +30,6 @@ it("pictures the space picker, the editor and the settings page", async () => {
     await page.waitForTimeout(500);
     await editor.screenshot({ path: join(output, "space-editor.png") });
     await page.close();
-
-    await chooseTrayItem(program, "settings");
-    const settings = (await program.waitForLine(/^orivane: page settings (\S+)$/))[1]!;
-    const page2 = await browser.newPage();
-    await page2.setViewportSize({ width: 760, height: 1200 });
-    await page2.goto(settings);
-    const section = page2.locator('section[aria-label="分盘桌面"]');
-    await section.locator('article[data-space="space-demo-work"]').waitFor();
-    await section.screenshot({ path: join(output, "settings-spaces.png") });
-    await page2.close();
   } finally {
     await browser.close();
     program.process.kill("SIGTERM");

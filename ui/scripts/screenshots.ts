@@ -5,6 +5,7 @@ import { mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { bridgeCall } from "../e2e/bridgeCall";
+import { shootOverWallpaper } from "../e2e/compose";
 import { chooseTrayItem, launchBrowser, repoRoot, startProgram } from "../e2e/program";
 import type { MonitorInfo } from "../src/shell/records";
 
@@ -19,31 +20,8 @@ async function overlayPage(browser: BrowserContext, address: string, monitor: Mo
   return page;
 }
 
-// The transparent page over the wallpaper, composed in the same browser: the wallpaper fills the monitor
-// (the world's style "fill"), the overlay's own pixels lie on top.
 async function shoot(browser: BrowserContext, page: Page, wallpaper: Buffer, name: string) {
-  const overlay = await page.screenshot({ omitBackground: true });
-  const { width, height } = page.viewportSize()!;
-  const sheet = await browser.newPage();
-  await sheet.setViewportSize({ width, height });
-  await sheet.setContent(
-    `<body style="margin:0;width:${width}px;height:${height}px;overflow:hidden;position:relative">
-       <img id=w style="position:absolute;inset:0;width:100%;height:100%;object-fit:cover">
-       <img id=o style="position:absolute;inset:0">
-     </body>`,
-  );
-  await sheet.evaluate(
-    async ({ wallpaper, overlay }) => {
-      const w = document.getElementById("w") as HTMLImageElement;
-      const o = document.getElementById("o") as HTMLImageElement;
-      w.src = `data:image/png;base64,${wallpaper}`;
-      o.src = `data:image/png;base64,${overlay}`;
-      await Promise.all([w.decode(), o.decode()]);
-    },
-    { wallpaper: wallpaper.toString("base64"), overlay: overlay.toString("base64") },
-  );
-  await sheet.screenshot({ path: join(outDir, `${name}.png`) });
-  await sheet.close();
+  await shootOverWallpaper(browser, page, wallpaper, join(outDir, `${name}.png`));
   console.log(`screenshots: docs/screenshots/${name}.png`);
 }
 

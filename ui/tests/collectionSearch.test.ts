@@ -1,11 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { DesktopItem, SearchHit, SearchResult } from "../src/shell/records";
+import type { DesktopItem, Fence, SearchHit, SearchResult } from "../src/shell/records";
+import { collectionGroups } from "../src/views/collection/collectionRules";
 import {
   countText,
   createSearchAsker,
   desktopMatches,
   footerNote,
-  groupedItems,
   hitMenuEntries,
   isPinnedTarget,
   listKey,
@@ -137,7 +137,11 @@ describe("the result list", () => {
       ["a", item("a", "Notes", { path: "D:\\Work\\Notes" })],
       ["c", item("c", "Report")],
     ]);
-    const grouped = groupedItems([{ items: ["c", "gone", "a"] }, { items: ["a"] }], items);
+    const fences = [
+      { id: "f1", title: "1", items: ["c", "gone", "a"] },
+      { id: "f2", title: "2", items: ["a"] },
+    ] as Fence[];
+    const grouped = collectionGroups(fences, items).flatMap((group) => group.items);
     expect(grouped.map((i) => i.id)).toEqual(["c", "a", "b"]);
     expect(desktopMatches(grouped, " XLSX ").map((i) => i.id)).toEqual(["b"]);
     expect(desktopMatches(grouped, "work").map((i) => i.id)).toEqual(["a"]);
@@ -230,7 +234,8 @@ describe("the hit menu and keys", () => {
     expect(listKey({ key, ctrlKey: false, altKey: false, metaKey: false }, index, 5)).toEqual(outcome);
   });
 
-  it("leaves shortcuts with modifiers alone", () => {
+  it("leaves shortcuts with modifiers and keys of a composition alone", () => {
     expect(listKey({ key: "c", ctrlKey: true, altKey: false, metaKey: false }, 0, 5)).toBeNull();
+    expect(listKey({ key: "n", ctrlKey: false, altKey: false, metaKey: false, isComposing: true }, 0, 5)).toBeNull();
   });
 });

@@ -144,6 +144,7 @@ export interface EventMap {
   "native-bare-alt": unknown;
   "outside-click": null;
   "pointer-left": null;
+  "moved": { x: number; y: number };
   "pie-open": unknown;
   "pie-pointer": unknown;
   "pie-release": unknown;

@@ -17,4 +17,10 @@ export const currentWindow = {
   minimize: () => transport.invoke<null>("window:minimize"),
   show: () => transport.invoke<null>("window:show"),
   hide: () => transport.invoke<null>("window:hide"),
+  // Physical screen pixels.
+  outerRect: () => transport.invoke<{ x: number; y: number; w: number; h: number }>("window:outer-rect"),
+  currentMonitor: () =>
+    transport.invoke<{ name: string; x: number; y: number; w: number; h: number; scale: number } | null>("window:current-monitor"),
+  // Moves the window with the pointer while the main button stays down; "moved" tells each step.
+  startDrag: () => transport.invoke<null>("window:start-drag"),
 };

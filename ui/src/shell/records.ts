@@ -33,8 +33,31 @@ export interface Settings extends JsonObject {
   shellMenuStyled?: boolean;
   shellMenuFold?: boolean;
   shellMenuHidden?: string[];
-  switcherIcon?: number;
+  autoOrganize?: boolean;
+  hideDesktopIcons?: boolean;
+  sysmonIntervalMs?: number;
+  launchAtStartup?: boolean;
+  showBall?: boolean;
+  pieMenu?: boolean;
+  pieHotkey?: string;
+  pieExclude?: string[];
+  pieSlots?: number;
+  pieItems?: (PieEntry | null)[] | null;
+  pieStyle?: string;
   pieColor?: string;
+  pieLabels?: boolean;
+  pieMaterial?: string;
+  pieSize?: number;
+  pieRunning?: boolean;
+  pieTrigger?: string;
+  switcher?: boolean;
+  switcherIcon?: number;
+}
+
+// One sector of the user's own pie list: a built-in action, a dock pin or a desktop item.
+export interface PieEntry {
+  kind: string;
+  id: string;
 }
 
 // Every field may be absent: absent means the settings or the theme decide.
@@ -124,6 +147,7 @@ export interface Config extends JsonObject {
   activeSpace?: string | null;
   systemDesktop?: string | null;
   ball?: [number, number] | null;
+  learned?: Record<string, string>;
 }
 
 export interface DesktopItem extends JsonObject {

@@ -32,8 +32,10 @@ export function frostK(frostBlur: number): string {
 
 export function applyTheme(config: Config, root: HTMLElement = document.documentElement): void {
   root.dataset.theme = themes.some((t) => t.id === config.theme) ? config.theme : "minimal";
-  const { accent, iconSize } = config.settings;
+  const { accent, iconSize, animSpeed } = config.settings;
   if (accent) root.style.setProperty("--accent", accent);
   else root.style.removeProperty("--accent");
   root.style.setProperty("--icon-size", `${iconSize || 48}px`);
+  // CSS durations divide by it; a stored value out of the slider's range is read within it.
+  root.style.setProperty("--anim-speed", String(Math.min(2, Math.max(0.5, animSpeed || 1))));
 }

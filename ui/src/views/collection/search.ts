@@ -2,7 +2,7 @@
 // debounce, sequence numbers so that only the newest answer counts, repeats while the folder index is being
 // built), which desktop items match, the rows and their texts, the keys of the result list and the hit menu.
 import type { MenuEntry } from "../../components/popMenu";
-import type { DesktopItem, JsonObject, Pin, SearchHit, SearchResult } from "../../shell/records";
+import type { DesktopItem, Pin, SearchHit, SearchResult } from "../../shell/records";
 
 export const searchDelayMs = 120;
 export const indexingRepeatMs = 1500;
@@ -85,25 +85,6 @@ export function createSearchAsker(state: SearchState, calls: SearchCalls) {
   return asker;
 }
 
-// The desktop items in the panel's order: each fence's items in configuration order, then the items in no fence.
-export function groupedItems(fences: JsonObject[], items: ReadonlyMap<string, DesktopItem>): DesktopItem[] {
-  const listed = new Set<string>();
-  const out: DesktopItem[] = [];
-  const take = (id: string) => {
-    const item = items.get(id);
-    if (item && !listed.has(id)) {
-      listed.add(id);
-      out.push(item);
-    }
-  };
-  for (const fence of fences) {
-    const ids: unknown = fence["items"];
-    if (Array.isArray(ids)) ids.forEach((id: unknown) => typeof id === "string" && take(id));
-  }
-  for (const id of items.keys()) take(id);
-  return out;
-}
-
 const lower = (text: unknown) => (typeof text === "string" ? text.toLowerCase() : "");
 
 // The whole trimmed query is one substring here; it is not split into terms.
@@ -174,18 +155,20 @@ export function countText(query: string, searching: boolean, rowCount: number, i
   return searching && rowCount === 0 ? "…" : String(rowCount);
 }
 
-// Where the hit menu opens: leftwards near the right edge, upwards when the room below is short.
+// Where a menu opens: leftwards near the right edge, upwards when the room below is under `room` (the hit
+// menu's 220, the taller item menu's 260) and smaller than the room above.
 export function menuSides(
   x: number,
   y: number,
   width: number,
   height: number,
+  room = 220,
 ): { h: "left" | "right"; v: "up" | "down" } {
   const below = height - y;
-  return { h: width - x < 270 ? "left" : "right", v: below < 220 && below < y ? "up" : "down" };
+  return { h: width - x < 270 ? "left" : "right", v: below < room && below < y ? "up" : "down" };
 }
 
-export function isPinnedTarget(target: string, pins: Pin[]): boolean {
+export function isPinnedTarget(target: string, pins: Pick<Pin, "target" | "args">[]): boolean {
   const wanted = target.toLowerCase();
   return pins.some((pin) => !pin.args && typeof pin.target === "string" && pin.target.toLowerCase() === wanted);
 }
@@ -218,12 +201,17 @@ export type ListKeyOutcome =
   | { focusBox: true; append?: string }
   | null;
 
+export type KeyPress = Pick<KeyboardEvent, "key" | "ctrlKey" | "altKey" | "metaKey"> & { isComposing?: boolean };
+
+// A key that types into the search: one printable, non-blank character without Ctrl, Alt or Win, and never
+// a key of an input-method composition (the composed text arrives on its own).
+export function typesIntoSearch(event: KeyPress): boolean {
+  const printable = Array.from(event.key).length === 1 && event.key.trim() !== "";
+  return printable && !event.isComposing && !event.ctrlKey && !event.altKey && !event.metaKey;
+}
+
 // A key pressed in the result list with `index` selected among `count` rows.
-export function listKey(
-  event: Pick<KeyboardEvent, "key" | "ctrlKey" | "altKey" | "metaKey">,
-  index: number,
-  count: number,
-): ListKeyOutcome {
+export function listKey(event: KeyPress, index: number, count: number): ListKeyOutcome {
   switch (event.key) {
     case "ArrowDown":
       return { select: Math.min(index + 1, count - 1) };
@@ -234,7 +222,5 @@ export function listKey(
     case "End":
       return { select: count - 1 };
   }
-  const printable = Array.from(event.key).length === 1 && event.key.trim() !== "";
-  if (printable && !event.ctrlKey && !event.altKey && !event.metaKey) return { focusBox: true, append: event.key };
-  return null;
+  return typesIntoSearch(event) ? { focusBox: true, append: event.key } : null;
 }

@@ -1,3 +1,5 @@
+import { typingFocus } from "../../shell/editable";
+
 // Whether a bare Alt press must leave the collection alone: while the user types, drags, or works in a
 // menu, panel or the pin editor, the key belongs to that.
 export interface AltContext {
@@ -11,9 +13,5 @@ export interface AltContext {
 export function bareAltBlocked(context: AltContext, doc: Document = document): boolean {
   if (context.composing || context.busy > 0 || context.dragging || context.menu || context.stylePanel) return true;
   if (doc.querySelector('[aria-label="修改常用软件"]')) return true;
-  const active = doc.activeElement as HTMLElement | null;
-  if (!active) return false;
-  if (active.isContentEditable) return true;
-  if (active instanceof HTMLTextAreaElement || active instanceof HTMLSelectElement) return true;
-  return active instanceof HTMLInputElement && active.type !== "search" && !active.matches("[data-search]");
+  return typingFocus(doc);
 }

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <latch>
+
+#include "app/desktop_icons.hpp"
+#include "core/coalescer.hpp"
+#include "core/json/json.hpp"
+#include "settings/settings_desk.hpp"
+
+namespace orivane::testing {
+namespace {
+
+TEST(UpdateSettings, StoresOutOfRangeValuesWithinTheirLimits) {
+  struct Case {
+    const char* key;
+    json::value sent;
+    json::value stored;
+  } cases[] = {
+      {"dockIconSize", 20, 32}, {"dockIconSize", 90, 72},
+      {"dockIconSize", 40, 40}, {"dockBottomGap", 500, 160},
+      {"dockBottomGap", 0, 0},  {"frostBlur", 150, 100},
+      {"frostBlur", 30, 30},    {"pieHotkey", "Ctrl+Shift+K", "Ctrl+Shift+K"},
+  };
+  SettingsDesk desk;
+  for (const auto& c : cases) {
+    EXPECT_TRUE(desk.update({{c.key, c.sent}}).is_null()) << c.key;
+    const auto stored = json::parse(core::json::write_text(desk.config().settings, core::json::Layout::compact));
+    EXPECT_EQ(stored.at(c.key), c.stored) << c.key << " sent " << c.sent;
+  }
+  // A hot key that does not parse keeps the stored one rather than falling back to the default.
+  desk.update({{"pieHotkey", "Ctrl+Nope"}});
+  EXPECT_EQ(desk.config().settings.pie_hotkey, "Ctrl+Shift+K");
+  EXPECT_TRUE(desk.state.dirty);
+}
+
+TEST(UpdateSettings, AnUnreadableRecordIsRejectedAndChangesNothing) {
+  SettingsDesk desk;
+  const auto before = desk.config();
+  const auto answer = desk.call("update_settings", R"({"settings": {"iconSize": "big"}})");
+  EXPECT_TRUE(answer.at("error").as_string().starts_with("invalid args `settings` for command `update_settings`"));
+  EXPECT_EQ(desk.config(), before);
+  EXPECT_EQ(desk.broadcasts, 0);
+}
+
+TEST(UpdateSettings, ATestInstanceNeverTouchesTheLogonEntryOrTheIcons) {
+  SettingsDesk desk;
+  desk.update({{"hideDesktopIcons", true}, {"launchAtStartup", true}});
+  desk.follow_up->wait_idle();
+  EXPECT_FALSE(desk.config().settings.hide_desktop_icons);
+  EXPECT_FALSE(desk.config().settings.launch_at_startup);
+  EXPECT_FALSE(desk.app.autostart().is_enabled());
+  EXPECT_EQ(app::desktop_icons_state(desk.world.platform().windows), app::DesktopIcons::visible);
+}
+
+TEST(UpdateSettings, TheLogonEntryFollowsAndAnUnreadableEntryIsOnlyEverTurnedOn) {
+  struct Case {
+    const char* name;
+    bool entry;
+    bool query_fails;
+    bool setting;
+    bool entry_after;
+  } cases[] = {
+      {"off, wanted on", false, false, true, true},
+      {"on, wanted off", true, false, false, false},
+      {"on, wanted on", true, false, true, true},
+      {"unreadable, wanted on: turned on", false, true, true, true},
+      {"unreadable, wanted off: left alone", true, true, false, true},
+  };
+  for (const auto& c : cases) {
+    SettingsDesk desk(Mode::normal);
+    auto& entry = desk.app.autostart();
+    if (c.entry) entry.enable();
+    entry.set_query_fails(c.query_fails);
+    desk.update({{"launchAtStartup", c.setting}, {"hideDesktopIcons", false}});
+    desk.follow_up->wait_idle();
+    EXPECT_EQ(entry.is_enabled(), c.entry_after) << c.name;
+  }
+}
+
+TEST(UpdateSettings, IconsHiddenByTheUserAreNeverClaimed) {
+  SettingsDesk desk(Mode::normal);
+  desk.state.main.with([](app::MainState& main) { main.config.settings.hide_desktop_icons = false; });
+  auto& windows = desk.world.platform().windows;
+  ASSERT_TRUE(app::set_desktop_icons_visible(windows, platform::Visibility::hidden));
+  desk.update({{"hideDesktopIcons", true}});
+  desk.follow_up->wait_idle();
+  EXPECT_FALSE(desk.config().icons_hidden_by_us);
+  desk.update({{"hideDesktopIcons", false}});
+  desk.follow_up->wait_idle();
+  EXPECT_EQ(app::desktop_icons_state(windows), app::DesktopIcons::hidden) << "the user's choice stays";
+
+  ASSERT_TRUE(app::set_desktop_icons_visible(windows, platform::Visibility::shown));
+  desk.update({{"hideDesktopIcons", true}});
+  desk.follow_up->wait_idle();
+  EXPECT_TRUE(desk.config().icons_hidden_by_us);
+  EXPECT_EQ(app::desktop_icons_state(windows), app::DesktopIcons::hidden);
+}
+
+TEST(UpdateSettings, ABurstEndsWithTheBallOfTheLastChangeAndEveryCallBroadcasts) {
+  SettingsDesk desk;
+  desk.set_monitors({monitor_record("\\\\.\\DISPLAY1", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 96, true)});
+  for (int i = 0; i < 41; ++i) desk.update({{"showBall", i % 2 == 0}});
+  desk.follow_up->wait_idle();
+  desk.settle();
+  EXPECT_FALSE(desk.native("ball").empty()) << "the last change turned the ball on";
+  EXPECT_EQ(desk.broadcasts, 41);
+
+  // The same settings again: nothing to follow, still stored and broadcast.
+  desk.update({{"showBall", true}});
+  desk.follow_up->wait_idle();
+  EXPECT_EQ(desk.broadcasts, 42);
+  desk.update({{"showBall", false}});
+  desk.follow_up->wait_idle();
+  desk.settle();
+  EXPECT_TRUE(desk.native("ball").empty());
+}
+
+TEST(Coalescer, RequestsDuringARunMakeOneMoreRun) {
+  std::latch started(1);
+  std::latch release(1);
+  std::atomic<int> runs = 0;
+  std::vector<std::jthread> threads;
+  auto worker = core::Coalescer::make([&](std::function<void()> work) { threads.emplace_back(std::move(work)); },
+                                      [&] {
+                                        if (runs++ == 0) {
+                                          started.count_down();
+                                          release.wait();
+                                        }
+                                      });
+  worker->request();
+  started.wait();
+  for (int i = 0; i < 100; ++i) worker->request();
+  release.count_down();
+  worker->wait_idle();
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(threads.size(), 1u) << "one thread served the whole burst";
+  worker->request();
+  worker->wait_idle();
+  EXPECT_EQ(runs, 3);
+}
+
+TEST(UpdateWidget, ReplacesPlaceAndStyleButKeepsTheKind) {
+  SettingsDesk desk;
+  desk.state.main.with([](app::MainState& main) {
+    main.config.widgets = {config::Widget{.id = "status-1", .kind = "desktop-status", .monitor = "m", .x = 1, .y = 2}};
+  });
+  const auto moved =
+      desk.call("update_widget", R"({"widget": {"id": "status-1", "kind": "clock", "monitor": "n", "x": 40,
+                                    "y": 50, "style": {"opacity": 0.5}}})");
+  EXPECT_TRUE(moved.is_null());
+  const auto widget = desk.config().widgets.at(0);
+  EXPECT_EQ(widget.kind, "desktop-status");
+  EXPECT_EQ(widget.monitor, "n");
+  EXPECT_EQ(widget.x, 40);
+  EXPECT_EQ(widget.style.opacity, 0.5);
+
+  desk.state.dirty = false;
+  const auto before = desk.config();
+  EXPECT_TRUE(desk.call("update_widget", R"({"widget": ["nobody", "desktop-status", "m", 1, 1]})").is_null());
+  EXPECT_EQ(desk.config(), before);
+  EXPECT_TRUE(desk.state.dirty);
+  EXPECT_EQ(desk.broadcasts, 2) << "an unknown id still broadcasts";
+  EXPECT_TRUE(desk.call("update_widget", R"({"widget": 7})")
+                  .at("error")
+                  .as_string()
+                  .starts_with("invalid args `widget` for command `update_widget`"));
+}
+
+}  // namespace
+}  // namespace orivane::testing

@@ -1,0 +1,121 @@
+// The collection window on the demo desktop: opened from the dock, its groups and chips, search and keys,
+// and the item actions reaching the world (launch, reveal) and config.json (pin).
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import type { BrowserContext, Page } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { bridgeCall } from "./bridgeCall";
+import { chooseTrayItem, launchBrowser, startProgram } from "./program";
+
+let program: Awaited<ReturnType<typeof startProgram>>;
+let browser: BrowserContext;
+let overlay: Page;
+
+type Json = Record<string, unknown>;
+const world = () => JSON.parse(readFileSync(join(program.worldDir!, "world.json"), "utf8")) as Json;
+const config = () => JSON.parse(readFileSync(join(program.dataDir, "config.json"), "utf8")) as Json;
+
+beforeAll(async () => {
+  program = await startProgram({ demo: { monitors: 1 } });
+  browser = await launchBrowser();
+  overlay = await browser.newPage();
+  await overlay.setViewportSize({ width: 1920, height: 1080 });
+  await overlay.goto((await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!);
+  await overlay.locator('main[data-view="OverlayView"]').waitFor();
+  await overlay.waitForTimeout(800);
+  // The settings window's label answers the test's own calls; no page of it is open, so none is displaced.
+  await chooseTrayItem(program, "settings");
+  await program.waitForLine(/^orivane: page settings /);
+});
+
+afterAll(async () => {
+  await browser?.close();
+  if (program && program.process.exitCode === null) program.process.kill("SIGKILL");
+});
+
+async function openCollection(): Promise<Page> {
+  // The dock ignores a click within 300 ms of a close.
+  await overlay.waitForTimeout(400);
+  await overlay.getByRole("button", { name: "应用集合" }).first().click();
+  const address = (await program.waitForLine(/^orivane: page collection (\S+)$/))[1]!;
+  const page = await browser.newPage();
+  await page.setViewportSize({ width: 1000, height: 700 });
+  await page.goto(address);
+  await page.getByRole("listbox", { name: "应用" }).waitFor();
+  return page;
+}
+
+describe("the collection window", () => {
+  it("groups the items by fence, filters by chip and by query, and moves by keys", async () => {
+    const page = await openCollection();
+    const state = await bridgeCall<{ items: unknown[]; config: { fences: { title: string; items: string[] }[] } }>(page, "settings", "get_state");
+    const tiles = page.getByRole("listbox", { name: "应用" }).getByRole("option");
+    expect(await tiles.count()).toBe(state.items.length);
+    const chips = page.getByRole("navigation", { name: "分类" }).getByRole("button");
+    expect(await chips.first().textContent()).toContain(`全部 ${state.items.length}`);
+    const withItems = state.config.fences.filter((fence) => fence.items.length > 0);
+    await chips.nth(1).click();
+    expect(await tiles.count()).toBeLessThan(state.items.length);
+    expect(await chips.nth(1).getAttribute("title")).toBe(withItems[0]!.title);
+    await chips.first().click();
+
+    const search = page.getByRole("searchbox", { name: "搜索应用集合" });
+    await search.focus();
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("ArrowRight");
+    expect(await tiles.nth(1).evaluate((el) => el === document.activeElement)).toBe(true);
+    await page.keyboard.press("t");
+    await expect.poll(() => search.inputValue()).toBe("t");
+    await page.getByRole("listbox", { name: "搜索结果" }).waitFor();
+    await search.fill("txt");
+    const rows = page.getByRole("listbox", { name: "搜索结果" }).getByRole("option");
+    expect(await rows.allTextContents()).toEqual(expect.arrayContaining([expect.stringContaining("Notes.txt")]));
+    // A desktop folder is a desktop row and, once the drives' folders are listed, a folder hit too.
+    await search.fill("holiday");
+    const results = page.getByRole("listbox", { name: "搜索结果" });
+    await results.locator('[data-section="桌面"]').getByText("Holiday photos", { exact: true }).waitFor();
+    await results.locator('[data-section="文件夹"]').getByText("Holiday photos", { exact: true }).waitFor({ timeout: 30_000 });
+    await results.locator('[data-section="文件夹"] [role="option"]').click({ button: "right" });
+    await page.getByRole("menu").getByText("打开所在位置").click();
+    await expect
+      .poll(() => ((world().reveals as { path: string }[]) ?? []).map((r) => r.path.toLowerCase()))
+      .toContainEqual(expect.stringContaining("holiday photos"));
+    await search.fill("(no such thing)*");
+    await page.getByText("没有找到「(no such thing)*」").waitFor();
+    await search.press("Escape");
+    expect(await search.inputValue()).toBe("");
+    await page.keyboard.press("Escape");
+    await expect.poll(() => page.getByRole("dialog", { name: "应用集合" }).count()).toBe(0);
+    await page.close();
+  });
+
+  it("pins, reveals and launches an item", async () => {
+    const page = await openCollection();
+    const notes = page.locator('[data-item$="notes.txt"]');
+    await notes.hover();
+    await notes.getByRole("button", { name: "把 Notes.txt 固定到常用栏" }).click();
+    await page.getByText("已把「Notes.txt」固定到常用栏").waitFor();
+    await expect
+      .poll(() => (config().pins as { target: string }[]).some((pin) => pin.target.toLowerCase().endsWith("notes.txt")), { timeout: 10_000 })
+      .toBe(true);
+    await notes.getByRole("button", { name: "Notes.txt 已在常用栏" }).waitFor({ state: "attached" });
+
+    await notes.click({ button: "right" });
+    await page.getByRole("menu").getByText("打开所在位置").click();
+    await expect.poll(() => ((world().reveals as { path: string }[]) ?? []).map((r) => r.path.toLowerCase())).toContainEqual(expect.stringContaining("notes.txt"));
+
+    await notes.click();
+    await expect.poll(() => ((world().launches as { file: string }[]) ?? []).map((l) => l.file.toLowerCase())).toContainEqual(expect.stringContaining("notes.txt"));
+    await expect.poll(() => page.getByRole("dialog", { name: "应用集合" }).count()).toBe(0);
+    await page.close();
+  });
+
+  it("hands the dock's preview over without replaying the entrance", async () => {
+    await overlay.mouse.move(0, 0);
+    await overlay.getByRole("button", { name: "应用集合" }).first().hover();
+    const preview = overlay.getByRole("dialog", { name: "应用集合" });
+    await preview.waitFor();
+    await preview.getByRole("searchbox", { name: "搜索应用集合" }).click();
+    await expect.poll(async () => (await bridgeCall<{ fromPreview?: boolean } | null>(overlay, "settings", "get_collection_state"))?.fromPreview).toBe(true);
+  });
+});
