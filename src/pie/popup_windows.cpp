@@ -30,7 +30,7 @@ core::Result<PopupWindow> prepare_popup_window(const app::Desktop& desktop, std:
   if (const auto native = existing(desktop, label)) return PopupWindow{std::string(label), *native};
   const auto native = overlay::ensure_native_window(
       desktop, label,
-      {.class_name = "Orivane",
+      {.class_name = "OrivanePopup",
        .title = std::string(title),
        .rect = {0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)},
        .style = platform::window_style::popup,

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "contract/contract_world.hpp"
+#include "core/text.hpp"
 #include "core/winpath.hpp"
 #include "platform/types.hpp"
 
@@ -26,8 +27,8 @@ TEST(ProcessesContract, AnotherProcesssImagePath) {
   ASSERT_TRUE(child) << child.error().message;
   const auto path = processes.process_image_path((*child)->id());
   ASSERT_TRUE(path);
-  EXPECT_TRUE(core::winpath::equal(*path, processes.own_executable_path()))
-      << *path << " vs " << processes.own_executable_path();
+  // The child is the contract helper, which spawn_self starts.
+  EXPECT_TRUE(core::to_lower(core::winpath::file_name(*path)).starts_with("contract_helper")) << *path;
   (*child)->close_input();
   (void)(*child)->wait_exit(10s);
   EXPECT_FALSE(processes.process_image_path(0));

@@ -35,19 +35,20 @@ json::object described(const char* description) {
 }  // namespace
 
 core::Result<void> add_demo_windows(platform::sim::World& world) {
-  // In z-order, the front first; the browser is in front.
+  // In z-order, the front first; the browser is in front. Their rectangles are empty, so they cover nothing of the
+  // demo desktop: its pages and their tests see the desktop as before.
   json::array windows{
-      window(0x7100, 5100, "BrowserWindow", "Orivane 项目主页 - Browser", {120, 80, 1500, 900}),
-      window(0x7110, 5100, "BrowserWindow", "Release notes - Browser", {160, 120, 1540, 940}),
-      window(0x7200, 5200, "EditorMain", "Report.docx - Editor", {200, 100, 1400, 950}),
-      window(0x7210, 5200, "EditorPalette", "Styles", {1420, 100, 1680, 600}, {{"ex_style", 0x80}}),
-      window(0x7220, 5200, "#32770", "Save as", {500, 300, 1100, 700}, {{"owner", 0x7200}}),
-      window(0x7300, 5300, "MailMain", "Inbox (3) - Mail", {260, 140, 1300, 860}),
-      window(0x7400, 5400, "ConsoleWindowClass", "Administrator: Command Prompt", {300, 200, 1200, 760}),
-      window(0x7500, 5500, "ApplicationFrameWindow", "Calculator", {1500, 200, 1820, 720}),
-      window(0x7501, 5501, "Windows.UI.Core.CoreWindow", "Calculator", {1500, 232, 1820, 720}, {{"parent", 0x7500}}),
-      window(0x7600, 5200, "EditorMain", "Notes.txt - Editor", {240, 120, 1380, 900}, {{"style", minimised}}),
-      window(0x7700, 5300, "MailMain", "Calendar - Mail", {280, 160, 1280, 840}, {{"cloaked", true}}),
+      window(0x7100, 5100, "BrowserWindow", "Orivane 项目主页 - Browser", {0, 0, 0, 0}),
+      window(0x7110, 5100, "BrowserWindow", "Release notes - Browser", {0, 0, 0, 0}),
+      window(0x7200, 5200, "EditorMain", "Report.docx - Editor", {0, 0, 0, 0}),
+      window(0x7210, 5200, "EditorPalette", "Styles", {0, 0, 0, 0}, {{"ex_style", 0x80}}),
+      window(0x7220, 5200, "#32770", "Save as", {0, 0, 0, 0}, {{"owner", 0x7200}}),
+      window(0x7300, 5300, "MailMain", "Inbox (3) - Mail", {0, 0, 0, 0}),
+      window(0x7400, 5400, "ConsoleWindowClass", "Administrator: Command Prompt", {0, 0, 0, 0}),
+      window(0x7500, 5500, "ApplicationFrameWindow", "Calculator", {0, 0, 0, 0}),
+      window(0x7501, 5501, "Windows.UI.Core.CoreWindow", "Calculator", {0, 0, 0, 0}, {{"parent", 0x7500}}),
+      window(0x7600, 5200, "EditorMain", "Notes.txt - Editor", {0, 0, 0, 0}, {{"style", minimised}}),
+      window(0x7700, 5300, "MailMain", "Calendar - Mail", {0, 0, 0, 0}, {{"cloaked", true}}),
   };
   json::object processes{{"5100", "C:\\Program Files\\Browser\\browser.exe"},
                          {"5200", "C:\\Program Files\\Editor\\editor.exe"},

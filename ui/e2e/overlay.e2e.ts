@@ -114,7 +114,7 @@ describe("the overlay pages", () => {
     const page = await primary();
     await page.waitForTimeout(600); // the settle after the entrance
     const boxes = await page.evaluate(() =>
-      [...document.querySelectorAll<HTMLElement>("[data-sid], [aria-label='Orivane 底栏']")].map((element) => {
+      [...document.querySelectorAll<HTMLElement>("[data-sid], [aria-label='Orivane 底栏'], [aria-label='运行中的窗口']")].map((element) => {
         const box = element.getBoundingClientRect();
         return [box.left, box.top, box.right, box.bottom];
       }),
