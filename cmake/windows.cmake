@@ -23,7 +23,7 @@ set(orivane_skipped_modules
     imaging   # libpng, libjpeg and libwebp are not in the cross tree yet
     icons     # encodes through imaging
     app items pins fences overlay pointer settings shellmenu sysmon space_switch input  # the application's state and features: need the shell
-    pie running switcher  # features on the application's state
+    pie running switcher tray  # features on the application's state
     lib       # the application itself: needs the shell and imaging
     search    # its commands run on the shell and queue icons
 )
@@ -37,6 +37,7 @@ set(orivane_skipped_tests
     search    # its module is not built for Windows; its worlds are simulated ones
     sysmon    # its module is not built for Windows; its tests read a /proc and /sys fixture tree
     pie running switcher  # their modules are not built for Windows yet
+    taskbar tray  # arrange their taskbars in the simulated world; the guard's process test runs the Linux program
 )
 
 if(ORIVANE_TESTS)
