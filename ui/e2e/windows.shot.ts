@@ -54,6 +54,7 @@ it("pictures each settings page over the desktop", async () => {
   for (const [label, name] of [
     ["外观主题", "look"],
     ["动画风格", "anim"],
+    ["菜单外观", "pie"],
     ["行为", "behavior"],
     ["分盘桌面", "spaces"],
     ["右键菜单", "menu"],
