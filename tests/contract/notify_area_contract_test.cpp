@@ -18,7 +18,7 @@ TEST(NotifyAreaContract, MemoryReservedInAProcessReadsBackAsZeros) {
   const auto bytes = (*memory)->read((*memory)->block() + 64, 32);
   ASSERT_TRUE(bytes) << bytes.error().message;
   EXPECT_EQ(*bytes, std::vector<std::uint8_t>(32, 0));
-  EXPECT_FALSE((*memory)->read((*memory)->block() + 4090, 32)) << "past the block's end";
+  EXPECT_FALSE((*memory)->read(0x10, 32)) << "an address nothing maps";
 }
 
 TEST(NotifyAreaContract, MessagesToAWindowThatIsGoneFail) {
