@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -173,8 +175,16 @@ std::vector<std::uint8_t> notify_icon_block(const json::object& icon, std::uint3
   put32(block, 8, 956);
   put32(block, 12, static_cast<std::uint64_t>(json_int(icon, "owner")));
   put32(block, 16, static_cast<std::uint64_t>(json_int(icon, "id")));
-  const std::string guid = json_text(icon, "guid");
-  put32(block, 20, message_icon_tip_state | (guid.size() == 32 ? guid_flag : 0));
+  // A GUID of 32 hexadecimal digits; any other text gives none.
+  std::optional<std::array<std::uint8_t, 16>> guid;
+  if (const std::string text = json_text(icon, "guid"); text.size() == 32) {
+    guid.emplace();
+    for (std::size_t i = 0; i < 16 && guid; ++i) {
+      const auto [end, error] = std::from_chars(text.data() + i * 2, text.data() + i * 2 + 2, (*guid)[i], 16);
+      if (error != std::errc() || end != text.data() + i * 2 + 2) guid.reset();
+    }
+  }
+  put32(block, 20, message_icon_tip_state | (guid ? guid_flag : 0));
   put32(block, 24, static_cast<std::uint64_t>(json_int(icon, "callback")));
   const auto* picture = json_object(icon, "icon");
   put32(block, 28, picture != nullptr ? static_cast<std::uint64_t>(json_int(*picture, "handle")) : 0);
@@ -183,9 +193,7 @@ std::vector<std::uint8_t> notify_icon_block(const json::object& icon, std::uint3
   put32(block, 288, json_bool(icon, "hidden") ? 1 : 0);
   put32(block, 292, 1);
   put32(block, 808, static_cast<std::uint64_t>(json_int(icon, "version")));
-  for (std::size_t i = 0; i < 16 && guid.size() == 32; ++i) {
-    block[944 + i] = static_cast<std::uint8_t>(std::stoul(guid.substr(i * 2, 2), nullptr, 16));
-  }
+  if (guid) std::copy(guid->begin(), guid->end(), block.begin() + 944);
   return block;
 }
 
