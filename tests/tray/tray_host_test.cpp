@@ -95,6 +95,16 @@ TEST(TrayHost, StaysOverTheTaskbarAndFollowsANewOne) {
   ASSERT_TRUE(host_window());
   EXPECT_EQ(windows.info(host_window())->rect, (platform::Rect{0, 1032, 1920, 1080}));
   EXPECT_EQ(windows.info(host_window())->class_name, "Shell_TrayWnd");
+  // Two icons, each added and given its version, all handed on to Explorer.
+  const auto copies = [&] {
+    const auto state = machine.world.state();
+    const auto* sent = state.if_contains("copy_data");
+    return sent != nullptr ? sent->as_array().size() : 0;
+  };
+  for (int i = 0; i < 200 && copies() < 4; ++i) std::this_thread::sleep_for(10ms);
+  const std::string settled = boost::json::serialize(machine.world.state());
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(boost::json::serialize(machine.world.state()), settled) << "a steady host changes nothing";
 
   // Explorer restarts: a new taskbar on the left edge, and one program died meanwhile.
   machine.world.edit([](boost::json::object& state) {
