@@ -31,7 +31,7 @@ TEST(TrayCommands, TheDockReadsAndClicksTheNotificationArea) {
   ASSERT_TRUE(dock.is_object()) << dock;
   EXPECT_EQ(dock.at("available"), true);
   EXPECT_EQ(dock.at("icons").as_array().size(), 6u);
-  EXPECT_EQ(dock.at("system").as_array().size(), 4u);
+  EXPECT_EQ(dock.at("system").as_array().size(), 5u);
 
   const struct {
     const char* args;
@@ -48,7 +48,7 @@ TEST(TrayCommands, TheDockReadsAndClicksTheNotificationArea) {
     boost::json::value expected;
   } presses[] = {
       {R"({"kind": "notify", "button": "right"})", nullptr},
-      {R"({"kind": "ime", "button": "left"})", rejected("该系统按钮当前不可用")},
+      {R"({"kind": "quick", "button": "left"})", rejected("该系统按钮当前不可用")},
   };
   for (const auto& c : presses) EXPECT_EQ(desk.call("tray_dock_system_click", c.args), c.expected) << c.args;
   EXPECT_EQ(desk.world.posted().size(), 5u) << "three for the icon, two for the notification button";

@@ -27,21 +27,22 @@ TEST(TraySnapshot, CopiesTheDemoMachinesNotificationArea) {
 
   std::vector<std::string> kinds;
   for (const auto& part : state.system) kinds.push_back(part.kind);
-  EXPECT_EQ(kinds, (std::vector<std::string>{"keyboard", "input", "clock", "notify"}));
-  const auto& clock = state.system[2];
+  EXPECT_EQ(kinds, (std::vector<std::string>{"keyboard", "ime", "input", "clock", "notify"}));
+  const auto& clock = state.system[3];
   EXPECT_EQ(clock.tip, "21:56\n2026/12/14");
   EXPECT_FALSE(clock.icon) << "the page draws the clock itself";
   EXPECT_EQ(clock.width, 48u);
   EXPECT_EQ(clock.height, 48u);
   EXPECT_EQ(state.system[0].tip, "触摸键盘");
-  EXPECT_EQ(state.system[1].tip, "输入法");
-  for (const std::size_t pictured : {0, 1, 3}) EXPECT_TRUE(is_png_url(state.system[pictured].icon)) << pictured;
+  EXPECT_EQ(state.system[1].tip, "输入法模式");
+  EXPECT_EQ(state.system[2].tip, "输入法");
+  for (const std::size_t pictured : {0, 1, 2, 4}) EXPECT_TRUE(is_png_url(state.system[pictured].icon)) << pictured;
 
   const auto json = tray_dock_json(state);
   EXPECT_EQ(boost::json::serialize(json.at("icons").at(3)),
             R"({"key":"30768:1","tip":"扬声器: 48%","icon":)" +
                 boost::json::serialize(boost::json::value(*state.icons[3].icon)) + R"(,"hidden":false,"system":true})");
-  EXPECT_EQ(boost::json::serialize(json.at("system").at(2)),
+  EXPECT_EQ(boost::json::serialize(json.at("system").at(3)),
             R"({"kind":"clock","tip":"21:56\n2026/12/14","icon":null,"width":48,"height":48})");
 }
 

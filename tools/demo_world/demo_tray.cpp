@@ -54,11 +54,13 @@ json::object icon(std::int64_t on, std::int64_t owner, std::int64_t handle, cons
 core::Result<void> add_demo_tray(platform::sim::World& world) {
   // Inside the taskbar's notification window (x 1700..1920): the icons' toolbar, then the system buttons.
   json::array parts{
-      window(0x10012, notify, explorer, "SysPager", "", {1700, 1032, 1796, 1080}),
-      window(toolbar, 0x10012, explorer, "ToolbarWindow32", "用户提示通知区域", {1700, 1032, 1796, 1080}),
-      with_picture(window(0x10014, notify, explorer, "TIPBand", "触摸键盘", {1796, 1032, 1820, 1080}), "square",
+      window(0x10012, notify, explorer, "SysPager", "", {1700, 1032, 1772, 1080}),
+      window(toolbar, 0x10012, explorer, "ToolbarWindow32", "用户提示通知区域", {1700, 1032, 1772, 1080}),
+      with_picture(window(0x10014, notify, explorer, "TIPBand", "触摸键盘", {1772, 1032, 1796, 1080}), "square",
                    "#e6e6e6", taskbar_colour),
-      window(0x10015, notify, explorer, "TrayInputIndicatorWClass", "", {1820, 1032, 1852, 1080}),
+      window(0x10015, notify, explorer, "TrayInputIndicatorWClass", "", {1796, 1032, 1852, 1080}),
+      with_picture(window(0x10019, 0x10015, explorer, "IMEModeButton", "", {1796, 1032, 1820, 1080}), "ring",
+                   "#f2f2f2"),
       with_picture(window(0x10016, 0x10015, explorer, "InputIndicatorButton", "", {1820, 1032, 1852, 1080}), "disc",
                    "#f2f2f2", taskbar_colour),
       window(0x10017, notify, explorer, "TrayClockWClass", "21:56\n2026/12/14", {1852, 1032, 1900, 1080}),

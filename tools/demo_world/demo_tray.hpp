@@ -1,7 +1,7 @@
 #pragma once
 // The demo machine's notification area, as Windows 10 has it: Explorer's notification toolbar with a few
 // programs' icons (one of them Explorer's own), two more in the overflow area, and the system buttons beside
-// them (keyboard, input method, clock, notification centre) with their pictures.
+// them (keyboard, input method mode, input method, clock, notification centre) with their pictures.
 
 #include "platform/sim/world.hpp"
 
