@@ -1,6 +1,5 @@
 #include "pins/pin_commands.hpp"
 
-#include <boost/json/parse.hpp>
 #include <mutex>
 
 #include "commands/bodies.hpp"
@@ -16,7 +15,7 @@ using commands::CommandCall;
 using commands::CommandOutcome;
 
 boost::json::value pin_value(const config::Pin& pin) {
-  return boost::json::parse(core::json::write_text(pin, core::json::Layout::compact));
+  return core::json::write_value(pin);
 }
 
 LaunchTargetTest launch_test(platform::Platform& platform) {
