@@ -7,7 +7,9 @@
 #include "running/running_window.hpp"
 #include "scanner/desktop_item.hpp"
 #include "scanner/monitor_info.hpp"
+#include "search/global_search.hpp"
 #include "shellmenu/protocol.hpp"
+#include "space_switch/switching.hpp"
 #include "spaces/drive_list.hpp"
 #include "switcher/switcher_payload.hpp"
 #include "sysmon/sample.hpp"
@@ -27,7 +29,7 @@ core::Result<std::string> page_types_text() {
   // The records the pages receive; the records they hold are declared with them.
   declare<config::Config, scanner::DesktopItem, scanner::MonitorInfo, classify::CategoryEntry, app::WallpaperInfo,
           spaces::DriveEntry, shellmenu::ShellItem, shellmenu::ExtraItem, sysmon::SysmonSample, running::RunningWindow,
-          switcher::SwitcherPayload>(types);
+          switcher::SwitcherPayload, search::SearchResult, space_switch::SpaceSwitched>(types);
   if (!types.conflicts().empty()) {
     return core::user_error("two records are both called " + types.conflicts().front());
   }

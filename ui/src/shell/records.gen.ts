@@ -132,6 +132,22 @@ export interface RunningWindow {
   foreground: boolean;
 }
 
+export interface SearchHit {
+  key: string;
+  name: string;
+  path: string;
+  kind: string;
+  target: string;
+  reveal: string | null;
+  icon: string | null;
+}
+
+export interface SearchResult {
+  apps: SearchHit[];
+  folders: SearchHit[];
+  indexing: boolean;
+}
+
 export interface Settings {
   autoOrganize: boolean;
   hideDesktopIcons: boolean;
@@ -196,6 +212,14 @@ export interface Space {
   scanDrive: boolean;
   fences: Fence[];
   pins: Pin[];
+}
+
+export interface SpaceSwitched {
+  id: string;
+  name: string;
+  color: string;
+  desktop: string;
+  note: string | null;
 }
 
 export interface SwitcherPayload {

@@ -1,6 +1,6 @@
 // The records the commands and events carry. Those with a native field table are generated from it
-// (records.gen.ts); the ones below are written by hand: what the page sends, and payloads the native side
-// writes without a table.
+// (records.gen.ts); the ones below are written by hand: what the page sends, payloads the native side writes
+// without a table, and the snapshot's outer object.
 export type * from "./records.gen";
 import type { Config, DesktopItem, MonitorInfo, Category, WallpaperInfo } from "./records.gen";
 
@@ -8,15 +8,6 @@ export type JsonObject = { [key: string]: unknown };
 
 // One rectangle of a window's input region; `r` rounds its corners.
 export type RegionRect = { x: number; y: number; w: number; h: number; r: number; ellipse: boolean };
-
-// The payload of "space-switched".
-export interface SpaceSwitched {
-  id: string;
-  name: string;
-  color: string;
-  desktop: string;
-  note: string | null;
-}
 
 // What the user picked in a native menu: an own entry's key, the shell's rename verb, or neither.
 export interface NativeMenuChoice {
@@ -34,23 +25,6 @@ export interface PiePayload {
   material: string;
   backdrop: string | null;
   side: "" | "left" | "right";
-}
-
-// One application or folder found by search_global; `key` names its row and its icon.
-export interface SearchHit {
-  key: string;
-  name: string;
-  path: string;
-  kind: "app" | "folder";
-  target: string;
-  reveal: string | null;
-  icon: string | null;
-}
-
-export interface SearchResult {
-  apps: SearchHit[];
-  folders: SearchHit[];
-  indexing: boolean;
 }
 
 // The "state" event and the answer of get_state.
