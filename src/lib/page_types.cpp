@@ -28,8 +28,9 @@ core::Result<std::string> page_types_text() {
   core::json::PageTypes types;
   // The records the pages receive; the records they hold are declared with them.
   declare<config::Config, scanner::DesktopItem, scanner::MonitorInfo, classify::CategoryEntry, app::WallpaperInfo,
-          spaces::DriveEntry, shellmenu::ShellItem, shellmenu::ExtraItem, sysmon::SysmonSample, running::RunningWindow,
-          switcher::SwitcherPayload, search::SearchResult, space_switch::SpaceSwitched>(types);
+          spaces::DriveEntry, shellmenu::ShellItem, shellmenu::ExtraItem, shellmenu::NativeMenuChoice,
+          sysmon::SysmonSample, running::RunningWindow, switcher::SwitcherPayload, search::SearchResult,
+          space_switch::SpaceSwitched>(types);
   if (!types.conflicts().empty()) {
     return core::user_error("two records are both called " + types.conflicts().front());
   }

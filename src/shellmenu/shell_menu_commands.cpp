@@ -42,8 +42,7 @@ CommandOutcome show_native(const ShellMenuContext& context, CommandCall& call) {
   auto reply = context.client->request(
       NativeRequest{*path, call.args.boolean("extended"), point.x, point.y, std::move(*extra)}, native_timeout);
   if (!reply) return reply.error();
-  return boost::json::value(
-      boost::json::object{{"extra", optional_text(reply->extra)}, {"verb", optional_text(reply->verb)}});
+  return core::json::write_value(NativeMenuChoice{reply->extra, reply->verb});
 }
 
 }  // namespace

@@ -100,6 +100,11 @@ export interface MonitorInfo {
   primary: boolean;
 }
 
+export interface NativeMenuChoice {
+  extra: string | null;
+  verb: string | null;
+}
+
 export interface PieEntry {
   kind: string;
   id: string;

@@ -9,12 +9,6 @@ export type JsonObject = { [key: string]: unknown };
 // One rectangle of a window's input region; `r` rounds its corners.
 export type RegionRect = { x: number; y: number; w: number; h: number; r: number; ellipse: boolean };
 
-// What the user picked in a native menu: an own entry's key, the shell's rename verb, or neither.
-export interface NativeMenuChoice {
-  extra: string | null;
-  verb: string | null;
-}
-
 // The collection window's payload, passed through the native side as the dock gave it.
 export type CollectionPayload = JsonObject;
 
