@@ -1,6 +1,5 @@
 #include "sysmon/sample.hpp"
 
-
 #include "core/json/json.hpp"
 
 namespace orivane::sysmon {
