@@ -1,6 +1,5 @@
 #include "app/state_commands.hpp"
 
-#include <boost/json/parse.hpp>
 #include <mutex>
 
 #include "app/snapshot/state_snapshot.hpp"
@@ -13,10 +12,9 @@ using commands::CommandCall;
 using commands::CommandOutcome;
 
 CommandOutcome get_state(const Desktop& desktop) {
-  boost::system::error_code error;
-  auto value = boost::json::parse(state_text(desktop.state, desktop.platform), error);
-  if (error) return core::user_error(error.message());
-  return value;
+  core::json::Writer out(core::json::Layout::value);
+  write_state(out, desktop.state, desktop.platform);
+  return out.take_value();
 }
 
 CommandOutcome get_collection_state(const Desktop& desktop) {

@@ -29,4 +29,19 @@ int fence_rank(const std::optional<std::string>& category) {
   return category ? category_rank(*category) : kUncategorisedFenceRank;
 }
 
+const core::json::Record<CategoryEntry>& json_record(std::type_identity<CategoryEntry>) {
+  static const core::json::Record<CategoryEntry> record{
+      "Category", {{"id", &CategoryEntry::id}, {"name", &CategoryEntry::name}, {"order", &CategoryEntry::order}}};
+  return record;
+}
+
+std::vector<CategoryEntry> category_entries() {
+  std::vector<CategoryEntry> entries;
+  entries.reserve(CategoryTable.size());
+  for (const Category& category : CategoryTable) {
+    entries.push_back({std::string(category.key), std::string(category.label), category.rank});
+  }
+  return entries;
+}
+
 }  // namespace orivane::classify

@@ -2,10 +2,15 @@
 // The item categories: which fence an item belongs to, how categories are labelled for the user, and
 // the order in which fences and items of different categories are sorted.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "core/json/record.hpp"
 
 namespace orivane::classify {
 
@@ -15,8 +20,20 @@ struct Category {
   int rank = 0;
 };
 
-// Every category an item can get, in rank order. The state snapshot sends it as {id, name, order}.
+// Every category an item can get, in rank order.
 extern const std::span<const Category> CategoryTable;
+
+// One category as the state snapshot sends it.
+struct CategoryEntry {
+  std::string id;
+  std::string name;
+  std::int32_t order = 0;
+};
+
+const core::json::Record<CategoryEntry>& json_record(std::type_identity<CategoryEntry>);
+
+// The whole table in rank order, as the pages receive it.
+std::vector<CategoryEntry> category_entries();
 
 // Label of the category, or the label of "other" for a key outside the table (such as "inbox").
 std::string_view category_label(std::string_view key);

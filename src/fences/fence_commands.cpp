@@ -1,6 +1,5 @@
 #include "fences/fence_commands.hpp"
 
-#include <boost/json/parse.hpp>
 #include <mutex>
 
 #include "app/desktop_refresh.hpp"
@@ -43,7 +42,7 @@ CommandOutcome create_fence(const app::Desktop& desktop, CommandCall& call) {
   config::Fence fence;
   desktop.state.main.with([&](auto& main) { fence = add_user_fence(main.config, *monitor, origin); });
   commit(desktop);
-  return boost::json::parse(core::json::write_text(fence, core::json::Layout::compact));
+  return core::json::write_value(fence);
 }
 
 CommandOutcome update_fence(const app::Desktop& desktop, CommandCall& call) {
@@ -165,7 +164,7 @@ core::Result<void> register_fence_commands(commands::CommandTable& table, const 
   table.add_record_reader("Fence", [](const boost::json::value& value) -> core::Result<boost::json::value> {
     auto fence = config::read_fence_arg(value);
     if (!fence) return fence.error();
-    return boost::json::parse(core::json::write_text(*fence, core::json::Layout::compact));
+    return core::json::write_value(*fence);
   });
   return commands::add_bodies(
       table, {{"create_fence", [desktop](CommandCall& call) { return create_fence(desktop, call); }},

@@ -1,6 +1,5 @@
 #include "pins/pin_commands.hpp"
 
-#include <boost/json/parse.hpp>
 #include <mutex>
 
 #include "commands/bodies.hpp"
@@ -15,9 +14,7 @@ namespace {
 using commands::CommandCall;
 using commands::CommandOutcome;
 
-boost::json::value pin_value(const config::Pin& pin) {
-  return boost::json::parse(core::json::write_text(pin, core::json::Layout::compact));
-}
+boost::json::value pin_value(const config::Pin& pin) { return core::json::write_value(pin); }
 
 LaunchTargetTest launch_test(platform::Platform& platform) {
   return [&platform](std::string_view target) { return win::is_launch_target(platform.files, platform.shell, target); };

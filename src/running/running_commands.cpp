@@ -1,6 +1,5 @@
 #include "running/running_commands.hpp"
 
-#include <boost/json/parse.hpp>
 #include <exception>
 
 #include "commands/bodies.hpp"
@@ -17,7 +16,7 @@ using commands::CommandOutcome;
 CommandOutcome list_running_windows(const app::Desktop& desktop) {
   try {
     const auto windows = collect_running_windows(desktop.platform, app_info_cache(), desktop.state.icons_dir);
-    return boost::json::parse(core::json::write_text(windows, core::json::Layout::compact));
+    return core::json::write_value(windows);
   } catch (const std::exception& failure) {
     // A listing that cannot finish answers with its failure rather than taking the program down.
     return core::user_error(failure.what());

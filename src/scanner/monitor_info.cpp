@@ -4,6 +4,20 @@
 
 namespace orivane::scanner {
 
+const core::json::Record<MonitorInfo>& json_record(std::type_identity<MonitorInfo>) {
+  static const core::json::Record<MonitorInfo> record{"MonitorInfo",
+                                                      {{"name", &MonitorInfo::name},
+                                                       {"label", &MonitorInfo::label},
+                                                       {"x", &MonitorInfo::x},
+                                                       {"y", &MonitorInfo::y},
+                                                       {"w", &MonitorInfo::w},
+                                                       {"h", &MonitorInfo::h},
+                                                       {"scale", &MonitorInfo::scale},
+                                                       {"work", &MonitorInfo::work},
+                                                       {"primary", &MonitorInfo::primary}}};
+  return record;
+}
+
 const MonitorInfo* primary_monitor(const std::vector<MonitorInfo>& monitors) {
   if (monitors.empty()) return nullptr;
   const auto found = std::find_if(monitors.begin(), monitors.end(), [](const MonitorInfo& m) { return m.primary; });

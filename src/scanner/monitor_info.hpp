@@ -2,9 +2,13 @@
 // One monitor as the desktop code sees it: where it is in physical pixels, its overlay window's label,
 // and its work area in the overlay's logical pixels, where fences are placed.
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include "core/json/record.hpp"
 
 namespace orivane::scanner {
 
@@ -30,7 +34,21 @@ struct MonitorInfo {
   bool operator==(const MonitorInfo&) const = default;
 };
 
+// The snapshot's form: the work area as [x, y, w, h].
+const core::json::Record<MonitorInfo>& json_record(std::type_identity<MonitorInfo>);
+
 // The first monitor marked primary, else the first one; none for an empty list.
 const MonitorInfo* primary_monitor(const std::vector<MonitorInfo>& monitors);
 
 }  // namespace orivane::scanner
+
+namespace orivane::core::json {
+
+// A work area as [x, y, w, h].
+template <>
+struct Rule<scanner::WorkArea> : TupleFormRule<Rule<scanner::WorkArea>, scanner::WorkArea, std::array<double, 4>> {
+  static Tuple to_tuple(const scanner::WorkArea& area) { return {area.x, area.y, area.w, area.h}; }
+  static scanner::WorkArea from_tuple(const Tuple& values) { return {values[0], values[1], values[2], values[3]}; }
+};
+
+}  // namespace orivane::core::json

@@ -1,10 +1,9 @@
 #include "search/global_search.hpp"
 
 #include <algorithm>
-#include <boost/json/array.hpp>
-#include <boost/json/object.hpp>
 #include <set>
 
+#include "core/json/json.hpp"
 #include "core/text.hpp"
 #include "core/winpath.hpp"
 #include "search/app_index.hpp"
@@ -46,25 +45,6 @@ SearchHit folder_hit(const FolderEntry& folder) {
           folder.path,          "folder",
           folder.path,          folder.path,
           std::nullopt};
-}
-
-boost::json::value optional_json(const std::optional<std::string>& text) {
-  return text ? boost::json::value(*text) : boost::json::value(nullptr);
-}
-
-boost::json::array hits_json(const std::vector<SearchHit>& hits) {
-  boost::json::array out;
-  out.reserve(hits.size());
-  for (const auto& hit : hits) {
-    out.push_back(boost::json::object{{"key", hit.key},
-                                      {"name", hit.name},
-                                      {"path", hit.path},
-                                      {"kind", hit.kind},
-                                      {"target", hit.target},
-                                      {"reveal", optional_json(hit.reveal)},
-                                      {"icon", optional_json(hit.icon)}});
-  }
-  return out;
 }
 
 }  // namespace
@@ -154,9 +134,25 @@ SearchReply search_global_body(SearchState& search, std::string_view query, std:
   return reply;
 }
 
-boost::json::value search_result_json(const SearchResult& result) {
-  return boost::json::object{
-      {"apps", hits_json(result.apps)}, {"folders", hits_json(result.folders)}, {"indexing", result.indexing}};
+const core::json::Record<SearchHit>& json_record(std::type_identity<SearchHit>) {
+  static const core::json::Record<SearchHit> record{"SearchHit",
+                                                    {{"key", &SearchHit::key},
+                                                     {"name", &SearchHit::name},
+                                                     {"path", &SearchHit::path},
+                                                     {"kind", &SearchHit::kind},
+                                                     {"target", &SearchHit::target},
+                                                     {"reveal", &SearchHit::reveal},
+                                                     {"icon", &SearchHit::icon}}};
+  return record;
 }
+
+const core::json::Record<SearchResult>& json_record(std::type_identity<SearchResult>) {
+  static const core::json::Record<SearchResult> record{
+      "SearchResult",
+      {{"apps", &SearchResult::apps}, {"folders", &SearchResult::folders}, {"indexing", &SearchResult::indexing}}};
+  return record;
+}
+
+boost::json::value search_result_json(const SearchResult& result) { return core::json::write_value(result); }
 
 }  // namespace orivane::search

@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "core/json/record.hpp"
 #include "platform/files.hpp"
 #include "scanner/icon_request.hpp"
 #include "search/search_index.hpp"
@@ -39,6 +41,9 @@ struct SearchResult {
   std::vector<SearchHit> folders;
   bool indexing = false;  // no folder walk has completed yet
 };
+
+const core::json::Record<SearchHit>& json_record(std::type_identity<SearchHit>);
+const core::json::Record<SearchResult>& json_record(std::type_identity<SearchResult>);
 
 // The query as matched: trimmed of White_Space and in full lower case.
 std::string normalize_query(std::string_view query);

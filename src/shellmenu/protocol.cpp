@@ -111,6 +111,12 @@ const json::Record<ShellItem>& json_record(std::type_identity<ShellItem>) {
   return record;
 }
 
+const json::Record<NativeMenuChoice>& json_record(std::type_identity<NativeMenuChoice>) {
+  static const json::Record<NativeMenuChoice> record{
+      "NativeMenuChoice", {{"extra", &NativeMenuChoice::extra}, {"verb", &NativeMenuChoice::verb}}};
+  return record;
+}
+
 const json::Record<Response>& json_record(std::type_identity<Response>) {
   using F = Response;
   static const json::Record<F> record{"Response",

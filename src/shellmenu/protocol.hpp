@@ -71,7 +71,14 @@ struct Response {
   std::string token;
 };
 
+// What the page is told the user picked in a native menu: an own entry's key, the shell's verb, or neither.
+struct NativeMenuChoice {
+  std::optional<std::string> extra;
+  std::optional<std::string> verb;
+};
+
 const core::json::Record<ExtraItem>& json_record(std::type_identity<ExtraItem>);
+const core::json::Record<NativeMenuChoice>& json_record(std::type_identity<NativeMenuChoice>);
 const core::json::Record<ShellItem>& json_record(std::type_identity<ShellItem>);
 const core::json::Record<Response>& json_record(std::type_identity<Response>);
 

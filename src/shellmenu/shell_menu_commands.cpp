@@ -1,7 +1,6 @@
 #include "shellmenu/shell_menu_commands.hpp"
 
 #include <algorithm>
-#include <boost/json/parse.hpp>
 
 #include "core/json/json.hpp"
 
@@ -22,9 +21,7 @@ CommandOutcome list_items(const ShellMenuContext& context, CommandCall& call) {
   if (!reply) return reply.error();
   context.seen->note(reply->items);
   context.listed->remember(call.window_label, {*path, reply->token});
-  std::string out;
-  write_menu_items(reply->items, out);
-  return boost::json::parse(out);
+  return core::json::write_value(reply->items);
 }
 
 CommandOutcome invoke_item(const ShellMenuContext& context, CommandCall& call) {
@@ -45,8 +42,7 @@ CommandOutcome show_native(const ShellMenuContext& context, CommandCall& call) {
   auto reply = context.client->request(
       NativeRequest{*path, call.args.boolean("extended"), point.x, point.y, std::move(*extra)}, native_timeout);
   if (!reply) return reply.error();
-  return boost::json::value(
-      boost::json::object{{"extra", optional_text(reply->extra)}, {"verb", optional_text(reply->verb)}});
+  return core::json::write_value(NativeMenuChoice{reply->extra, reply->verb});
 }
 
 }  // namespace

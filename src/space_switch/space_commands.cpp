@@ -131,11 +131,7 @@ CommandOutcome scan_space_drive(const app::Desktop& desktop, CommandCall& call) 
 // The spaces are copied under the main lock; the drives, which may be slow, are asked without it.
 CommandOutcome list_drives(const app::Desktop& desktop) {
   const auto spaces_now = desktop.state.main.with([](const app::MainState& main) { return main.config.spaces; });
-  boost::json::array out;
-  for (const auto& drive : spaces::list_drives(desktop.platform.drives, spaces_now)) {
-    out.push_back(boost::json::parse(core::json::write_text(drive, core::json::Layout::compact)));
-  }
-  return boost::json::value(std::move(out));
+  return core::json::write_value(spaces::list_drives(desktop.platform.drives, spaces_now));
 }
 
 CommandOutcome chosen_path(webshell::Application& app, webshell::DialogRequest request) {

@@ -5,6 +5,7 @@
 #include "app/desktop_refresh.hpp"
 #include "app/snapshot/wallpaper_style.hpp"
 #include "core/env.hpp"
+#include "core/json/json.hpp"
 #include "core/log.hpp"
 #include "core/text.hpp"
 #include "space_switch/desktop_guard_start.hpp"
@@ -125,16 +126,20 @@ void apply_wallpaper(const app::Desktop& desktop, const SpaceView& view, spaces:
 
 boost::json::value switched_payload(const config::Space& space, const std::string& desktop_path,
                                     const std::optional<std::string>& note) {
-  boost::json::object payload;
-  payload["id"] = space.id;
-  payload["name"] = space.name;
-  payload["color"] = space.color;
-  payload["desktop"] = desktop_path;
-  payload["note"] = note ? boost::json::value(*note) : boost::json::value(nullptr);
-  return payload;
+  return core::json::write_value(SpaceSwitched{space.id, space.name, space.color, desktop_path, note});
 }
 
 }  // namespace
+
+const core::json::Record<SpaceSwitched>& json_record(std::type_identity<SpaceSwitched>) {
+  static const core::json::Record<SpaceSwitched> record{"SpaceSwitched",
+                                                        {{"id", &SpaceSwitched::id},
+                                                         {"name", &SpaceSwitched::name},
+                                                         {"color", &SpaceSwitched::color},
+                                                         {"desktop", &SpaceSwitched::desktop},
+                                                         {"note", &SpaceSwitched::note}}};
+  return record;
+}
 
 std::mutex& space_switch_lock() {
   static std::mutex lock;

@@ -9,14 +9,27 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "app/desktop.hpp"
+#include "core/json/record.hpp"
 #include "core/result.hpp"
 
 namespace orivane::space_switch {
 
 inline constexpr std::string_view onedrive_note =
     "桌面由 OneDrive 备份管理，Windows 桌面位置没有改，只切换了 Orivane 里显示的内容";
+
+// The "space-switched" payload: the space now shown, the Desktop folder Windows uses, and the note for the user.
+struct SpaceSwitched {
+  std::string id;
+  std::string name;
+  std::string color;
+  std::string desktop;
+  std::optional<std::string> note;
+};
+
+const core::json::Record<SpaceSwitched>& json_record(std::type_identity<SpaceSwitched>);
 
 // Taken before the main lock; held for a whole switch.
 std::mutex& space_switch_lock();

@@ -1,6 +1,5 @@
 #include "switcher/switcher_payload.hpp"
 
-#include <boost/json/parse.hpp>
 #include <utility>
 
 namespace orivane::switcher {
@@ -17,15 +16,7 @@ const core::json::Record<SwitcherPayload>& json_record(std::type_identity<Switch
   return record;
 }
 
-void write_switcher_payload(const SwitcherPayload& payload, core::json::Writer& out) {
-  core::json::write(out, payload);
-}
-
-boost::json::value payload_value(const SwitcherPayload& payload) {
-  core::json::Writer out(core::json::Layout::compact);
-  write_switcher_payload(payload, out);
-  return boost::json::parse(out.take());
-}
+boost::json::value payload_value(const SwitcherPayload& payload) { return core::json::write_value(payload); }
 
 std::optional<SwitcherPayload> SwitcherSlot::copy() const {
   std::lock_guard guard(m_lock);

@@ -24,7 +24,6 @@ struct SwitcherPayload {
 
 const core::json::Record<SwitcherPayload>& json_record(std::type_identity<SwitcherPayload>);
 
-void write_switcher_payload(const SwitcherPayload& payload, core::json::Writer& out);
 boost::json::value payload_value(const SwitcherPayload& payload);
 
 // The payload of the switcher on screen and the switcher's own sequence. The lock is held only to read, replace

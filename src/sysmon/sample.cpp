@@ -1,7 +1,5 @@
 #include "sysmon/sample.hpp"
 
-#include <boost/json/parse.hpp>
-
 #include "core/json/json.hpp"
 
 namespace orivane::sysmon {
@@ -33,7 +31,7 @@ const core::json::Record<SysmonSample>& json_record(std::type_identity<SysmonSam
 
 boost::json::value sample_payload(const SysmonSample& sample) {
   // Through the record's own writer, so key order and null for non-finite numbers hold in one place.
-  return boost::json::parse(core::json::write_text(sample, core::json::Layout::compact));
+  return core::json::write_value(sample);
 }
 
 }  // namespace orivane::sysmon

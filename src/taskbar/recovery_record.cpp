@@ -9,18 +9,9 @@ namespace orivane::core::json {
 
 // A rectangle as [left, top, right, bottom].
 template <>
-struct Rule<platform::Rect> {
-  using Tuple = std::array<std::int32_t, 4>;
-  static bool read(EventReader& in, platform::Rect& out) {
-    Tuple values{};
-    if (!Rule<Tuple>::read(in, values)) return false;
-    out = {values[0], values[1], values[2], values[3]};
-    return true;
-  }
-  static void write(Writer& out, const platform::Rect& rect) {
-    Rule<Tuple>::write(out, Tuple{rect.left, rect.top, rect.right, rect.bottom});
-  }
-  static bool equal(const platform::Rect& a, const platform::Rect& b) { return a == b; }
+struct Rule<platform::Rect> : TupleFormRule<Rule<platform::Rect>, platform::Rect, std::array<std::int32_t, 4>> {
+  static Tuple to_tuple(const platform::Rect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+  static platform::Rect from_tuple(const Tuple& values) { return {values[0], values[1], values[2], values[3]}; }
 };
 
 }  // namespace orivane::core::json

@@ -3,7 +3,10 @@
 #include <boost/json/parse.hpp>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/json/json.hpp"
 #include "core/json_test_records.hpp"
@@ -182,6 +185,19 @@ TEST(JsonWrite, AClearedWriterWritesTheNextDocumentAsAFreshOneWould) {
   write(kept, doc);
   EXPECT_EQ(kept.text(), write_text(doc, Layout::compact));
   EXPECT_EQ(kept.take(), write_text(doc, Layout::compact));
+}
+
+// A command answers with the value form; a page must receive exactly what the text form would have given.
+TEST(JsonWrite, ValueFormIsWhatTheTextFormParsesTo) {
+  const std::vector<double> numbers{1.0, 0.1, -2.5e300, std::nan(""), std::numeric_limits<double>::infinity()};
+  const std::vector<std::uint64_t> counts{0, 5, std::numeric_limits<std::uint64_t>::max()};
+  const std::map<std::string, std::string> texts{{"bad\xfe", "\x80"}, {"plain", "\"quoted\" é"}};
+  const auto parsed = [](const auto& value) { return boost::json::parse(write_text(value, Layout::compact)); };
+  EXPECT_EQ(write_value(sample_doc()), parsed(sample_doc()));
+  EXPECT_EQ(write_value(numbers), parsed(numbers));
+  EXPECT_EQ(write_value(counts), parsed(counts));
+  EXPECT_EQ(write_value(texts), parsed(texts));
+  EXPECT_EQ(write_value(std::optional<Slot>{}), boost::json::value(nullptr));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@ import { collectionGroups, gridMove, isPinned, shownItems } from "../src/views/c
 import { desktopMatches, menuSides, shortenSecondary, typesIntoSearch } from "../src/views/collection/search";
 import { readPayload, takesStored } from "../src/views/collection/collectionPayload";
 
-const item = (id: string, name: string, ext = "", path = `C:\\Users\\user\\Desktop\\${name}`): DesktopItem => ({ id, name, ext, path, kind: "file", category: "docs" });
+const item = (id: string, name: string, ext = "", path = `C:\\Users\\user\\Desktop\\${name}`): DesktopItem => ({ id, name, ext, path, kind: "file", category: "docs", icon: null });
 const fence = (id: string, title: string, items: string[]) => ({ id, title, items }) as unknown as Fence;
 
 const items = new Map(

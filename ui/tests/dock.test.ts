@@ -13,9 +13,10 @@ import {
 import { tileHue, tileLetter } from "../src/views/dock/appIcon";
 import { clampDrag, dragTarget, magnify, moved, pinShift } from "../src/views/dock/pinDrag";
 import type { Settings } from "../src/shell/records";
+import { settingsWith } from "./settingsFixture";
 
-const sizesFor = (settings: Settings, work: Work, extra: Partial<Parameters<typeof dockSizes>[0]> = {}) =>
-  dockSizes({ settings, work, trayShown: false, reducedEffects: false, pinCount: 3, spaceName: "系统", ...extra });
+const sizesFor = (settings: Partial<Settings>, work: Work, extra: Partial<Parameters<typeof dockSizes>[0]> = {}) =>
+  dockSizes({ settings: settingsWith(settings), work, trayShown: false, reducedEffects: false, pinCount: 3, spaceName: "系统", ...extra });
 
 describe("dock geometry", () => {
   it.each([

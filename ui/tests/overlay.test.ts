@@ -8,6 +8,7 @@ import { menuPlace, promptPlace } from "../src/views/overlay/menuPlace";
 import { snapFence } from "../src/views/overlay/snap";
 import { badgeText, renameSelection, resized, safeColour, shownItems, sortedByName } from "../src/views/fence/fenceRules";
 import { monitor } from "./monitorFixture";
+import { settingsWith } from "./settingsFixture";
 
 describe("hit areas", () => {
   it("turns a box into a device-pixel shape with 2 px of slack and its margins", () => {
@@ -157,9 +158,9 @@ describe("what an overlay shows", () => {
   });
 
   it("hosts the dock on the named monitor, else the primary, else the first", () => {
-    expect(dockMonitor(monitors, { dockMonitor: "\\\\.\\DISPLAY2" })?.label).toBe("overlay-1");
-    expect(dockMonitor(monitors, { dockMonitor: "gone" })?.label).toBe("overlay-0");
-    expect(dockMonitor([monitors[1]!], {})?.label).toBe("overlay-1");
+    expect(dockMonitor(monitors, settingsWith({ dockMonitor: "\\\\.\\DISPLAY2" }))?.label).toBe("overlay-1");
+    expect(dockMonitor(monitors, settingsWith({ dockMonitor: "gone" }))?.label).toBe("overlay-0");
+    expect(dockMonitor([monitors[1]!], settingsWith())?.label).toBe("overlay-1");
     expect(overlayMonitor(monitors, "overlay-7")?.label).toBe("overlay-0");
   });
 
@@ -249,7 +250,7 @@ describe("placing menus and prompts", () => {
 });
 
 describe("fence rules", () => {
-  const item = (id: string, name: string, ext: string): DesktopItem => ({ id, path: id, name, ext, kind: "file", category: "docs" });
+  const item = (id: string, name: string, ext: string): DesktopItem => ({ id, path: id, name, ext, kind: "file", category: "docs", icon: null });
   const items = new Map([
     ["1", item("1", "Foo bar", "txt")],
     ["2", item("2", "Editor", "lnk")],

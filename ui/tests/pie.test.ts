@@ -5,13 +5,14 @@ import { buildPieSlots, dockDefault, slotCount } from "../src/views/pie/pieSlots
 import { dockHeight, runbarBox } from "../src/views/pie/runbarBox";
 import { iconCentre, labelWidth, ringLook, sectorPath } from "../src/views/pie/ringGeometry";
 import { groupWindows, moreText, runLayout, type RunWindow } from "../src/views/pie/runRows";
+import { settingsWith } from "./settingsFixture";
 
-const pin = (id: string, name = id): Pin => ({ id, name, target: `C:\\${id}.exe`, args: "", missing: false });
-const item = (id: string, name: string): DesktopItem => ({ id, name, path: id, kind: "file", ext: "", category: "" });
+const pin = (id: string, name = id): Pin => ({ id, name, target: `C:\\${id}.exe`, args: "", icon: null, missing: false });
+const item = (id: string, name: string): DesktopItem => ({ id, name, path: id, kind: "file", ext: "", category: "", icon: null });
 
 describe("pie slots", () => {
   it("follows the dock: the run bar on top, settings at the bottom, pins then two actions", () => {
-    const slots = buildPieSlots({ pieSlots: 8 }, [pin("a"), pin("b")], {});
+    const slots = buildPieSlots(settingsWith({ pieSlots: 8 }), [pin("a"), pin("b")], {});
     expect(slots.map((s) => [s.kind, s.name])).toEqual([
       ["bar", "任务栏"],
       ["pin", "a"],
@@ -156,8 +157,8 @@ describe("run bar box", () => {
   });
 
   it("has no box for an unknown monitor, and the dock's height follows its settings", () => {
-    expect(runbarBox({}, [], "A")).toBeNull();
-    expect(dockHeight({ dockIconSize: 72, dockBottomGap: 0 }, 1920, 1040)).toBe(72 + 18 + 0 + 12);
+    expect(runbarBox(settingsWith(), [], "A")).toBeNull();
+    expect(dockHeight(settingsWith({ dockIconSize: 72, dockBottomGap: 0 }), 1920, 1040)).toBe(72 + 18 + 0 + 12);
   });
 });
 

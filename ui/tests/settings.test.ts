@@ -10,6 +10,7 @@ import {
   parseEntryValue,
   withSlotCount,
 } from "../src/views/settings/pieEditor";
+import { settingsWith } from "./settingsFixture";
 
 const key = (code: string, key: string, mods: Partial<CapturedKey> = {}): CapturedKey => ({
   key,
@@ -85,7 +86,7 @@ describe("pie editor", () => {
       { kind: "action", id: "collection" },
     ]);
     expect(defaultCustomList(6, [...pins, { id: "p3" }])).toHaveLength(4);
-    expect(currentEntries({ pieSlots: 10, pieItems: [{ kind: "item", id: "x" }] }, pins)).toHaveLength(8);
+    expect(currentEntries(settingsWith({ pieSlots: 10, pieItems: [{ kind: "item", id: "x" }] }), pins)).toHaveLength(8);
   });
 
   it("splits a choice at its first colon only", () => {
@@ -96,10 +97,10 @@ describe("pie editor", () => {
 
   it("shrinks a custom list with the count in one change, and only the count when following the dock", () => {
     const items = defaultCustomList(8, [{ id: "a" }, { id: "b" }, { id: "c" }, { id: "d" }]);
-    const custom = withSlotCount({ pieSlots: 8, pieItems: items }, 6);
+    const custom = withSlotCount(settingsWith({ pieSlots: 8, pieItems: items }), 6);
     expect(custom.pieSlots).toBe(6);
     expect(custom.pieItems).toEqual(items.slice(0, 4));
-    expect(withSlotCount({ pieSlots: 8, pieItems: null }, 6)).toEqual({ pieSlots: 6, pieItems: null });
+    expect(withSlotCount(settingsWith({ pieSlots: 8, pieItems: null }), 6)).toEqual({ pieSlots: 6, pieItems: null });
   });
 });
 

@@ -9,6 +9,7 @@ import { isSuppressedKey } from "../src/shell/keys";
 import { createPointerWatch } from "../src/shell/pointerWatch";
 import { frostK } from "../src/shell/theme";
 import { dataRole, viewFor } from "../src/shell/views";
+import { settingsWith } from "./settingsFixture";
 
 describe("view selection", () => {
   it.each([
@@ -53,7 +54,7 @@ describe("motion and theme", () => {
     [300, { reduceEffects: true }, false, 120],
     [80, {}, true, 80],
   ])("animMs(%d, %o, reduced %s) is %d", (ms, settings, reduced, expected) =>
-    expect(animMs(ms, settings, reduced)).toBe(expected),
+    expect(animMs(ms, settingsWith(settings), reduced)).toBe(expected),
   );
 });
 

@@ -9,6 +9,7 @@ import {
   type ShellMenuDeps,
 } from "../src/views/menus/shellMenu";
 import { hideableLabels, hideLabel, restoreLabel } from "../src/views/settings/menuSettings";
+import { settingsWith } from "./settingsFixture";
 
 const item = (label: string, over: Partial<ShellItem> = {}): ShellItem => ({
   id: 1,
@@ -43,9 +44,9 @@ const own: MenuEntry[] = [
 const fallback: MenuEntry[] = [{ label: "属性", action: vi.fn() }];
 const click = { shiftKey: true, clientX: 12.5, clientY: 30 };
 
-function deps(settings: Settings | null, over: Partial<ShellMenuDeps> = {}) {
+function deps(settings: Partial<Settings> | null, over: Partial<ShellMenuDeps> = {}) {
   return {
-    settings: () => settings,
+    settings: () => settings && settingsWith(settings),
     shellMenuItems: vi.fn(async () => shellItems),
     shellMenuInvoke: vi.fn(async (): Promise<string | null> => null),
     shellMenuNative: vi.fn(async () => ({ extra: null, verb: null })),
@@ -58,7 +59,7 @@ const labels = (entries: MenuEntry[] | null) =>
   entries?.map((e) => (e.separator ? "-" : `${e.label}${e.disabled ? "(off)" : ""}`)) ?? null;
 
 describe("shellMenuEntries across the settings", () => {
-  it.each<[string, Settings | null, (string | null)[] | null]>([
+  it.each<[string, Partial<Settings> | null, (string | null)[] | null]>([
     ["not loaded", null, ["打开", "固定到常用栏", "移到", "-", "属性"]],
     ["shell entries off", { shellMenu: false }, ["打开", "固定到常用栏", "移到", "-", "属性"]],
     ["styled inline", {}, ["打开", "固定到常用栏", "移到", "-", "发送到", "删除", "重命名"]],
@@ -184,12 +185,12 @@ describe("the section's settings changes", () => {
     ["hides a new label", ["发送到"], "删除", ["发送到", "删除"]],
     ["hides a label once", ["发送到"], "发送到", ["发送到"]],
   ])("%s", (_name, before, label, after) => {
-    expect(hideLabel({ shellMenuHidden: before, accent: "x" }, label)).toEqual({ shellMenuHidden: after, accent: "x" });
+    expect(hideLabel(settingsWith({ shellMenuHidden: before, accent: "x" }), label)).toEqual({ shellMenuHidden: after, accent: "x" });
   });
 
   it("restores a label and lists only the seen labels not hidden", () => {
-    expect(restoreLabel({ shellMenuHidden: ["a", "b"] }, "a").shellMenuHidden).toEqual(["b"]);
-    expect(hideableLabels(["a", "b", "c"], { shellMenuHidden: ["b"] })).toEqual(["a", "c"]);
+    expect(restoreLabel(settingsWith({ shellMenuHidden: ["a", "b"] }), "a").shellMenuHidden).toEqual(["b"]);
+    expect(hideableLabels(["a", "b", "c"], settingsWith({ shellMenuHidden: ["b"] }))).toEqual(["a", "c"]);
     expect(hideableLabels(["a"], null)).toEqual(["a"]);
   });
 });

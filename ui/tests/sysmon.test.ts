@@ -106,7 +106,7 @@ describe("which overlay shows the card", () => {
       pins: [],
       fencesVisible: true,
       widgets: widgetMonitor === null ? [] : [{ id: "status-1", kind: "desktop-status", monitor: widgetMonitor, x: 0, y: 0 }],
-    }) as Config;
+    }) as unknown as Config;
 
   it.each([
     ["on its own monitor", config(true, "\\\\.\\DISPLAY2"), "overlay-1", true],

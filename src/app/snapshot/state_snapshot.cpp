@@ -14,54 +14,6 @@ namespace {
 
 namespace json = core::json;
 
-void write_number(json::Writer& out, double value) {
-  if (std::isfinite(value)) {
-    out.number(value);
-  } else {
-    out.null();
-  }
-}
-
-void write_monitor(json::Writer& out, const scanner::MonitorInfo& monitor) {
-  out.begin_object();
-  out.key("name");
-  out.string(monitor.name);
-  out.key("label");
-  out.string(monitor.label);
-  out.key("x");
-  out.integer(std::int64_t{monitor.x});
-  out.key("y");
-  out.integer(std::int64_t{monitor.y});
-  out.key("w");
-  out.integer(std::int64_t{monitor.w});
-  out.key("h");
-  out.integer(std::int64_t{monitor.h});
-  out.key("scale");
-  write_number(out, monitor.scale);
-  out.key("work");
-  out.begin_array();
-  for (const double value : {monitor.work.x, monitor.work.y, monitor.work.w, monitor.work.h}) write_number(out, value);
-  out.end_array();
-  out.key("primary");
-  out.boolean(monitor.primary);
-  out.end_object();
-}
-
-void write_categories(json::Writer& out) {
-  out.begin_array();
-  for (const auto& category : classify::CategoryTable) {
-    out.begin_object();
-    out.key("id");
-    out.string(category.key);
-    out.key("name");
-    out.string(category.label);
-    out.key("order");
-    out.integer(static_cast<std::uint64_t>(category.rank));
-    out.end_object();
-  }
-  out.end_array();
-}
-
 // Writes a record as its field table does, except the keys `replace` writes itself (it returns true for those).
 template <typename R, typename Replace>
 void write_replacing(json::Writer& out, const R& record, const Replace& replace) {
@@ -163,11 +115,9 @@ void write_state(json::Writer& out, AppState& state, platform::Platform& platfor
     can_sync = can_sync_desktop(main.config.system_desktop);
   });
   out.key("monitors");
-  out.begin_array();
-  for (const auto& monitor : monitors) write_monitor(out, monitor);
-  out.end_array();
+  json::write(out, monitors);
   out.key("categories");
-  write_categories(out);
+  json::write(out, classify::category_entries());
   out.key("wallpaper");
   json::write(out, wallpaper);
   out.key("ready");

@@ -18,7 +18,7 @@ namespace orivane::app {
 // another. The caller holds no lock of `state`.
 void write_state(core::json::Writer& out, AppState& state, platform::Platform& platform);
 
-// The same as one text of its own, for a single answer.
+// The same as one text of its own, as a page receives it.
 std::string state_text(AppState& state, platform::Platform& platform);
 
 }  // namespace orivane::app

@@ -70,6 +70,14 @@ std::string write_text(const T& value, Layout layout) {
   return out.take();
 }
 
+// The value a command answers with, built without text.
+template <typename T>
+boost::json::value write_value(const T& value) {
+  Writer out(Layout::value);
+  write(out, value);
+  return out.take_value();
+}
+
 template <typename T>
 bool equal(const T& a, const T& b) {
   return Rule<T>::equal(a, b);

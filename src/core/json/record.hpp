@@ -41,6 +41,7 @@ class Field {
   bool read(EventReader& in, R& record) const { return m_access->read(in, record); }
   void write(Writer& out, const R& record) const { m_access->write(out, record); }
   bool equal(const R& a, const R& b) const { return m_access->equal(a, b); }
+  std::string page_type(PageTypes& types) const { return m_access->page_type(types); }
 
  private:
   struct Access {
@@ -48,6 +49,7 @@ class Field {
     virtual bool read(EventReader& in, R& record) const = 0;
     virtual void write(Writer& out, const R& record) const = 0;
     virtual bool equal(const R& a, const R& b) const = 0;
+    virtual std::string page_type(PageTypes& types) const = 0;
   };
 
   template <typename T>
@@ -56,6 +58,7 @@ class Field {
     bool read(EventReader& in, R& record) const override { return Rule<T>::read(in, record.*member); }
     void write(Writer& out, const R& record) const override { Rule<T>::write(out, record.*member); }
     bool equal(const R& a, const R& b) const override { return Rule<T>::equal(a.*member, b.*member); }
+    std::string page_type(PageTypes& types) const override { return Rule<T>::page_type(types); }
     T R::*member;
   };
 
@@ -69,10 +72,11 @@ class Record {
  public:
   using MakeDefault = R (*)();
 
-  // `name` as error texts show it after "struct " ("Fence"). A missing key keeps the value it has
-  // in `make_default()`, or in R{} when no maker is given: the member initialisers of R.
+  // `name` as error texts show it after "struct " ("Fence") and as the pages' interface; it must outlive the
+  // table (a literal). A missing key keeps the value it has in `make_default()`, or in R{} when no maker is
+  // given: the member initialisers of R.
   Record(std::string_view name, std::initializer_list<Field<R>> fields, MakeDefault maker = nullptr)
-      : m_expected("struct " + std::string(name)), m_fields(fields), m_make_default(maker) {}
+      : m_name(name), m_expected("struct " + std::string(name)), m_fields(fields), m_make_default(maker) {}
 
   R make_default() const { return m_make_default ? m_make_default() : R{}; }
   const std::vector<Field<R>>& fields() const { return m_fields; }
@@ -117,6 +121,18 @@ class Record {
     return true;
   }
 
+  // Declares the record's interface (and those of the records it holds) and gives its name.
+  std::string page_type(PageTypes& types) const {
+    types.declare(m_name, this, [this](PageTypes& nested) {
+      std::string lines;
+      for (const Field<R>& field : m_fields) {
+        lines += "  " + std::string(field.key()) + ": " + field.page_type(nested) + ";\n";
+      }
+      return lines;
+    });
+    return std::string(m_name);
+  }
+
  private:
   // Values in declared key order; fewer than the fields leave the rest as a missing key would.
   bool read_positions(EventReader& in, R& out, const Event& begin) const {
@@ -135,6 +151,7 @@ class Record {
     return index;
   }
 
+  std::string_view m_name;
   std::string m_expected;
   std::vector<Field<R>> m_fields;
   MakeDefault m_make_default;
@@ -150,6 +167,7 @@ struct Rule<R> {
   static bool read(EventReader& in, R& out) { return json_record(std::type_identity<R>{}).read(in, out); }
   static void write(Writer& out, const R& value) { json_record(std::type_identity<R>{}).write(out, value); }
   static bool equal(const R& a, const R& b) { return json_record(std::type_identity<R>{}).equal(a, b); }
+  static std::string page_type(PageTypes& types) { return json_record(std::type_identity<R>{}).page_type(types); }
 };
 
 }  // namespace orivane::core::json

@@ -2,7 +2,9 @@
 // How each field type is read, written and compared: one Rule<T> per C++ type a record field may
 // have. bool, u32 (std::uint32_t), u64 (std::uint64_t), i32 (std::int32_t), f64 (double),
 // string (std::string), optional X (std::optional), list of X (std::vector), map of string to
-// string (std::map), fixed tuples of i32 (std::array<std::int32_t, N>); records are in record.hpp.
+// string (std::map), fixed tuples of numbers (std::array<std::int32_t, N>, std::array<double, N>);
+// records are in record.hpp.
+// Each rule also names the type's TypeScript form for the pages (`page_type`).
 
 #include <array>
 #include <cstdint>
@@ -11,10 +13,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "core/json/event_reader.hpp"
+#include "core/json/page_types.hpp"
 #include "core/json/writer.hpp"
 
 namespace orivane::core::json {
@@ -32,6 +36,7 @@ struct Rule<bool> {
   }
   static void write(Writer& out, bool value) { out.boolean(value); }
   static bool equal(bool a, bool b) { return a == b; }
+  static std::string page_type(PageTypes&) { return "boolean"; }
 };
 
 // An integer field accepts only numbers written as integers, and only within its range.
@@ -59,6 +64,7 @@ struct IntegerRule {
     }
   }
   static bool equal(Int a, Int b) { return a == b; }
+  static std::string page_type(PageTypes&) { return "number"; }
 };
 
 template <>
@@ -96,6 +102,7 @@ struct Rule<double> {
   }
   static void write(Writer& out, double value) { out.number(value); }
   static bool equal(double a, double b) { return a == b; }
+  static std::string page_type(PageTypes&) { return "number"; }
 };
 
 template <>
@@ -108,6 +115,7 @@ struct Rule<std::string> {
   }
   static void write(Writer& out, const std::string& value) { out.string(value); }
   static bool equal(const std::string& a, const std::string& b) { return a == b; }
+  static std::string page_type(PageTypes&) { return "string"; }
 };
 
 // Null and a missing key both mean absent.
@@ -131,6 +139,7 @@ struct Rule<std::optional<T>> {
   static bool equal(const std::optional<T>& a, const std::optional<T>& b) {
     return a.has_value() == b.has_value() && (!a || Rule<T>::equal(*a, *b));
   }
+  static std::string page_type(PageTypes& types) { return Rule<T>::page_type(types) + " | null"; }
 };
 
 template <typename T>
@@ -157,6 +166,7 @@ struct Rule<std::vector<T>> {
     }
     return true;
   }
+  static std::string page_type(PageTypes& types) { return page_element_type(Rule<T>::page_type(types)) + "[]"; }
 };
 
 // A key given twice keeps the later value.
@@ -182,12 +192,14 @@ struct Rule<std::map<std::string, std::string>> {
     out.end_object();
   }
   static bool equal(const Map& a, const Map& b) { return a == b; }
+  static std::string page_type(PageTypes&) { return "Record<string, string>"; }
 };
 
-// Exactly N integers, as [x, y] or [left, top, right, bottom].
-template <std::size_t N>
-struct Rule<std::array<std::int32_t, N>> {
-  using Tuple = std::array<std::int32_t, N>;
+// Exactly N numbers of one type, as [x, y] or [left, top, right, bottom].
+template <typename Element, std::size_t N>
+requires std::is_arithmetic_v<Element>
+struct Rule<std::array<Element, N>> {
+  using Tuple = std::array<Element, N>;
   static inline const std::string expected = "a tuple of size " + std::to_string(N);
   static bool read(EventReader& in, Tuple& out) {
     const Event& begin = in.next();
@@ -197,7 +209,7 @@ struct Rule<std::array<std::int32_t, N>> {
         in.next();
         return in.fail_length(i, expected);
       }
-      if (!Rule<std::int32_t>::read(in, out[i])) return false;
+      if (!Rule<Element>::read(in, out[i])) return false;
     }
     if (in.peek_kind() != EventKind::array_end) return in.fail_too_long(begin);
     in.next();
@@ -205,10 +217,36 @@ struct Rule<std::array<std::int32_t, N>> {
   }
   static void write(Writer& out, const Tuple& value) {
     out.begin_array();
-    for (const std::int32_t element : value) Rule<std::int32_t>::write(out, element);
+    for (const Element element : value) Rule<Element>::write(out, element);
     out.end_array();
   }
-  static bool equal(const Tuple& a, const Tuple& b) { return a == b; }
+  static bool equal(const Tuple& a, const Tuple& b) {
+    for (std::size_t i = 0; i < N; ++i) {
+      if (!Rule<Element>::equal(a[i], b[i])) return false;
+    }
+    return true;
+  }
+  static std::string page_type(PageTypes& types) {
+    std::string elements;
+    for (std::size_t i = 0; i < N; ++i) elements += (i == 0 ? "" : ", ") + Rule<Element>::page_type(types);
+    return "[" + elements + "]";
+  }
+};
+
+// A struct written as a fixed tuple, such as a rectangle as [left, top, right, bottom]. The struct's Rule derives
+// from this and gives `static Tuple to_tuple(const S&)` and `static S from_tuple(const Tuple&)`.
+template <typename Derived, typename S, typename TupleType>
+struct TupleFormRule {
+  using Tuple = TupleType;
+  static bool read(EventReader& in, S& out) {
+    Tuple values{};
+    if (!Rule<Tuple>::read(in, values)) return false;
+    out = Derived::from_tuple(values);
+    return true;
+  }
+  static void write(Writer& out, const S& value) { Rule<Tuple>::write(out, Derived::to_tuple(value)); }
+  static bool equal(const S& a, const S& b) { return a == b; }
+  static std::string page_type(PageTypes& types) { return Rule<Tuple>::page_type(types); }
 };
 
 }  // namespace orivane::core::json

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "core/json/number_text.hpp"
 #include "core/text.hpp"
@@ -32,6 +33,50 @@ constexpr std::array<char, 256> escapes = [] {
 std::string_view view(boost::json::string_view text) { return {text.data(), text.size()}; }
 
 }  // namespace
+
+// The value form: each value goes into the innermost open object (under the last key) or array, and the values
+// are those the text form would parse back to (a u64 that fits is an i64, non-finite numbers and invalid UTF-8
+// as the text form writes them).
+class ValueBuilder {
+ public:
+  void open(bool object) {
+    boost::json::value& slot = place(nullptr);
+    if (object) {
+      slot.emplace_object();
+    } else {
+      slot.emplace_array();
+    }
+    m_open.push_back(&slot);
+  }
+  void close() { m_open.pop_back(); }
+  void key(std::string_view name) { m_key = is_valid_utf8(name) ? std::string(name) : sanitize_utf8(name); }
+  void add(boost::json::value value) { place(std::move(value)); }
+  void add_text(std::string_view text) {
+    place(is_valid_utf8(text) ? boost::json::string(text) : boost::json::string(sanitize_utf8(text)));
+  }
+  boost::json::value take() {
+    m_open.clear();
+    return std::exchange(m_root, nullptr);
+  }
+
+ private:
+  boost::json::value& place(boost::json::value value) {
+    if (m_open.empty()) return m_root = std::move(value);
+    boost::json::value& parent = *m_open.back();
+    if (parent.is_array()) return parent.get_array().emplace_back(std::move(value));
+    return parent.get_object()[m_key] = std::move(value);
+  }
+
+  boost::json::value m_root;
+  std::vector<boost::json::value*> m_open;  // a child is only open while it is its parent's newest member
+  std::string m_key;
+};
+
+Writer::Writer(Layout layout)
+    : m_layout(layout), m_builder(layout == Layout::value ? std::make_unique<ValueBuilder>() : nullptr) {}
+Writer::~Writer() = default;
+Writer::Writer(Writer&&) noexcept = default;
+Writer& Writer::operator=(Writer&&) noexcept = default;
 
 char* Writer::extend(std::size_t count) {
   if (m_size + count > m_out.size()) m_out.resize(std::max({m_out.size() * 2, m_size + count, std::size_t{256}}));
@@ -96,12 +141,14 @@ void Writer::before_value() {
 }
 
 void Writer::open(char bracket) {
+  if (m_builder) return m_builder->open(bracket == '{');
   before_value();
   *extend(1) = bracket;
   m_open_has_items.push_back(0);
 }
 
 void Writer::close(char bracket) {
+  if (m_builder) return m_builder->close();
   const bool had_items = m_open_has_items.back();
   m_open_has_items.pop_back();
   if (had_items && m_layout == Layout::indented) new_line();
@@ -109,6 +156,7 @@ void Writer::close(char bracket) {
 }
 
 void Writer::key(std::string_view name) {
+  if (m_builder) return m_builder->key(name);
   before_value();
   append_escaped(name);
   append(m_layout == Layout::indented ? ": " : ":");
@@ -116,22 +164,29 @@ void Writer::key(std::string_view name) {
 }
 
 void Writer::null() {
+  if (m_builder) return m_builder->add(nullptr);
   before_value();
   append("null");
 }
 
 void Writer::boolean(bool value) {
+  if (m_builder) return m_builder->add(value);
   before_value();
   append(value ? "true" : "false");
 }
 
 void Writer::integer(std::int64_t value) {
+  if (m_builder) return m_builder->add(value);
   before_value();
   char text[24];
   append({text, std::to_chars(text, text + sizeof text, value).ptr});
 }
 
 void Writer::integer(std::uint64_t value) {
+  if (m_builder) {
+    if (std::in_range<std::int64_t>(value)) return m_builder->add(static_cast<std::int64_t>(value));
+    return m_builder->add(value);
+  }
   before_value();
   char text[24];
   append({text, std::to_chars(text, text + sizeof text, value).ptr});
@@ -139,12 +194,14 @@ void Writer::integer(std::uint64_t value) {
 
 void Writer::number(double value) {
   if (!std::isfinite(value)) return null();
+  if (m_builder) return m_builder->add(value);
   before_value();
   char text[32];
   append({text, write_number(text, value)});
 }
 
 void Writer::string(std::string_view text) {
+  if (m_builder) return m_builder->add_text(text);
   before_value();
   append_escaped(text);
 }
@@ -185,7 +242,10 @@ std::string Writer::take() {
   return out;
 }
 
+boost::json::value Writer::take_value() { return m_builder ? m_builder->take() : boost::json::value(); }
+
 void Writer::clear() {
+  if (m_builder) m_builder->take();
   m_size = 0;
   m_open_has_items.clear();
   m_after_key = false;

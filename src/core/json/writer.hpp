@@ -2,20 +2,28 @@
 // Writes JSON text in the program's one output form: compact for payloads, or indented by two
 // spaces per level for files; numbers in their shortest exact text ("1.0" for a whole double),
 // a non-finite number as null, strings escaped minimally and never failing on invalid UTF-8.
+// Or, for a command's answer, the same document built as a parsed value (`Layout::value`), so a record reaches
+// the bridge without being written as text and parsed again.
 
 #include <boost/json/value.hpp>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orivane::core::json {
 
-enum class Layout { compact, indented };
+enum class Layout { compact, indented, value };
+
+class ValueBuilder;
 
 class Writer {
  public:
-  explicit Writer(Layout layout = Layout::compact) : m_layout(layout) {}
+  explicit Writer(Layout layout = Layout::compact);
+  ~Writer();
+  Writer(Writer&&) noexcept;
+  Writer& operator=(Writer&&) noexcept;
 
   void begin_object() { open('{'); }
   void end_object() { close('}'); }
@@ -35,6 +43,8 @@ class Writer {
 
   // The text; no line break after the last token. The writer is empty afterwards.
   std::string take();
+  // The value built (Layout::value only); the writer is empty afterwards.
+  boost::json::value take_value();
   // The text so far, left in place.
   std::string_view text() const { return {m_out.data(), m_size}; }
   // Starts the next text in the room of the last one: a writer kept between documents of about the same size
@@ -58,6 +68,7 @@ class Writer {
   Layout m_layout;
   std::vector<std::uint8_t> m_open_has_items;  // one entry per open object or array
   bool m_after_key = false;
+  std::unique_ptr<ValueBuilder> m_builder;  // Layout::value only
 };
 
 }  // namespace orivane::core::json

@@ -8,18 +8,10 @@ export async function initShell(root: HTMLElement = document.documentElement): P
   applySnapshot(await api.getState());
   listen("state", (snapshot) => applySnapshot(snapshot));
   listen("icons", (icons) => applyIcons(icons));
-  listen("open-collection", () => {
-    store.quickView = "collection";
-    store.collectionRequest += 1;
-  });
-  listen("toggle-collection", () => {
-    store.collectionToggleRequest += 1;
-  });
   const motion = window.matchMedia("(prefers-reduced-motion: reduce)");
   store.prefersReducedMotion = motion.matches;
   motion.addEventListener("change", (event) => (store.prefersReducedMotion = event.matches));
-  listen("fences-visible", ({ visible, origin }) => {
-    store.toggleOrigin = origin;
+  listen("fences-visible", ({ visible }) => {
     if (store.config) store.config.fencesVisible = visible;
   });
   // The root follows the settings for as long as the page lives.

@@ -1,4 +1,5 @@
-// The page's one reactive store: its mirror of the native state and a few page flags.
+// The page's mirror of the native state, the fences and widgets this page is moving (which keep their
+// geometry against incoming snapshots), and the system's reduced-motion wish. Feature state lives beside its views.
 import { SvelteMap, SvelteSet } from "svelte/reactivity";
 import type { Category, Config, DesktopItem, MonitorInfo, StateSnapshot, WallpaperInfo } from "./records";
 
@@ -11,10 +12,6 @@ export const store = $state({
   ready: false,
   canSyncDesktop: true,
   busy: new SvelteSet<string>(),
-  toggleOrigin: null as [number, number] | null,
-  collectionRequest: 0,
-  collectionToggleRequest: 0,
-  quickView: "collection" as "collection" | "status",
   prefersReducedMotion: false,
 });
 

@@ -1,15 +1,7 @@
-// One application window as list_running_windows describes it, and the guard that keeps anything else out.
-export interface RunningWindow {
-  hwnd: string;
-  pid: number;
-  title: string;
-  appId: string;
-  appName: string;
-  exe: string;
-  icon: string | null;
-  minimized: boolean;
-  foreground: boolean;
-}
+// The guard that keeps anything but a running window (as list_running_windows describes one) out.
+import type { RunningWindow } from "../../shell/records";
+
+export type { RunningWindow };
 
 function isRunningWindow(value: unknown): value is RunningWindow {
   if (typeof value !== "object" || value === null) return false;

@@ -1,13 +1,8 @@
-// The switcher's payload as the native side sends it with "switcher-open" and answers get_switcher_state.
-export interface SwitcherPayload {
-  seq: number;
-  monitor: string;
-  material: string;
-  backdrop: string | null;
-  reverse: boolean;
-  sticky: boolean;
-  moves: number;
-}
+// The switcher's payload as the native side sends it with "switcher-open" and answers get_switcher_state,
+// checked before it is used.
+import type { SwitcherPayload } from "../../shell/records";
+
+export type { SwitcherPayload };
 
 export function asSwitcherPayload(value: unknown): SwitcherPayload | null {
   if (typeof value !== "object" || value === null) return null;

@@ -1,0 +1,14 @@
+#pragma once
+// The TypeScript interfaces of every record a page receives, printed from the records' field tables into
+// ui/src/shell/records.gen.ts (tools/page_types; scripts/build regenerates it, a test fails when it is stale).
+
+#include <string>
+
+#include "core/result.hpp"
+
+namespace orivane::lib {
+
+// The whole file's text; fails when two different records share an interface name.
+core::Result<std::string> page_types_text();
+
+}  // namespace orivane::lib
