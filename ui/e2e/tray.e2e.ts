@@ -8,7 +8,7 @@ import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { bridgeCall } from "./bridgeCall";
-import { launchBrowser, startProgram, withSettings, type Program } from "./program";
+import { launchBrowser, startProgram, type Program } from "./program";
 import { readWorld } from "./world";
 
 type Window = Record<string, unknown>;
@@ -55,10 +55,7 @@ let browser: BrowserContext;
 
 async function start(bar: number[], notify: number[], withIcon = false): Promise<Page> {
   world = makeWorld(bar, notify, withIcon);
-  program = await startProgram({
-    env: { ORIVANE_SIM_ROOT: world, ORIVANE_TEST_TASKBAR: "1" },
-    prepare: withSettings({ dockTray: withIcon }),
-  });
+  program = await startProgram({ env: { ORIVANE_SIM_ROOT: world, ORIVANE_TEST_TASKBAR: "1" } });
   browser = await launchBrowser();
   const address = (await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!;
   const page = await browser.newPage();
