@@ -22,17 +22,10 @@ bool claim_switcher(input::InputFlags& flags) {
 
 }  // namespace
 
-std::optional<platform::WindowHandle> find_real_taskbar(platform::Windows& windows) {
-  for (const auto& taskbar : taskbar::enumerate_taskbars(windows)) {
-    if (taskbar.class_name == taskbar::primary_taskbar_class) return taskbar.window();
-  }
-  return std::nullopt;
-}
-
 core::Result<void> pie_show_desktop(const app::Desktop& desktop) {
   close_pie_menu(desktop);
   auto& windows = desktop.platform.windows;
-  const auto taskbar = find_real_taskbar(windows);
+  const auto taskbar = taskbar::find_real_taskbar(windows);
   if (!taskbar) return core::user_error("找不到 Windows 任务栏窗口");
   if (auto posted = windows.post_command(*taskbar, show_desktop_command); !posted) {
     return core::user_error("显示桌面失败：" + spaces::os_error_text(posted.error()));

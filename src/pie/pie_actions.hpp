@@ -15,9 +15,6 @@ namespace orivane::pie {
 // The taskbar's command that shows the desktop.
 inline constexpr std::uint32_t show_desktop_command = 407;
 
-// The system's taskbar: the first "Shell_TrayWnd" that is not the program's own tray host.
-std::optional<platform::WindowHandle> find_real_taskbar(platform::Windows& windows);
-
 // "找不到 Windows 任务栏窗口" without a taskbar, "显示桌面失败：…" when the command cannot be posted.
 core::Result<void> pie_show_desktop(const app::Desktop& desktop);
 

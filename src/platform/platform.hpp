@@ -16,6 +16,7 @@
 #include "platform/input.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/monitors.hpp"
+#include "platform/notify_area.hpp"
 #include "platform/processes.hpp"
 #include "platform/registry.hpp"
 #include "platform/screen.hpp"
@@ -42,7 +43,8 @@ class Platform {
  public:
   Platform(Files& files_, Drives& drives_, Watch& watch_, Processes& processes_, Registry& registry_,
            KnownFolders& known_folders_, Wallpaper& wallpaper_, Monitors& monitors_, Windows& windows_, Shell& shell_,
-           Com& com_, ContextMenus& context_menus_, SystemLoad& system_load_, Input& input_, Screen& screen_)
+           Com& com_, ContextMenus& context_menus_, SystemLoad& system_load_, Input& input_, Screen& screen_,
+           NotifyArea& notify_area_)
       : files(files_),
         drives(drives_),
         watch(watch_),
@@ -57,7 +59,8 @@ class Platform {
         context_menus(context_menus_),
         system_load(system_load_),
         input(input_),
-        screen(screen_) {}
+        screen(screen_),
+        notify_area(notify_area_) {}
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
   virtual ~Platform() = default;
@@ -77,6 +80,7 @@ class Platform {
   SystemLoad& system_load;
   Input& input;
   Screen& screen;
+  NotifyArea& notify_area;
 };
 
 // Builds the platform once at start-up (tests build one per test). Also makes a write to a closed pipe an error

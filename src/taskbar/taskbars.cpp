@@ -21,6 +21,15 @@ std::vector<SavedWindow> enumerate_taskbars(platform::Windows& windows) {
   return taskbars;
 }
 
+std::optional<platform::WindowHandle> find_real_taskbar(platform::Windows& windows) {
+  for (const auto window : windows.top_level_windows()) {
+    const auto info = windows.info(window);
+    if (!info || info->class_name != primary_taskbar_class) continue;
+    if (windows.property(window, tray_host_property).value_or(0) == 0) return window;
+  }
+  return std::nullopt;
+}
+
 bool same_taskbar_window(const SavedWindow& a, const SavedWindow& b) {
   return a.handle == b.handle && a.process == b.process && a.class_name == b.class_name;
 }

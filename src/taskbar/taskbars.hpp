@@ -29,6 +29,9 @@ struct SavedWindow {
 // Windows of class Shell_TrayWnd, then Shell_SecondaryTrayWnd, each in z-order. Never fails.
 std::vector<SavedWindow> enumerate_taskbars(platform::Windows& windows);
 
+// The system's taskbar: the first "Shell_TrayWnd" that is not the program's own tray host.
+std::optional<platform::WindowHandle> find_real_taskbar(platform::Windows& windows);
+
 // The same window: handle, process and class equal (geometry does not count).
 bool same_taskbar_window(const SavedWindow& a, const SavedWindow& b);
 

@@ -7,6 +7,8 @@
 #include "tray/guard_lines.hpp"
 #include "tray/native_tray_state.hpp"
 #include "tray/task_manager.hpp"
+#include "tray/tray_click.hpp"
+#include "tray/tray_snapshot.hpp"
 
 namespace orivane::tray {
 namespace {
@@ -41,16 +43,39 @@ CommandOutcome get_native_tray_state(const app::Desktop& desktop) {
       boost::json::object{{"nativeVisible", state.native_visible}, {"bounds", bounds}, {"mode", state.mode}});
 }
 
+// The tray host and the snapshots that read it live as long as the command table.
+struct TrayDock {
+  explicit TrayDock(platform::Platform& platform) : host(platform) {}
+  TrayHost host;
+  TraySnapshots snapshots{host};
+};
+
+CommandOutcome tray_dock_click(const app::Desktop& desktop, TrayDock& dock, CommandCall& call) {
+  const std::string key = call.args.text("key");
+  const std::string button = call.args.text("button");
+  if (key.starts_with('h')) return outcome(click_host_icon(desktop.platform, dock.host, key, button));
+  return outcome(click_classic_icon(desktop.platform, key, button));
+}
+
 }  // namespace
 
 core::Result<void> register_tray_commands(commands::CommandTable& table, const app::Desktop& desktop) {
   auto wishes = std::make_shared<DockWishes>();
+  auto dock = std::make_shared<TrayDock>(desktop.platform);
   return commands::add_bodies(
       table,
       {{"show_system_tray", [desktop](CommandCall&) { return show_system_tray(desktop); }},
        {"get_native_tray_state", [desktop](CommandCall&) { return get_native_tray_state(desktop); }},
        {"open_task_manager", [desktop](CommandCall&) { return outcome(open_task_manager(desktop.platform.shell)); }},
-       {"set_tray_dock", [desktop, wishes](CommandCall& call) { return set_tray_dock(desktop, *wishes, call); }}});
+       {"set_tray_dock", [desktop, wishes](CommandCall& call) { return set_tray_dock(desktop, *wishes, call); }},
+       {"get_tray_dock",
+        [desktop, dock](CommandCall&) -> CommandOutcome {
+          return tray_dock_json(dock->snapshots.snapshot(desktop.platform));
+        }},
+       {"tray_dock_click", [desktop, dock](CommandCall& call) { return tray_dock_click(desktop, *dock, call); }},
+       {"tray_dock_system_click", [desktop](CommandCall& call) {
+          return outcome(click_system_part(desktop.platform, call.args.text("kind"), call.args.text("button")));
+        }}});
 }
 
 }  // namespace orivane::tray

@@ -6,6 +6,7 @@
 
 #include "core/manual_clock.hpp"
 #include "support/sim_world.hpp"
+#include "taskbar/taskbars.hpp"
 
 namespace orivane::pie {
 namespace {
@@ -48,7 +49,7 @@ TEST(PieActions, ShowDesktopPostsToTheRealTaskbarOnly) {
   ASSERT_TRUE(host);
   ASSERT_TRUE(windows.set_z_order(*host, platform::ZPlace::topmost));
   ASSERT_TRUE(windows.set_property(*host, "Tellumo.TrayHost", 1));
-  EXPECT_EQ(find_real_taskbar(windows), taskbar);
+  EXPECT_EQ(taskbar::find_real_taskbar(windows), taskbar);
 
   f.state.pie.pie_shown = true;
   ASSERT_TRUE(pie_show_desktop(f.desktop));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "demo_menus.hpp"
+#include "demo_tray.hpp"
 #include "demo_windows.hpp"
 #include "imaging/imaging.hpp"
 #include "platform/platform.hpp"
@@ -138,6 +139,10 @@ int main(int argc, char** argv) {
     }
     if (auto windows = orivane::demo::add_demo_windows(*world); !windows) {
       std::fprintf(stderr, "cannot add the demo windows: %s\n", windows.error().message.c_str());
+      return 1;
+    }
+    if (auto tray = orivane::demo::add_demo_tray(*world); !tray) {
+      std::fprintf(stderr, "cannot add the demo tray: %s\n", tray.error().message.c_str());
       return 1;
     }
   }

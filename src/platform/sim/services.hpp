@@ -7,6 +7,7 @@
 #include "platform/context_menus.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/monitors.hpp"
+#include "platform/notify_area.hpp"
 #include "platform/registry.hpp"
 #include "platform/screen.hpp"
 #include "platform/sim/sim_files.hpp"
@@ -23,6 +24,7 @@ std::unique_ptr<Wallpaper> make_sim_wallpaper(std::shared_ptr<World> world, Regi
 std::unique_ptr<Monitors> make_sim_monitors(std::shared_ptr<World> world);
 std::unique_ptr<Windows> make_sim_windows(std::shared_ptr<World> world);
 std::unique_ptr<Screen> make_sim_screen(std::shared_ptr<World> world);
+std::unique_ptr<NotifyArea> make_sim_notify_area(std::shared_ptr<World> world, Windows& windows);
 std::unique_ptr<Watch> make_sim_watch(SimFiles& files);
 std::unique_ptr<Com> make_sim_com();
 std::unique_ptr<ContextMenus> make_sim_context_menus(std::shared_ptr<World> world, SimFiles& files, Windows& windows);

@@ -37,7 +37,8 @@ struct SimServices {
         context_menus(make_sim_context_menus(world, files, *windows)),
         system_load(make_sim_system_load(world, std::move(load_roots))),
         input(make_sim_input(world)),
-        screen(make_sim_screen(world)) {}
+        screen(make_sim_screen(world)),
+        notify_area(make_sim_notify_area(world, *windows)) {}
 
   std::shared_ptr<World> world;
   SimFiles files;
@@ -55,6 +56,7 @@ struct SimServices {
   std::unique_ptr<SystemLoad> system_load;
   std::unique_ptr<Input> input;
   std::unique_ptr<Screen> screen;
+  std::unique_ptr<NotifyArea> notify_area;
 };
 
 class SimPlatform final : private SimServices, public Platform {
@@ -64,7 +66,7 @@ class SimPlatform final : private SimServices, public Platform {
         Platform(SimServices::files, SimServices::drives, *SimServices::watch, SimServices::processes,
                  *SimServices::registry, *SimServices::known_folders, *SimServices::wallpaper, *SimServices::monitors,
                  *SimServices::windows, SimServices::shell, *SimServices::com, *SimServices::context_menus,
-                 *SimServices::system_load, *SimServices::input, *SimServices::screen) {}
+                 *SimServices::system_load, *SimServices::input, *SimServices::screen, *SimServices::notify_area) {}
 
   std::shared_ptr<World> world_handle() const { return SimServices::world; }
 };

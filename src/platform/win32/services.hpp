@@ -9,6 +9,7 @@
 #include "platform/input.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/monitors.hpp"
+#include "platform/notify_area.hpp"
 #include "platform/registry.hpp"
 #include "platform/screen.hpp"
 #include "platform/shell.hpp"
@@ -32,5 +33,6 @@ std::unique_ptr<Monitors> make_win32_monitors();
 std::unique_ptr<Windows> make_win32_windows();
 std::unique_ptr<Input> make_win32_input();
 std::unique_ptr<Screen> make_win32_screen();
+std::unique_ptr<NotifyArea> make_win32_notify_area();
 
 }  // namespace orivane::platform::win32

@@ -26,6 +26,7 @@ struct Win32Services {
   std::unique_ptr<SystemLoad> system_load = make_win32_system_load(*registry);
   std::unique_ptr<Input> input = make_win32_input();
   std::unique_ptr<Screen> screen = make_win32_screen();
+  std::unique_ptr<NotifyArea> notify_area = make_win32_notify_area();
 };
 
 class Win32Platform final : private Win32Services, public Platform {
@@ -36,7 +37,7 @@ class Win32Platform final : private Win32Services, public Platform {
                  *Win32Services::registry, *Win32Services::known_folders, *Win32Services::wallpaper,
                  *Win32Services::monitors, *Win32Services::windows, *Win32Services::shell, *Win32Services::com,
                  *Win32Services::context_menus, *Win32Services::system_load, *Win32Services::input,
-                 *Win32Services::screen) {}
+                 *Win32Services::screen, *Win32Services::notify_area) {}
 };
 
 }  // namespace

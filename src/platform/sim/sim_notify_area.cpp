@@ -1,0 +1,440 @@
+// The notification area of the simulated world. State layout:
+//   "tray_icons": [{"toolbar": handle of the Explorer toolbar whose button it is (none: it reaches the program's
+//   tray host instead), "owner", "id", "callback", "version", "tip", "icon": a picture description
+//   (tray_picture.hpp) with "handle" and "size", or null, "button_hidden" (the button's hidden state), "hang"
+//   (messages about its button time out), "command" (the button's command id; 1000 + its place by default)}];
+//   "posted_messages": [{"handle", "message", "wparam", "lparam"}] records every posted message;
+//   "remote_overruns": how many answers did not fit the memory they were written to.
+// Icons without "toolbar" reach the program's tray host instead, as notify-icon copies (an icon may carry "guid":
+// 32 hexadecimal digits): a new one is added (and given its version), a changed one modified, a removed one
+// deleted, and every one added again after a "TaskbarCreated" broadcast; "broadcasts": {"<name>": count} counts
+// the registered messages broadcast, "copy_data": [{"handle", "kind", "size"}] records every copy sent.
+// A window's "client": [width, height] is its client size (its rectangle's by default) and its "picture" a picture
+// description of its client area.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "core/text.hpp"
+#include "platform/sim/host_error.hpp"
+#include "platform/sim/json_geometry.hpp"
+#include "platform/sim/services.hpp"
+#include "platform/sim/tray_picture.hpp"
+
+namespace orivane::platform::sim {
+namespace {
+
+namespace json = boost::json;
+
+constexpr std::uint32_t tb_getbutton = 0x417;
+constexpr std::uint32_t tb_buttoncount = 0x418;
+constexpr std::uint32_t tb_getbuttontextw = 0x44B;
+constexpr std::uint8_t tbstate_hidden = 8;
+// Where the tray records of the icons lie in Explorer's memory: one slot of 64 bytes per icon of "tray_icons".
+constexpr std::uint64_t tray_records_base = 0x7FF000000000;
+constexpr std::uint64_t tray_record_slot = 64;
+
+core::Error timed_out() {
+  return make_error(error_code::timeout, "This operation returned because the timeout period expired.");
+}
+core::Error no_window() { return make_error(error_code::invalid_window_handle, "Invalid window handle."); }
+
+const json::object* window_record(const json::object& state, WindowHandle handle) {
+  const auto* windows = json_array(state, "windows");
+  if (windows == nullptr) return nullptr;
+  for (const auto& window : *windows) {
+    if (window.is_object() && static_cast<std::uint64_t>(json_int(window.as_object(), "handle")) == handle.value) {
+      return &window.as_object();
+    }
+  }
+  return nullptr;
+}
+
+std::vector<const json::object*> tray_icons(const json::object& state) {
+  std::vector<const json::object*> out;
+  if (const auto* icons = json_array(state, "tray_icons")) {
+    for (const auto& icon : *icons) out.push_back(icon.is_object() ? &icon.as_object() : nullptr);
+  }
+  return out;
+}
+
+std::int64_t command_of(const json::object& icon, std::size_t place) {
+  return json_int(icon, "command", 1000 + static_cast<std::int64_t>(place));
+}
+
+void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint64_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+void put64(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint64_t value) {
+  put32(bytes, at, value & 0xFFFFFFFF);
+  put32(bytes, at + 4, value >> 32);
+}
+
+// The tray record Explorer keeps for an icon (its 64-bit layout).
+std::vector<std::uint8_t> tray_record(const json::object& icon) {
+  std::vector<std::uint8_t> bytes(tray_record_slot, 0);
+  put64(bytes, 0, static_cast<std::uint64_t>(json_int(icon, "owner")));
+  put32(bytes, 8, static_cast<std::uint64_t>(json_int(icon, "id")));
+  put32(bytes, 12, static_cast<std::uint64_t>(json_int(icon, "callback")));
+  put32(bytes, 20, static_cast<std::uint64_t>(json_int(icon, "version")));
+  const auto* picture = json_object(icon, "icon");
+  put64(bytes, 24, picture != nullptr ? static_cast<std::uint64_t>(json_int(*picture, "handle")) : 0);
+  return bytes;
+}
+
+// The memory the program reserved in other processes; the toolbars write their answers into it.
+class RemoteSpace {
+ public:
+  std::uint64_t reserve(std::size_t size) {
+    std::lock_guard guard(m_lock);
+    const std::uint64_t address = m_next;
+    m_next += (size + 0xFFFF) & ~std::uint64_t{0xFFFF};
+    m_blocks[address] = std::vector<std::uint8_t>(size, 0);
+    return address;
+  }
+  void release(std::uint64_t address) {
+    std::lock_guard guard(m_lock);
+    m_blocks.erase(address);
+  }
+  // Copies what fits into the block holding `address`; false when not all of it fits.
+  bool write(std::uint64_t address, const std::vector<std::uint8_t>& bytes) {
+    std::lock_guard guard(m_lock);
+    auto* block = block_at(address);
+    if (block == nullptr) return false;
+    const std::size_t offset = address - block->first;
+    const std::size_t fits = std::min(bytes.size(), block->second.size() - offset);
+    std::memcpy(block->second.data() + offset, bytes.data(), fits);
+    return fits == bytes.size();
+  }
+  std::optional<std::vector<std::uint8_t>> read(std::uint64_t address, std::size_t size) {
+    std::lock_guard guard(m_lock);
+    auto* block = block_at(address);
+    if (block == nullptr || address - block->first + size > block->second.size()) return std::nullopt;
+    const auto begin = block->second.begin() + static_cast<std::ptrdiff_t>(address - block->first);
+    return std::vector<std::uint8_t>(begin, begin + static_cast<std::ptrdiff_t>(size));
+  }
+
+ private:
+  std::pair<const std::uint64_t, std::vector<std::uint8_t>>* block_at(std::uint64_t address) {
+    auto it = m_blocks.upper_bound(address);
+    if (it == m_blocks.begin()) return nullptr;
+    --it;
+    return address - it->first < it->second.size() ? &*it : nullptr;
+  }
+
+  std::mutex m_lock;
+  std::map<std::uint64_t, std::vector<std::uint8_t>> m_blocks;
+  std::uint64_t m_next = 0x10000000;
+};
+
+class SimRemoteMemory final : public RemoteMemory {
+ public:
+  SimRemoteMemory(std::shared_ptr<World> world, std::shared_ptr<RemoteSpace> space, std::uint64_t block)
+      : m_world(std::move(world)), m_space(std::move(space)), m_block(block) {}
+  ~SimRemoteMemory() override { m_space->release(m_block); }
+
+  std::uint64_t block() const override { return m_block; }
+
+  core::Result<std::vector<std::uint8_t>> read(std::uint64_t address, std::size_t size) override {
+    if (auto bytes = m_space->read(address, size)) return std::move(*bytes);
+    if (address >= tray_records_base) {
+      const std::uint64_t slot = (address - tray_records_base) / tray_record_slot;
+      const std::uint64_t offset = (address - tray_records_base) % tray_record_slot;
+      const auto state = m_world->state();
+      const auto icons = tray_icons(*state);
+      if (slot < icons.size() && icons[slot] != nullptr && offset + size <= tray_record_slot) {
+        const auto record = tray_record(*icons[slot]);
+        return std::vector<std::uint8_t>(record.begin() + static_cast<std::ptrdiff_t>(offset),
+                                         record.begin() + static_cast<std::ptrdiff_t>(offset + size));
+      }
+    }
+    return make_error(error_code::partial_copy,
+                      "Only part of a ReadProcessMemory or WriteProcessMemory request was completed.");
+  }
+
+ private:
+  std::shared_ptr<World> m_world;
+  std::shared_ptr<RemoteSpace> m_space;
+  std::uint64_t m_block;
+};
+
+// The notify-icon copy an application sends for the icon (NOTIFYICONDATA in its 32-bit-handle layout).
+std::vector<std::uint8_t> notify_icon_block(const json::object& icon, std::uint32_t kind) {
+  constexpr std::uint32_t message_icon_tip_state = 0x0F;
+  constexpr std::uint32_t guid_flag = 0x20;
+  std::vector<std::uint8_t> block(964, 0);
+  put32(block, 0, 0x34753423);
+  put32(block, 4, kind);
+  put32(block, 8, 956);
+  put32(block, 12, static_cast<std::uint64_t>(json_int(icon, "owner")));
+  put32(block, 16, static_cast<std::uint64_t>(json_int(icon, "id")));
+  // A GUID of 32 hexadecimal digits; any other text gives none.
+  std::optional<std::array<std::uint8_t, 16>> guid;
+  if (const std::string text = json_text(icon, "guid"); text.size() == 32) {
+    guid.emplace();
+    for (std::size_t i = 0; i < 16 && guid; ++i) {
+      const auto [end, error] = std::from_chars(text.data() + i * 2, text.data() + i * 2 + 2, (*guid)[i], 16);
+      if (error != std::errc() || end != text.data() + i * 2 + 2) guid.reset();
+    }
+  }
+  put32(block, 20, message_icon_tip_state | (guid ? guid_flag : 0));
+  put32(block, 24, static_cast<std::uint64_t>(json_int(icon, "callback")));
+  const auto* picture = json_object(icon, "icon");
+  put32(block, 28, picture != nullptr ? static_cast<std::uint64_t>(json_int(*picture, "handle")) : 0);
+  const std::u16string tip = core::utf8_to_utf16(json_text(icon, "tip")).substr(0, 127);
+  std::memcpy(block.data() + 32, tip.data(), tip.size() * 2);
+  put32(block, 288, json_bool(icon, "hidden") ? 1 : 0);
+  put32(block, 292, 1);
+  put32(block, 808, static_cast<std::uint64_t>(json_int(icon, "version")));
+  if (guid) std::copy(guid->begin(), guid->end(), block.begin() + 944);
+  return block;
+}
+
+// The icons that reach the tray host, by owner and id.
+std::map<std::pair<std::int64_t, std::int64_t>, json::object> host_icons(const json::object& state) {
+  std::map<std::pair<std::int64_t, std::int64_t>, json::object> out;
+  for (const auto* icon : tray_icons(state)) {
+    if (icon != nullptr && !icon->contains("toolbar")) out[{json_int(*icon, "owner"), json_int(*icon, "id")}] = *icon;
+  }
+  return out;
+}
+
+std::int64_t broadcasts_of(const json::object& state, std::string_view name) {
+  const auto* counts = json_object(state, "broadcasts");
+  return counts != nullptr ? json_int(*counts, name) : 0;
+}
+
+class SimNotifyArea final : public NotifyArea {
+ public:
+  SimNotifyArea(std::shared_ptr<World> world, Windows& windows) : m_world(std::move(world)), m_windows(windows) {}
+
+  core::Result<std::int64_t> send_message(WindowHandle window, std::uint32_t message, std::uint64_t wparam,
+                                          std::int64_t lparam, std::chrono::milliseconds) override {
+    const auto state = m_world->state();
+    const auto* target = window_record(*state, window);
+    if (target == nullptr) return no_window();
+    if (json_bool(*target, "hung")) return timed_out();
+    if (json_text(*target, "class") != "ToolbarWindow32") return 0;
+    return toolbar_answer(*state, window, message, wparam, static_cast<std::uint64_t>(lparam));
+  }
+
+  core::Result<void> post_message(WindowHandle window, std::uint32_t message, std::uint64_t wparam,
+                                  std::int64_t lparam) override {
+    if (auto failure = m_world->injected_failure("notify_area.post_message")) return *failure;
+    return m_world->update([&](json::object& state) -> core::Result<void> {
+      if (window_record(state, window) == nullptr) return no_window();
+      json_array_slot(state, "posted_messages")
+          .push_back(
+              json::object{{"handle", window.value}, {"message", message}, {"wparam", wparam}, {"lparam", lparam}});
+      return core::ok();
+    });
+  }
+
+  core::Result<std::unique_ptr<RemoteMemory>> reserve_remote_memory(std::uint32_t process_id,
+                                                                    std::size_t size) override {
+    if (auto failure = m_world->injected_failure("notify_area.reserve_remote_memory")) return *failure;
+    const auto state = m_world->state();
+    const auto* windows = json_array(*state, "windows");
+    const bool known = process_id == static_cast<std::uint32_t>(::getpid()) ||
+                       (windows != nullptr && std::any_of(windows->begin(), windows->end(), [&](const json::value& w) {
+                          return w.is_object() && json_int(w.as_object(), "pid") == process_id;
+                        }));
+    if (!known) return make_error(error_code::invalid_parameter, "The parameter is incorrect.");
+    return std::unique_ptr<RemoteMemory>(std::make_unique<SimRemoteMemory>(m_world, m_space, m_space->reserve(size)));
+  }
+
+  core::Result<void> allow_foreground(std::uint32_t) override { return core::ok(); }
+
+  core::Result<ClientSize> client_size(WindowHandle window) override {
+    const auto state = m_world->state();
+    const auto* target = window_record(*state, window);
+    if (target == nullptr) return no_window();
+    if (const auto* client = json_array(*target, "client"); client != nullptr && client->size() == 2) {
+      return ClientSize{static_cast<std::uint32_t>(client->at(0).to_number<std::int64_t>()),
+                        static_cast<std::uint32_t>(client->at(1).to_number<std::int64_t>())};
+    }
+    const Rect rect = rect_from_json(target->if_contains("rect"));
+    return ClientSize{static_cast<std::uint32_t>(std::max(0, rect.width())),
+                      static_cast<std::uint32_t>(std::max(0, rect.height()))};
+  }
+
+  core::Result<Bitmap> client_picture(WindowHandle window) override {
+    auto size = client_size(window);
+    if (!size) return size.error();
+    const auto state = m_world->state();
+    const auto* picture = json_object(*window_record(*state, window), "picture");
+    const json::object nothing{{"alpha", 0}};
+    return draw_tray_picture(picture != nullptr ? *picture : nothing, size->width, size->height, 0);
+  }
+
+  core::Result<std::uint32_t> icon_width(std::uint64_t icon) override {
+    const auto state = m_world->state();
+    const auto* picture = icon_picture(*state, icon);
+    if (picture == nullptr) return no_icon();
+    return static_cast<std::uint32_t>(json_int(*picture, "size", 16));
+  }
+
+  core::Result<Bitmap> draw_icon(std::uint64_t icon, std::uint32_t size, std::uint32_t fill) override {
+    const auto state = m_world->state();
+    const auto* picture = icon_picture(*state, icon);
+    if (picture == nullptr) return no_icon();
+    return draw_tray_picture(*picture, size, size, fill);
+  }
+
+  core::Result<void> run_host_window(const HostWindowSpec& spec, const std::function<void(WindowHandle)>& created,
+                                     const HostMessageHandler& handle, std::stop_token stop) override {
+    if (auto failure = m_world->injected_failure("notify_area.run_host_window")) return *failure;
+    auto window = m_windows.create_window(
+        {.class_name = spec.class_name,
+         .ex_style = window_ex_style::no_activate | window_ex_style::tool_window | window_ex_style::topmost});
+    if (!window) return window.error();
+    (void)m_windows.set_property(*window, spec.property, 1);
+    // Icons already there reach the host only when their programs are told the taskbar was made again.
+    auto state = m_world->state();
+    auto seen = host_icons(*state);
+    std::int64_t seen_broadcasts = broadcasts_of(*state, "TaskbarCreated");
+    created(*window);
+    using clock = std::chrono::steady_clock;
+    std::vector<clock::time_point> due;
+    for (const auto& timer : spec.timers) due.push_back(clock::now() + timer.period);
+    const auto deliver = [&](const json::object& icon, std::uint32_t kind) {
+      HostMessage message{.kind = HostMessage::Kind::copy_data, .message = 0x4A, .has_copy = true, .copy_kind = 1};
+      message.copy_bytes = notify_icon_block(icon, kind);
+      handle(message);
+    };
+    while (!stop.stop_requested()) {
+      state = m_world->state();
+      auto now_icons = host_icons(*state);
+      const std::int64_t broadcasts = broadcasts_of(*state, "TaskbarCreated");
+      const bool recreated = broadcasts != seen_broadcasts;
+      seen_broadcasts = broadcasts;
+      for (const auto& [key, icon] : now_icons) {
+        const auto before = seen.find(key);
+        if (recreated || before == seen.end()) {
+          deliver(icon, 0);
+          if (json_int(icon, "version") != 0) deliver(icon, 4);
+        } else if (before->second != icon) {
+          deliver(icon, 1);
+        }
+      }
+      for (const auto& [key, icon] : seen) {
+        if (!now_icons.contains(key)) deliver(icon, 2);
+      }
+      seen = std::move(now_icons);
+      for (std::size_t i = 0; i < due.size(); ++i) {
+        if (clock::now() < due[i]) continue;
+        due[i] = clock::now() + spec.timers[i].period;
+        handle({.kind = HostMessage::Kind::timer,
+                .message = 0x113,
+                .wparam = spec.timers[i].id,
+                .timer = spec.timers[i].id});
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    (void)m_windows.destroy_window(*window);
+    return core::ok();
+  }
+
+  core::Result<std::int64_t> send_copy_data(WindowHandle window, std::uint64_t, std::uint64_t kind,
+                                            std::span<const std::uint8_t> bytes, std::chrono::milliseconds) override {
+    bool hung = false;
+    auto sent = m_world->update([&](json::object& state) -> core::Result<void> {
+      const auto* target = window_record(state, window);
+      if (target == nullptr) return no_window();
+      hung = json_bool(*target, "hung");
+      json_array_slot(state, "copy_data")
+          .push_back(json::object{{"handle", window.value}, {"kind", kind}, {"size", bytes.size()}});
+      return core::ok();
+    });
+    if (!sent) return sent.error();
+    if (hung) return timed_out();
+    return 1;
+  }
+
+  core::Result<void> broadcast_registered_message(std::string_view name) override {
+    return m_world->update([&](json::object& state) -> core::Result<void> {
+      auto& counts = json_object_slot(state, "broadcasts");
+      counts[name] = json_int(counts, name) + 1;
+      return core::ok();
+    });
+  }
+
+ private:
+  static core::Error no_icon() { return make_error(error_code::invalid_icon_handle, "Invalid cursor handle."); }
+
+  static const json::object* icon_picture(const json::object& state, std::uint64_t handle) {
+    for (const auto* icon : tray_icons(state)) {
+      const auto* picture = icon != nullptr ? json_object(*icon, "icon") : nullptr;
+      if (picture != nullptr && handle != 0 && static_cast<std::uint64_t>(json_int(*picture, "handle")) == handle) {
+        return picture;
+      }
+    }
+    return nullptr;
+  }
+
+  // The answers of Explorer's notification toolbar, written into the caller's memory in Explorer's process.
+  core::Result<std::int64_t> toolbar_answer(const json::object& state, WindowHandle toolbar, std::uint32_t message,
+                                            std::uint64_t wparam, std::uint64_t address) {
+    std::vector<std::pair<std::size_t, const json::object*>> buttons;  // place in "tray_icons", icon
+    const auto icons = tray_icons(state);
+    for (std::size_t place = 0; place < icons.size(); ++place) {
+      if (icons[place] != nullptr && static_cast<std::uint64_t>(json_int(*icons[place], "toolbar")) == toolbar.value) {
+        buttons.emplace_back(place, icons[place]);
+      }
+    }
+    if (message == tb_buttoncount) return static_cast<std::int64_t>(buttons.size());
+    if (message == tb_getbutton) {
+      if (wparam >= buttons.size()) return 0;
+      const auto& [place, icon] = buttons[wparam];
+      if (json_bool(*icon, "hang")) return timed_out();
+      std::vector<std::uint8_t> bytes(32, 0);
+      put32(bytes, 4, static_cast<std::uint64_t>(command_of(*icon, place)));
+      bytes[8] = json_bool(*icon, "button_hidden") ? tbstate_hidden : 0;
+      put64(bytes, 16, tray_records_base + place * tray_record_slot);
+      return written(address, bytes) ? 1 : 0;
+    }
+    if (message == tb_getbuttontextw) {
+      for (const auto& [place, icon] : buttons) {
+        if (static_cast<std::uint64_t>(command_of(*icon, place)) != wparam) continue;
+        if (json_bool(*icon, "hang")) return timed_out();
+        const std::u16string tip = core::utf8_to_utf16(json_text(*icon, "tip"));
+        if (address == 0) return static_cast<std::int64_t>(tip.size());
+        std::vector<std::uint8_t> bytes((tip.size() + 1) * 2, 0);
+        std::memcpy(bytes.data(), tip.data(), tip.size() * 2);
+        written(address, bytes);
+        return static_cast<std::int64_t>(tip.size());
+      }
+      return -1;
+    }
+    return 0;
+  }
+
+  // Writes an answer into reserved memory; one that does not fit is counted, as it would damage Explorer.
+  bool written(std::uint64_t address, const std::vector<std::uint8_t>& bytes) {
+    if (m_space->write(address, bytes)) return true;
+    (void)m_world->update([](json::object& state) -> core::Result<void> {
+      state["remote_overruns"] = json_int(state, "remote_overruns") + 1;
+      return core::ok();
+    });
+    return false;
+  }
+
+  std::shared_ptr<World> m_world;
+  Windows& m_windows;
+  std::shared_ptr<RemoteSpace> m_space = std::make_shared<RemoteSpace>();
+};
+
+}  // namespace
+
+std::unique_ptr<NotifyArea> make_sim_notify_area(std::shared_ptr<World> world, Windows& windows) {
+  return std::make_unique<SimNotifyArea>(std::move(world), windows);
+}
+
+}  // namespace orivane::platform::sim

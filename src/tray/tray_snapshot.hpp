@@ -1,0 +1,67 @@
+#pragma once
+// The dock's copy of the notification area (`get_tray_dock`): the applications' icons with tips and pictures,
+// and the taskbar's system buttons. Windows 10 icons come from Explorer's toolbars; from build 22000 on, where
+// those are gone, from the program's own tray host. Pictures are cached, so a snapshot every second stays cheap.
+
+#include <boost/json/value.hpp>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.hpp"
+#include "tray/tray_host.hpp"
+
+namespace orivane::tray {
+
+struct TrayIcon {
+  std::string key;
+  std::string tip;
+  std::optional<std::string> icon;  // PNG data URL
+  bool hidden = false;
+  bool system = false;
+};
+
+struct TraySystemPart {
+  std::string kind;
+  std::string tip;
+  std::optional<std::string> icon;
+  std::uint32_t width = 0;  // the part window's client size, physical pixels
+  std::uint32_t height = 0;
+};
+
+struct TrayDockState {
+  bool available = false;
+  std::vector<TrayIcon> icons;
+  std::vector<TraySystemPart> system;
+};
+
+boost::json::value tray_dock_json(const TrayDockState& state);
+
+// Whether the machine's "CurrentBuildNumber" is 22000 or later; false when it is missing or not a number.
+bool is_windows11_build(platform::Registry& registry);
+
+// Builds snapshots and keeps the picture caches between them; safe to use from several threads at once.
+class TraySnapshots {
+ public:
+  // The host is started by the first snapshot that finds no classic toolbar on Windows 11.
+  explicit TraySnapshots(TrayHost& host) : m_host(host) {}
+  TrayDockState snapshot(platform::Platform& platform);
+
+ private:
+  std::optional<std::string> icon_picture(platform::NotifyArea& area, const std::string& key, std::uint64_t icon);
+  std::vector<TraySystemPart> system_parts(platform::Platform& platform);
+  std::optional<std::string> part_picture(const std::string& kind, const platform::Bitmap& drawn);
+
+  TrayHost& m_host;
+  std::mutex m_icons_lock;
+  // Keyed by the icon's key and handle: a handle freed by one program and reused by another never shows the
+  // first program's picture.
+  std::map<std::pair<std::string, std::uint64_t>, std::optional<std::string>> m_icons;
+  std::mutex m_parts_lock;
+  std::map<std::string, std::pair<std::uint64_t, std::optional<std::string>>, std::less<>> m_parts;
+};
+
+}  // namespace orivane::tray
