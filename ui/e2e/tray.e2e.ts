@@ -135,13 +135,16 @@ describe("dock tray row", () => {
     const page = await start(bar, notify, true);
     const row = page.getByRole("button", { name: "聊天 · 2 条新消息" });
     await row.waitFor({ timeout: 10_000 });
-    const mode = async () => (await bridgeCall<{ mode: string }>(page, "settings", "get_native_tray_state")).mode;
-    await expect.poll(mode, { timeout: 10_000 }).toBe("dock");
-    const settings = (await bridgeCall<{ config: { settings: Record<string, unknown> } }>(page, "settings", "get_state")).config.settings;
-    await bridgeCall(page, "settings", "update_settings", { settings: { ...settings, dockTray: false } });
-    await row.waitFor({ state: "detached", timeout: 10_000 });
-    await expect.poll(mode, { timeout: 10_000 }).toBe("native-cropped");
-    const region = mainTaskbar().region as { rect: number[] }[];
-    expect(region.map((shape) => shape.rect)).toEqual([[1700, 0, 1920, 48]]);
+    // The guard's dock mode gives the taskbar an empty region; cropped, it keeps its notification area.
+    const regionRects = () => ((mainTaskbar().region as { rect: number[] }[] | null) ?? null)?.map((shape) => JSON.stringify(shape.rect));
+    await eventually(() => regionRects()?.length === 0);
+    // A probe socket under the overlay's own label answers here (no settings window exists in this world); the
+    // overlay is then loaded afresh, as after the settings window changed the setting.
+    const settings = (await bridgeCall<{ config: { settings: Record<string, unknown> } }>(page, "overlay-0", "get_state")).config.settings;
+    await bridgeCall(page, "overlay-0", "update_settings", { settings: { ...settings, dockTray: false } });
+    await page.reload();
+    await page.locator(".dock.measured").waitFor({ timeout: 10_000 });
+    expect(await row.count()).toBe(0);
+    await eventually(() => regionRects()?.join() === "[1700,0,1920,48]");
   });
 });
