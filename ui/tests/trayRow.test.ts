@@ -1,17 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { TrayDockState, TrayIcon, TraySystemPart } from "../src/views/tray/trayDock";
-import {
-  chipTip,
-  clickFailure,
-  clockTexts,
-  iconLabel,
-  msToNextMinute,
-  overflowList,
-  popupBox,
-  rowMinWidth,
-  shownLeftCount,
-  trayGroups,
-} from "../src/views/tray/trayRow";
+import { chipTip, clickFailure, clockTexts, iconLabel, msToNextMinute } from "../src/views/tray/trayRow";
+import { overflowList, popupBox, rowMinWidth, shownLeftCount, trayGroups } from "../src/views/tray/trayRow";
 import { createToneCache, pictureTone, type Tone } from "../src/views/tray/pictureTone";
 import { buttonFor } from "../src/views/tray/trayClicks";
 
