@@ -34,11 +34,13 @@ describe("dock geometry", () => {
     expect([sizes.icon, sizes.gap, sizes.reserve]).toEqual([icon, gap, reserve]);
   });
 
-  it("counts the tray band into the bar and the reserve only while the row is shown", () => {
-    const plain = sizesFor({ dockTray: true }, [0, 0, 1280, 688]);
+  it("counts the tray band into the bar while the row is shown, and into the reserve while the setting is on", () => {
+    const waiting = sizesFor({ dockTray: true }, [0, 0, 1280, 688]);
     const withRow = sizesFor({ dockTray: true }, [0, 0, 1280, 688], { trayShown: true });
-    expect([plain.height, plain.reserve]).toEqual([66, 88]);
+    const off = sizesFor({ dockTray: false }, [0, 0, 1280, 688]);
+    expect([waiting.height, waiting.reserve]).toEqual([66, 118]);
     expect([withRow.height, withRow.reserve]).toEqual([96, 118]);
+    expect([off.height, off.reserve]).toEqual([66, 88]);
   });
 
   it("turns magnification off when the pins overflow or effects are reduced, keeping the top margin", () => {

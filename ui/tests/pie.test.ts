@@ -2,7 +2,8 @@ import { describe, expect, it } from "vitest";
 import type { DesktopItem, MonitorInfo, Pin, Settings } from "../src/shell/records";
 import { hubText, missingPinText, slotAt, type PieStyle } from "../src/views/pie/pieSelect";
 import { buildPieSlots, dockDefault, slotCount } from "../src/views/pie/pieSlots";
-import { dockHeight, runbarBox } from "../src/views/pie/runbarBox";
+import { runbarBox } from "../src/views/pie/runbarBox";
+import { dockReserve } from "../src/views/dock/dockGeometry";
 import { iconCentre, labelWidth, ringLook, sectorPath } from "../src/views/pie/ringGeometry";
 import { groupWindows, moreText, runLayout, type RunWindow } from "../src/views/pie/runRows";
 import { settingsWith } from "./settingsFixture";
@@ -158,7 +159,7 @@ describe("run bar box", () => {
 
   it("has no box for an unknown monitor, and the dock's height follows its settings", () => {
     expect(runbarBox(settingsWith(), [], "A")).toBeNull();
-    expect(dockHeight(settingsWith({ dockIconSize: 72, dockBottomGap: 0 }), 1920, 1040)).toBe(72 + 18 + 0 + 12);
+    expect(dockReserve(settingsWith({ dockIconSize: 72, dockBottomGap: 0 }), 1920, 1040)).toBe(72 + 18 + 0 + 12);
   });
 });
 

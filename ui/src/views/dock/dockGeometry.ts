@@ -26,7 +26,7 @@ export interface DockInputs {
   settings: Settings | undefined;
   work: Work;
   // The tray row draws in a band above the slots only while it is shown; the setting alone does not
-  // make a row appear, so the bar and the reserve both follow what is drawn.
+  // make a row appear. The reserve follows the setting instead (see `dockReserve`).
   trayShown: boolean;
   reducedEffects: boolean;
   pinCount: number;
@@ -58,6 +58,19 @@ export function bottomGapFor(settings: Settings | undefined, workHeight: number,
 }
 
 // Wide characters (code above 255) count 1, others 0.6.
+// The setting that puts the notification area into the dock.
+export function trayDockOn(settings: Settings | undefined): boolean {
+  return settings?.dockTray === true;
+}
+
+// The room kept free above the bottom of the dock's monitor. It counts the tray band whenever the setting
+// is on, even before the first copy of the notification area arrives, so that what sits above the dock
+// does not jump when the row appears or is briefly missing.
+export function dockReserve(settings: Settings | undefined, workWidth: number, workHeight: number): number {
+  const inner = iconSizeFor(settings, workWidth) + 18;
+  return inner + bottomGapFor(settings, workHeight, inner) + 12 + (trayDockOn(settings) ? trayBand : 0);
+}
+
 export function spaceButtonWidth(name: string, icon: number): number {
   let n = 0;
   for (const ch of name) n += (ch.codePointAt(0) ?? 0) > 255 ? 1 : 0.6;
@@ -88,7 +101,7 @@ export function dockSizes(input: DockInputs): DockSizes {
     pinGroupMax: pinRoom - 18,
     magnify,
     magnifyActive: magnify > 1 && !overflow,
-    reserve: inner + tray + gap + 12,
+    reserve: dockReserve(input.settings, workW, workH),
   };
 }
 

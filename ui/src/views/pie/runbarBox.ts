@@ -1,7 +1,7 @@
 // The run bar's list box on its monitor: at most 440 logical pixels wide, as tall as the work area, less
 // the dock's height when the dock sits on the same monitor, so the list never hides behind it.
 import type { MonitorInfo, Settings } from "../../shell/records";
-import { bottomGapFor, iconSizeFor, trayBand } from "../dock/dockGeometry";
+import { dockReserve } from "../dock/dockGeometry";
 
 export const runbarMaxWidth = 440;
 
@@ -9,11 +9,6 @@ export const runbarMaxWidth = 440;
 export function dockMonitor(settings: Settings | undefined, monitors: readonly MonitorInfo[]): MonitorInfo | null {
   const named = settings?.dockMonitor ? monitors.find((m) => m.name === settings.dockMonitor) : undefined;
   return named ?? monitors.find((m) => m.primary) ?? monitors[0] ?? null;
-}
-
-export function dockHeight(settings: Settings | undefined, workWidth: number, workHeight: number): number {
-  const inner = iconSizeFor(settings, workWidth) + 18;
-  return inner + bottomGapFor(settings, workHeight, inner) + 12 + (settings?.dockTray ? trayBand : 0);
 }
 
 export interface ListBox {
@@ -30,6 +25,6 @@ export function runbarBox(
   if (!monitor) return null;
   const [, , w, h] = monitor.work;
   const dock = dockMonitor(settings, monitors);
-  const reserve = dock?.name === monitor.name ? dockHeight(settings, w, h) : 0;
+  const reserve = dock?.name === monitor.name ? dockReserve(settings, w, h) : 0;
   return { width: Math.min(runbarMaxWidth, w), height: Math.max(0, h - reserve) };
 }
