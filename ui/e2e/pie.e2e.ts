@@ -1,4 +1,4 @@
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -14,15 +14,18 @@ const centre = { x: 960, y: 540 };
 // bar's label would take over that page's event link.
 const probe = "overlay-0";
 
-// The demo configuration with the pie's settings of this test, and the Browser pin's target in the world.
+// The demo configuration with the pie's settings of this test; the Browser pin's target is in the world and the
+// Mail pin's is not.
 function pieConfig(dataDir: string) {
   const path = join(dataDir, "config.json");
   const config = JSON.parse(readFileSync(path, "utf8"));
   config.settings = { ...config.settings, pieRunning: false, pieTrigger: "tap", pieSlots: 8 };
   writeFileSync(path, JSON.stringify(config));
-  const world = join(dataDir, "..", "world", "drives", "c", "Program Files", "Browser");
-  mkdirSync(world, { recursive: true });
-  writeFileSync(join(world, "browser.exe"), "");
+  const programs = join(dataDir, "..", "world", "drives", "c", "Program Files");
+  mkdirSync(join(programs, "Browser"), { recursive: true });
+  writeFileSync(join(programs, "Browser", "browser.exe"), "");
+  // Mail's program is gone, so its pin is missing.
+  rmSync(join(programs, "Mail", "mail.exe"), { force: true });
 }
 
 async function control(path: string) {
@@ -122,6 +125,8 @@ describe("the pie", () => {
     await openPie(page);
     await releaseHotKey();
     const before = launched();
+    // The page's clock stands still from here on but for the steps below.
+    await page.clock.pauseAt(Date.now() + 5000);
     // Slot 3 holds Mail, whose program is not on the machine.
     await page.mouse.click(slotPoint(3).x, slotPoint(3).y);
     await expect.poll(() => hub(page)).toBe("「Mail」的启动目标已失效，请在底栏右键修改");
