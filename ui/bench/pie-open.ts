@@ -5,6 +5,7 @@
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launchBrowser, startProgram } from "../e2e/program";
+import { editWorld } from "../e2e/world";
 
 const presses = 200;
 
@@ -64,10 +65,30 @@ const echoOnce = (label: string) =>
     };
   });
 
-async function timedRounds(round: () => Promise<number>): Promise<number[]> {
+// `between` runs before each round, outside its time.
+async function timedRounds(round: () => Promise<number>, between = () => {}): Promise<number[]> {
   const times: number[] = [];
-  for (let i = 0; i < presses; i++) times.push(await round());
+  for (let i = 0; i < presses; i++) {
+    between();
+    times.push(await round());
+  }
   return times;
+}
+
+// The simulated world keeps the last 1,000 keys it delivered and every change rewrites it whole, so without
+// this each press would cost more than the one before it: the time measured would be the world's, not ours.
+function forgetDeliveredKeys(worldDir: string) {
+  editWorld(
+    worldDir,
+    (state) => {
+      const input = state.input as { delivered?: unknown[]; sent?: unknown[] } | undefined;
+      if (input) {
+        input.delivered = [];
+        input.sent = [];
+      }
+    },
+    null,
+  );
 }
 
 const p95 = (values: number[]) => [...values].sort((a, b) => a - b)[Math.ceil(values.length * 0.95) - 1]!;
@@ -79,7 +100,10 @@ try {
   const page = await browser.newPage();
   await page.goto(address);
   await page.locator('main[data-view="PieView"]').waitFor();
-  const opening = await timedRounds(() => page.evaluate(openOnce));
+  const opening = await timedRounds(
+    () => page.evaluate(openOnce),
+    () => forgetDeliveredKeys(program.worldDir!),
+  );
   const echo = await timedRounds(() => page.evaluate(echoOnce, "overlay-0"));
   const ratio = p95(opening) / p95(echo);
   console.log(
