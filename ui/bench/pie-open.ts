@@ -91,7 +91,8 @@ function forgetDeliveredKeys(worldDir: string) {
   );
 }
 
-const p95 = (values: number[]) => [...values].sort((a, b) => a - b)[Math.ceil(values.length * 0.95) - 1]!;
+const quantile = (values: number[], q: number) => [...values].sort((a, b) => a - b)[Math.ceil(values.length * q) - 1]!;
+const p95 = (values: number[]) => quantile(values, 0.95);
 
 const program = await startProgram({ demo: { monitors: 1 }, prepare: benchConfig });
 const browser = await launchBrowser();
@@ -107,7 +108,8 @@ try {
   const echo = await timedRounds(() => page.evaluate(echoOnce, "overlay-0"));
   const ratio = p95(opening) / p95(echo);
   console.log(
-    `pie opening over ${presses} presses: p95 ${p95(opening).toFixed(1)} ms (goal <= 50 ms); ` +
+    `pie opening over ${presses} presses: median ${quantile(opening, 0.5).toFixed(1)} ms, ` +
+      `p95 ${p95(opening).toFixed(1)} ms (goal <= 50 ms); ` +
       `event round trip p95 ${p95(echo).toFixed(1)} ms; ratio ${ratio.toFixed(1)}`,
   );
 } finally {
