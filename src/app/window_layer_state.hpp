@@ -57,6 +57,8 @@ struct WindowLayerState {
 
   std::mutex generations_lock;
   std::vector<std::pair<std::string, std::uint64_t>> window_generations;  // per label; absent is 0
+  // Per label, the timer entry of the idle release still waiting: at most one, withdrawn by the next show.
+  std::vector<std::pair<std::string, std::uint64_t>> pending_releases;
 
   std::mutex ball_lock;            // one show_ball_window at a time: quick toggles never make two balls
   std::mutex desktop_icons_lock;   // one icon toggle at a time, each deciding on the state it reads

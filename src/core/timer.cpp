@@ -29,6 +29,11 @@ bool TimerService::cancel(TimerId id) {
   return true;
 }
 
+std::size_t TimerService::waiting() {
+  std::lock_guard guard(m_mutex);
+  return m_waiting.size();
+}
+
 void TimerService::stop() {
   {
     std::lock_guard guard(m_mutex);

@@ -32,6 +32,9 @@ class TimerService {
   // True when the task was still waiting and now never runs; false when it ran, is running or is unknown.
   bool cancel(TimerId id);
 
+  // How many tasks wait to run.
+  std::size_t waiting();
+
   // Drops every waiting task, lets a running one finish and joins the thread. Not from inside a task.
   void stop();
 

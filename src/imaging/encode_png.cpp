@@ -50,11 +50,8 @@ core::Result<std::vector<std::uint8_t>> encode_png(const Image& image, PixelLayo
   png.width = image.width;
   png.height = image.height;
   png.format = png_format.format;
-  png_alloc_size_t size = 0;
-  // The first call measures, the second writes.
-  if (!png_image_write_to_memory(&png, nullptr, &size, 0, pixels.data(), 0, nullptr)) {
-    return core::user_error(std::string("PNG encoding failed: ") + png.message);
-  }
+  // One pass into a buffer of the largest size the picture can take: measuring first would compress it twice.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
   std::vector<std::uint8_t> encoded(size);
   if (!png_image_write_to_memory(&png, encoded.data(), &size, 0, pixels.data(), 0, nullptr)) {
     return core::user_error(std::string("PNG encoding failed: ") + png.message);

@@ -14,6 +14,16 @@ void after(const app::Desktop& desktop, std::chrono::steady_clock::duration dela
   desktop.state.timers.schedule_after(delay, std::move(task));
 }
 
+// Withdraws the label's waiting idle release, if any. The caller holds `generations_lock`.
+void cancel_pending_release(app::AppState& state, std::string_view label) {
+  auto& pending = state.window_layer.pending_releases;
+  const auto found =
+      std::find_if(pending.begin(), pending.end(), [label](const auto& entry) { return entry.first == label; });
+  if (found == pending.end()) return;
+  (void)state.timers.cancel(found->second);
+  pending.erase(found);
+}
+
 bool holds_open_payload(app::AppState& state, std::string_view label) {
   if (label != "collection") return false;
   return state.collection_payload.with([](const auto& stored) { return stored.has_value(); });
@@ -41,6 +51,7 @@ void wake_popup_window(const app::Desktop& desktop, std::string_view label) {
     } else {
       ++found->second;
     }
+    cancel_pending_release(desktop.state, label);
   }
   set_webview_active(desktop, label, true);
 }
@@ -59,8 +70,14 @@ void park_webview_later(const app::Desktop& desktop, std::string_view label) {
 void schedule_popup_release(const app::Desktop& desktop, std::string_view label) {
   park_webview_later(desktop, label);
   const std::uint64_t generation = window_generation(desktop.state, label);
-  after(desktop, idle_release_delay,
-        [desktop, label = std::string(label), generation] { release_idle_window(desktop, label, generation); });
+  auto& layer = desktop.state.window_layer;
+  // Under the lock a show takes to withdraw it, so every hide leaves exactly one entry however often it runs.
+  std::lock_guard guard(layer.generations_lock);
+  cancel_pending_release(desktop.state, label);
+  const auto entry = desktop.state.timers.schedule_after(
+      idle_release_delay,
+      [desktop, label = std::string(label), generation] { release_idle_window(desktop, label, generation); });
+  layer.pending_releases.emplace_back(std::string(label), entry);
 }
 
 void release_idle_window(const app::Desktop& desktop, std::string_view label, std::uint64_t generation) {

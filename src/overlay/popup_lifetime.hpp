@@ -28,7 +28,8 @@ void set_webview_active(const app::Desktop& desktop, std::string_view label, boo
 // Parks the web view after the delay, unless the window was woken since this call.
 void park_webview_later(const app::Desktop& desktop, std::string_view label);
 
-// After a hide: the park, and the idle release measured from this hide.
+// After a hide: the park, and the idle release measured from this hide. A label has at most one release
+// waiting: a later hide replaces it and a show withdraws it.
 void schedule_popup_release(const app::Desktop& desktop, std::string_view label);
 
 // The idle release's own check: destroys the window (logging it) only when it was not woken since

@@ -1,14 +1,18 @@
 #include "pie/pie_actions.hpp"
 
 #include "input/synthetic.hpp"
+#include "overlay/overlay_windows.hpp"
 #include "pie/pie_popups.hpp"
+#include "running/activation.hpp"
 #include "spaces/desktop_access.hpp"
 #include "taskbar/taskbars.hpp"
+#include "webshell/webview_windows.hpp"
 
 namespace orivane::pie {
 namespace {
 
 constexpr std::chrono::milliseconds ctrl_alt_tab_delay{60};
+constexpr std::string_view settings_label = "settings";
 
 // Claims the switcher for a sticky open; false when it is off or already open.
 bool claim_switcher(input::InputFlags& flags) {
@@ -21,6 +25,15 @@ bool claim_switcher(input::InputFlags& flags) {
 }
 
 }  // namespace
+
+void pie_open_settings(const app::Desktop& desktop) {
+  close_pie_menu(desktop);
+  webshell::show_settings_window(desktop.app);
+  // Only a settings window with a native window of its own can be pushed to the front here.
+  if (const auto window = overlay::native_window(desktop.state, settings_label)) {
+    (void)running::force_foreground_window(desktop.platform.windows, *window);
+  }
+}
 
 core::Result<void> pie_show_desktop(const app::Desktop& desktop) {
   close_pie_menu(desktop);

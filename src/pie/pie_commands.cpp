@@ -9,10 +9,19 @@
 #include "pie/running_bar.hpp"
 
 namespace orivane::pie {
+namespace {
+
+using commands::CommandCall;
+using commands::CommandOutcome;
+
+CommandOutcome null_or_error(const core::Result<void>& done) {
+  if (!done) return done.error();
+  return boost::json::value(nullptr);
+}
+
+}  // namespace
 
 core::Result<void> register_pie_commands(commands::CommandTable& table, const app::Desktop& desktop) {
-  using commands::CommandCall;
-  using commands::CommandOutcome;
   auto& pie = desktop.state.pie;
   return commands::add_bodies(
       table,
@@ -24,8 +33,20 @@ core::Result<void> register_pie_commands(commands::CommandTable& table, const ap
           close_pie_menu(desktop);
           return boost::json::value(nullptr);
         }},
-       {"hide_running_bar", [desktop](CommandCall&) -> CommandOutcome {
+       {"hide_running_bar",
+        [desktop](CommandCall&) -> CommandOutcome {
           close_running_bar(desktop);
+          return boost::json::value(nullptr);
+        }},
+       {"show_running_bar", [desktop](CommandCall&) { return null_or_error(show_running_bar(desktop)); }},
+       {"pie_open_settings",
+        [desktop](CommandCall&) -> CommandOutcome {
+          pie_open_settings(desktop);
+          return boost::json::value(nullptr);
+        }},
+       {"pie_show_desktop", [desktop](CommandCall&) { return null_or_error(pie_show_desktop(desktop)); }},
+       {"pie_alt_tab", [desktop](CommandCall&) -> CommandOutcome {
+          pie_alt_tab(desktop, input::shared_input_flags(), input::switcher_signal_sender());
           return boost::json::value(nullptr);
         }}});
 }

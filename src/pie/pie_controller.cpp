@@ -1,6 +1,7 @@
 #include "pie/pie_controller.hpp"
 
 #include <array>
+#include <future>
 
 #include "core/log.hpp"
 #include "hotkey/hotkey.hpp"
@@ -64,11 +65,12 @@ void PieController::open(const input::PieOpen& signal) {
   }
   close_running_bar(m_desktop);
   if (refused(signal, word)) return;
-  // Alt or Win released after the pie took their key would open the menu bar or the Start menu.
+  show(signal);
+  // Alt or Win released after the pie took their key would open the menu bar or the Start menu. The keys only
+  // have to arrive before that release, so the pie does not wait for them.
   if ((word & (hotkey::word_alt | hotkey::word_win)) != 0) {
     (void)input::send_key_sequence(m_desktop.platform.input, input::dummy_key_sequence());
   }
-  show(signal);
 }
 
 bool PieController::refused(const input::PieOpen& signal, std::uint64_t word) {
@@ -95,10 +97,14 @@ void PieController::show(const input::PieOpen& signal) {
   std::string material = m_surface.material();
   const PieLook look{.size_percent = settings.size, .style = settings.style, .running = settings.running};
   const auto placement = place_pie(cursor, *monitor, look);
+  // The hidden pie is not on the screen, so the backdrop is captured and written while the window is placed.
+  std::future<std::optional<std::string>> written;
+  if (material != "solid") {
+    written = std::async(std::launch::async, [this, &placement] { return m_surface.write_backdrop(placement); });
+  }
   const auto window = m_surface.place_window(placement, pie_region(placement, look, monitor->scale), monitor->scale);
+  const std::optional<std::string> backdrop = written.valid() ? written.get() : std::nullopt;
   if (!window) return fail(window.error().message);
-  std::optional<std::string> backdrop;
-  if (material != "solid") backdrop = m_surface.write_backdrop(placement);
   if (!backdrop) material = "solid";
 
   const app::PiePayload payload{.seq = next_popup_seq(state),

@@ -36,7 +36,8 @@ class PieSurface {
   virtual core::Result<platform::WindowHandle> place_window(const PiePlacement& placement,
                                                             const std::optional<platform::Region>& region,
                                                             double scale) = 0;
-  // Captures the screen behind the pie and writes it to the backdrop file; its path, or none on failure.
+  // Captures the screen behind the pie and writes it to the backdrop file; its path, or none on failure. Runs on
+  // a thread of its own while place_window runs.
   virtual std::optional<std::string> write_backdrop(const PiePlacement& placement) = 0;
   // Shows the window on top without activating it; the foreground goes back to `previous` if it moved.
   virtual core::Result<void> show_window(platform::WindowHandle window,

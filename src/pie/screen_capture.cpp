@@ -26,7 +26,8 @@ std::optional<imaging::Image> capture_screen_area(platform::Screen& screen, std:
 }
 
 core::Result<void> write_backdrop_png(platform::Files& files, std::string_view path, const imaging::Image& image) {
-  auto png = imaging::encode_png(image, imaging::PixelLayout::rgba);
+  // The capture is opaque: three channels encode faster and make a smaller file.
+  auto png = imaging::encode_png(image, imaging::PixelLayout::rgb);
   if (!png) return png.error();
   const std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
   return files.write_file_atomic(path, bytes, "");

@@ -284,6 +284,19 @@ TEST_F(PopupLifetime, AWindowHiddenForFiveMinutesIsDestroyedOnceAndLogged) {
   EXPECT_TRUE(fixture.app.windows().get("collection")->visible);
 }
 
+// Guards against every hide leaving its own five-minute entry on the timer service.
+TEST_F(PopupLifetime, HidesAndShowsLeaveAtMostOneReleaseWaiting) {
+  for (int round = 0; round < 20; ++round) {
+    ASSERT_TRUE(show_collection(fixture.desktop, request(10, 10, 400, 300)));
+    close_collection(fixture.desktop);
+  }
+  advance(1s);  // the parks have run
+  EXPECT_EQ(fixture.state.timers.waiting(), 1u);
+  ASSERT_TRUE(show_collection(fixture.desktop, request(10, 10, 400, 300)));
+  advance(1s);
+  EXPECT_EQ(fixture.state.timers.waiting(), 0u);
+}
+
 TEST_F(PopupLifetime, TheReleaseNeverTakesAWindowThatIsOpenOrBeingShown) {
   ASSERT_TRUE(show_collection(fixture.desktop, request(10, 10, 400, 300)));
   const auto generation = window_generation(fixture.state, "collection");

@@ -1,28 +1,31 @@
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { bridgeCall } from "./bridgeCall";
 import { launchBrowser, startProgram, type Program } from "./program";
-import { readWorld } from "./world";
+import { editWorld, readWorld } from "./world";
 
 let program: Program & { worldDir: string | null };
 let browser: BrowserContext;
 let pieAddress: string;
 const centre = { x: 960, y: 540 };
-// Commands go over the overlay's label, which no page of this test holds: a socket under the pie's label would
-// take over its page's event link.
+// Commands go over the overlay's label, which no page of this test holds: a socket under the pie's or the run
+// bar's label would take over that page's event link.
 const probe = "overlay-0";
 
-// The demo configuration with the pie's settings of this test, and the Browser pin's target in the world.
+// The demo configuration with the pie's settings of this test; the Browser pin's target is in the world and the
+// Mail pin's is not.
 function pieConfig(dataDir: string) {
   const path = join(dataDir, "config.json");
   const config = JSON.parse(readFileSync(path, "utf8"));
   config.settings = { ...config.settings, pieRunning: false, pieTrigger: "tap", pieSlots: 8 };
   writeFileSync(path, JSON.stringify(config));
-  const world = join(dataDir, "..", "world", "drives", "c", "Program Files", "Browser");
-  mkdirSync(world, { recursive: true });
-  writeFileSync(join(world, "browser.exe"), "");
+  const programs = join(dataDir, "..", "world", "drives", "c", "Program Files");
+  mkdirSync(join(programs, "Browser"), { recursive: true });
+  writeFileSync(join(programs, "Browser", "browser.exe"), "");
+  // Mail's program is gone, so its pin is missing.
+  rmSync(join(programs, "Mail", "mail.exe"), { force: true });
 }
 
 async function control(path: string) {
@@ -52,6 +55,25 @@ async function settings(page: Page) {
   return state.config.settings;
 }
 
+async function changeSettings(page: Page, change: Record<string, unknown>) {
+  await bridgeCall(page, probe, "update_settings", { settings: { ...(await settings(page)), ...change } });
+}
+
+async function newPie(options: { clock?: boolean } = {}) {
+  const page = await browser.newPage();
+  if (options.clock) await page.clock.install();
+  await page.goto(pieAddress);
+  await page.locator('main[data-view="PieView"]').waitFor();
+  return page;
+}
+
+// A point of the disc's slot i of 8 at radius 100, in the page's pixels (pie size 100 %).
+function slotPoint(i: number): { x: number; y: number } {
+  const angle = (i * 45 * Math.PI) / 180;
+  return { x: 180 + 100 * Math.sin(angle), y: 180 - 100 * Math.cos(angle) };
+}
+const launched = () => JSON.stringify(readWorld(program.worldDir!).launches ?? []);
+
 beforeAll(async () => {
   program = await startProgram({ demo: { monitors: 1 }, prepare: pieConfig });
   browser = await launchBrowser();
@@ -65,9 +87,7 @@ afterAll(async () => {
 
 describe("the pie", () => {
   it("opens on the hot key, follows the pointer and launches the pin clicked", async () => {
-    const page = await browser.newPage();
-    await page.goto(pieAddress);
-    await page.locator('main[data-view="PieView"]').waitFor();
+    const page = await newPie();
     await openPie(page);
     await releaseHotKey();
     await expect.poll(() => hub(page)).toBe("取消");
@@ -77,18 +97,14 @@ describe("the pie", () => {
     await expect.poll(() => hub(page)).toBe("设置");
     await expect.poll(() => page.locator('main[data-shown="true"]').count()).toBe(1);
 
-    await page.mouse.click(180 + 100, 180);
+    await page.mouse.click(slotPoint(2).x, slotPoint(2).y);
     await page.locator('main[data-shown="false"]').waitFor();
-    await expect
-      .poll(() => JSON.stringify(readWorld(program.worldDir!).launches ?? []))
-      .toContain("browser.exe");
+    await expect.poll(launched).toContain("browser.exe");
     await page.close();
   });
 
   it("stays open on release with the tap trigger, closes with hold, and Esc cancels", async () => {
-    const page = await browser.newPage();
-    await page.goto(pieAddress);
-    await page.locator('main[data-view="PieView"]').waitFor();
+    const page = await newPie();
     await openPie(page);
     await releaseHotKey();
     await page.waitForTimeout(200);
@@ -96,11 +112,77 @@ describe("the pie", () => {
     await keys("27.down,27.up");
     await page.locator('main[data-shown="false"]').waitFor();
 
-    await bridgeCall(page, probe, "update_settings", { settings: { ...(await settings(page)), pieTrigger: "hold" } });
+    await changeSettings(page, { pieTrigger: "hold" });
     await openPie(page);
     await releaseHotKey();
     await page.locator('main[data-shown="false"]').waitFor();
-    await bridgeCall(page, probe, "update_settings", { settings: { ...(await settings(page)), pieTrigger: "tap" } });
+    await changeSettings(page, { pieTrigger: "tap" });
+    await page.close();
+  });
+
+  it("shows a missing pin's failure for 1.8 s, then closes without launching", async () => {
+    const page = await newPie({ clock: true });
+    await openPie(page);
+    await releaseHotKey();
+    const before = launched();
+    // The page's clock stands still from here on but for the steps below.
+    await page.clock.pauseAt(Date.now() + 5000);
+    // Slot 3 holds Mail, whose program is not on the machine.
+    await page.mouse.click(slotPoint(3).x, slotPoint(3).y);
+    await expect.poll(() => hub(page)).toBe("「Mail」的启动目标已失效，请在底栏右键修改");
+    await page.clock.runFor(1799);
+    expect(await page.locator('main[data-shown="true"]').count()).toBe(1);
+    await page.clock.runFor(1);
+    await page.locator('main[data-shown="false"]').waitFor();
+    expect(launched()).toBe(before);
+    await page.close();
+  });
+
+  it("opens the run bar from its top slot and the settings from its bottom one", async () => {
+    const page = await newPie();
+    await openPie(page);
+    await releaseHotKey();
+    await page.mouse.click(slotPoint(0).x, slotPoint(0).y);
+    const runbarAddress = (await program.waitForLine(/^orivane: page runbar (\S+)$/))[1]!;
+    await page.locator('main[data-shown="false"]').waitFor();
+    const runbar = await browser.newPage();
+    await runbar.goto(runbarAddress);
+    await runbar.locator('main[data-view="RunbarView"][data-shown="true"]').waitFor();
+    // The run bar lists the demo's programs with the running-apps bar.
+    await runbar.locator('nav[aria-label="运行中的窗口"] button[data-app]').first().waitFor();
+
+    // Opening the pie closes the run bar.
+    await openPie(page);
+    await releaseHotKey();
+    await runbar.locator('main[data-shown="false"]').waitFor();
+    await page.mouse.click(slotPoint(4).x, slotPoint(4).y);
+    await page.locator('main[data-shown="false"]').waitFor();
+    await program.waitForLine(/^orivane: page settings /);
+    await runbar.close();
+    await page.close();
+  });
+
+  it("lists six running programs as three rows and the pill for the other three", async () => {
+    // A sixth program beside the demo's five.
+    editWorld(
+      program.worldDir!,
+      (state) => {
+        const windows = state.windows as Record<string, unknown>[];
+        windows.push({ handle: 0x7800, parent: 0, owner: 0, class: "PlayerMain", title: "Music - Player", pid: 5800,
+          rect: [0, 0, 0, 0], visible: true, style: 0x10000000, ex_style: 0 });
+        (state.processes as Record<string, string>)["5800"] = "C:\\Program Files\\Player\\player.exe";
+      },
+      null,
+    );
+    const page = await newPie();
+    await changeSettings(page, { pieRunning: true });
+    await openPie(page);
+    await releaseHotKey();
+    await expect.poll(() => page.locator(".row[data-run-target]").count()).toBe(3);
+    await expect.poll(() => page.locator('[data-run-target="more"]').textContent()).toContain("还有 3 个应用");
+    await keys("27.down,27.up");
+    await page.locator('main[data-shown="false"]').waitFor();
+    await changeSettings(page, { pieRunning: false });
     await page.close();
   });
 });

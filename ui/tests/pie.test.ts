@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { DesktopItem, MonitorInfo, Pin, Settings } from "../src/shell/records";
 import { hubText, missingPinText, slotAt, type PieStyle } from "../src/views/pie/pieSelect";
 import { buildPieSlots, dockDefault, slotCount } from "../src/views/pie/pieSlots";
-import { runbarBox } from "../src/views/pie/runbarBox";
+import { runbarBox, type ListBox } from "../src/views/pie/runbarBox";
 import { dockReserve } from "../src/views/dock/dockGeometry";
 import { iconCentre, labelWidth, ringLook, sectorPath } from "../src/views/pie/ringGeometry";
 import { groupWindows, moreText, runLayout, type RunWindow } from "../src/views/pie/runRows";
@@ -149,11 +149,11 @@ describe("run bar box", () => {
 
   it.each([
     // settings, monitors, the run bar's monitor, box
-    [{}, [monitor("A", [0, 0, 1920, 1040], true)], "A", { width: 440, height: 1040 - 88 }],
-    [{}, [monitor("A", [0, 0, 300, 1040], true)], "A", { width: 300, height: 1040 - 75 }],
-    [{}, [monitor("A", [0, 0, 1920, 1040], true), monitor("B", [0, 0, 1920, 1040])], "B", { width: 440, height: 1040 }],
-    [{ dockMonitor: "B", dockTray: true }, [monitor("A", [0, 0, 1920, 1040], true), monitor("B", [0, 0, 1920, 1040])], "B", { width: 440, height: 1040 - 118 }],
-  ] as [Settings, MonitorInfo[], string, { width: number; height: number }][])("box %#", (settings, monitors, name, box) => {
+    [{}, [monitor("A", [0, 0, 1920, 1040], true)], "A", { work: [0, 0, 440, 1040], reserve: 88 }],
+    [{}, [monitor("A", [0, 0, 300, 1040], true)], "A", { work: [0, 0, 300, 1040], reserve: 75 }],
+    [{}, [monitor("A", [0, 0, 1920, 1040], true), monitor("B", [0, 0, 1920, 1040])], "B", { work: [0, 0, 440, 1040], reserve: 0 }],
+    [{ dockMonitor: "B", dockTray: true }, [monitor("A", [0, 0, 1920, 1040], true), monitor("B", [0, 0, 1920, 1040])], "B", { work: [0, 0, 440, 1040], reserve: 118 }],
+  ] as [Settings, MonitorInfo[], string, ListBox][])("box %#", (settings, monitors, name, box) => {
     expect(runbarBox(settings, monitors, name)).toEqual(box);
   });
 

@@ -2,14 +2,8 @@ import { describe, expect, it } from "vitest";
 import { captureErrors, captureKey, type CapturedKey } from "../src/views/settings/hotkeyCapture";
 import { normaliseExeName, runningChoices, withExcluded } from "../src/views/settings/excludeList";
 import { createAltSwitch, nextPage, type AltKey } from "../src/views/settings/pages";
-import {
-  clockLabel,
-  currentEntries,
-  defaultCustomList,
-  freePositions,
-  parseEntryValue,
-  withSlotCount,
-} from "../src/views/settings/pieEditor";
+import { contentEntries, dockDefault } from "../src/views/pie/pieSlots";
+import { clockLabel, freePositions, parseEntryValue, withSlotCount } from "../src/views/settings/pieEditor";
 import { settingsWith } from "./settingsFixture";
 
 const key = (code: string, key: string, mods: Partial<CapturedKey> = {}): CapturedKey => ({
@@ -77,7 +71,7 @@ describe("pie editor", () => {
 
   it("builds the dock-following list from the first pins", () => {
     const pins = [{ id: "p1" }, { id: "p2" }];
-    expect(defaultCustomList(8, pins)).toEqual([
+    expect(dockDefault(8, pins)).toEqual([
       { kind: "pin", id: "p1" },
       { kind: "pin", id: "p2" },
       null,
@@ -85,8 +79,8 @@ describe("pie editor", () => {
       { kind: "action", id: "desktop" },
       { kind: "action", id: "collection" },
     ]);
-    expect(defaultCustomList(6, [...pins, { id: "p3" }])).toHaveLength(4);
-    expect(currentEntries(settingsWith({ pieSlots: 10, pieItems: [{ kind: "item", id: "x" }] }), pins)).toHaveLength(8);
+    expect(dockDefault(6, [...pins, { id: "p3" }])).toHaveLength(4);
+    expect(contentEntries(settingsWith({ pieSlots: 10, pieItems: [{ kind: "item", id: "x" }] }), pins)).toHaveLength(8);
   });
 
   it("splits a choice at its first colon only", () => {
@@ -96,7 +90,7 @@ describe("pie editor", () => {
   });
 
   it("shrinks a custom list with the count in one change, and only the count when following the dock", () => {
-    const items = defaultCustomList(8, [{ id: "a" }, { id: "b" }, { id: "c" }, { id: "d" }]);
+    const items = dockDefault(8, [{ id: "a" }, { id: "b" }, { id: "c" }, { id: "d" }]);
     const custom = withSlotCount(settingsWith({ pieSlots: 8, pieItems: items }), 6);
     expect(custom.pieSlots).toBe(6);
     expect(custom.pieItems).toEqual(items.slice(0, 4));

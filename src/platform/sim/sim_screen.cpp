@@ -1,11 +1,15 @@
-// The simulated screen has no pixels of its own: it is painted from the world as a calm diagonal gradient with
-// every visible top-level window as a lighter box (its class named colour), so a backdrop shows where windows
-// are. Each target pixel takes the point at the centre of the screen area it stands for.
+// The simulated screen has no pixels of its own: it is painted from the world. The desktop's windows show the
+// world's wallpaper, every other visible top-level window is a lighter box (its class named colour), so a
+// backdrop shows where windows are; where no window stands, or the wallpaper cannot be read, a calm diagonal
+// gradient. Each target pixel takes the point at the centre of the screen area it stands for.
 #include <algorithm>
+#include <mutex>
 
+#include "platform/sim/drive_table.hpp"
 #include "platform/sim/host_error.hpp"
 #include "platform/sim/json_geometry.hpp"
 #include "platform/sim/services.hpp"
+#include "platform/sim/wallpaper_picture.hpp"
 
 namespace orivane::platform::sim {
 namespace {
@@ -15,7 +19,10 @@ namespace json = boost::json;
 struct Box {
   Rect rect;
   std::uint8_t shade = 0;
+  bool desktop = false;
 };
+
+bool is_desktop_class(const std::string& name) { return name == "Progman" || name == "WorkerW"; }
 
 std::vector<Box> visible_windows(const json::object& state) {
   std::vector<Box> out;
@@ -27,7 +34,17 @@ std::vector<Box> visible_windows(const json::object& state) {
     if (json_int(record, "parent") != 0 || !json_bool(record, "visible") || json_bool(record, "made_here")) continue;
     const auto name = json_text(record, "class");
     const auto shade = static_cast<std::uint8_t>(std::hash<std::string>{}(name) % 64);
-    out.push_back({rect_from_json(record.if_contains("rect")), shade});
+    out.push_back({rect_from_json(record.if_contains("rect")), shade, is_desktop_class(name)});
+  }
+  return out;
+}
+
+std::vector<Rect> monitor_rects(const json::object& state) {
+  std::vector<Rect> out;
+  if (const auto* monitors = json_array(state, "monitors")) {
+    for (const auto& monitor : *monitors) {
+      if (monitor.is_object()) out.push_back(rect_from_json(monitor.as_object().if_contains("rect")));
+    }
   }
   return out;
 }
@@ -41,7 +58,11 @@ class SimScreen final : public Screen {
     if (area.width() <= 0 || area.height() <= 0 || width == 0 || height == 0) {
       return make_error(error_code::invalid_parameter, "The parameter is incorrect.");
     }
-    const auto boxes = visible_windows(*m_world->state());
+    const auto state = m_world->state();
+    const auto boxes = visible_windows(*state);
+    const auto monitors = monitor_rects(*state);
+    std::lock_guard guard(m_wallpaper_lock);
+    m_wallpaper.load(wallpaper_host_path(*state));
     ScreenImage image{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
     auto* pixel = image.rgba.data();
     for (std::uint32_t row = 0; row < height; ++row) {
@@ -54,7 +75,16 @@ class SimScreen final : public Screen {
         pixel[0] = static_cast<std::uint8_t>(24 + wave / 2);
         pixel[1] = static_cast<std::uint8_t>(40 + wave / 3);
         pixel[2] = static_cast<std::uint8_t>(88 + wave);
-        if (front != boxes.end()) {
+        const auto monitor =
+            std::find_if(monitors.begin(), monitors.end(), [&](const Rect& rect) { return rect.contains(at); });
+        const auto picture = front != boxes.end() && front->desktop && monitor != monitors.end()
+                                 ? m_wallpaper.at(at, *monitor)
+                                 : std::nullopt;
+        if (picture) {
+          pixel[0] = picture->r;
+          pixel[1] = picture->g;
+          pixel[2] = picture->b;
+        } else if (front != boxes.end() && !front->desktop) {
           pixel[0] = static_cast<std::uint8_t>(180 + front->shade);
           pixel[1] = static_cast<std::uint8_t>(186 + front->shade / 2);
           pixel[2] = static_cast<std::uint8_t>(196 + front->shade / 4);
@@ -66,7 +96,16 @@ class SimScreen final : public Screen {
   }
 
  private:
+  std::string wallpaper_host_path(const json::object& state) const {
+    const auto path = json_text(state, "wallpaper");
+    if (path.empty()) return {};
+    const auto resolved = resolve_path(DriveTable(state, m_world->root()), path);
+    return resolved ? resolved->host : std::string();
+  }
+
   std::shared_ptr<World> m_world;
+  std::mutex m_wallpaper_lock;
+  WallpaperPicture m_wallpaper;
 };
 
 }  // namespace

@@ -37,7 +37,7 @@ export function slotCount(settings: Settings | undefined): number {
 }
 
 // The dock-following contents for n slots: the first n − 4 pins, then the desktop and the collection.
-export function dockDefault(n: number, pins: readonly Pin[]): (PieEntry | null)[] {
+export function dockDefault(n: number, pins: readonly Pick<Pin, "id">[]): (PieEntry | null)[] {
   const room = Math.max(0, n - 4);
   const entries: (PieEntry | null)[] = pins.slice(0, room).map((pin) => ({ kind: "pin", id: pin.id }));
   while (entries.length < room) entries.push(null);
@@ -46,7 +46,7 @@ export function dockDefault(n: number, pins: readonly Pin[]): (PieEntry | null)[
 }
 
 // The n − 2 entries of the free slots: the user's list or the dock's, cut or padded to fit.
-export function contentEntries(settings: Settings | undefined, pins: readonly Pin[]): (PieEntry | null)[] {
+export function contentEntries(settings: Settings | undefined, pins: readonly Pick<Pin, "id">[]): (PieEntry | null)[] {
   const n = slotCount(settings);
   const listed = settings?.pieItems ?? dockDefault(n, pins);
   const entries = listed.slice(0, n - 2);

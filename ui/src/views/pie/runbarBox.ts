@@ -1,7 +1,7 @@
-// The run bar's list box on its monitor: at most 440 logical pixels wide, as tall as the work area, less
-// the dock's height when the dock sits on the same monitor, so the list never hides behind it.
+// The run bar's list box on its monitor: at most 440 logical pixels wide and as tall as the work area, with
+// the dock's height reserved when the dock sits on the same monitor, so the list never hides behind it.
 import type { MonitorInfo, Settings } from "../../shell/records";
-import { dockReserve } from "../dock/dockGeometry";
+import { dockReserve, type Work } from "../dock/dockGeometry";
 
 export const runbarMaxWidth = 440;
 
@@ -12,8 +12,8 @@ export function dockMonitor(settings: Settings | undefined, monitors: readonly M
 }
 
 export interface ListBox {
-  width: number;
-  height: number;
+  work: Work; // the box in the run bar window's page pixels
+  reserve: number; // the dock's height, 0 when the dock is on another monitor
 }
 
 export function runbarBox(
@@ -26,5 +26,5 @@ export function runbarBox(
   const [, , w, h] = monitor.work;
   const dock = dockMonitor(settings, monitors);
   const reserve = dock?.name === monitor.name ? dockReserve(settings, w, h) : 0;
-  return { width: Math.min(runbarMaxWidth, w), height: Math.max(0, h - reserve) };
+  return { work: [0, 0, Math.min(runbarMaxWidth, w), h], reserve };
 }

@@ -1,38 +1,9 @@
-// The pie editor's rules: which entry each position holds, the clock label of a position, and the values
+// The pie editor's rules beside the pie's own slot model: the clock label of a position, and the values
 // of the position lists ("kind:id", split at the first colon only, since item ids hold "c:\").
-import type { PieEntry, Pin, Settings } from "../../shell/records";
-
-export const pieActions: { id: string; name: string; glyph: string }[] = [
-  { id: "collection", name: "应用集合", glyph: "grid" },
-  { id: "organize", name: "一键整理", glyph: "magic" },
-  { id: "fences", name: "显示/隐藏文件框", glyph: "eye" },
-  { id: "taskmgr", name: "任务管理器", glyph: "chip" },
-  { id: "desktop", name: "显示桌面", glyph: "desktop" },
-];
+import type { PieEntry, Settings } from "../../shell/records";
+import { contentEntries } from "../pie/pieSlots";
 
 export const slotCounts = [6, 8, 10, 12];
-
-export function slotCount(settings: Settings | undefined): number {
-  return settings?.pieSlots || 8;
-}
-
-// Follows the dock: the first n - 4 pins, empty places up to n - 4, then "显示桌面" and "应用集合".
-export function defaultCustomList(n: number, pins: Pick<Pin, "id">[]): (PieEntry | null)[] {
-  const list: (PieEntry | null)[] = pins.slice(0, Math.max(0, n - 4)).map((pin) => ({ kind: "pin", id: pin.id }));
-  while (list.length < n - 4) list.push(null);
-  return [...list, { kind: "action", id: "desktop" }, { kind: "action", id: "collection" }];
-}
-
-export function fitted(entries: (PieEntry | null)[], n: number): (PieEntry | null)[] {
-  const list = entries.slice(0, Math.max(0, n - 2));
-  while (list.length < n - 2) list.push(null);
-  return list;
-}
-
-export function currentEntries(settings: Settings | undefined, pins: Pick<Pin, "id">[]): (PieEntry | null)[] {
-  const n = slotCount(settings);
-  return fitted(settings?.pieItems ?? defaultCustomList(n, pins), n);
-}
 
 // The configurable positions in increasing order: all but 0 and n / 2.
 export function freePositions(n: number): number[] {
@@ -60,5 +31,5 @@ export function parseEntryValue(value: string): PieEntry | null {
 // The settings after a new slot count: with a custom list the list is cut or padded in the same change.
 export function withSlotCount(settings: Settings, n: number): Settings {
   if (!settings.pieItems) return { ...settings, pieSlots: n };
-  return { ...settings, pieSlots: n, pieItems: fitted(settings.pieItems, n) };
+  return { ...settings, pieSlots: n, pieItems: contentEntries({ ...settings, pieSlots: n }, []) };
 }
