@@ -13,6 +13,8 @@
 #include "spaces/drive_list.hpp"
 #include "switcher/switcher_payload.hpp"
 #include "sysmon/sample.hpp"
+#include "tray/native_tray_state.hpp"
+#include "tray/tray_snapshot.hpp"
 
 namespace orivane::lib {
 namespace {
@@ -30,7 +32,7 @@ core::Result<std::string> page_types_text() {
   declare<config::Config, scanner::DesktopItem, scanner::MonitorInfo, classify::CategoryEntry, app::WallpaperInfo,
           spaces::DriveEntry, shellmenu::ShellItem, shellmenu::ExtraItem, shellmenu::NativeMenuChoice,
           sysmon::SysmonSample, running::RunningWindow, switcher::SwitcherPayload, search::SearchResult,
-          space_switch::SpaceSwitched>(types);
+          space_switch::SpaceSwitched, tray::TrayDockState, tray::NativeTrayState>(types);
   if (!types.conflicts().empty()) {
     return core::user_error("two records are both called " + types.conflicts().front());
   }

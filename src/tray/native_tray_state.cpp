@@ -18,6 +18,14 @@ std::string mode_of(const taskbar::SavedWindow& bar, platform::Rect area) {
 
 }  // namespace
 
+const core::json::Record<NativeTrayState>& json_record(std::type_identity<NativeTrayState>) {
+  static const core::json::Record<NativeTrayState> record{"NativeTrayState",
+                                                          {{"nativeVisible", &NativeTrayState::native_visible},
+                                                           {"bounds", &NativeTrayState::bounds},
+                                                           {"mode", &NativeTrayState::mode}}};
+  return record;
+}
+
 NativeTrayState native_tray_state(platform::Windows& windows) {
   for (const auto& bar : taskbar::enumerate_taskbars(windows)) {
     if (bar.class_name != taskbar::primary_taskbar_class || !bar.visible) continue;

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 
+#include "core/json/record.hpp"
 #include "platform/windows.hpp"
 
 namespace orivane::tray {
@@ -16,6 +18,8 @@ struct NativeTrayState {
   std::optional<std::array<std::int32_t, 4>> bounds;  // screen pixels
   std::string mode = "unavailable";                   // "native-full", "native-cropped", "dock" or "unavailable"
 };
+
+const core::json::Record<NativeTrayState>& json_record(std::type_identity<NativeTrayState>);
 
 NativeTrayState native_tray_state(platform::Windows& windows);
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "commands/bodies.hpp"
+#include "core/json/json.hpp"
 #include "tray/dock_wishes.hpp"
 #include "tray/guard_lines.hpp"
 #include "tray/native_tray_state.hpp"
@@ -35,14 +36,6 @@ CommandOutcome set_tray_dock(const app::Desktop& desktop, DockWishes& wishes, Co
       [&](auto& guard) { return send_guard_line(guard, any ? "DOCK 1" : "DOCK 0", "系统任务栏未被本实例接管"); }));
 }
 
-CommandOutcome get_native_tray_state(const app::Desktop& desktop) {
-  const NativeTrayState state = native_tray_state(desktop.platform.windows);
-  boost::json::value bounds = nullptr;
-  if (state.bounds) bounds = boost::json::array(state.bounds->begin(), state.bounds->end());
-  return boost::json::value(
-      boost::json::object{{"nativeVisible", state.native_visible}, {"bounds", bounds}, {"mode", state.mode}});
-}
-
 // The tray host and the snapshots that read it live as long as the command table.
 struct TrayDock {
   explicit TrayDock(platform::Platform& platform) : host(platform) {}
@@ -65,12 +58,15 @@ core::Result<void> register_tray_commands(commands::CommandTable& table, const a
   return commands::add_bodies(
       table,
       {{"show_system_tray", [desktop](CommandCall&) { return show_system_tray(desktop); }},
-       {"get_native_tray_state", [desktop](CommandCall&) { return get_native_tray_state(desktop); }},
+       {"get_native_tray_state",
+        [desktop](CommandCall&) -> CommandOutcome {
+          return core::json::write_value(native_tray_state(desktop.platform.windows));
+        }},
        {"open_task_manager", [desktop](CommandCall&) { return outcome(open_task_manager(desktop.platform.shell)); }},
        {"set_tray_dock", [desktop, wishes](CommandCall& call) { return set_tray_dock(desktop, *wishes, call); }},
        {"get_tray_dock",
         [desktop, dock](CommandCall&) -> CommandOutcome {
-          return tray_dock_json(dock->snapshots.snapshot(desktop.platform));
+          return core::json::write_value(dock->snapshots.snapshot(desktop.platform));
         }},
        {"tray_dock_click", [desktop, dock](CommandCall& call) { return tray_dock_click(desktop, *dock, call); }},
        {"tray_dock_system_click", [desktop](CommandCall& call) {

@@ -1,6 +1,5 @@
 #include "tray/tray_snapshot.hpp"
 
-#include <boost/json.hpp>
 #include <charconv>
 
 #include "core/fnv1a.hpp"
@@ -13,15 +12,9 @@
 namespace orivane::tray {
 namespace {
 
-namespace json = boost::json;
-
 constexpr std::size_t icon_cache_limit = 256;
 constexpr std::uint32_t widest_part = 400;
 constexpr std::uint32_t tallest_part = 200;
-
-json::value optional_text(const std::optional<std::string>& text) {
-  return text ? json::value(*text) : json::value(nullptr);
-}
 
 // The parts Windows 11 always has, which the program cannot see as windows.
 std::vector<TraySystemPart> windows11_parts() {
@@ -30,24 +23,31 @@ std::vector<TraySystemPart> windows11_parts() {
 
 }  // namespace
 
-json::value tray_dock_json(const TrayDockState& state) {
-  json::array icons;
-  for (const auto& icon : state.icons) {
-    icons.push_back(json::object{{"key", icon.key},
-                                 {"tip", icon.tip},
-                                 {"icon", optional_text(icon.icon)},
-                                 {"hidden", icon.hidden},
-                                 {"system", icon.system}});
-  }
-  json::array parts;
-  for (const auto& part : state.system) {
-    parts.push_back(json::object{{"kind", part.kind},
-                                 {"tip", part.tip},
-                                 {"icon", optional_text(part.icon)},
-                                 {"width", part.width},
-                                 {"height", part.height}});
-  }
-  return json::object{{"available", state.available}, {"icons", std::move(icons)}, {"system", std::move(parts)}};
+const core::json::Record<TrayIcon>& json_record(std::type_identity<TrayIcon>) {
+  static const core::json::Record<TrayIcon> record{"TrayIcon",
+                                                   {{"key", &TrayIcon::key},
+                                                    {"tip", &TrayIcon::tip},
+                                                    {"icon", &TrayIcon::icon},
+                                                    {"hidden", &TrayIcon::hidden},
+                                                    {"system", &TrayIcon::system}}};
+  return record;
+}
+
+const core::json::Record<TraySystemPart>& json_record(std::type_identity<TraySystemPart>) {
+  static const core::json::Record<TraySystemPart> record{"TraySystemPart",
+                                                         {{"kind", &TraySystemPart::kind},
+                                                          {"tip", &TraySystemPart::tip},
+                                                          {"icon", &TraySystemPart::icon},
+                                                          {"width", &TraySystemPart::width},
+                                                          {"height", &TraySystemPart::height}}};
+  return record;
+}
+
+const core::json::Record<TrayDockState>& json_record(std::type_identity<TrayDockState>) {
+  static const core::json::Record<TrayDockState> record{
+      "TrayDockState",
+      {{"available", &TrayDockState::available}, {"icons", &TrayDockState::icons}, {"system", &TrayDockState::system}}};
+  return record;
 }
 
 bool is_windows11_build(platform::Registry& registry) {

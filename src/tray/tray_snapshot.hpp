@@ -3,14 +3,15 @@
 // and the taskbar's system buttons. Windows 10 icons come from Explorer's toolbars; from build 22000 on, where
 // those are gone, from the program's own tray host. Pictures are cached, so a snapshot every second stays cheap.
 
-#include <boost/json/value.hpp>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "core/json/record.hpp"
 #include "platform/platform.hpp"
 #include "tray/tray_host.hpp"
 
@@ -38,7 +39,9 @@ struct TrayDockState {
   std::vector<TraySystemPart> system;
 };
 
-boost::json::value tray_dock_json(const TrayDockState& state);
+const core::json::Record<TrayIcon>& json_record(std::type_identity<TrayIcon>);
+const core::json::Record<TraySystemPart>& json_record(std::type_identity<TraySystemPart>);
+const core::json::Record<TrayDockState>& json_record(std::type_identity<TrayDockState>);
 
 // Whether the machine's "CurrentBuildNumber" is 22000 or later; false when it is missing or not a number.
 bool is_windows11_build(platform::Registry& registry);

@@ -54,5 +54,15 @@ TEST(TrayCommands, TheDockReadsAndClicksTheNotificationArea) {
   EXPECT_EQ(desk.world.posted().size(), 5u) << "three for the icon, two for the notification button";
 }
 
+// The overlay reads these keys to place the system entry; compared as text so their order holds too.
+TEST(TrayCommands, TheNativeTrayStateAsThePageReadsIt) {
+  TrayDesk desk;
+  EXPECT_EQ(boost::json::serialize(desk.call("get_native_tray_state")),
+            R"({"nativeVisible":true,"bounds":[1700,1032,1920,1080],"mode":"native-full"})");
+  ASSERT_TRUE(desk.world.platform().windows.show({0x10010}, platform::Visibility::hidden));
+  EXPECT_EQ(boost::json::serialize(desk.call("get_native_tray_state")),
+            R"({"nativeVisible":false,"bounds":null,"mode":"unavailable"})");
+}
+
 }  // namespace
 }  // namespace orivane::tray

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/json/json.hpp"
 #include "tray_world.hpp"
 
 namespace orivane::tray {
@@ -38,7 +39,7 @@ TEST(TraySnapshot, CopiesTheDemoMachinesNotificationArea) {
   EXPECT_EQ(state.system[2].tip, "输入法");
   for (const std::size_t pictured : {0, 1, 2, 4}) EXPECT_TRUE(is_png_url(state.system[pictured].icon)) << pictured;
 
-  const auto json = tray_dock_json(state);
+  const auto json = core::json::write_value(state);
   EXPECT_EQ(boost::json::serialize(json.at("icons").at(3)),
             R"({"key":"30768:1","tip":"扬声器: 48%","icon":)" +
                 boost::json::serialize(boost::json::value(*state.icons[3].icon)) + R"(,"hidden":false,"system":true})");
@@ -54,7 +55,7 @@ TEST(TraySnapshot, ASteadySnapshotChangesNothingInTheWorld) {
   const auto first = snapshots.snapshot(world.platform());
   const auto second = snapshots.snapshot(world.platform());
   EXPECT_EQ(boost::json::serialize(world.state()), before);
-  EXPECT_EQ(tray_dock_json(first), tray_dock_json(second));
+  EXPECT_TRUE(core::json::equal(first, second));
 }
 
 TEST(TraySnapshot, WithoutToolbarsTheBuildDecides) {
@@ -74,11 +75,13 @@ TEST(TraySnapshot, WithoutToolbarsTheBuildDecides) {
       });
     }
     TrayHost host(world.platform());
-    const auto json = tray_dock_json(TraySnapshots(host).snapshot(world.platform()));
-    const auto expected = c.available ? boost::json::parse(R"({"available":true,"icons":[],"system":[
-                                  {"kind":"quick","tip":"网络、音量和电池","icon":null,"width":0,"height":0},
-                                  {"kind":"clock","tip":"","icon":null,"width":0,"height":0}]})")
-                                      : boost::json::parse(R"({"available":false,"icons":[],"system":[]})");
+    // Compared as text: the page reads the keys in this order.
+    const auto json = boost::json::serialize(core::json::write_value(TraySnapshots(host).snapshot(world.platform())));
+    const std::string expected = c.available
+                                     ? R"({"available":true,"icons":[],"system":[)"
+                                       R"({"kind":"quick","tip":"网络、音量和电池","icon":null,"width":0,"height":0},)"
+                                       R"({"kind":"clock","tip":"","icon":null,"width":0,"height":0}]})"
+                                     : R"({"available":false,"icons":[],"system":[]})";
     EXPECT_EQ(json, expected) << c.build.value_or("(missing)");
   }
 }

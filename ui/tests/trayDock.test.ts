@@ -8,7 +8,7 @@ const unavailable: TrayDockState = { available: false, icons: [], system: [] };
 // A native side whose answers the test releases one by one; "DOCK 1" / "DOCK 0" record the mode calls.
 function fakeNative() {
   const log: string[] = [];
-  const pending: { resolve: (value: unknown) => void; reject: (reason: unknown) => void }[] = [];
+  const pending: { resolve: (value: TrayDockState) => void; reject: (reason: unknown) => void }[] = [];
   const poller = createTrayDockPoller({
     getTrayDock: () => {
       log.push("get");

@@ -105,6 +105,12 @@ export interface NativeMenuChoice {
   verb: string | null;
 }
 
+export interface NativeTrayState {
+  nativeVisible: boolean;
+  bounds: [number, number, number, number] | null;
+  mode: string;
+}
+
 export interface PieEntry {
   kind: string;
   id: string;
@@ -252,6 +258,28 @@ export interface SysmonSample {
   vramTotal: number | null;
   processes: ProcessEntry[] | null;
   processesSkipped: number;
+}
+
+export interface TrayDockState {
+  available: boolean;
+  icons: TrayIcon[];
+  system: TraySystemPart[];
+}
+
+export interface TrayIcon {
+  key: string;
+  tip: string;
+  icon: string | null;
+  hidden: boolean;
+  system: boolean;
+}
+
+export interface TraySystemPart {
+  kind: string;
+  tip: string;
+  icon: string | null;
+  width: number;
+  height: number;
 }
 
 export interface WallpaperInfo {

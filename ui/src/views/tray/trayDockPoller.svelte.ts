@@ -7,7 +7,7 @@ export const refreshMs = 1000;
 export const pokeMs = 250;
 
 export interface TrayDockDeps {
-  getTrayDock(): Promise<unknown>;
+  getTrayDock(): Promise<TrayDockState>;
   setTrayDock(on: boolean): Promise<unknown>;
   setTimer(callback: () => void, ms: number): unknown;
   clearTimer(handle: unknown): void;
@@ -44,7 +44,7 @@ export function createTrayDockPoller(deps: TrayDockDeps) {
     const mine = generation;
     busy = true;
     try {
-      const answer = (await deps.getTrayDock()) as TrayDockState;
+      const answer = await deps.getTrayDock();
       if (mine !== generation) return;
       if (answer.available) {
         if (lastSent !== true) {
