@@ -1,18 +1,12 @@
 // Writes docs/screenshots/system-entry.png: the "系统托盘" corner entry with its menu, on the demo world whose
 // main taskbar has been moved to the left edge (no notification area of its own to show).
-import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 import { it } from "vitest";
-import { launchBrowser, startProgram } from "./program";
+import { screenshotFolder, withDemoProgram } from "./shots";
 import { editWorld } from "./world";
 
 it("writes the system entry with its menu", async () => {
-  const folder = fileURLToPath(new URL("../../docs/screenshots/", import.meta.url));
-  mkdirSync(folder, { recursive: true });
-  const program = await startProgram({ demo: { monitors: 1 } });
-  const browser = await launchBrowser();
-  try {
+  await withDemoProgram(async (program, browser) => {
     editWorld(
       program.worldDir!,
       (state) => {
@@ -31,10 +25,9 @@ it("writes the system entry with its menu", async () => {
     await overlay.getByText("任务管理器").waitFor();
     // The overlay is transparent over the desktop; a backdrop stands in for the wallpaper.
     await overlay.addStyleTag({ content: "html { background: linear-gradient(135deg, #31475e, #1c2431); }" });
-    await overlay.screenshot({ path: join(folder, "system-entry.png"), clip: { x: 1500, y: 820, width: 420, height: 212 } });
-  } finally {
-    await browser.close();
-    program.process.kill("SIGINT");
-    await program.exited;
-  }
+    await overlay.screenshot({
+      path: join(screenshotFolder, "system-entry.png"),
+      clip: { x: 1500, y: 820, width: 420, height: 212 },
+    });
+  });
 });
