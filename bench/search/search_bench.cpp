@@ -218,16 +218,23 @@ int main(int argc, char** argv) {
   tree();
   orivane::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto ran = [&](const char* ours, const char* theirs) { return reporter.ran(ours) && reporter.ran(theirs); };
   const auto ratio = [&](const char* ours, const char* theirs) { return reporter.time(ours) / reporter.time(theirs); };
-  std::printf("folder index build / find: %.2fx (goal <= 1.0x)\n", ratio("BM_FolderIndexBuild", "BM_FindFolders"));
-  std::printf("folder index build / find in processor time: %.2fx (%.2f s against %.2f s)\n",
-              walk_processor_seconds / find_processor_seconds, walk_processor_seconds, find_processor_seconds);
-  std::printf("folder index build / fdfind: %.2fx (fdfind lists on every core)\n",
-              ratio("BM_FolderIndexBuild", "BM_FdfindFolders"));
-  const auto keystroke = keystroke_p95();
-  std::printf("keystroke latency p95: %.1f ms wall, %.1f ms processor time (goal <= 50 ms)\n", keystroke.wall_ms,
-              keystroke.cpu_ms);
-  std::printf("match / fzf --filter: %.2fx (goal <= 0.5x)\n", ratio("BM_MatchKeystrokes", "BM_FzfFilterKeystrokes"));
+  if (ran("BM_FolderIndexBuild", "BM_FindFolders")) {
+    std::printf("folder index build / find: %.2fx (goal <= 1.0x)\n", ratio("BM_FolderIndexBuild", "BM_FindFolders"));
+    std::printf("folder index build / find in processor time: %.2fx (%.2f s against %.2f s)\n",
+                walk_processor_seconds / find_processor_seconds, walk_processor_seconds, find_processor_seconds);
+  }
+  if (ran("BM_FolderIndexBuild", "BM_FdfindFolders")) {
+    std::printf("folder index build / fdfind: %.2fx (fdfind lists on every core)\n",
+                ratio("BM_FolderIndexBuild", "BM_FdfindFolders"));
+  }
+  if (ran("BM_MatchKeystrokes", "BM_FzfFilterKeystrokes")) {
+    const auto keystroke = keystroke_p95();
+    std::printf("keystroke latency p95: %.1f ms wall, %.1f ms processor time (goal <= 50 ms)\n", keystroke.wall_ms,
+                keystroke.cpu_ms);
+    std::printf("match / fzf --filter: %.2fx (goal <= 0.5x)\n", ratio("BM_MatchKeystrokes", "BM_FzfFilterKeystrokes"));
+  }
   std::fflush(stdout);  // before the tree is removed, which takes a while
   benchmark::Shutdown();
   return 0;

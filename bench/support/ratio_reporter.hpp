@@ -23,6 +23,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
   }
   double time(const std::string& name) const { return m_times.at(name); }
+  // A --benchmark_filter may leave some out; their ratios are then not printed.
+  bool ran(const std::string& name) const { return m_times.contains(name); }
 
  private:
   std::map<std::string, double> m_times;

@@ -1,18 +1,11 @@
 // Writes docs/screenshots/space-picker.png and space-editor.png: the dock's space picker with the demo world's
 // drives and the editor of a new space on E:. The settings page "分盘桌面" is pictured with the other pages.
-import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 import { it } from "vitest";
-import { launchBrowser, startProgram } from "./program";
-
-const output = fileURLToPath(new URL("../../docs/screenshots/", import.meta.url));
+import { screenshotFolder, withDemoProgram } from "./shots";
 
 it("pictures the space picker and the editor", async () => {
-  const program = await startProgram({ demo: { monitors: 1 } });
-  const browser = await launchBrowser();
-  try {
-    mkdirSync(output, { recursive: true });
+  await withDemoProgram(async (program, browser) => {
     const overlay = (await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!;
     const page = await browser.newPage();
     await page.setViewportSize({ width: 1920, height: 1079 });
@@ -23,16 +16,12 @@ it("pictures the space picker and the editor", async () => {
     const picker = page.getByRole("menu", { name: "切换桌面所在的盘" });
     await picker.locator('[data-drive="E:\\\\"]').waitFor();
     await page.waitForTimeout(500);
-    await picker.screenshot({ path: join(output, "space-picker.png") });
+    await picker.screenshot({ path: join(screenshotFolder, "space-picker.png") });
     await picker.locator('[data-drive="E:\\\\"]').click();
     const editor = page.getByRole("dialog", { name: "把 E 盘设为桌面" });
     await editor.waitFor();
     await page.waitForTimeout(500);
-    await editor.screenshot({ path: join(output, "space-editor.png") });
+    await editor.screenshot({ path: join(screenshotFolder, "space-editor.png") });
     await page.close();
-  } finally {
-    await browser.close();
-    program.process.kill("SIGTERM");
-    await program.exited;
-  }
+  });
 });

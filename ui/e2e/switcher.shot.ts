@@ -1,31 +1,14 @@
 // Writes docs/screenshots/switcher-<material>-<colour>.png (the switcher held open on the demo machine, liquid
 // and solid, dark and light) and running-apps-menu.png (the running-apps bar with a group's window menu open).
 // Each page is shot over the world's wallpaper, as the desktop shows it behind the transparent window.
-import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 import type { Page } from "playwright-core";
 import { expect, it } from "vitest";
-import { chooseTrayItem, launchBrowser, startProgram, type Program } from "./program";
+import { bridgeCall } from "./bridgeCall";
+import type { Program } from "./program";
+import { openSettingsPage, screenshotFolder, withDemoProgram } from "./shots";
 
 const wallpaper = "C:\\Users\\user\\Pictures\\Dusk.png";
-
-async function invoke(page: Page, command: string, args: object): Promise<unknown> {
-  return page.evaluate(
-    ([name, values]) =>
-      new Promise<unknown>((resolve) => {
-        const token = new URLSearchParams(location.search).get("token") ?? "";
-        const label = new URLSearchParams(location.search).get("label") ?? "";
-        const socket = new WebSocket(`ws://${location.host}/bridge?label=${label}&token=${token}`);
-        socket.onopen = () => socket.send(JSON.stringify({ kind: "invoke", id: 1, command: name, args: values }));
-        socket.onmessage = (event) => {
-          const message = JSON.parse(String(event.data)) as { id?: number; value?: unknown };
-          if (message.id === 1) resolve(message.value);
-        };
-      }),
-    [command, args] as const,
-  );
-}
 
 async function keys(program: Program, steps: string): Promise<void> {
   const query = new URLSearchParams({ steps, token: program.token });
@@ -41,23 +24,17 @@ async function overWallpaper(page: Page): Promise<void> {
 }
 
 it("writes the switcher and the running-apps bar", async () => {
-  const folder = fileURLToPath(new URL("../../docs/screenshots/", import.meta.url));
-  mkdirSync(folder, { recursive: true });
-  const program = await startProgram({ demo: { monitors: 1 } });
-  const browser = await launchBrowser();
-  try {
+  await withDemoProgram(async (program, browser) => {
     // Settings change through the settings window's page, so the switcher's own connection stays its own.
-    await chooseTrayItem(program, "settings");
-    const settings = await browser.newPage();
-    await settings.goto((await program.waitForLine(/^orivane: page settings (\S+)$/))[1]!);
+    const settings = await openSettingsPage(program, browser);
     const switcher = await browser.newPage();
     await switcher.setViewportSize({ width: 1920, height: 1079 });
     await switcher.goto((await program.waitForLine(/^orivane: page switcher (\S+)$/))[1]!);
     await overWallpaper(switcher);
     for (const material of ["liquid", "solid"]) {
       for (const colour of ["dark", "light"]) {
-        const state = (await invoke(settings, "get_state", {})) as { config: { settings: object } };
-        await invoke(settings, "update_settings", {
+        const state = await bridgeCall<{ config: { settings: object } }>(settings, "settings", "get_state");
+        await bridgeCall(settings, "settings", "update_settings", {
           settings: { ...state.config.settings, pieMaterial: material, pieColor: colour },
         });
         await keys(program, "162.down,164.down,9.down,9.up,164.up,162.up");
@@ -66,7 +43,7 @@ it("writes the switcher and the running-apps bar", async () => {
         await switcher.waitForTimeout(1200); // the entry animations and the backdrop
         const panel = (await switcher.locator(".switcher .panel").boundingBox())!;
         await switcher.screenshot({
-          path: join(folder, `switcher-${material}-${colour}.png`),
+          path: join(screenshotFolder, `switcher-${material}-${colour}.png`),
           clip: { x: panel.x - 40, y: panel.y - 40, width: panel.width + 80, height: panel.height + 90 },
         });
         await keys(program, "27.down,27.up");
@@ -84,12 +61,8 @@ it("writes the switcher and the running-apps bar", async () => {
     await overlay.waitForTimeout(600);
     const box = (await bar.boundingBox())!;
     await overlay.screenshot({
-      path: join(folder, "running-apps-menu.png"),
+      path: join(screenshotFolder, "running-apps-menu.png"),
       clip: { x: 0, y: box.y - 40, width: 560, height: box.height + 120 },
     });
-  } finally {
-    await browser.close();
-    program.process.kill("SIGINT");
-    await program.exited;
-  }
+  });
 });

@@ -1,38 +1,25 @@
 // Writes docs/screenshots/tray-row.png (the dock's copy of the notification area with its hidden icons open)
 // and docs/screenshots/system-entry.png (the "系统托盘" corner entry with its menu, on the demo world whose main
 // taskbar has been moved to the left edge, with no notification area of its own to show).
-import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-import type { Page } from "playwright-core";
+import type { BrowserContext, Page } from "playwright-core";
 import { it } from "vitest";
-import { launchBrowser, startProgram } from "./program";
+import type { Program } from "./program";
+import { screenshotFolder, withDemoProgram } from "./shots";
 import { editWorld } from "./world";
 
-const folder = fileURLToPath(new URL("../../docs/screenshots/", import.meta.url));
-
-// Runs `shoot` on the demo world's primary overlay; `arrange` changes the world first.
-async function onDemoWorld(arrange: ((worldDir: string) => void) | null, shoot: (overlay: Page) => Promise<void>) {
-  mkdirSync(folder, { recursive: true });
-  const program = await startProgram({ demo: { monitors: 1 } });
-  const browser = await launchBrowser();
-  try {
-    arrange?.(program.worldDir!);
-    const overlay = await browser.newPage();
-    await overlay.setViewportSize({ width: 1920, height: 1032 });
-    await overlay.goto((await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!);
-    // The overlay is transparent over the desktop; a backdrop stands in for the wallpaper.
-    await overlay.addStyleTag({ content: "html { background: linear-gradient(135deg, #31475e, #1c2431); }" });
-    await shoot(overlay);
-  } finally {
-    await browser.close();
-    program.process.kill("SIGINT");
-    await program.exited;
-  }
+// The demo world's primary overlay, over a backdrop standing in for the wallpaper (the overlay is transparent).
+async function openOverlay(program: Program, browser: BrowserContext): Promise<Page> {
+  const overlay = await browser.newPage();
+  await overlay.setViewportSize({ width: 1920, height: 1032 });
+  await overlay.goto((await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!);
+  await overlay.addStyleTag({ content: "html { background: linear-gradient(135deg, #31475e, #1c2431); }" });
+  return overlay;
 }
 
 it("writes the dock's tray row with its hidden icons open", async () => {
-  await onDemoWorld(null, async (overlay) => {
+  await withDemoProgram(async (program, browser) => {
+    const overlay = await openOverlay(program, browser);
     const chip = overlay.getByRole("button", { name: "显示隐藏的图标" });
     await chip.waitFor({ timeout: 15_000 });
     await chip.click();
@@ -44,28 +31,32 @@ it("writes the dock's tray row with its hidden icons open", async () => {
     const left = Math.max(0, Math.min(bar.x, pop.x) - 40);
     const top = Math.max(0, pop.y - 40);
     const right = Math.min(1920, bar.x + bar.width + 40);
-    await overlay.screenshot({ path: join(folder, "tray-row.png"), clip: { x: left, y: top, width: right - left, height: 1032 - top } });
+    await overlay.screenshot({
+      path: join(screenshotFolder, "tray-row.png"),
+      clip: { x: left, y: top, width: right - left, height: 1032 - top },
+    });
   });
 });
 
 it("writes the system entry with its menu", async () => {
-  await onDemoWorld(
-    (worldDir) =>
-      editWorld(
-        worldDir,
-        (state) => {
-          for (const w of state.windows as { class: string; rect: number[] }[]) {
-            if (w.class === "Shell_TrayWnd") w.rect = [0, 0, 62, 1080];
-          }
-        },
-        null,
-      ),
-    async (overlay) => {
-      const entry = overlay.getByRole("button", { name: "系统托盘（右键更多）" });
-      await entry.waitFor({ timeout: 10_000 });
-      await entry.click({ button: "right" });
-      await overlay.getByText("任务管理器").waitFor();
-      await overlay.screenshot({ path: join(folder, "system-entry.png"), clip: { x: 1500, y: 820, width: 420, height: 212 } });
-    },
-  );
+  await withDemoProgram(async (program, browser) => {
+    editWorld(
+      program.worldDir!,
+      (state) => {
+        for (const w of state.windows as { class: string; rect: number[] }[]) {
+          if (w.class === "Shell_TrayWnd") w.rect = [0, 0, 62, 1080];
+        }
+      },
+      null,
+    );
+    const overlay = await openOverlay(program, browser);
+    const entry = overlay.getByRole("button", { name: "系统托盘（右键更多）" });
+    await entry.waitFor({ timeout: 10_000 });
+    await entry.click({ button: "right" });
+    await overlay.getByText("任务管理器").waitFor();
+    await overlay.screenshot({
+      path: join(screenshotFolder, "system-entry.png"),
+      clip: { x: 1500, y: 820, width: 420, height: 212 },
+    });
+  });
 });

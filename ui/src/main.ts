@@ -1,3 +1,4 @@
+import { firstState } from "./shell/firstState";
 import { mount } from "svelte";
 import "./styles/global.css";
 import App from "./App.svelte";
@@ -11,7 +12,7 @@ document.documentElement.dataset.role = dataRole(label);
 const target = document.getElementById("app");
 // When the native state cannot be had, the page stays empty: a view without state would mislead.
 if (target) {
-  initShell().then(
+  initShell(firstState).then(
     () => mount(App, { target, props: { label, view: viewFor(label) } }),
     (reason: unknown) => console.error("page shell:", reason),
   );

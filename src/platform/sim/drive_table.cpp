@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -93,22 +95,14 @@ std::optional<std::string> real_existing_prefix(std::string path) {
 }  // namespace
 
 bool has_invalid_character(std::string_view name) {
-  for (const char c : name) {
-    if (static_cast<unsigned char>(c) < 0x20) return true;
-    switch (c) {
-      case '<':
-      case '>':
-      case ':':
-      case '"':
-      case '|':
-      case '?':
-      case '*':
-        return true;
-      default:
-        break;
-    }
-  }
-  return false;
+  // A table, not a switch: every component of every folder a walk opens passes through here.
+  static constexpr auto invalid = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c) table[c] = true;
+    for (const unsigned char c : std::string_view("<>:\"|?*")) table[c] = true;
+    return table;
+  }();
+  return std::any_of(name.begin(), name.end(), [](char c) { return invalid[static_cast<unsigned char>(c)]; });
 }
 
 DriveTable::DriveTable(const json::object& state, const std::filesystem::path& root) {

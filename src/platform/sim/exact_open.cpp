@@ -15,6 +15,7 @@ bool relative_host_path(std::string_view windows_path, std::string& out) {
   if (windows_path.size() < 3 || windows_path[1] != ':' || windows_path[2] != '\\') return false;
   std::string_view rest = windows_path.substr(3);
   while (!rest.empty() && rest.back() == '\\') rest.remove_suffix(1);
+  out.reserve(rest.size() + 2);
   out = ".";
   while (!rest.empty()) {
     const auto cut = rest.find('\\');

@@ -117,12 +117,20 @@ core::Result<void> World::prepare() {
 }
 
 World::World(std::filesystem::path root)
-    : m_root(std::move(root)), m_state_path((m_root / World::state_file_name).string()) {}
+    : m_root(std::move(root)),
+      m_state_path((m_root / World::state_file_name).string()),
+      m_root_handle(::open(m_root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+
+World::~World() {
+  if (m_root_handle >= 0) ::close(m_root_handle);
+}
 
 std::shared_ptr<const json::object> World::state() {
   struct stat info {};
+  const std::string name(World::state_file_name);
   std::lock_guard guard(m_cache_lock);
-  if (::stat(m_state_path.c_str(), &info) == 0) {
+  if ((m_root_handle >= 0 && ::fstatat(m_root_handle, name.c_str(), &info, 0) == 0) ||
+      ::stat(m_state_path.c_str(), &info) == 0) {
     const std::uint64_t stamp[3] = {static_cast<std::uint64_t>(info.st_ino),
                                     static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000ull +
                                         static_cast<std::uint64_t>(info.st_mtim.tv_nsec),

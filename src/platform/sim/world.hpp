@@ -22,6 +22,9 @@ class World {
   // Opens the world in `root`, creating it with the default machine when it is absent, and adding the default of
   // every top-level key the state file lacks.
   static core::Result<std::shared_ptr<World>> open(const std::filesystem::path& root);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
 
   // The state file's name in the world's folder.
   static constexpr std::string_view state_file_name = "world.json";
@@ -44,6 +47,9 @@ class World {
 
   std::filesystem::path m_root;
   std::string m_state_path;  // made once: state() is asked for on every listing of a walk
+  // The world's folder, held open so that state() looks up one name rather than the whole path; -1 when it
+  // could not be opened, and then the path serves.
+  int m_root_handle = -1;
   std::mutex m_cache_lock;
   std::shared_ptr<const boost::json::object> m_cached;
   std::uint64_t m_cached_stamp[3] = {0, 0, 0};

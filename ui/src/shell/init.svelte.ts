@@ -1,11 +1,15 @@
 // Starting a page: the store filled from the native state and kept current by its events.
 import { api, listen } from "./bridge";
+import type { StateSnapshot } from "./records";
 import { reducedEffects } from "./effects";
 import { applyIcons, applySnapshot, store } from "./store.svelte";
 import { applyTheme, frostK } from "./theme";
 
-export async function initShell(root: HTMLElement = document.documentElement): Promise<void> {
-  applySnapshot(await api.getState());
+export async function initShell(
+  state: Promise<StateSnapshot> = api.getState(),
+  root: HTMLElement = document.documentElement,
+): Promise<void> {
+  applySnapshot(await state);
   listen("state", (snapshot) => applySnapshot(snapshot));
   listen("icons", (icons) => applyIcons(icons));
   const motion = window.matchMedia("(prefers-reduced-motion: reduce)");

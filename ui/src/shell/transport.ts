@@ -83,7 +83,11 @@ export function bridgeUrl(location: Pick<Location, "host" | "search">): string {
 }
 
 // The address of a file through the local-file scheme (icons, wallpaper copies, fence images).
+// The token is read again only when the address changes: an overlay asks for thousands of icons as it draws.
+let addressToken = { search: "", token: "" };
 export function localFileUrl(path: string, location: Pick<Location, "search"> = window.location): string {
-  const token = new URLSearchParams(location.search).get("token") ?? "";
-  return `/local?${new URLSearchParams({ path, token })}`;
+  if (addressToken.search !== location.search || !addressToken.search) {
+    addressToken = { search: location.search, token: new URLSearchParams(location.search).get("token") ?? "" };
+  }
+  return `/local?${new URLSearchParams({ path, token: addressToken.token })}`;
 }

@@ -9,6 +9,10 @@ export interface Box {
   bottom: number;
 }
 
+export function sameBox(a: Box | null, b: Box | null): boolean {
+  return a === b || (!!a && !!b && a.left === b.left && a.top === b.top && a.right === b.right && a.bottom === b.bottom);
+}
+
 function overlaps(a: Box, b: Box, grow: number): boolean {
   return a.left < b.right + grow && a.right > b.left - grow && a.top < b.bottom + grow && a.bottom > b.top - grow;
 }
