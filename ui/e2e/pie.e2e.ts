@@ -168,9 +168,11 @@ describe("the pie", () => {
       program.worldDir!,
       (state) => {
         const windows = state.windows as Record<string, unknown>[];
-        windows.push({ handle: 0x7800, parent: 0, owner: 0, class: "PlayerMain", title: "Music - Player", pid: 5800,
+        // A handle no window of the demo world holds.
+        const handle = Math.max(...windows.map((w) => Number(w.handle))) + 0x10;
+        windows.push({ handle, parent: 0, owner: 0, class: "PlayerMain", title: "Music - Player", pid: 6900,
           rect: [0, 0, 0, 0], visible: true, style: 0x10000000, ex_style: 0 });
-        (state.processes as Record<string, string>)["5800"] = "C:\\Program Files\\Player\\player.exe";
+        (state.processes as Record<string, string>)["6900"] = "C:\\Program Files\\Player\\player.exe";
       },
       null,
     );
