@@ -44,6 +44,7 @@ describe("exclude list", () => {
     ['""', ""],
     ["   ", ""],
     ['a"b', 'a"b.exe'],
+    ['""Foo.exe""', "foo.exe"],
   ])("normalises %s to %s", (raw, name) => {
     expect(normaliseExeName(raw)).toBe(name);
   });

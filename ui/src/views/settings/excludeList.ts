@@ -1,8 +1,7 @@
 // The program names of the pie's exclude list, normalised as the user types or picks them.
 export function normaliseExeName(raw: string): string {
-  let name = raw.trim();
-  if (name.startsWith('"')) name = name.slice(1);
-  if (name.endsWith('"')) name = name.slice(0, -1);
+  // Every quote at either end goes, as the native side strips them, so both agree on what the list holds.
+  let name = raw.trim().replace(/^"+|"+$/g, "");
   name = name.slice(Math.max(name.lastIndexOf("\\"), name.lastIndexOf("/")) + 1).trim().toLowerCase();
   return name === "" || name.endsWith(".exe") ? name : `${name}.exe`;
 }
