@@ -39,9 +39,7 @@ struct CollectionFixture : LayerFixture {
     app.emit_to("overlay-0", "marker", nullptr);
     return ears->events_until("marker");
   }
-  std::optional<json::value> payload() {
-    return state.collection_payload.copy();
-  }
+  std::optional<json::value> payload() { return state.collection_payload.copy(); }
   void fail(std::string operation) {
     world.edit([&](json::object& s) {
       s["failures"].emplace_object()[operation] = json::object{{"code", 5}, {"message", "Access is denied."}};
