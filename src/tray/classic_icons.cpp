@@ -4,6 +4,7 @@
 
 #include "core/text.hpp"
 #include "taskbar/taskbars.hpp"
+#include "tray/le_bytes.hpp"
 #include "tray/toolbar_records.hpp"
 
 namespace orivane::tray {
@@ -37,11 +38,7 @@ Answer ask(platform::NotifyArea& area, WindowHandle toolbar, std::uint32_t messa
 }
 
 std::string decode_tip(std::span<const std::uint8_t> bytes) {
-  std::u16string units(bytes.size() / 2, u'\0');
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-  }
-  return std::string(core::trim(core::utf16_to_utf8(units)));
+  return std::string(core::trim(core::utf16_to_utf8(read_utf16(bytes))));
 }
 
 // The button's tip, or none when Explorer stopped answering. Its length is asked first: the text message has no

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace orivane::tray {
 
@@ -13,6 +14,15 @@ inline std::uint32_t read_u32(std::span<const std::uint8_t> bytes, std::size_t a
 
 inline std::uint64_t read_u64(std::span<const std::uint8_t> bytes, std::size_t at) {
   return std::uint64_t{read_u32(bytes, at)} | (std::uint64_t{read_u32(bytes, at + 4)} << 32);
+}
+
+// Every whole UTF-16 unit of the bytes, in order.
+inline std::u16string read_utf16(std::span<const std::uint8_t> bytes) {
+  std::u16string units(bytes.size() / 2, u'\0');
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  }
+  return units;
 }
 
 }  // namespace orivane::tray

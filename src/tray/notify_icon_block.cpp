@@ -23,13 +23,10 @@ bool holds(std::span<const std::uint8_t> block, std::size_t at, std::size_t widt
 std::int64_t sign_extended(std::uint32_t value) { return static_cast<std::int32_t>(value); }
 
 std::string read_tip(std::span<const std::uint8_t> block) {
-  std::u16string units;
-  const std::size_t available = block.size() > tip_at ? (block.size() - tip_at) / 2 : 0;
-  for (std::size_t i = 0; i < std::min(available, tip_units); ++i) {
-    const auto unit = static_cast<char16_t>(block[tip_at + 2 * i] | (block[tip_at + 2 * i + 1] << 8));
-    if (unit == u'\0') break;
-    units.push_back(unit);
-  }
+  // Only the whole units the block holds, at most the field's width; the tip ends at its first NUL.
+  const auto field = block.size() > tip_at ? block.subspan(tip_at) : std::span<const std::uint8_t>{};
+  std::u16string units = read_utf16(field.first(std::min(field.size(), 2 * tip_units)));
+  units.resize(std::min(units.size(), units.find(u'\0')));
   return std::string(core::trim(core::utf16_to_utf8(units)));
 }
 

@@ -1,18 +1,17 @@
 #include "win/icon_cache_name.hpp"
 
 #include <cstdio>
+#include <span>
 
+#include "core/fnv1a.hpp"
 #include "core/winpath.hpp"
 
 namespace orivane::win {
 
 std::string icon_cache_name(std::string_view icons_folder, std::string_view text, std::uint64_t mtime) {
   const std::string keyed = std::string(text) + "|" + std::to_string(mtime) + "|96";
-  std::uint64_t hash = 0xcbf29ce484222325ull;
-  for (const char c : keyed) {
-    hash ^= static_cast<std::uint8_t>(c);
-    hash *= 0x100000001b3ull;
-  }
+  const std::uint64_t hash =
+      core::fnv1a64(std::span(reinterpret_cast<const std::uint8_t*>(keyed.data()), keyed.size()));
   char name[32];
   std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(hash));
   return core::winpath::join(icons_folder, name);
