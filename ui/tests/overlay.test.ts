@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { createLifting } from "../src/shell/lift";
 import { createRegionClient, hitRect, parseHitPad } from "../src/shell/region";
 import type { DesktopItem, Fence, RegionRect } from "../src/shell/records";
-import { belongsHere, dockMonitor, overlayMonitor, screenToWindow, wallpaperPlace } from "../src/views/overlay/desk";
+import { belongsHere, dockMonitor, landingElsewhere, overlayMonitor, screenToWindow, wallpaperPlace } from "../src/views/overlay/desk";
 import { applyDrop, insertionPoint } from "../src/views/overlay/drop";
 import { menuPlace, promptPlace } from "../src/views/overlay/menuPlace";
 import { snapFence } from "../src/views/overlay/snap";
@@ -183,6 +183,24 @@ describe("what an overlay shows", () => {
     expect(wallpaperPlace({ path: null, width: 10, height: 10, style: "fill", color: "#123" }, monitor("a", "o", true, { scale: Number.NaN }), url)).toEqual(plain);
     expect(wallpaperPlace(null, monitor("a", "o", true), url)).toBeNull();
     expect(screenToWindow([5000, -500], { x: 0, y: 0, scale: 0 }, 1920, 1080)).toEqual([2000, -80]);
+  });
+});
+
+describe("a box dragged onto another monitor", () => {
+  // The second monitor: 1600 by 900 physical pixels at 125 %, to the right of the first.
+  const second = monitor("\\\\.\\DISPLAY2", "overlay-1", false, { x: 1920, w: 1600, h: 900, scale: 1.25, work: [0, 0, 1280, 720] });
+  const first = monitor("\\\\.\\DISPLAY1", "overlay-0", true);
+  it.each([
+    // own monitor's scale, pointer on this page, box size, where it lands
+    [1, [1000, 500], [300, 200], null],
+    [1, [5000, 100], [300, 200], null],
+    [1, [2000, 100], [300, 200], { label: "overlay-1", x: 44, y: 70 }],
+    [1, [3400, 880], [300, 200], { label: "overlay-1", x: 980, y: 520 }],
+    [1, [2000, 100], [2000, 1000], { label: "overlay-1", x: 0, y: 0 }],
+    [0, [2000, 100], [300, 200], { label: "overlay-1", x: 44, y: 70 }],
+  ] as const)("scale %d, pointer %j, box %j: %j", (scale, [x, y], [w, h], landed) => {
+    const away = landingElsewhere({ ...first, scale }, [first, second], { x, y }, { x: 20, y: 10 }, { w, h });
+    expect(away && { label: away.monitor.label, x: away.x, y: away.y }).toEqual(landed);
   });
 });
 

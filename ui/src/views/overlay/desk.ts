@@ -1,6 +1,6 @@
 // Which monitor an overlay shows, what belongs on it, and where the wallpaper lies under it.
 import type { MonitorInfo, Settings, WallpaperInfo } from "../../shell/records";
-import { sane, type Work } from "../dock/dockGeometry";
+import { clampRange, sane, type Work } from "../dock/dockGeometry";
 
 export function overlayMonitor(monitors: MonitorInfo[], label: string): MonitorInfo | undefined {
   return monitors.find((m) => m.label === label) ?? monitors.find((m) => m.primary);
@@ -93,4 +93,28 @@ export function screenToWindow(
 // The monitor holding a physical screen point.
 export function monitorAt(monitors: readonly MonitorInfo[], x: number, y: number): MonitorInfo | undefined {
   return monitors.find((m) => x >= m.x && x < m.x + m.w && y >= m.y && y < m.y + m.h);
+}
+
+// Where a box dragged by the pointer lands on another monitor: its top-left keeps the pointer's grab offset,
+// converted to the logical pixels of the monitor under the pointer and kept inside that monitor's work area.
+// Null while the pointer is over its own monitor or over no monitor.
+export function landingElsewhere(
+  own: MonitorInfo,
+  monitors: readonly MonitorInfo[],
+  pointer: { x: number; y: number },
+  grab: { x: number; y: number },
+  size: { w: number; h: number },
+): { monitor: MonitorInfo; x: number; y: number } | null {
+  const s = sane(own.scale);
+  const px = own.x + pointer.x * s;
+  const py = own.y + pointer.y * s;
+  const there = monitorAt(monitors, px, py);
+  if (!there || there.label === own.label) return null;
+  const ts = sane(there.scale);
+  const [wx, wy, ww, wh] = workOf(there, there.w / ts, there.h / ts);
+  return {
+    monitor: there,
+    x: Math.round(clampRange((px - there.x) / ts - grab.x, wx, wx + ww - Math.min(size.w, ww))),
+    y: Math.round(clampRange((py - there.y) / ts - grab.y, wy, wy + wh - Math.min(size.h, wh))),
+  };
 }
