@@ -1,6 +1,6 @@
 // The desktop as the user sees it, on the demo world with two monitors: fences, icons, the click-through
 // region, dragging and renaming items, and the dock's pins.
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -166,6 +166,29 @@ describe("the overlay pages", () => {
     await page.close();
   });
 
+  it.each([
+    // what is grabbed, and how far the pointer travels before the pointer is taken away
+    ["a fence's title bar", (page: Page) => page.locator("[data-sid] .title-bar .title").first(), [260, 180]],
+    ["a pin", (page: Page) => page.getByRole("toolbar", { name: "Orivane 底栏" }).locator("[data-pin]").first(), [150, 0]],
+  ] as const)("a cancelled drag of %s moves nothing, on the page or on disk", async (_, grab, [dx, dy]) => {
+    const page = await primary();
+    const before = await until(stored, (s) => s.fences.length > 0);
+    const handle = grab(page);
+    const start = (await handle.boundingBox())!;
+    await page.mouse.move(start.x + 8, start.y + 8);
+    await page.mouse.down();
+    await page.mouse.move(start.x + 8 + dx, start.y + 8 + dy, { steps: 8 });
+    await handle.dispatchEvent("pointercancel", { pointerId: 1, bubbles: true });
+    await page.mouse.up();
+    await page.mouse.move(1100, 420); // an empty spot, so the dock's magnification relaxes
+    await page.waitForTimeout(2000); // past the autosave
+    expect(await handle.boundingBox()).toEqual(start);
+    const after = stored();
+    expect(after.pins.map((p) => p.id)).toEqual(before.pins.map((p) => p.id));
+    expect(after.fences.map((f) => [f.id, f.monitor, f.x, f.y])).toEqual(before.fences.map((f) => [f.id, f.monitor, f.x, f.y]));
+    await page.close();
+  });
+
   it("retitles a fence inline from its menu", async () => {
     const page = await primary();
     const { fence } = await fenceHolding("Intro.mp4");
@@ -217,6 +240,43 @@ describe("the overlay pages", () => {
   });
 });
 
+describe("a hand-edited config.json", () => {
+  it("draws a hostile title and colour and a vanished monitor's fence safely, and leaves them in the file", async () => {
+    const title = `<img src=x onerror=alert(1)>${"很长的标题".repeat(60)}`;
+    const colour = "red;background:url(x)";
+    const own = await startProgram({
+      demo: { monitors: 1 },
+      prepare: (dataDir) => {
+        const path = join(dataDir, "config.json");
+        const config = JSON.parse(readFileSync(path, "utf8"));
+        const monitor = "\\\\.\\DISPLAY9"; // a monitor that is gone
+        const fence = { id: "fence-hand", title, category: null, monitor, x: 800, y: 300, w: 300, h: 200 };
+        config.fences = [{ ...fence, collapsed: false, hidden: false, style: { color: colour }, items: [] }];
+        writeFileSync(path, JSON.stringify(config));
+      },
+    });
+    try {
+      const page = await browser.newPage();
+      await page.setViewportSize({ width: 1920, height: 1080 });
+      await page.goto((await own.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!);
+      const fence = page.locator('[data-sid="fence-hand"]');
+      await fence.waitFor();
+      await page.waitForTimeout(900); // the entrance animation
+      expect(await fence.locator(".title").textContent()).toBe(title);
+      expect(await page.locator('img[src="x"]').count()).toBe(0);
+      expect(await fence.locator(".background .tint").getAttribute("style")).not.toContain("url(x)");
+      expect((await fence.boundingBox())!.width).toBe(300);
+      await page.waitForTimeout(2000); // past the autosave of the start-up organisation
+      const saved = JSON.parse(readFileSync(join(own.dataDir, "config.json"), "utf8")) as Stored;
+      expect(saved.fences.find((f) => f.id === "fence-hand")).toMatchObject({ title, monitor: "\\\\.\\DISPLAY9", style: { color: colour } });
+      await page.close();
+    } finally {
+      own.process.kill("SIGINT");
+      await own.exited;
+    }
+  });
+});
+
 describe("the dock", () => {
   it("launches a pin, persists a reorder, and restores a removed pin with 撤销", async () => {
     const page = await primary();
@@ -252,6 +312,29 @@ describe("the dock", () => {
     const restored = await until(stored, (s) => s.pins[1]?.name === "Mail");
     expect(restored.pins.map((p) => p.name)).toEqual(["Browser", "Mail", "Editor", "Terminal", "Steam"]);
     expect(restored.pins[1]!.target).toBe("C:\\Program Files\\Mail\\mail.exe");
+    await page.close();
+  });
+});
+
+describe("the dock's glass", () => {
+  it.each([
+    // the look, and whether the hover effect may run
+    [{ liquidGlass: true, liquidHover: true }, true],
+    [{ liquidGlass: false, liquidHover: true }, true],
+    [{ liquidGlass: true, liquidHover: false }, false],
+  ])("with %j the edge follows the pointer: %s", async (change, follows) => {
+    const page = await primary();
+    const { settings } = (await bridgeCall<{ config: { settings: object } }>(page, "settings", "get_state")).config;
+    await bridgeCall(page, "settings", "update_settings", { settings: { ...settings, ...change } });
+    await page.waitForTimeout(300);
+    const dock = page.getByRole("toolbar", { name: "Orivane 底栏" });
+    const box = (await dock.boundingBox())!;
+    await page.mouse.move(box.x + 6, box.y + box.height / 2);
+    for (let step = 1; step <= 6; step++) await page.mouse.move(box.x + 6 + step * 8, box.y + box.height / 2);
+    await page.waitForTimeout(150);
+    expect(await dock.locator(".lens-base").count()).toBe(follows ? 1 : 0); // the moving edge's layer
+    await page.mouse.move(1100, 420);
+    await bridgeCall(page, "settings", "update_settings", { settings });
     await page.close();
   });
 });
