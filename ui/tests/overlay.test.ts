@@ -3,7 +3,7 @@ import { createLifting } from "../src/shell/lift";
 import { createRegionClient, hitRect, parseHitPad } from "../src/shell/region";
 import type { DesktopItem, Fence, RegionRect } from "../src/shell/records";
 import { belongsHere, dockMonitor, landingElsewhere, overlayMonitor, screenToWindow, wallpaperPlace } from "../src/views/overlay/desk";
-import { applyDrop, insertionPoint } from "../src/views/overlay/drop";
+import { applyDrop, fenceUnder, insertionPoint } from "../src/views/overlay/drop";
 import { menuPlace, promptPlace } from "../src/views/overlay/menuPlace";
 import { snapFence } from "../src/views/overlay/snap";
 import { badgeText, renameSelection, resized, safeColour, shownItems, sortedByName } from "../src/views/fence/fenceRules";
@@ -249,6 +249,30 @@ describe("dropping an item", () => {
     expect(applyDrop(fences, "b", "f2", "gone")).toBe(3);
     expect(applyDrop(fences, "c", "nowhere", "")).toBeNull();
     expect(fences.map((f) => f.items)).toEqual([[], ["c", "a", "d", "b"]]);
+  });
+});
+
+describe("dropping an item on another monitor", () => {
+  const monitors = [monitor("\\\\.\\DISPLAY1", "overlay-0", true), monitor("\\\\.\\DISPLAY2", "overlay-1", false, { x: 1920 })];
+  const box = (id: string, onMonitor: string, extra: Partial<Fence> = {}) =>
+    ({ id, monitor: onMonitor, x: 100, y: 100, w: 300, h: 200, hidden: false, collapsed: false, items: [], ...extra }) as unknown as Fence;
+  const fences = [
+    box("hidden", "\\\\.\\DISPLAY2", { hidden: true }),
+    box("collapsed", "\\\\.\\DISPLAY2", { collapsed: true }),
+    box("first", "\\\\.\\DISPLAY2"),
+    box("second", "\\\\.\\DISPLAY2"),
+    box("gone-monitor", "\\\\.\\DISPLAY9", { x: 600 }),
+  ];
+  it.each([
+    // target monitor, point, fences shown, the fence it lands in
+    [1, [150, 150], true, "first"],
+    [1, [99, 150], true, null],
+    [1, [400, 300], true, null],
+    [1, [650, 150], true, null],
+    [0, [650, 150], true, "gone-monitor"],
+    [1, [150, 150], false, null],
+  ] as const)("on monitor %i at %j (shown: %s) it lands in %j", (index, [x, y], visible, landed) => {
+    expect(fenceUnder(fences, visible, monitors[index]!, monitors, x, y)?.id ?? null).toBe(landed);
   });
 });
 

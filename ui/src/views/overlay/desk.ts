@@ -95,15 +95,12 @@ export function monitorAt(monitors: readonly MonitorInfo[], x: number, y: number
   return monitors.find((m) => x >= m.x && x < m.x + m.w && y >= m.y && y < m.y + m.h);
 }
 
-// Where a box dragged by the pointer lands on another monitor: its top-left keeps the pointer's grab offset,
-// converted to the logical pixels of the monitor under the pointer and kept inside that monitor's work area.
-// Null while the pointer is over its own monitor or over no monitor.
-export function landingElsewhere(
+// The point under the pointer on another monitor, in that monitor's logical pixels; null while the pointer is
+// over its own monitor or over no monitor.
+export function pointOnOtherMonitor(
   own: MonitorInfo,
   monitors: readonly MonitorInfo[],
   pointer: { x: number; y: number },
-  grab: { x: number; y: number },
-  size: { w: number; h: number },
 ): { monitor: MonitorInfo; x: number; y: number } | null {
   const s = sane(own.scale);
   const px = own.x + pointer.x * s;
@@ -111,10 +108,26 @@ export function landingElsewhere(
   const there = monitorAt(monitors, px, py);
   if (!there || there.label === own.label) return null;
   const ts = sane(there.scale);
-  const [wx, wy, ww, wh] = workOf(there, there.w / ts, there.h / ts);
+  return { monitor: there, x: (px - there.x) / ts, y: (py - there.y) / ts };
+}
+
+// Where a box dragged by the pointer lands on another monitor: its top-left keeps the pointer's grab offset
+// and stays inside that monitor's work area. Null while the pointer is over its own monitor or no monitor.
+export function landingElsewhere(
+  own: MonitorInfo,
+  monitors: readonly MonitorInfo[],
+  pointer: { x: number; y: number },
+  grab: { x: number; y: number },
+  size: { w: number; h: number },
+): { monitor: MonitorInfo; x: number; y: number } | null {
+  const point = pointOnOtherMonitor(own, monitors, pointer);
+  if (!point) return null;
+  const { monitor } = point;
+  const ts = sane(monitor.scale);
+  const [wx, wy, ww, wh] = workOf(monitor, monitor.w / ts, monitor.h / ts);
   return {
-    monitor: there,
-    x: Math.round(clampRange((px - there.x) / ts - grab.x, wx, wx + ww - Math.min(size.w, ww))),
-    y: Math.round(clampRange((py - there.y) / ts - grab.y, wy, wy + wh - Math.min(size.h, wh))),
+    monitor,
+    x: Math.round(clampRange(point.x - grab.x, wx, wx + ww - Math.min(size.w, ww))),
+    y: Math.round(clampRange(point.y - grab.y, wy, wy + wh - Math.min(size.h, wh))),
   };
 }
