@@ -4,7 +4,7 @@ import { createRegionClient, hitRect, parseHitPad } from "../src/shell/region";
 import type { DesktopItem, Fence, RegionRect } from "../src/shell/records";
 import { belongsHere, dockMonitor, landingElsewhere, overlayMonitor, screenToWindow, wallpaperPlace } from "../src/views/overlay/desk";
 import { applyDrop, fenceUnder, insertionPoint } from "../src/views/overlay/drop";
-import { menuPlace, promptPlace } from "../src/views/overlay/menuPlace";
+import { menuPlace, promptPlace, stylePanelPlace } from "../src/views/overlay/menuPlace";
 import { snapFence } from "../src/views/overlay/snap";
 import { badgeText, renameSelection, resized, safeColour, shownItems, sortedByName } from "../src/views/fence/fenceRules";
 import { monitor } from "./monitorFixture";
@@ -288,6 +288,13 @@ describe("placing menus and prompts", () => {
   it("keeps the rename prompt inside the window", () => {
     expect(promptPlace(10, 10, 1920, 1080)).toEqual({ left: 8, top: 18 });
     expect(promptPlace(1910, 1075, 1920, 1080)).toEqual({ left: 1632, top: 970 });
+  });
+  it.each([
+    [100, 100, 1920, 1080, { left: 100, top: 100 }],
+    [1800, 900, 1920, 1080, { left: 1630, top: 520 }],
+    [50, 50, 200, 300, { left: 0, top: 8 }], // a window smaller than the panel keeps it at its corner
+  ])("the style panel opened at (%i, %i) in %i by %i sits at %j", (x, y, w, h, place) => {
+    expect(stylePanelPlace(x, y, w, h)).toEqual(place);
   });
 });
 
