@@ -189,6 +189,31 @@ describe("the overlay pages", () => {
     await page.close();
   });
 
+  it("deletes a fence from its menu, naming where a fence's icons go", async () => {
+    const page = await primary();
+    const menuOf = async (id: string) => {
+      await page.locator(`[data-sid="${id}"] .title-bar`).click({ button: "right", position: { x: 40, y: 18 } });
+      await page.locator(".menu").getByRole("button", { name: "删除此框" }).click();
+      return page.locator(".menu .submenu");
+    };
+    const { fence: full } = await fenceHolding("Notes.txt");
+    const labels = await (await menuOf(full.id)).getByRole("button").allTextContents();
+    expect(labels.map((label) => label.trim())).toEqual(["确认删除（图标移入「其他」）"]);
+    await page.mouse.click(1100, 420); // the empty desktop closes the menu
+
+    const empty = await bridgeCall<FenceRecord>(page, "settings", "create_fence", { origin: [1400, 300] });
+    await page.locator(`[data-sid="${empty.id}"]`).waitFor();
+    await page.waitForTimeout(500); // its entrance
+    const confirm = (await menuOf(empty.id)).getByRole("button", { name: "确认删除" });
+    expect((await confirm.textContent())!.trim()).toBe("确认删除");
+    await confirm.click();
+    await page.locator(`[data-sid="${empty.id}"]`).waitFor({ state: "detached" });
+    const saved = await until(stored, (s) => !s.fences.some((f) => f.id === empty.id));
+    expect(saved.fences.some((f) => f.id === empty.id)).toBe(false);
+    expect(saved.fences.some((f) => f.id === full.id)).toBe(true);
+    await page.close();
+  });
+
   it("retitles a fence inline from its menu", async () => {
     const page = await primary();
     const { fence } = await fenceHolding("Intro.mp4");
