@@ -1,6 +1,6 @@
 // The desktop as the user sees it, on the demo world with two monitors: fences, icons, the click-through
 // region, dragging and renaming items, and the dock's pins.
-import { existsSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -340,6 +340,28 @@ describe("the dock", () => {
     await page.close();
   });
 });
+
+describe("a missing icon file", () => {
+  it("shows a pin's letter tile instead of a broken picture", async () => {
+    let page = await primary();
+    await (await dockPinIcon(page, "Browser")).locator("img.app-icon").waitFor();
+    const { config } = await bridgeCall<{ config: { pins: (PinRecord & { icon: string | null })[] } }>(page, "settings", "get_state");
+    const icon = config.pins.find((p) => p.name === "Browser")!.icon!;
+    rmSync(join(program.dataDir, "icons", icon.split("\\").at(-1)!));
+    await page.close();
+    page = await primary();
+    const tile = (await dockPinIcon(page, "Browser")).locator(".tile");
+    await tile.waitFor();
+    expect(await tile.textContent()).toBe("B");
+    await page.close();
+  });
+});
+
+async function dockPinIcon(page: Page, name: string) {
+  const pin = page.getByRole("toolbar", { name: "Orivane 底栏" }).getByRole("button", { name, exact: true });
+  await pin.locator(".app-icon").waitFor();
+  return pin;
+}
 
 describe("the dock's glass", () => {
   it.each([
