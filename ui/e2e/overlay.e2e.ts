@@ -28,6 +28,7 @@ interface PinRecord {
 interface Stored {
   fences: FenceRecord[];
   pins: PinRecord[];
+  fencesVisible: boolean;
 }
 
 beforeAll(async () => {
@@ -337,6 +338,32 @@ describe("the dock", () => {
     const restored = await until(stored, (s) => s.pins[1]?.name === "Mail");
     expect(restored.pins.map((p) => p.name)).toEqual(["Browser", "Mail", "Editor", "Terminal", "Steam"]);
     expect(restored.pins[1]!.target).toBe("C:\\Program Files\\Mail\\mail.exe");
+    await page.close();
+  });
+});
+
+describe("hiding the fences", () => {
+  it("takes them off the desktop and out of the click-through region from the dock's menu, and brings them back", async () => {
+    const page = await primary();
+    const fenceCount = await page.locator("[data-sid]").count();
+    const regionSize = () =>
+      world().windows.find((w: { class: string; rect: number[] }) => w.class === "Orivane" && w.rect[0] === 0)?.region?.length ?? 0;
+    await page.waitForTimeout(800); // the settle after the entrance
+    const shown = regionSize();
+    expect(shown).toBeGreaterThan(fenceCount); // the fences, the dock and the running strip
+    const choose = async (entry: string) => {
+      await page.getByRole("button", { name: "整理 · 设置" }).click();
+      await page.locator(".menu").getByRole("button", { name: entry }).click();
+    };
+
+    await choose("隐藏桌面文件框");
+    await page.locator("[data-sid]").first().waitFor({ state: "detached" });
+    expect((await until(stored, (s) => !s.fencesVisible)).fencesVisible).toBe(false);
+    expect(await until(regionSize, (n) => n === shown - fenceCount)).toBe(shown - fenceCount);
+
+    await choose("在桌面显示文件框");
+    await expect.poll(() => page.locator("[data-sid]").count()).toBe(fenceCount);
+    expect(await until(regionSize, (n) => n === shown)).toBe(shown);
     await page.close();
   });
 });
