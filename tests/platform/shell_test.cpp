@@ -141,6 +141,11 @@ TEST(Shell, ItemIconsAreDeterministicPerType) {
   EXPECT_EQ(a->bgra, shell.item_icon(desktop + "\\b.TXT", 96)->bgra);
   EXPECT_NE(a->bgra, shell.item_icon(desktop + "\\c.png", 96)->bgra);
   EXPECT_NE(a->bgra, shell.item_icon(desktop + "\\Folder", 96)->bgra);
+  // Programs carry their own icons, whatever their type shares.
+  sim.put(desktop + "\\Editor.exe", "e");
+  sim.put(desktop + "\\Mail.exe", "m");
+  EXPECT_NE(shell.item_icon(desktop + "\\Editor.exe", 96)->bgra, shell.item_icon(desktop + "\\Mail.exe", 96)->bgra);
+  EXPECT_EQ(shell.item_icon(desktop + "\\Editor.exe", 96)->bgra, shell.item_icon(desktop + "\\EDITOR.EXE", 96)->bgra);
   EXPECT_TRUE(shell.item_icon("::{645FF040-5081-101B-9F08-00AA002F954E}", 96));
   EXPECT_EQ(shell.item_icon(desktop + "\\gone.txt", 96).error().code, error_code::file_not_found);
 }

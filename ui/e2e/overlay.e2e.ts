@@ -1,6 +1,6 @@
 // The desktop as the user sees it, on the demo world with two monitors: fences, icons, the click-through
 // region, dragging and renaming items, and the dock's pins.
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -28,6 +28,7 @@ interface PinRecord {
 interface Stored {
   fences: FenceRecord[];
   pins: PinRecord[];
+  fencesVisible: boolean;
 }
 
 beforeAll(async () => {
@@ -166,6 +167,54 @@ describe("the overlay pages", () => {
     await page.close();
   });
 
+  it.each([
+    // what is grabbed, and how far the pointer travels before the pointer is taken away
+    ["a fence's title bar", (page: Page) => page.locator("[data-sid] .title-bar .title").first(), [260, 180]],
+    ["a pin", (page: Page) => page.getByRole("toolbar", { name: "Orivane 底栏" }).locator("[data-pin]").first(), [150, 0]],
+  ] as const)("a cancelled drag of %s moves nothing, on the page or on disk", async (_, grab, [dx, dy]) => {
+    const page = await primary();
+    const before = await until(stored, (s) => s.fences.length > 0);
+    const handle = grab(page);
+    const start = (await handle.boundingBox())!;
+    await page.mouse.move(start.x + 8, start.y + 8);
+    await page.mouse.down();
+    await page.mouse.move(start.x + 8 + dx, start.y + 8 + dy, { steps: 8 });
+    await handle.dispatchEvent("pointercancel", { pointerId: 1, bubbles: true });
+    await page.mouse.up();
+    await page.mouse.move(1100, 420); // an empty spot, so the dock's magnification relaxes
+    await page.waitForTimeout(2000); // past the autosave
+    expect(await handle.boundingBox()).toEqual(start);
+    const after = stored();
+    expect(after.pins.map((p) => p.id)).toEqual(before.pins.map((p) => p.id));
+    expect(after.fences.map((f) => [f.id, f.monitor, f.x, f.y])).toEqual(before.fences.map((f) => [f.id, f.monitor, f.x, f.y]));
+    await page.close();
+  });
+
+  it("deletes a fence from its menu, naming where a fence's icons go", async () => {
+    const page = await primary();
+    const menuOf = async (id: string) => {
+      await page.locator(`[data-sid="${id}"] .title-bar`).click({ button: "right", position: { x: 40, y: 18 } });
+      await page.locator(".menu").getByRole("button", { name: "删除此框" }).click();
+      return page.locator(".menu .submenu");
+    };
+    const { fence: full } = await fenceHolding("Notes.txt");
+    const labels = await (await menuOf(full.id)).getByRole("button").allTextContents();
+    expect(labels.map((label) => label.trim())).toEqual(["确认删除（图标移入「其他」）"]);
+    await page.mouse.click(1100, 420); // the empty desktop closes the menu
+
+    const empty = await bridgeCall<FenceRecord>(page, "settings", "create_fence", { origin: [1400, 300] });
+    await page.locator(`[data-sid="${empty.id}"]`).waitFor();
+    await page.waitForTimeout(500); // its entrance
+    const confirm = (await menuOf(empty.id)).getByRole("button", { name: "确认删除" });
+    expect((await confirm.textContent())!.trim()).toBe("确认删除");
+    await confirm.click();
+    await page.locator(`[data-sid="${empty.id}"]`).waitFor({ state: "detached" });
+    const saved = await until(stored, (s) => !s.fences.some((f) => f.id === empty.id));
+    expect(saved.fences.some((f) => f.id === empty.id)).toBe(false);
+    expect(saved.fences.some((f) => f.id === full.id)).toBe(true);
+    await page.close();
+  });
+
   it("retitles a fence inline from its menu", async () => {
     const page = await primary();
     const { fence } = await fenceHolding("Intro.mp4");
@@ -217,6 +266,43 @@ describe("the overlay pages", () => {
   });
 });
 
+describe("a hand-edited config.json", () => {
+  it("draws a hostile title and colour and a vanished monitor's fence safely, and leaves them in the file", async () => {
+    const title = `<img src=x onerror=alert(1)>${"很长的标题".repeat(60)}`;
+    const colour = "red;background:url(x)";
+    const own = await startProgram({
+      demo: { monitors: 1 },
+      prepare: (dataDir) => {
+        const path = join(dataDir, "config.json");
+        const config = JSON.parse(readFileSync(path, "utf8"));
+        const monitor = "\\\\.\\DISPLAY9"; // a monitor that is gone
+        const fence = { id: "fence-hand", title, category: null, monitor, x: 800, y: 300, w: 300, h: 200 };
+        config.fences = [{ ...fence, collapsed: false, hidden: false, style: { color: colour }, items: [] }];
+        writeFileSync(path, JSON.stringify(config));
+      },
+    });
+    try {
+      const page = await browser.newPage();
+      await page.setViewportSize({ width: 1920, height: 1080 });
+      await page.goto((await own.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!);
+      const fence = page.locator('[data-sid="fence-hand"]');
+      await fence.waitFor();
+      await page.waitForTimeout(900); // the entrance animation
+      expect(await fence.locator(".title").textContent()).toBe(title);
+      expect(await page.locator('img[src="x"]').count()).toBe(0);
+      expect(await fence.locator(".background .tint").getAttribute("style")).not.toContain("url(x)");
+      expect((await fence.boundingBox())!.width).toBe(300);
+      await page.waitForTimeout(2000); // past the autosave of the start-up organisation
+      const saved = JSON.parse(readFileSync(join(own.dataDir, "config.json"), "utf8")) as Stored;
+      expect(saved.fences.find((f) => f.id === "fence-hand")).toMatchObject({ title, monitor: "\\\\.\\DISPLAY9", style: { color: colour } });
+      await page.close();
+    } finally {
+      own.process.kill("SIGINT");
+      await own.exited;
+    }
+  });
+});
+
 describe("the dock", () => {
   it("launches a pin, persists a reorder, and restores a removed pin with 撤销", async () => {
     const page = await primary();
@@ -252,6 +338,77 @@ describe("the dock", () => {
     const restored = await until(stored, (s) => s.pins[1]?.name === "Mail");
     expect(restored.pins.map((p) => p.name)).toEqual(["Browser", "Mail", "Editor", "Terminal", "Steam"]);
     expect(restored.pins[1]!.target).toBe("C:\\Program Files\\Mail\\mail.exe");
+    await page.close();
+  });
+});
+
+describe("hiding the fences", () => {
+  it("takes them off the desktop and out of the click-through region from the dock's menu, and brings them back", async () => {
+    const page = await primary();
+    const fenceCount = await page.locator("[data-sid]").count();
+    const regionSize = () =>
+      world().windows.find((w: { class: string; rect: number[] }) => w.class === "Orivane" && w.rect[0] === 0)?.region?.length ?? 0;
+    await page.waitForTimeout(800); // the settle after the entrance
+    const shown = regionSize();
+    expect(shown).toBeGreaterThan(fenceCount); // the fences, the dock and the running strip
+    const choose = async (entry: string) => {
+      await page.getByRole("button", { name: "整理 · 设置" }).click();
+      await page.locator(".menu").getByRole("button", { name: entry }).click();
+    };
+
+    await choose("隐藏桌面文件框");
+    await page.locator("[data-sid]").first().waitFor({ state: "detached" });
+    expect((await until(stored, (s) => !s.fencesVisible)).fencesVisible).toBe(false);
+    expect(await until(regionSize, (n) => n === shown - fenceCount)).toBe(shown - fenceCount);
+
+    await choose("在桌面显示文件框");
+    await expect.poll(() => page.locator("[data-sid]").count()).toBe(fenceCount);
+    expect(await until(regionSize, (n) => n === shown)).toBe(shown);
+    await page.close();
+  });
+});
+
+describe("a missing icon file", () => {
+  it("shows a pin's letter tile instead of a broken picture", async () => {
+    let page = await primary();
+    await (await dockPinIcon(page, "Browser")).locator("img.app-icon").waitFor();
+    const { config } = await bridgeCall<{ config: { pins: (PinRecord & { icon: string | null })[] } }>(page, "settings", "get_state");
+    const icon = config.pins.find((p) => p.name === "Browser")!.icon!;
+    rmSync(join(program.dataDir, "icons", icon.split("\\").at(-1)!));
+    await page.close();
+    page = await primary();
+    const tile = (await dockPinIcon(page, "Browser")).locator(".tile");
+    await tile.waitFor();
+    expect(await tile.textContent()).toBe("B");
+    await page.close();
+  });
+});
+
+async function dockPinIcon(page: Page, name: string) {
+  const pin = page.getByRole("toolbar", { name: "Orivane 底栏" }).getByRole("button", { name, exact: true });
+  await pin.locator(".app-icon").waitFor();
+  return pin;
+}
+
+describe("the dock's glass", () => {
+  it.each([
+    // the look, and whether the hover effect may run
+    [{ liquidGlass: true, liquidHover: true }, true],
+    [{ liquidGlass: false, liquidHover: true }, true],
+    [{ liquidGlass: true, liquidHover: false }, false],
+  ])("with %j the edge follows the pointer: %s", async (change, follows) => {
+    const page = await primary();
+    const { settings } = (await bridgeCall<{ config: { settings: object } }>(page, "settings", "get_state")).config;
+    await bridgeCall(page, "settings", "update_settings", { settings: { ...settings, ...change } });
+    await page.waitForTimeout(300);
+    const dock = page.getByRole("toolbar", { name: "Orivane 底栏" });
+    const box = (await dock.boundingBox())!;
+    await page.mouse.move(box.x + 6, box.y + box.height / 2);
+    for (let step = 1; step <= 6; step++) await page.mouse.move(box.x + 6 + step * 8, box.y + box.height / 2);
+    await page.waitForTimeout(150);
+    expect(await dock.locator(".lens-base").count()).toBe(follows ? 1 : 0); // the moving edge's layer
+    await page.mouse.move(1100, 420);
+    await bridgeCall(page, "settings", "update_settings", { settings });
     await page.close();
   });
 });

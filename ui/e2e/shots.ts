@@ -5,6 +5,8 @@ import { fileURLToPath } from "node:url";
 import type { BrowserContext, Page } from "playwright-core";
 import { chooseTrayItem, launchBrowser, startProgram, type Program } from "./program";
 
+const wallpaper = "C:\\Users\\user\\Pictures\\Dusk.png";
+
 export const screenshotFolder = fileURLToPath(new URL("../../docs/screenshots/", import.meta.url));
 
 export async function withDemoProgram(
@@ -28,4 +30,14 @@ export async function openSettingsPage(program: Program, browser: BrowserContext
   const settings = await browser.newPage();
   await settings.goto((await program.waitForLine(/^orivane: page settings (\S+)$/))[1]!);
   return settings;
+}
+
+// A transparent window's page over the world's wallpaper, as the desktop shows it behind that window (the
+// page's own background, served through the local-file scheme).
+export async function overWallpaper(page: Page): Promise<void> {
+  await page.evaluate((path) => {
+    const token = new URLSearchParams(location.search).get("token") ?? "";
+    const url = `/local?${new URLSearchParams({ path, token })}`;
+    document.body.style.background = `url("${url}") 0 0 / 1920px 1080px no-repeat, linear-gradient(#23304d, #6b4f6e)`;
+  }, wallpaper);
 }

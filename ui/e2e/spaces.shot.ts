@@ -2,7 +2,7 @@
 // drives and the editor of a new space on E:. The settings page "分盘桌面" is pictured with the other pages.
 import { join } from "node:path";
 import { it } from "vitest";
-import { screenshotFolder, withDemoProgram } from "./shots";
+import { overWallpaper, screenshotFolder, withDemoProgram } from "./shots";
 
 it("pictures the space picker and the editor", async () => {
   await withDemoProgram(async (program, browser) => {
@@ -10,6 +10,7 @@ it("pictures the space picker and the editor", async () => {
     const page = await browser.newPage();
     await page.setViewportSize({ width: 1920, height: 1079 });
     await page.goto(overlay);
+    await overWallpaper(page);
     await page.locator("[data-sid] [data-item]").first().waitFor();
     await page.waitForTimeout(1200);
     await page.getByRole("button", { name: /^当前桌面：/ }).click();

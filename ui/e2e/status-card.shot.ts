@@ -2,7 +2,7 @@
 import { join } from "node:path";
 import { expect, it } from "vitest";
 import { bridgeCall } from "./bridgeCall";
-import { openSettingsPage, screenshotFolder, withDemoProgram } from "./shots";
+import { openSettingsPage, overWallpaper, screenshotFolder, withDemoProgram } from "./shots";
 
 it("writes the status card", async () => {
   await withDemoProgram(async (program, browser) => {
@@ -10,6 +10,7 @@ it("writes the status card", async () => {
     const overlay = await browser.newPage();
     await overlay.setViewportSize({ width: 1920, height: 1032 });
     await overlay.goto((await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!);
+    await overWallpaper(overlay);
     await bridgeCall(settings, "settings", "set_desktop_status", { on: true });
     const card = overlay.locator(".status-card");
     await card.locator(".mem-total").waitFor();

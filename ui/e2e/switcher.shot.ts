@@ -2,25 +2,14 @@
 // and solid, dark and light) and running-apps-menu.png (the running-apps bar with a group's window menu open).
 // Each page is shot over the world's wallpaper, as the desktop shows it behind the transparent window.
 import { join } from "node:path";
-import type { Page } from "playwright-core";
 import { expect, it } from "vitest";
 import { bridgeCall } from "./bridgeCall";
 import type { Program } from "./program";
-import { openSettingsPage, screenshotFolder, withDemoProgram } from "./shots";
-
-const wallpaper = "C:\\Users\\user\\Pictures\\Dusk.png";
+import { openSettingsPage, overWallpaper, screenshotFolder, withDemoProgram } from "./shots";
 
 async function keys(program: Program, steps: string): Promise<void> {
   const query = new URLSearchParams({ steps, token: program.token });
   await fetch(`${program.origin}/shell/input/keys?${query}`, { method: "POST", headers: { Origin: program.origin } });
-}
-
-async function overWallpaper(page: Page): Promise<void> {
-  await page.evaluate((path) => {
-    const token = new URLSearchParams(location.search).get("token") ?? "";
-    const url = `/local?${new URLSearchParams({ path, token })}`;
-    document.body.style.background = `url("${url}") 0 0 / 1920px 1080px no-repeat, linear-gradient(#23304d, #6b4f6e)`;
-  }, wallpaper);
 }
 
 it("writes the switcher and the running-apps bar", async () => {

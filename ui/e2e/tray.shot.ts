@@ -5,15 +5,15 @@ import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { it } from "vitest";
 import type { Program } from "./program";
-import { screenshotFolder, withDemoProgram } from "./shots";
+import { overWallpaper, screenshotFolder, withDemoProgram } from "./shots";
 import { editWorld } from "./world";
 
-// The demo world's primary overlay, over a backdrop standing in for the wallpaper (the overlay is transparent).
+// The demo world's primary overlay over the world's wallpaper (the overlay is transparent).
 async function openOverlay(program: Program, browser: BrowserContext): Promise<Page> {
   const overlay = await browser.newPage();
   await overlay.setViewportSize({ width: 1920, height: 1032 });
   await overlay.goto((await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!);
-  await overlay.addStyleTag({ content: "html { background: linear-gradient(135deg, #31475e, #1c2431); }" });
+  await overWallpaper(overlay);
   return overlay;
 }
 

@@ -62,6 +62,13 @@ it("pictures each settings page over the desktop", async () => {
     ["关于", "about"],
   ] as const) {
     await page.getByRole("navigation", { name: "设置页" }).getByRole("button", { name: label }).click();
+    if (name === "pie") {
+      // The page's live preview, with the pointer resting on a slot as a user trying it would.
+      const preview = page.locator(".pie-appearance .preview");
+      await preview.scrollIntoViewIfNeeded();
+      const box = (await preview.boundingBox())!;
+      await page.mouse.move(box.x + box.width / 2 + 70, box.y + box.height / 2 - 70);
+    }
     await page.waitForTimeout(500);
     const image = await page.screenshot();
     await composeDesktop(browser, screen, wallpaper, [desk, { image, ...at, framed: true }], join(outDir, `settings-${name}.png`), clip);

@@ -7,7 +7,7 @@ import type { BrowserContext, Page } from "playwright-core";
 import { bridgeCall } from "../e2e/bridgeCall";
 import { shootOverWallpaper } from "../e2e/compose";
 import { chooseTrayItem, launchBrowser, repoRoot, startProgram } from "../e2e/program";
-import type { MonitorInfo } from "../src/shell/records";
+import type { Fence, MonitorInfo } from "../src/shell/records";
 
 const outDir = join(repoRoot, "docs", "screenshots");
 
@@ -108,7 +108,18 @@ async function main() {
     await shoot(browser, page, wallpaper, "dock-menu");
     await page.close();
 
+    // The second monitor as it looks once the user has dragged two fences over to it (moved through the
+    // settings window's label, like the settings above).
     page = await overlayPage(browser, second, other);
+    const { config } = await bridgeCall<{ config: { fences: Fence[] } }>(page, "settings", "get_state");
+    const moved = ["图片", "压缩包"].map((title) => config.fences.find((fence) => fence.title === title)!);
+    let left = other.work[0] + 24;
+    for (const fence of moved) {
+      await bridgeCall(page, "settings", "update_fence", { fence: { ...fence, monitor: other.name, x: left, y: other.work[1] + 24 } });
+      left += fence.w + 24;
+    }
+    await page.locator("[data-sid]").nth(moved.length - 1).waitFor();
+    await page.waitForTimeout(1500); // the fences' entrance and the icons
     await shoot(browser, page, wallpaper, "second-monitor");
     await page.close();
   } finally {

@@ -2,9 +2,9 @@ import { describe, expect, it } from "vitest";
 import { createLifting } from "../src/shell/lift";
 import { createRegionClient, hitRect, parseHitPad } from "../src/shell/region";
 import type { DesktopItem, Fence, RegionRect } from "../src/shell/records";
-import { belongsHere, dockMonitor, overlayMonitor, screenToWindow, wallpaperPlace } from "../src/views/overlay/desk";
-import { applyDrop, insertionPoint } from "../src/views/overlay/drop";
-import { menuPlace, promptPlace } from "../src/views/overlay/menuPlace";
+import { belongsHere, dockMonitor, landingElsewhere, overlayMonitor, screenToWindow, wallpaperPlace } from "../src/views/overlay/desk";
+import { applyDrop, fenceUnder, insertionPoint } from "../src/views/overlay/drop";
+import { menuPlace, promptPlace, stylePanelPlace } from "../src/views/overlay/menuPlace";
 import { snapFence } from "../src/views/overlay/snap";
 import { badgeText, renameSelection, resized, safeColour, shownItems, sortedByName } from "../src/views/fence/fenceRules";
 import { monitor } from "./monitorFixture";
@@ -186,6 +186,24 @@ describe("what an overlay shows", () => {
   });
 });
 
+describe("a box dragged onto another monitor", () => {
+  // The second monitor: 1600 by 900 physical pixels at 125 %, to the right of the first.
+  const second = monitor("\\\\.\\DISPLAY2", "overlay-1", false, { x: 1920, w: 1600, h: 900, scale: 1.25, work: [0, 0, 1280, 720] });
+  const first = monitor("\\\\.\\DISPLAY1", "overlay-0", true);
+  it.each([
+    // own monitor's scale, pointer on this page, box size, where it lands
+    [1, [1000, 500], [300, 200], null],
+    [1, [5000, 100], [300, 200], null],
+    [1, [2000, 100], [300, 200], { label: "overlay-1", x: 44, y: 70 }],
+    [1, [3400, 880], [300, 200], { label: "overlay-1", x: 980, y: 520 }],
+    [1, [2000, 100], [2000, 1000], { label: "overlay-1", x: 0, y: 0 }],
+    [0, [2000, 100], [300, 200], { label: "overlay-1", x: 44, y: 70 }],
+  ] as const)("scale %d, pointer %j, box %j: %j", (scale, [x, y], [w, h], landed) => {
+    const away = landingElsewhere({ ...first, scale }, [first, second], { x, y }, { x: 20, y: 10 }, { w, h });
+    expect(away && { label: away.monitor.label, x: away.x, y: away.y }).toEqual(landed);
+  });
+});
+
 describe("snapping a moved fence", () => {
   const work: [number, number, number, number] = [0, 0, 1280, 688];
   const others = [{ x: 400, y: 100, w: 300, h: 200 }];
@@ -234,6 +252,30 @@ describe("dropping an item", () => {
   });
 });
 
+describe("dropping an item on another monitor", () => {
+  const monitors = [monitor("\\\\.\\DISPLAY1", "overlay-0", true), monitor("\\\\.\\DISPLAY2", "overlay-1", false, { x: 1920 })];
+  const box = (id: string, onMonitor: string, extra: Partial<Fence> = {}) =>
+    ({ id, monitor: onMonitor, x: 100, y: 100, w: 300, h: 200, hidden: false, collapsed: false, items: [], ...extra }) as unknown as Fence;
+  const fences = [
+    box("hidden", "\\\\.\\DISPLAY2", { hidden: true }),
+    box("collapsed", "\\\\.\\DISPLAY2", { collapsed: true }),
+    box("first", "\\\\.\\DISPLAY2"),
+    box("second", "\\\\.\\DISPLAY2"),
+    box("gone-monitor", "\\\\.\\DISPLAY9", { x: 600 }),
+  ];
+  it.each([
+    // target monitor, point, fences shown, the fence it lands in
+    [1, [150, 150], true, "first"],
+    [1, [99, 150], true, null],
+    [1, [400, 300], true, null],
+    [1, [650, 150], true, null],
+    [0, [650, 150], true, "gone-monitor"],
+    [1, [150, 150], false, null],
+  ] as const)("on monitor %i at %j (shown: %s) it lands in %j", (index, [x, y], visible, landed) => {
+    expect(fenceUnder(fences, visible, monitors[index]!, monitors, x, y)?.id ?? null).toBe(landed);
+  });
+});
+
 describe("placing menus and prompts", () => {
   it.each([
     [100, 100, "right", "down"],
@@ -246,6 +288,13 @@ describe("placing menus and prompts", () => {
   it("keeps the rename prompt inside the window", () => {
     expect(promptPlace(10, 10, 1920, 1080)).toEqual({ left: 8, top: 18 });
     expect(promptPlace(1910, 1075, 1920, 1080)).toEqual({ left: 1632, top: 970 });
+  });
+  it.each([
+    [100, 100, 1920, 1080, { left: 100, top: 100 }],
+    [1800, 900, 1920, 1080, { left: 1630, top: 520 }],
+    [50, 50, 200, 300, { left: 0, top: 8 }], // a window smaller than the panel keeps it at its corner
+  ])("the style panel opened at (%i, %i) in %i by %i sits at %j", (x, y, w, h, place) => {
+    expect(stylePanelPlace(x, y, w, h)).toEqual(place);
   });
 });
 

@@ -1,5 +1,7 @@
 #include "platform/sim/item_picture.hpp"
 
+#include <algorithm>
+
 namespace orivane::platform::sim {
 
 Bitmap item_picture(PictureKind kind, std::string_view type, std::uint32_t size) {
@@ -18,10 +20,25 @@ Bitmap item_picture(PictureKind kind, std::string_view type, std::uint32_t size)
   const std::uint32_t margin = size / 8;
   // A folder's tab: the top band is only drawn on its left half.
   const std::uint32_t tab_bottom = kind == PictureKind::folder ? margin + size / 8 : margin;
+  // Rounded corners, as the shell's own tiles have them; a shell entry's tile has a white ring.
+  const std::int64_t low = margin;
+  const std::int64_t high = static_cast<std::int64_t>(size) - margin - 1;
+  const std::int64_t radius = size / 8;
+  const std::int64_t ring = std::max<std::int64_t>(2, size / 24);
+  const auto outside = [&](std::int64_t x, std::int64_t y, std::int64_t inset) {
+    const std::int64_t from = low + radius;
+    const std::int64_t to = high - radius;
+    const std::int64_t cx = std::clamp(x, from, std::max(from, to));
+    const std::int64_t cy = std::clamp(y, from, std::max(from, to));
+    const std::int64_t r = radius - inset;
+    return x < low + inset || x > high - inset || y < low + inset || y > high - inset ||
+           (x - cx) * (x - cx) + (y - cy) * (y - cy) > r * r;
+  };
   for (std::uint32_t y = margin; y + margin < size; ++y) {
     for (std::uint32_t x = margin; x + margin < size; ++x) {
       if (y < tab_bottom && x > size / 2) continue;
-      const bool shell_ring = kind == PictureKind::shell_entry && (x - margin < 4 || y - margin < 4);
+      if (outside(x, y, 0)) continue;
+      const bool shell_ring = kind == PictureKind::shell_entry && outside(x, y, ring);
       std::uint8_t* pixel = &out.bgra[(static_cast<std::size_t>(y) * size + x) * 4];
       pixel[0] = shell_ring ? 255 : blue;
       pixel[1] = shell_ring ? 255 : green;

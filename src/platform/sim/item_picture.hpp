@@ -10,7 +10,8 @@ namespace orivane::platform::sim {
 
 enum class PictureKind { folder, file, shell_entry };
 
-// A size by size picture with a transparent margin; `type` (an extension or a shell entry's id) picks the colour.
+// A size by size picture with a transparent margin; `type` (an extension, a program's file name or a shell
+// entry's id) picks the colour.
 Bitmap item_picture(PictureKind kind, std::string_view type, std::uint32_t size);
 
 }  // namespace orivane::platform::sim

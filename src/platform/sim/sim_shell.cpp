@@ -173,7 +173,10 @@ core::Result<Bitmap> SimShell::item_icon(std::string_view path, std::uint32_t si
   auto info = m_files.info(path);
   if (!info) return info.error();
   if (info->is_directory()) return item_picture(PictureKind::folder, "", size);
-  return item_picture(PictureKind::file, core::winpath::extension(path), size);
+  // A program carries its own icon; every other file shows the one of its type.
+  const auto type = core::winpath::extension(path);
+  if (type == "exe") return item_picture(PictureKind::file, core::to_lower(core::winpath::file_name(path)), size);
+  return item_picture(PictureKind::file, type, size);
 }
 
 // State layout: "apps_folder": [{"name": "display name", "parsing": "parsing name"}] in the shell's order (a

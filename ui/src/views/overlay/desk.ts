@@ -1,6 +1,6 @@
 // Which monitor an overlay shows, what belongs on it, and where the wallpaper lies under it.
 import type { MonitorInfo, Settings, WallpaperInfo } from "../../shell/records";
-import { sane, type Work } from "../dock/dockGeometry";
+import { clampRange, sane, type Work } from "../dock/dockGeometry";
 
 export function overlayMonitor(monitors: MonitorInfo[], label: string): MonitorInfo | undefined {
   return monitors.find((m) => m.label === label) ?? monitors.find((m) => m.primary);
@@ -93,4 +93,41 @@ export function screenToWindow(
 // The monitor holding a physical screen point.
 export function monitorAt(monitors: readonly MonitorInfo[], x: number, y: number): MonitorInfo | undefined {
   return monitors.find((m) => x >= m.x && x < m.x + m.w && y >= m.y && y < m.y + m.h);
+}
+
+// The point under the pointer on another monitor, in that monitor's logical pixels; null while the pointer is
+// over its own monitor or over no monitor.
+export function pointOnOtherMonitor(
+  own: MonitorInfo,
+  monitors: readonly MonitorInfo[],
+  pointer: { x: number; y: number },
+): { monitor: MonitorInfo; x: number; y: number } | null {
+  const s = sane(own.scale);
+  const px = own.x + pointer.x * s;
+  const py = own.y + pointer.y * s;
+  const there = monitorAt(monitors, px, py);
+  if (!there || there.label === own.label) return null;
+  const ts = sane(there.scale);
+  return { monitor: there, x: (px - there.x) / ts, y: (py - there.y) / ts };
+}
+
+// Where a box dragged by the pointer lands on another monitor: its top-left keeps the pointer's grab offset
+// and stays inside that monitor's work area. Null while the pointer is over its own monitor or no monitor.
+export function landingElsewhere(
+  own: MonitorInfo,
+  monitors: readonly MonitorInfo[],
+  pointer: { x: number; y: number },
+  grab: { x: number; y: number },
+  size: { w: number; h: number },
+): { monitor: MonitorInfo; x: number; y: number } | null {
+  const point = pointOnOtherMonitor(own, monitors, pointer);
+  if (!point) return null;
+  const { monitor } = point;
+  const ts = sane(monitor.scale);
+  const [wx, wy, ww, wh] = workOf(monitor, monitor.w / ts, monitor.h / ts);
+  return {
+    monitor,
+    x: Math.round(clampRange(point.x - grab.x, wx, wx + ww - Math.min(size.w, ww))),
+    y: Math.round(clampRange(point.y - grab.y, wy, wy + wh - Math.min(size.h, wh))),
+  };
 }

@@ -1,5 +1,6 @@
 // Where a dragged item lands in a fence, and the store change a drop makes.
-import type { Fence } from "../../shell/records";
+import type { Fence, MonitorInfo } from "../../shell/records";
+import { belongsHere } from "./desk";
 
 export interface TileBox {
   id: string;
@@ -32,4 +33,19 @@ export function applyDrop(fences: Fence[], item: string, target: string, before:
   const index = at < 0 ? into.items.length : at;
   into.items = [...into.items.slice(0, index), item, ...into.items.slice(index)];
   return index;
+}
+
+// The fence an item dropped on another monitor's point lands in: the first, in configuration order, that is
+// shown there, not collapsed, and holds the point; none while the fences are hidden.
+export function fenceUnder(
+  fences: readonly Fence[],
+  visible: boolean,
+  monitor: MonitorInfo,
+  monitors: MonitorInfo[],
+  x: number,
+  y: number,
+): Fence | null {
+  if (!visible) return null;
+  const holds = (f: Fence) => x >= f.x && x < f.x + f.w && y >= f.y && y < f.y + f.h;
+  return fences.find((f) => !f.hidden && !f.collapsed && belongsHere(f.monitor, monitor, monitors) && holds(f)) ?? null;
 }

@@ -1,9 +1,8 @@
 // The card's drag as a small state machine over pointer positions, so that what a release or a cancel does is
 // decided here and tested as a table; the component only carries the results out.
 import type { MonitorInfo } from "../../shell/records";
-import { monitorAt } from "../overlay/desk";
+import { landingElsewhere } from "../overlay/desk";
 import type { Ghost } from "../overlay/ghost";
-import { placeInside } from "./geometry";
 
 export const dragThreshold = 3;
 
@@ -34,20 +33,13 @@ export function dragTarget(
   monitors: readonly MonitorInfo[],
   size: { w: number; h: number },
 ): { over: "own"; x: number; y: number } | { over: "other"; monitor: MonitorInfo; ghost: Ghost } {
-  const physicalX = own.x + x * own.scale;
-  const physicalY = own.y + y * own.scale;
-  const under = monitorAt(monitors, physicalX, physicalY);
-  const cardX = start.cardX + (x - start.pointerX);
-  const cardY = start.cardY + (y - start.pointerY);
-  if (!under || under.label === own.label) return { over: "own", x: cardX, y: cardY };
-  // The card's top-left, carried over with the pointer's grab offset, on the other monitor's logical pixels.
-  const localX = (physicalX - under.x) / under.scale - (start.pointerX - start.cardX);
-  const localY = (physicalY - under.y) / under.scale - (start.pointerY - start.cardY);
-  const placed = placeInside(under.work, localX, localY, size.w, size.h);
+  const grab = { x: start.pointerX - start.cardX, y: start.pointerY - start.cardY };
+  const away = landingElsewhere(own, monitors, { x, y }, grab, size);
+  if (!away) return { over: "own", x: start.cardX + (x - start.pointerX), y: start.cardY + (y - start.pointerY) };
   return {
     over: "other",
-    monitor: under,
-    ghost: { label: under.label, kind: "box", x: placed.x, y: placed.y, w: size.w, h: size.h, title: cardTitle, icon: "" },
+    monitor: away.monitor,
+    ghost: { label: away.monitor.label, kind: "box", x: away.x, y: away.y, w: size.w, h: size.h, title: cardTitle, icon: "" },
   };
 }
 

@@ -29,12 +29,3 @@ export function cardBox(work: Work, dockReserve: number, measuredHeight: number,
   const y = Math.max(wy + margin, Math.min(wy + wh - dockReserve - height - margin, wanted.y));
   return { x, y, width, maxHeight };
 }
-
-// A box of w by h with its top-left at (x, y), kept inside a work area and snapped to whole pixels.
-export function placeInside(work: Work, x: number, y: number, w: number, h: number): { x: number; y: number } {
-  const [wx, wy, ww, wh] = work;
-  return {
-    x: Math.round(Math.max(wx, Math.min(wx + ww - Math.min(w, ww), x))),
-    y: Math.round(Math.max(wy, Math.min(wy + wh - Math.min(h, wh), y))),
-  };
-}
