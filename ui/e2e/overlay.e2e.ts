@@ -132,6 +132,18 @@ describe("the overlay pages", () => {
     await page.close();
   });
 
+  it("runs a fence's liquid edge while the pointer moves over it", async () => {
+    const page = await primary();
+    const fence = page.locator("[data-sid]").first();
+    expect(await fence.locator(".liquid").count()).toBe(0);
+    const box = (await fence.boundingBox())!;
+    await page.mouse.move(box.x + box.width / 2, box.y - 20);
+    for (let step = 1; step <= 8; step++) await page.mouse.move(box.x + box.width / 2, box.y + step * 12);
+    await fence.locator(".liquid").waitFor();
+    expect(await fence.getAttribute("class")).toContain("liquid-on");
+    await page.close();
+  });
+
   it("lets clicks through everywhere but the fences and the dock", async () => {
     const page = await primary();
     await page.waitForTimeout(600); // the settle after the entrance
