@@ -111,6 +111,40 @@ describe("the overlay pages", () => {
     await page.close();
   });
 
+  it("draws an item whose icon file is broken as its letter tile, and the others as their icons", async () => {
+    const notes = `[data-item="${CSS_escape("c:\\users\\user\\desktop\\notes.txt")}"]`;
+    const first = await primary();
+    const src = await first.locator(`${notes} img`).getAttribute("src");
+    await first.close();
+    const broken = new URL(src!, "http://127.0.0.1").searchParams.get("path");
+    const page = await browser.newPage();
+    await page.route(
+      (url) => url.pathname === "/local" && url.searchParams.get("path") === broken,
+      (route) => route.fulfill({ contentType: "image/png", body: "not a picture" }),
+    );
+    await page.setViewportSize({ width: 1920, height: 1079 });
+    await page.goto(address["overlay-0"]!);
+    await page.locator(`${notes} .letter-tile`).waitFor();
+    expect(await page.locator(`${notes} .letter-tile`).textContent()).toBe("N");
+    expect(await page.locator(`${notes} img`).count()).toBe(0);
+    await page.waitForFunction(() =>
+      [...document.querySelectorAll<HTMLImageElement>("[data-item] img")].some((img) => img.complete && img.naturalWidth > 0),
+    );
+    await page.close();
+  });
+
+  it("runs a fence's liquid edge while the pointer moves over it", async () => {
+    const page = await primary();
+    const fence = page.locator("[data-sid]").first();
+    expect(await fence.locator(".liquid").count()).toBe(0);
+    const box = (await fence.boundingBox())!;
+    await page.mouse.move(box.x + box.width / 2, box.y - 20);
+    for (let step = 1; step <= 8; step++) await page.mouse.move(box.x + box.width / 2, box.y + step * 12);
+    await fence.locator(".liquid").waitFor();
+    expect(await fence.getAttribute("class")).toContain("liquid-on");
+    await page.close();
+  });
+
   it("lets clicks through everywhere but the fences and the dock", async () => {
     const page = await primary();
     await page.waitForTimeout(600); // the settle after the entrance

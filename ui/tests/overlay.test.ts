@@ -6,7 +6,15 @@ import { belongsHere, dockMonitor, landingElsewhere, overlayMonitor, screenToWin
 import { applyDrop, fenceUnder, insertionPoint } from "../src/views/overlay/drop";
 import { menuPlace, promptPlace, stylePanelPlace } from "../src/views/overlay/menuPlace";
 import { snapFence } from "../src/views/overlay/snap";
-import { badgeText, renameSelection, resized, safeColour, shownItems, sortedByName } from "../src/views/fence/fenceRules";
+import {
+  badgeText,
+  itemClass,
+  renameSelection,
+  resized,
+  safeColour,
+  shownItems,
+  sortedByName,
+} from "../src/views/fence/fenceRules";
 import { monitor } from "./monitorFixture";
 import { settingsWith } from "./settingsFixture";
 
@@ -343,4 +351,14 @@ describe("fence rules", () => {
     ["url(javascript:alert(1))", undefined],
     ["", undefined],
   ])("colour %j is drawn as %j", (value, drawn) => expect(safeColour(value)).toBe(drawn));
+
+  const marks = { selected: "a", dragged: "a", launching: "b", dropBefore: "c" };
+  it.each([
+    ["a", "item selected dragged"],
+    ["b", "item launching"],
+    ["c", "item drop-before"],
+    ["d", "item"],
+  ])("item %j is drawn with %j", (id, classes) => expect(itemClass(id, marks)).toBe(classes));
+  it("marks nothing when no item holds a mark", () =>
+    expect(itemClass("a", { selected: null, dragged: null, launching: null, dropBefore: null })).toBe("item"));
 });

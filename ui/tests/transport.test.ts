@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { createApi } from "../src/shell/api.gen";
-import { createTransport, type SocketLike } from "../src/shell/transport";
+import { createTransport, localFileUrl, type SocketLike } from "../src/shell/transport";
 
 // A socket whose native side the test plays.
 function fakeSocket() {
@@ -66,5 +66,20 @@ describe("transport", () => {
     const open = transport.invoke("get_state");
     socket.fire("close");
     await expect(open).rejects.toBeTypeOf("string");
+  });
+});
+
+describe("localFileUrl", () => {
+  // The native side reads the query as a form does; every path must come back exactly as it went in.
+  it.each([
+    "c:\\users\\user\\desktop\\notes.txt",
+    "c:\\a b+c&d=e#f%20?.png",
+    "d:\\照片\\假期 (1).jpg",
+    "c:\\it's!*~.ico",
+  ])("carries %j and the page's token", (path) => {
+    const url = new URL(localFileUrl(path, { search: "?label=overlay-0&token=t+k/1" }), "http://127.0.0.1");
+    expect(url.pathname).toBe("/local");
+    expect(url.searchParams.get("path")).toBe(path);
+    expect(url.searchParams.get("token")).toBe("t k/1");
   });
 });

@@ -89,5 +89,5 @@ export function localFileUrl(path: string, location: Pick<Location, "search"> = 
   if (addressToken.search !== location.search || !addressToken.search) {
     addressToken = { search: location.search, token: new URLSearchParams(location.search).get("token") ?? "" };
   }
-  return `/local?${new URLSearchParams({ path, token: addressToken.token })}`;
+  return `/local?path=${encodeURIComponent(path)}&token=${encodeURIComponent(addressToken.token)}`;
 }

@@ -10,3 +10,9 @@ export function tileHue(name: string): number {
   for (const ch of name) h = (h * 31 + ch.charCodeAt(0)) % 360;
   return h;
 }
+
+// The tile's size and hue as the two custom properties the shared tile style draws from: a view drawing
+// thousands of tiles as plain markup sets one short attribute each and looks exactly like the component.
+export function tileStyle(name: string, size: number): string {
+  return `--tile-size:${size}px;--tile-hue:${tileHue(name)}`;
+}

@@ -1,16 +1,39 @@
-// The rules of a fence that need no page: what it shows while searched, its badge, its order by name,
-// what a rename selects, how far it may be resized, and its background's tint.
+// The rules of a fence that need no page: what it shows while searched, its badge, its items' marks, its
+// order by name, what a rename selects, how far it may be resized, and its background's tint.
 import type { DesktopItem, Fence, Settings } from "../../shell/records";
 
 export const titleBarHeight = 38;
 export const minFenceW = 180;
 export const minFenceH = 110;
 
+// A rolled-up fence keeps only its title bar.
+export function shownHeight(fence: Pick<Fence, "collapsed" | "h">): number {
+  return fence.collapsed ? titleBarHeight : fence.h;
+}
+
 export function shownItems(fence: Pick<Fence, "items">, items: Map<string, DesktopItem>, search: string): DesktopItem[] {
   const all = fence.items.map((id) => items.get(id)).filter((item): item is DesktopItem => !!item);
   const needle = search.trim().toLowerCase();
   if (!needle) return all;
   return all.filter((item) => item.name.toLowerCase().includes(needle) || item.ext.toLowerCase() === needle);
+}
+
+// The marks an item of the grid can carry; each names the one item that has it, if any.
+export interface ItemMarks {
+  selected: string | null;
+  dragged: string | null;
+  launching: string | null;
+  dropBefore: string | null;
+}
+
+// An item's classes as one string: one attribute to set per item rather than a toggle per mark.
+export function itemClass(id: string, marks: ItemMarks): string {
+  let name = "item";
+  if (marks.selected === id) name += " selected";
+  if (marks.dragged === id) name += " dragged";
+  if (marks.launching === id) name += " launching";
+  if (marks.dropBefore === id) name += " drop-before";
+  return name;
 }
 
 export function badgeText(shown: number, total: number, searching: boolean): string {
