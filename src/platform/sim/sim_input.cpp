@@ -128,7 +128,19 @@ json::object combination_json(const HotKeyRegistration& hotkey) {
           {"vk", static_cast<std::int64_t>(hotkey.vk)}};
 }
 
-constexpr auto poll_interval = std::chrono::milliseconds(50);
+// The loops wake this often to see a stop request, but read the world again only when it was replaced, or
+// once a second: an owner that died leaves the file as it was.
+constexpr auto stop_check_interval = std::chrono::milliseconds(50);
+constexpr int waits_per_forced_look = 20;
+
+// Waits for a reason to read the world again; false when only the stop check is due.
+bool world_may_have_changed(WorldChanges& changes, int& quiet_waits) {
+  if (changes.wait(stop_check_interval) || ++quiet_waits >= waits_per_forced_look) {
+    quiet_waits = 0;
+    return true;
+  }
+  return false;
+}
 
 class SimInput final : public Input {
  public:
@@ -150,8 +162,11 @@ class SimInput final : public Input {
     if (installed) installed();
     HookCallbacks used = callbacks;
     if (!with_mouse) used.mouse = nullptr;
+    int quiet_waits = 0;
+    bool look = true;
     while (!stop.stop_requested()) {
-      if (deliver(used, Deliverer::oldest_hook) == 0) changes.wait(poll_interval);
+      if (look && deliver(used, Deliverer::oldest_hook) > 0) continue;
+      look = world_may_have_changed(changes, quiet_waits);
     }
     (void)m_world->update([&](json::object& state) -> core::Result<void> {
       erase_where(json_array_slot(json_object_slot(state, "input"), "hooks"), [](const json::value& hook) {
@@ -217,7 +232,13 @@ class SimInput final : public Input {
       return core::ok();
     });
     if (registered) registered(failed);
+    int quiet_waits = 0;
+    bool look = true;
     while (!stop.stop_requested()) {
+      if (!look) {
+        look = world_may_have_changed(changes, quiet_waits);
+        continue;
+      }
       std::vector<int> ids;
       (void)m_world->update([&](json::object& state) -> core::Result<void> {
         auto& presses = json_array_slot(json_object_slot(state, "hotkeys"), "presses");
@@ -232,7 +253,7 @@ class SimInput final : public Input {
         return ids.empty() ? core::Result<void>(core::Error{0, "nothing"}) : core::ok();
       });
       for (const int id : ids) pressed(id);
-      if (ids.empty()) changes.wait(poll_interval);
+      look = !ids.empty();
     }
     (void)m_world->update([&](json::object& state) -> core::Result<void> {
       erase_where(json_array_slot(json_object_slot(state, "hotkeys"), "registered"), [&](const json::value& entry) {

@@ -20,13 +20,13 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include "core/text.hpp"
 #include "platform/sim/host_error.hpp"
 #include "platform/sim/json_geometry.hpp"
 #include "platform/sim/services.hpp"
 #include "platform/sim/tray_picture.hpp"
+#include "platform/sim/world_changes.hpp"
 
 namespace orivane::platform::sim {
 namespace {
@@ -296,6 +296,7 @@ class SimNotifyArea final : public NotifyArea {
          .ex_style = window_ex_style::no_activate | window_ex_style::tool_window | window_ex_style::topmost});
     if (!window) return window.error();
     (void)m_windows.set_property(*window, spec.property, 1);
+    WorldChanges changes(m_world->root());
     // Icons already there reach the host only when their programs are told the taskbar was made again.
     auto state = m_world->state();
     auto seen = host_icons(*state);
@@ -309,7 +310,7 @@ class SimNotifyArea final : public NotifyArea {
       message.copy_bytes = notify_icon_block(icon, kind);
       handle(message);
     };
-    while (!stop.stop_requested()) {
+    const auto deliver_icon_changes = [&] {
       state = m_world->state();
       auto now_icons = host_icons(*state);
       const std::int64_t broadcasts = broadcasts_of(*state, "TaskbarCreated");
@@ -328,6 +329,8 @@ class SimNotifyArea final : public NotifyArea {
         if (!now_icons.contains(key)) deliver(icon, 2);
       }
       seen = std::move(now_icons);
+    };
+    const auto fire_due_timers = [&] {
       for (std::size_t i = 0; i < due.size(); ++i) {
         if (clock::now() < due[i]) continue;
         due[i] = clock::now() + spec.timers[i].period;
@@ -336,7 +339,15 @@ class SimNotifyArea final : public NotifyArea {
                 .wparam = spec.timers[i].id,
                 .timer = spec.timers[i].id});
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    deliver_icon_changes();
+    while (!stop.stop_requested()) {
+      // Sleeps until world.json is replaced or the next timer is due; the cap keeps a stop request seen promptly.
+      auto until = clock::now() + std::chrono::milliseconds(50);
+      for (const auto at : due) until = std::min(until, at);
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - clock::now());
+      if (changes.wait(std::max(left, std::chrono::milliseconds(1)))) deliver_icon_changes();
+      fire_due_timers();
     }
     (void)m_windows.destroy_window(*window);
     return core::ok();

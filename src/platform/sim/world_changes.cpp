@@ -18,17 +18,18 @@ WorldChanges::~WorldChanges() {
   if (m_fd >= 0) ::close(m_fd);
 }
 
-void WorldChanges::wait(std::chrono::milliseconds timeout) {
+bool WorldChanges::wait(std::chrono::milliseconds timeout) {
+  // Without inotify every wait counts as a change, so callers fall back to polling.
   if (m_fd < 0) {
     ::usleep(static_cast<useconds_t>(timeout.count() * 1000));
-    return;
+    return true;
   }
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd fd{m_fd, POLLIN, 0};
-    if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) return;
-    if (drain_names_state_file()) return;
+    if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) return false;
+    if (drain_names_state_file()) return true;
   }
 }
 

@@ -16,8 +16,8 @@ class WorldChanges {
   WorldChanges(const WorldChanges&) = delete;
   WorldChanges& operator=(const WorldChanges&) = delete;
 
-  // Returns when world.json was replaced, or when the time-out has passed.
-  void wait(std::chrono::milliseconds timeout);
+  // Returns true when world.json was replaced, false when the time-out passed first.
+  bool wait(std::chrono::milliseconds timeout);
 
  private:
   bool drain_names_state_file();
