@@ -58,6 +58,11 @@ TEST(WorldEntries, AMalformedEntryIsAnErrorNamingTheEntryAndKey) {
       {R"({"threads": {"12": {"focus": -1}}})", R"(threads["12"].focus: invalid value: integer `-1`, expected u64)"},
       {R"({"versions": {"c:\\a.exe": {"translations": [[1033]]}}})",
        R"(versions["c:\\a.exe"].translations[0]: invalid length 1, expected a tuple of size 2)"},
+      {R"({"hotkeys": {"registered": [{"vk": 65, "pid": 1, "owner": 1}]}})",
+       "hotkeys.registered[0]: missing field `id`"},
+      {R"({"hotkeys": {"taken": [{"vk": 65, "win": 1}]}})",
+       "hotkeys.taken[0].win: invalid type: integer `1`, expected a boolean"},
+      {R"({"hotkeys": {"presses": {}}})", "hotkeys.presses: invalid type: map, expected a sequence"},
   };
   SimWorld sim;
   for (const Case& c : cases) {
@@ -106,6 +111,9 @@ TEST(WorldEntries, TheDemoWorldRoundTripsThroughTheTables) {
     state["appbar_state"] = 3;
     state["pointer"] = boost::json::parse(R"({"position": [640, -20], "buttons": ["right", "x2"]})");
     state["threads"] = boost::json::parse(R"({"4120": {"menu_mode": true, "focus": 48}})");
+    state["hotkeys"] = boost::json::parse(R"({"taken": [{"ctrl": true, "alt": false, "shift": false, "win": true,
+        "vk": 68}], "registered": [{"ctrl": true, "alt": true, "shift": false, "win": false, "vk": 49, "pid": 812,
+        "owner": 1, "id": 3}], "presses": [{"pid": 812, "owner": 1, "id": 3}]})");
     state["versions"].as_object()["c:\\apps\\notes.exe"] = boost::json::parse(
         R"({"translations": [[2052, 1200]], "tables": [{"language": 2052, "code_page": 1200,
             "strings": {"CompanyName": "Maker", "ProductName": "笔记"}}]})");
@@ -136,6 +144,7 @@ TEST(WorldEntries, TheDemoWorldRoundTripsThroughTheTables) {
   put_back("versions", entries->versions);
   put_back("pointer", entries->pointer);
   put_back("threads", entries->threads);
+  put_back("hotkeys", entries->hotkeys);
 }
 
 }  // namespace

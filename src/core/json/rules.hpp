@@ -83,6 +83,11 @@ struct Rule<std::int32_t> : IntegerRule<std::int32_t> {
 };
 
 template <>
+struct Rule<std::int64_t> : IntegerRule<std::int64_t> {
+  static constexpr std::string_view expected = "i64";
+};
+
+template <>
 struct Rule<double> {
   static bool read(EventReader& in, double& out) {
     const Event& event = in.next();

@@ -19,9 +19,8 @@ namespace json = boost::json;
 
 // State layout, all under "input": "queue" [{"key": vk, "up", "extra", "injected"} | {"mouse": "move"|"left"|
 // "right"|"middle"|"x1"|"x2"|"wheel", "up", "x", "y"}], "held" [vk], "hooks" [{"pid", "kind"}], "delivered" [the
-// event and its "verdict": "pass"|"swallow"|"dropped" with a "reason"], "sent" [{"pid", "extra", "steps"}];
-// under "hotkeys": "taken" [{"ctrl", "alt", "shift", "win", "vk"}], "registered" [the same with "pid", "owner",
-// "id"], "presses" [{"pid", "owner", "id"}].
+// event and its "verdict": "pass"|"swallow"|"dropped" with a "reason"], "sent" [{"pid", "extra", "steps"}]. The
+// hot keys are typed entries (HotkeysEntry).
 constexpr std::size_t record_limit = 1000;
 constexpr std::int64_t no_owner = 0;
 
@@ -108,24 +107,17 @@ std::optional<MouseAction> mouse_action(const json::object& event) {
   return std::nullopt;
 }
 
-bool modifiers_match(const json::object& hotkey, const KeyState& keys) {
-  return json_bool(hotkey, "ctrl") == keys.down(vk_control) && json_bool(hotkey, "alt") == keys.down(vk_alt) &&
-         json_bool(hotkey, "shift") == keys.down(vk_shift) &&
-         json_bool(hotkey, "win") == (keys.down(vk_lwin) || keys.down(vk_rwin));
+bool modifiers_match(const HotkeyRegisteredEntry& hotkey, const KeyState& keys) {
+  return hotkey.ctrl == keys.down(vk_control) && hotkey.alt == keys.down(vk_alt) &&
+         hotkey.shift == keys.down(vk_shift) && hotkey.win == (keys.down(vk_lwin) || keys.down(vk_rwin));
 }
 
-bool same_combination(const json::object& a, const json::object& b) {
-  return json_int(a, "vk") == json_int(b, "vk") && json_bool(a, "ctrl") == json_bool(b, "ctrl") &&
-         json_bool(a, "alt") == json_bool(b, "alt") && json_bool(a, "shift") == json_bool(b, "shift") &&
-         json_bool(a, "win") == json_bool(b, "win");
-}
-
-json::object combination_json(const HotKeyRegistration& hotkey) {
-  return {{"ctrl", hotkey.ctrl},
-          {"alt", hotkey.alt},
-          {"shift", hotkey.shift},
-          {"win", hotkey.win},
-          {"vk", static_cast<std::int64_t>(hotkey.vk)}};
+// Reads the hot-key table of a state being changed, lets `edit` change it, and puts back the one list it changed.
+template <typename Edit>
+core::Result<void> edit_hotkeys(json::object& state, Edit edit) {
+  auto table = read_world_entry<HotkeysEntry>(state, "hotkeys");
+  if (!table) return table.error();
+  return edit(*table, json_object_slot(state, "hotkeys"));
 }
 
 // The loops wake this often to see a stop request, but read the world again only when it was replaced, or
@@ -208,29 +200,29 @@ class SimInput final : public Input {
     const std::int64_t owner = ++m_owners;
     std::vector<int> failed;
     WorldChanges changes(m_world->root());
-    (void)m_world->update([&](json::object& state) -> core::Result<void> {
-      auto& table = json_object_slot(state, "hotkeys");
-      auto& mine = json_array_slot(table, "registered");
-      prune_dead(mine);
-      const auto* taken = json_array(table, "taken");
-      for (const auto& hotkey : hotkeys) {
-        const json::object wanted = combination_json(hotkey);
-        const auto held_by = [&](const json::value& entry) {
-          return entry.is_object() && same_combination(entry.as_object(), wanted);
-        };
-        if ((taken != nullptr && std::any_of(taken->begin(), taken->end(), held_by)) ||
-            std::any_of(mine.begin(), mine.end(), held_by)) {
-          failed.push_back(hotkey.id);
-          continue;
+    const auto listed = m_world->update([&](json::object& state) {
+      return edit_hotkeys(state, [&](HotkeysEntry& table, json::object& out) -> core::Result<void> {
+        failed.clear();
+        auto& mine = table.registered;
+        std::erase_if(mine, [](const HotkeyRegisteredEntry& entry) { return !alive(entry.pid); });
+        for (const auto& hotkey : hotkeys) {
+          const auto held_by = [&](const auto& entry) { return same_combination(entry, hotkey); };
+          if (std::any_of(table.taken.begin(), table.taken.end(), held_by) ||
+              std::any_of(mine.begin(), mine.end(), held_by)) {
+            failed.push_back(hotkey.id);
+            continue;
+          }
+          mine.push_back({hotkey.ctrl, hotkey.alt, hotkey.shift, hotkey.win, hotkey.vk, own_pid(), owner, hotkey.id});
         }
-        json::object entry = wanted;
-        entry["pid"] = own_pid();
-        entry["owner"] = owner;
-        entry["id"] = hotkey.id;
-        mine.push_back(std::move(entry));
-      }
-      return core::ok();
+        out["registered"] = core::json::write_value(mine);
+        return core::ok();
+      });
     });
+    // A world whose hot keys do not read registered none of them.
+    if (!listed) {
+      failed.clear();
+      for (const auto& hotkey : hotkeys) failed.push_back(hotkey.id);
+    }
     if (registered) registered(failed);
     int quiet_waits = 0;
     bool look = true;
@@ -240,27 +232,30 @@ class SimInput final : public Input {
         continue;
       }
       std::vector<int> ids;
-      (void)m_world->update([&](json::object& state) -> core::Result<void> {
-        auto& presses = json_array_slot(json_object_slot(state, "hotkeys"), "presses");
-        erase_where(presses, [&](const json::value& press) {
-          if (!press.is_object() || json_int(press.as_object(), "pid") != own_pid() ||
-              json_int(press.as_object(), "owner") != owner) {
-            return false;
-          }
-          ids.push_back(static_cast<int>(json_int(press.as_object(), "id")));
-          return true;
+      (void)m_world->update([&](json::object& state) {
+        return edit_hotkeys(state, [&](HotkeysEntry& table, json::object& out) -> core::Result<void> {
+          ids.clear();
+          std::erase_if(table.presses, [&](const HotkeyPressEntry& press) {
+            if (press.pid != own_pid() || press.owner != owner) return false;
+            ids.push_back(press.id);
+            return true;
+          });
+          if (ids.empty()) return core::Error{0, "nothing"};
+          out["presses"] = core::json::write_value(table.presses);
+          return core::ok();
         });
-        return ids.empty() ? core::Result<void>(core::Error{0, "nothing"}) : core::ok();
       });
       for (const int id : ids) pressed(id);
       look = !ids.empty();
     }
-    (void)m_world->update([&](json::object& state) -> core::Result<void> {
-      erase_where(json_array_slot(json_object_slot(state, "hotkeys"), "registered"), [&](const json::value& entry) {
-        return entry.is_object() && json_int(entry.as_object(), "pid") == own_pid() &&
-               json_int(entry.as_object(), "owner") == owner;
+    (void)m_world->update([&](json::object& state) {
+      return edit_hotkeys(state, [&](HotkeysEntry& table, json::object& out) -> core::Result<void> {
+        std::erase_if(table.registered, [&](const HotkeyRegisteredEntry& entry) {
+          return entry.pid == own_pid() && entry.owner == owner;
+        });
+        out["registered"] = core::json::write_value(table.registered);
+        return core::ok();
       });
-      return core::ok();
     });
   }
 
@@ -273,7 +268,7 @@ class SimInput final : public Input {
   std::size_t deliver(const HookCallbacks& callbacks, Deliverer who) {
     json::array taken;
     KeyState keys;
-    json::array registrations;
+    std::vector<HotkeyRegisteredEntry> registrations;
     json::value position = json::array{0, 0};
     const auto took = m_world->update([&](json::object& state) -> core::Result<void> {
       auto& input = json_object_slot(state, "input");
@@ -285,15 +280,15 @@ class SimInput final : public Input {
       const auto* pointer = json_object(state, "pointer");
       keys = read_held(input, pointer);
       if (pointer != nullptr && pointer->contains("position")) position = pointer->at("position");
-      if (const auto* table = json_object(state, "hotkeys")) {
-        if (const auto* listed = json_array(*table, "registered")) registrations = *listed;
-      }
+      auto table = read_world_entry<HotkeysEntry>(state, "hotkeys");
+      if (!table) return table.error();
+      registrations = std::move(table->registered);
       return core::ok();
     });
     if (!took) return 0;
 
     json::array record;
-    json::array presses;
+    std::vector<HotkeyPressEntry> presses;
     for (const auto& item : taken) {
       json::object entry = item.is_object() ? item.as_object() : json::object{{"event", item}};
       const std::string verdict =
@@ -322,9 +317,11 @@ class SimInput final : public Input {
       pointer["position"] = position;
       auto& delivered = json_array_slot(input, "delivered");
       for (auto& entry : record) append_bounded(delivered, std::move(entry));
-      auto& pending = json_array_slot(json_object_slot(state, "hotkeys"), "presses");
-      for (auto& press : presses) pending.push_back(std::move(press));
-      return core::ok();
+      return edit_hotkeys(state, [&](HotkeysEntry& table, json::object& out) -> core::Result<void> {
+        table.presses.insert(table.presses.end(), presses.begin(), presses.end());
+        out["presses"] = core::json::write_value(table.presses);
+        return core::ok();
+      });
     });
     return taken.size();
   }
@@ -340,8 +337,8 @@ class SimInput final : public Input {
   }
 
   std::string deliver_one(const json::object& event, const HookCallbacks& callbacks, KeyState& keys,
-                          const json::array& registrations, json::value& position, json::array& presses,
-                          json::object& entry) {
+                          const std::vector<HotkeyRegisteredEntry>& registrations, json::value& position,
+                          std::vector<HotkeyPressEntry>& presses, json::object& entry) {
     if (event.contains("key")) {
       if (const auto reason = check_key(event); !reason.empty()) {
         entry["reason"] = reason;
@@ -363,12 +360,9 @@ class SimInput final : public Input {
       const bool repeat = !key.up && keys.held[key.vk];
       keys.held[key.vk] = !key.up;
       if (!key.up && !repeat) {
-        for (const auto& registration : registrations) {
-          const auto& hotkey = registration.as_object();
-          if (json_int(hotkey, "vk") == key.vk && modifiers_match(hotkey, keys)) {
-            presses.push_back(
-                json::object{{"pid", hotkey.at("pid")}, {"owner", hotkey.at("owner")}, {"id", hotkey.at("id")}});
-          }
+        for (const auto& hotkey : registrations) {
+          if (hotkey.vk == key.vk && modifiers_match(hotkey, keys))
+            presses.push_back({hotkey.pid, hotkey.owner, hotkey.id});
         }
       }
       return "pass";

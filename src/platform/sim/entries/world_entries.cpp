@@ -12,15 +12,18 @@ namespace {
 
 template <typename Value>
 core::Result<void> read_key(const boost::json::object& state, std::string_view key, Value& out) {
-  const auto* value = state.if_contains(key);
-  if (value == nullptr) return core::ok();
-  auto read = core::json::read_value_at<Value>(*value, key);
-  if (!read) return make_error(error_code::invalid_data, "world.json: " + read.error().message);
+  if (!state.contains(key)) return core::ok();
+  auto read = read_world_entry<Value>(state, key);
+  if (!read) return read.error();
   out = std::move(*read);
   return core::ok();
 }
 
 }  // namespace
+
+core::Error world_entry_error(const core::Error& read) {
+  return make_error(error_code::invalid_data, "world.json: " + read.message);
+}
 
 const FailureEntry* WorldEntries::failure(std::string_view operation) const {
   for (const auto& [name, entry] : failures) {
@@ -49,6 +52,7 @@ core::Result<WorldEntries> read_world_entries(const boost::json::object& state) 
   if (auto read = read_key(state, "versions", out.versions); !read) return read.error();
   if (auto read = read_key(state, "pointer", out.pointer); !read) return read.error();
   if (auto read = read_key(state, "threads", out.threads); !read) return read.error();
+  if (auto read = read_key(state, "hotkeys", out.hotkeys); !read) return read.error();
   return out;
 }
 

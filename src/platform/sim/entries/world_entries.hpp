@@ -17,6 +17,7 @@
 #include "platform/sim/entries/elevation_entry.hpp"
 #include "platform/sim/entries/failure_entry.hpp"
 #include "platform/sim/entries/gpu_entry.hpp"
+#include "platform/sim/entries/hotkey_entry.hpp"
 #include "platform/sim/entries/monitor_entry.hpp"
 #include "platform/sim/entries/pointer_entry.hpp"
 #include "platform/sim/entries/registry_entry.hpp"
@@ -46,13 +47,28 @@ struct WorldEntries {
   core::json::Keyed<VersionEntry> versions;  // by lower-case path
   PointerEntry pointer;
   core::json::Keyed<ThreadEntry> threads;  // by thread id
+  HotkeysEntry hotkeys;
 
   // The failure injected into `operation`, if any.
   const FailureEntry* failure(std::string_view operation) const;
 };
 
+// A read error of an entry as the world reports it: "world.json: <entry>.<key>: ...".
+core::Error world_entry_error(const core::Error& read);
+
 // A missing key takes the member's initialiser (an empty list for most). Errors read "world.json: monitors[1].dpi:
 // invalid type: ...".
 core::Result<WorldEntries> read_world_entries(const boost::json::object& state);
+
+// One top-level entry of a state being changed, read the same way: a missing key gives `Value{}`.
+template <typename Value>
+core::Result<Value> read_world_entry(const boost::json::object& state, std::string_view key) {
+  Value out{};
+  const auto* value = state.if_contains(key);
+  if (value == nullptr) return out;
+  auto read = core::json::read_value_at<Value>(*value, key);
+  if (!read) return world_entry_error(read.error());
+  return std::move(*read);
+}
 
 }  // namespace orivane::platform::sim
