@@ -63,6 +63,10 @@ TEST(WorldEntries, AMalformedEntryIsAnErrorNamingTheEntryAndKey) {
       {R"({"hotkeys": {"taken": [{"vk": 65, "win": 1}]}})",
        "hotkeys.taken[0].win: invalid type: integer `1`, expected a boolean"},
       {R"({"hotkeys": {"presses": {}}})", "hotkeys.presses: invalid type: map, expected a sequence"},
+      {R"({"input": {"held": [65, "B"]}})", R"(input.held[1]: invalid type: string "B", expected u32)"},
+      {R"({"input": {"hooks": [{"kind": "keyboard"}]}})", "input.hooks[0]: missing field `pid`"},
+      {R"({"input": {"sent": [{"pid": 1, "steps": [{"key": 65, "up": "no"}]}]}})",
+       R"(input.sent[0].steps[0].up: invalid type: string "no", expected a boolean)"},
   };
   SimWorld sim;
   for (const Case& c : cases) {
@@ -114,6 +118,9 @@ TEST(WorldEntries, TheDemoWorldRoundTripsThroughTheTables) {
     state["hotkeys"] = boost::json::parse(R"({"taken": [{"ctrl": true, "alt": false, "shift": false, "win": true,
         "vk": 68}], "registered": [{"ctrl": true, "alt": true, "shift": false, "win": false, "vk": 49, "pid": 812,
         "owner": 1, "id": 3}], "presses": [{"pid": 812, "owner": 1, "id": 3}]})");
+    state["input"] = boost::json::parse(R"({"held": [162, 65], "hooks": [{"pid": 812, "kind": "keyboard"}, {"pid": 812,
+        "kind": "mouse"}], "sent": [{"pid": 812, "extra": 18446744073709551615, "steps": [{"key": 65, "up": false},
+        {"key": 65, "up": true}]}]})");
     state["versions"].as_object()["c:\\apps\\notes.exe"] = boost::json::parse(
         R"({"translations": [[2052, 1200]], "tables": [{"language": 2052, "code_page": 1200,
             "strings": {"CompanyName": "Maker", "ProductName": "笔记"}}]})");
@@ -145,6 +152,7 @@ TEST(WorldEntries, TheDemoWorldRoundTripsThroughTheTables) {
   put_back("pointer", entries->pointer);
   put_back("threads", entries->threads);
   put_back("hotkeys", entries->hotkeys);
+  put_back("input", entries->input);
 }
 
 }  // namespace

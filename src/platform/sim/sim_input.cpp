@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "platform/sim/world_changes.hpp"
 #include "platform/typing_panel.hpp"
@@ -17,10 +19,9 @@ namespace {
 
 namespace json = boost::json;
 
-// State layout, all under "input": "queue" [{"key": vk, "up", "extra", "injected"} | {"mouse": "move"|"left"|
-// "right"|"middle"|"x1"|"x2"|"wheel", "up", "x", "y"}], "held" [vk], "hooks" [{"pid", "kind"}], "delivered" [the
-// event and its "verdict": "pass"|"swallow"|"dropped" with a "reason"], "sent" [{"pid", "extra", "steps"}]. The
-// hot keys are typed entries (HotkeysEntry).
+// The queued events under "input": "queue" [{"key": vk, "up", "extra", "injected"} | {"mouse": "move"|"left"|
+// "right"|"middle"|"x1"|"x2"|"wheel", "up", "x", "y"}], "delivered" [the event and its "verdict": "pass"|"swallow"|
+// "dropped" with a "reason"]. The held keys, hooks, sent keys (InputEntry) and hot keys (HotkeysEntry) are typed.
 constexpr std::size_t record_limit = 1000;
 constexpr std::int64_t no_owner = 0;
 
@@ -40,20 +41,25 @@ std::optional<std::int64_t> integer(const json::value& value) {
 std::int64_t own_pid() { return static_cast<std::int64_t>(::getpid()); }
 bool alive(std::int64_t pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
-template <typename Predicate>
-void erase_where(json::array& entries, Predicate doomed) {
-  entries.erase(std::remove_if(entries.begin(), entries.end(), doomed), entries.end());
-}
-
-void append_bounded(json::array& record, json::value entry) {
+template <typename List, typename Entry>
+void append_bounded(List& record, Entry entry) {
   record.push_back(std::move(entry));
   if (record.size() > record_limit) record.erase(record.begin(), record.end() - record_limit);
 }
 
-void prune_dead(json::array& entries) {
-  erase_where(entries, [](const json::value& entry) {
-    return !entry.is_object() || !alive(json_int(entry.as_object(), "pid"));
-  });
+// Drops the entries of processes that ended.
+template <typename Entry>
+void prune_dead(std::vector<Entry>& entries) {
+  std::erase_if(entries, [](const Entry& entry) { return !alive(entry.pid); });
+}
+
+// Reads one typed entry of a state being changed, lets `edit` change it, and leaves to `edit` putting back (into
+// the entry's object) the parts it changed, so what it does not change keeps its bytes.
+template <typename Entry, typename Edit>
+core::Result<void> edit_entry(json::object& state, std::string_view key, Edit edit) {
+  auto entry = read_world_entry<Entry>(state, key);
+  if (!entry) return entry.error();
+  return edit(*entry, json_object_slot(state, key));
 }
 
 // The held keys, generic modifiers included: a left or right Shift, Ctrl or Alt also holds the generic code.
@@ -73,19 +79,14 @@ struct KeyState {
 // The state the delivering thread sees while a callback runs: the keys as they were before the event.
 thread_local const KeyState* delivering_view = nullptr;
 
-KeyState read_held(const json::object& input, const json::object* pointer) {
+KeyState read_held(const InputEntry& input, const PointerEntry& pointer) {
   KeyState state;
-  if (const auto* held = json_array(input, "held")) {
-    for (const auto& vk : *held) {
-      if (vk.is_int64() && vk.as_int64() > 0 && vk.as_int64() < 256)
-        state.held[static_cast<std::size_t>(vk.as_int64())] = true;
-    }
+  for (const std::uint32_t vk : input.held) {
+    if (vk > 0 && vk < 256) state.held[vk] = true;
   }
-  if (const auto* buttons = pointer != nullptr ? json_array(*pointer, "buttons") : nullptr) {
-    for (const auto& button : *buttons) {
-      for (std::size_t i = 0; i < 5; ++i) {
-        if (button.is_string() && button.as_string() == mouse_names[i + 1]) state.held[button_keys[i]] = true;
-      }
+  for (const auto& button : pointer.buttons) {
+    for (std::size_t i = 0; i < 5; ++i) {
+      if (button == mouse_names[i + 1]) state.held[button_keys[i]] = true;
     }
   }
   return state;
@@ -112,14 +113,6 @@ bool modifiers_match(const HotkeyRegisteredEntry& hotkey, const KeyState& keys) 
          hotkey.shift == keys.down(vk_shift) && hotkey.win == (keys.down(vk_lwin) || keys.down(vk_rwin));
 }
 
-// Reads the hot-key table of a state being changed, lets `edit` change it, and puts back the one list it changed.
-template <typename Edit>
-core::Result<void> edit_hotkeys(json::object& state, Edit edit) {
-  auto table = read_world_entry<HotkeysEntry>(state, "hotkeys");
-  if (!table) return table.error();
-  return edit(*table, json_object_slot(state, "hotkeys"));
-}
-
 // The loops wake this often to see a stop request, but read the world again only when it was replaced, or
 // once a second: an owner that died leaves the file as it was.
 constexpr auto stop_check_interval = std::chrono::milliseconds(50);
@@ -143,12 +136,14 @@ class SimInput final : public Input {
     if (auto failure = m_world->injected_failure("input.keyboard_hook")) return *failure;
     const bool with_mouse = static_cast<bool>(callbacks.mouse) && !m_world->injected_failure("input.mouse_hook");
     WorldChanges changes(m_world->root());
-    auto listed = m_world->update([&](json::object& state) -> core::Result<void> {
-      auto& hooks = json_array_slot(json_object_slot(state, "input"), "hooks");
-      prune_dead(hooks);
-      hooks.push_back(json::object{{"pid", own_pid()}, {"kind", "keyboard"}});
-      if (with_mouse) hooks.push_back(json::object{{"pid", own_pid()}, {"kind", "mouse"}});
-      return core::ok();
+    auto listed = m_world->update([&](json::object& state) {
+      return edit_entry<InputEntry>(state, "input", [&](InputEntry& input, json::object& out) -> core::Result<void> {
+        prune_dead(input.hooks);
+        input.hooks.push_back({own_pid(), "keyboard"});
+        if (with_mouse) input.hooks.push_back({own_pid(), "mouse"});
+        out["hooks"] = core::json::write_value(input.hooks);
+        return core::ok();
+      });
     });
     if (!listed) return listed.error();
     if (installed) installed();
@@ -160,37 +155,37 @@ class SimInput final : public Input {
       if (look && deliver(used, Deliverer::oldest_hook) > 0) continue;
       look = world_may_have_changed(changes, quiet_waits);
     }
-    (void)m_world->update([&](json::object& state) -> core::Result<void> {
-      erase_where(json_array_slot(json_object_slot(state, "input"), "hooks"), [](const json::value& hook) {
-        return !hook.is_object() || json_int(hook.as_object(), "pid") == own_pid();
+    (void)m_world->update([&](json::object& state) {
+      return edit_entry<InputEntry>(state, "input", [&](InputEntry& input, json::object& out) -> core::Result<void> {
+        std::erase_if(input.hooks, [](const InputHookEntry& hook) { return hook.pid == own_pid(); });
+        out["hooks"] = core::json::write_value(input.hooks);
+        return core::ok();
       });
-      return core::ok();
     });
     return core::ok();
   }
 
   bool is_key_down(std::uint32_t vk) override {
     if (delivering_view != nullptr) return delivering_view->down(vk);
-    const auto state = m_world->state();
-    const auto* input = json_object(*state, "input");
-    const json::object empty;
-    return read_held(input != nullptr ? *input : empty, json_object(*state, "pointer")).down(vk);
+    const auto entries = m_world->entries();
+    return read_held(entries->input, entries->pointer).down(vk);
   }
 
   core::Result<void> send_keys(std::span<const KeyStep> steps, std::uint64_t extra) override {
     if (auto failure = m_world->injected_failure("input.send_keys")) return *failure;
-    return m_world->update([&](json::object& state) -> core::Result<void> {
-      auto& input = json_object_slot(state, "input");
-      auto& queue = json_array_slot(input, "queue");
-      json::array recorded;
-      for (const auto& step : steps) {
-        const auto vk = static_cast<std::int64_t>(step.vk);
-        queue.push_back(json::object{{"key", vk}, {"up", step.up}, {"extra", extra}, {"injected", true}});
-        recorded.push_back(json::object{{"key", vk}, {"up", step.up}});
-      }
-      append_bounded(json_array_slot(input, "sent"),
-                     json::object{{"pid", own_pid()}, {"extra", extra}, {"steps", std::move(recorded)}});
-      return core::ok();
+    return m_world->update([&](json::object& state) {
+      return edit_entry<InputEntry>(state, "input", [&](InputEntry& input, json::object& out) -> core::Result<void> {
+        auto& queue = json_array_slot(out, "queue");
+        SentEntry sent{own_pid(), extra, {}};
+        for (const auto& step : steps) {
+          queue.push_back(json::object{
+              {"key", static_cast<std::int64_t>(step.vk)}, {"up", step.up}, {"extra", extra}, {"injected", true}});
+          sent.steps.push_back({step.vk, step.up});
+        }
+        append_bounded(input.sent, std::move(sent));
+        out["sent"] = core::json::write_value(input.sent);
+        return core::ok();
+      });
     });
   }
 
@@ -201,10 +196,11 @@ class SimInput final : public Input {
     std::vector<int> failed;
     WorldChanges changes(m_world->root());
     const auto listed = m_world->update([&](json::object& state) {
-      return edit_hotkeys(state, [&](HotkeysEntry& table, json::object& out) -> core::Result<void> {
+      return edit_entry<
+          HotkeysEntry>(state, "hotkeys", [&](HotkeysEntry& table, json::object& out) -> core::Result<void> {
         failed.clear();
         auto& mine = table.registered;
-        std::erase_if(mine, [](const HotkeyRegisteredEntry& entry) { return !alive(entry.pid); });
+        prune_dead(mine);
         for (const auto& hotkey : hotkeys) {
           const auto held_by = [&](const auto& entry) { return same_combination(entry, hotkey); };
           if (std::any_of(table.taken.begin(), table.taken.end(), held_by) ||
@@ -233,29 +229,31 @@ class SimInput final : public Input {
       }
       std::vector<int> ids;
       (void)m_world->update([&](json::object& state) {
-        return edit_hotkeys(state, [&](HotkeysEntry& table, json::object& out) -> core::Result<void> {
-          ids.clear();
-          std::erase_if(table.presses, [&](const HotkeyPressEntry& press) {
-            if (press.pid != own_pid() || press.owner != owner) return false;
-            ids.push_back(press.id);
-            return true;
-          });
-          if (ids.empty()) return core::Error{0, "nothing"};
-          out["presses"] = core::json::write_value(table.presses);
-          return core::ok();
-        });
+        return edit_entry<HotkeysEntry>(state, "hotkeys",
+                                        [&](HotkeysEntry& table, json::object& out) -> core::Result<void> {
+                                          ids.clear();
+                                          std::erase_if(table.presses, [&](const HotkeyPressEntry& press) {
+                                            if (press.pid != own_pid() || press.owner != owner) return false;
+                                            ids.push_back(press.id);
+                                            return true;
+                                          });
+                                          if (ids.empty()) return core::Error{0, "nothing"};
+                                          out["presses"] = core::json::write_value(table.presses);
+                                          return core::ok();
+                                        });
       });
       for (const int id : ids) pressed(id);
       look = !ids.empty();
     }
     (void)m_world->update([&](json::object& state) {
-      return edit_hotkeys(state, [&](HotkeysEntry& table, json::object& out) -> core::Result<void> {
-        std::erase_if(table.registered, [&](const HotkeyRegisteredEntry& entry) {
-          return entry.pid == own_pid() && entry.owner == owner;
-        });
-        out["registered"] = core::json::write_value(table.registered);
-        return core::ok();
-      });
+      return edit_entry<HotkeysEntry>(state, "hotkeys",
+                                      [&](HotkeysEntry& table, json::object& out) -> core::Result<void> {
+                                        std::erase_if(table.registered, [&](const HotkeyRegisteredEntry& entry) {
+                                          return entry.pid == own_pid() && entry.owner == owner;
+                                        });
+                                        out["registered"] = core::json::write_value(table.registered);
+                                        return core::ok();
+                                      });
     });
   }
 
@@ -269,17 +267,24 @@ class SimInput final : public Input {
     json::array taken;
     KeyState keys;
     std::vector<HotkeyRegisteredEntry> registrations;
-    json::value position = json::array{0, 0};
+    std::array<std::int32_t, 2> position{};
     const auto took = m_world->update([&](json::object& state) -> core::Result<void> {
+      auto typed = read_world_entry<InputEntry>(state, "input");
+      if (!typed) return typed.error();
+      auto pointer = read_world_entry<PointerEntry>(state, "pointer");
+      if (!pointer) return pointer.error();
       auto& input = json_object_slot(state, "input");
-      if (who == Deliverer::oldest_hook && !holds_oldest_hook(input)) return core::Error{0, "not ours"};
+      if (who == Deliverer::oldest_hook) {
+        prune_dead(typed->hooks);
+        if (!holds_oldest_hook(typed->hooks)) return core::Error{0, "not ours"};
+        input["hooks"] = core::json::write_value(typed->hooks);
+      }
       auto& queue = json_array_slot(input, "queue");
       if (queue.empty()) return core::Error{0, "nothing queued"};
       taken = std::move(queue);
       queue = json::array{};
-      const auto* pointer = json_object(state, "pointer");
-      keys = read_held(input, pointer);
-      if (pointer != nullptr && pointer->contains("position")) position = pointer->at("position");
+      keys = read_held(*typed, *pointer);
+      position = pointer->position;
       auto table = read_world_entry<HotkeysEntry>(state, "hotkeys");
       if (!table) return table.error();
       registrations = std::move(table->registered);
@@ -301,44 +306,44 @@ class SimInput final : public Input {
 
     (void)m_world->update([&](json::object& state) -> core::Result<void> {
       auto& input = json_object_slot(state, "input");
-      json::array held;
+      std::vector<std::uint32_t> held;
       for (std::uint32_t vk = 1; vk < 256; ++vk) {
         if (keys.held[vk] && std::find(std::begin(button_keys), std::end(button_keys), vk) == std::end(button_keys)) {
-          held.push_back(static_cast<std::int64_t>(vk));
+          held.push_back(vk);
         }
       }
-      input["held"] = std::move(held);
+      input["held"] = core::json::write_value(held);
       auto& pointer = json_object_slot(state, "pointer");
       json::array buttons;
       for (std::size_t i = 0; i < 5; ++i) {
         if (keys.held[button_keys[i]]) buttons.push_back(json::string(mouse_names[i + 1]));
       }
       pointer["buttons"] = std::move(buttons);
-      pointer["position"] = position;
+      pointer["position"] = core::json::write_value(position);
       auto& delivered = json_array_slot(input, "delivered");
       for (auto& entry : record) append_bounded(delivered, std::move(entry));
-      return edit_hotkeys(state, [&](HotkeysEntry& table, json::object& out) -> core::Result<void> {
-        table.presses.insert(table.presses.end(), presses.begin(), presses.end());
-        out["presses"] = core::json::write_value(table.presses);
-        return core::ok();
-      });
+      return edit_entry<HotkeysEntry>(state, "hotkeys",
+                                      [&](HotkeysEntry& table, json::object& out) -> core::Result<void> {
+                                        table.presses.insert(table.presses.end(), presses.begin(), presses.end());
+                                        out["presses"] = core::json::write_value(table.presses);
+                                        return core::ok();
+                                      });
     });
     return taken.size();
   }
 
  private:
-  bool holds_oldest_hook(json::object& input) {
-    auto& hooks = json_array_slot(input, "hooks");
-    prune_dead(hooks);
+  static bool holds_oldest_hook(const std::vector<InputHookEntry>& hooks) {
     for (const auto& hook : hooks) {
-      if (json_text(hook.as_object(), "kind") == "keyboard") return json_int(hook.as_object(), "pid") == own_pid();
+      if (hook.kind == "keyboard") return hook.pid == own_pid();
     }
     return false;
   }
 
   std::string deliver_one(const json::object& event, const HookCallbacks& callbacks, KeyState& keys,
-                          const std::vector<HotkeyRegisteredEntry>& registrations, json::value& position,
-                          std::vector<HotkeyPressEntry>& presses, json::object& entry) {
+                          const std::vector<HotkeyRegisteredEntry>& registrations,
+                          std::array<std::int32_t, 2>& position, std::vector<HotkeyPressEntry>& presses,
+                          json::object& entry) {
     if (event.contains("key")) {
       if (const auto reason = check_key(event); !reason.empty()) {
         entry["reason"] = reason;
@@ -381,7 +386,7 @@ class SimInput final : public Input {
       callbacks.mouse(mouse);
       delivering_view = nullptr;
     }
-    if (event.contains("x") || event.contains("y")) position = json::array{mouse.point.x, mouse.point.y};
+    if (event.contains("x") || event.contains("y")) position = {mouse.point.x, mouse.point.y};
     if (*action != MouseAction::move && *action != MouseAction::wheel) {
       keys.held[button_keys[static_cast<std::size_t>(*action) - 1]] = !mouse.up;
     }
@@ -400,11 +405,10 @@ std::string invalid_event(const json::object& event) {
   return {};
 }
 
-json::array newest(const json::object* input, std::string_view key, std::size_t limit) {
-  const auto* entries = input != nullptr ? json_array(*input, key) : nullptr;
-  if (entries == nullptr) return {};
-  const std::size_t from = entries->size() > limit ? entries->size() - limit : 0;
-  return json::array(entries->begin() + static_cast<std::ptrdiff_t>(from), entries->end());
+template <typename List>
+List newest(const List& entries, std::size_t limit) {
+  const std::size_t from = entries.size() > limit ? entries.size() - limit : 0;
+  return List(entries.begin() + static_cast<std::ptrdiff_t>(from), entries.end());
 }
 
 class SimTypingPanel final : public TypingPanel {
@@ -424,18 +428,19 @@ class SimTypingPanel final : public TypingPanel {
   }
 
   json::object record(std::size_t limit) override {
-    const auto state = m_world->state();
-    const auto* input = json_object(*state, "input");
-    const json::object empty;
-    const KeyState keys = read_held(input != nullptr ? *input : empty, json_object(*state, "pointer"));
-    json::array held;
+    const auto snapshot = m_world->snapshot();
+    const InputEntry& input = snapshot->entries.input;
+    const KeyState keys = read_held(input, snapshot->entries.pointer);
+    std::vector<std::uint32_t> held;
     for (std::uint32_t vk = 1; vk < 256; ++vk) {
-      if (keys.held[vk]) held.push_back(static_cast<std::int64_t>(vk));
+      if (keys.held[vk]) held.push_back(vk);
     }
-    return {{"held", std::move(held)},
-            {"hooks", input != nullptr && input->contains("hooks") ? input->at("hooks") : json::array{}},
-            {"delivered", newest(input, "delivered", limit)},
-            {"sent", newest(input, "sent", limit)}};
+    const auto* raw = json_object(snapshot->state, "input");
+    const auto* delivered = raw != nullptr ? json_array(*raw, "delivered") : nullptr;
+    return {{"held", core::json::write_value(held)},
+            {"hooks", core::json::write_value(input.hooks)},
+            {"delivered", delivered != nullptr ? newest(*delivered, limit) : json::array{}},
+            {"sent", core::json::write_value(newest(input.sent, limit))}};
   }
 
  private:

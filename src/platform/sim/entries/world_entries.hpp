@@ -18,6 +18,7 @@
 #include "platform/sim/entries/failure_entry.hpp"
 #include "platform/sim/entries/gpu_entry.hpp"
 #include "platform/sim/entries/hotkey_entry.hpp"
+#include "platform/sim/entries/input_entry.hpp"
 #include "platform/sim/entries/monitor_entry.hpp"
 #include "platform/sim/entries/pointer_entry.hpp"
 #include "platform/sim/entries/registry_entry.hpp"
@@ -48,6 +49,7 @@ struct WorldEntries {
   PointerEntry pointer;
   core::json::Keyed<ThreadEntry> threads;  // by thread id
   HotkeysEntry hotkeys;
+  InputEntry input;
 
   // The failure injected into `operation`, if any.
   const FailureEntry* failure(std::string_view operation) const;
