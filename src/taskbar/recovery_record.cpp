@@ -1,20 +1,8 @@
 #include "taskbar/recovery_record.hpp"
 
-#include <array>
-
 #include "core/json/json.hpp"
 #include "core/winpath.hpp"
-
-namespace orivane::core::json {
-
-// A rectangle as [left, top, right, bottom].
-template <>
-struct Rule<platform::Rect> : TupleFormRule<Rule<platform::Rect>, platform::Rect, std::array<std::int32_t, 4>> {
-  static Tuple to_tuple(const platform::Rect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
-  static platform::Rect from_tuple(const Tuple& values) { return {values[0], values[1], values[2], values[3]}; }
-};
-
-}  // namespace orivane::core::json
+#include "platform/rect_json.hpp"
 
 namespace orivane::taskbar {
 

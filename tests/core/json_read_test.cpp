@@ -171,5 +171,28 @@ TEST(JsonRead, CommandSideTakesPartialRecords) {
   EXPECT_EQ(read_value<Slot>(boost::json::value(nullptr)).error().message, "invalid type: null, expected struct Slot");
 }
 
+TEST(JsonRead, PartOfALargerDocumentNamesWhereItFailed) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"version": "3"})", R"(doc.version: invalid type: string "3", expected u32)"},
+      {R"({"cards": [{"id": "a"}, {"id": "b", "look": {"size": -2}}]})",
+       "doc.cards[1].look.size: invalid value: integer `-2`, expected u32"},
+      {R"({"learned": {"a b": 1}})", R"(doc.learned["a b"]: invalid type: integer `1`, expected a string)"},
+      {R"({"ball": [1, 2, 3]})", "doc.ball[2]: invalid length 3, expected fewer elements in array"},
+      {R"({"ball": [1]})", "doc.ball: invalid length 1, expected a tuple of size 2"},
+      {R"({"pins": [{"kind": "pin"}, {"kind": null}]})", "doc.pins[1].kind: invalid type: null, expected a string"},
+      {R"("x")", R"(doc: invalid type: string "x", expected struct Doc)"},
+  };
+  for (const Case& c : cases) {
+    const auto result = read_value_at<Doc>(boost::json::parse(c.text), "doc");
+    ASSERT_FALSE(result) << c.text;
+    EXPECT_EQ(result.error().message, c.error) << c.text;
+  }
+  EXPECT_TRUE(read_value_at<Doc>(boost::json::parse(R"({"cards": [{"id": "a"}]})"), "doc"));
+}
+
 }  // namespace
 }  // namespace orivane::core::json

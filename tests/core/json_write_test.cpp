@@ -32,6 +32,34 @@ Doc sample_doc() {
   return doc;
 }
 
+// Keys written only when set: absent ones read back as the default, so the pair round-trips.
+struct Sparse {
+  std::string name;
+  bool medium = true;
+  std::optional<std::uint64_t> total;
+};
+
+const Record<Sparse>& json_record(std::type_identity<Sparse>) {
+  static const Record<Sparse> record{
+      "Sparse", {{"name", &Sparse::name}, {"medium", &Sparse::medium, when_set}, {"total", &Sparse::total, when_set}}};
+  return record;
+}
+
+TEST(JsonWrite, KeysWrittenWhenSetAreLeftOutAtTheirDefault) {
+  const std::pair<Sparse, const char*> cases[] = {
+      {Sparse{"c"}, R"({"name":"c"})"},
+      {Sparse{"d", false}, R"({"name":"d","medium":false})"},
+      {Sparse{"e", true, 0}, R"({"name":"e","total":0})"},
+  };
+  for (const auto& [record, text] : cases) {
+    EXPECT_EQ(write_text(record, Layout::compact), text);
+    EXPECT_TRUE(equal(*read_text<Sparse>(text), record)) << text;
+  }
+  PageTypes types;
+  Rule<Sparse>::page_type(types);
+  EXPECT_NE(types.text().find("  medium?: boolean;"), std::string::npos) << types.text();
+}
+
 TEST(JsonWrite, IndentedFormWritesEveryKeyInOrder) {
   Doc doc = test_records::make_doc();
   doc.cards = {Card{}};

@@ -2,6 +2,10 @@
 // the hook's verdicts do to the key state.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <stop_token>
+#include <vector>
+
 #include "platform/sim/sim_input.hpp"
 #include "platform/typing_panel.hpp"
 #include "support/sim_world.hpp"
@@ -77,6 +81,43 @@ TEST(SimInput, TheTypingPanelRefusesWhatTheWorldCannotTake) {
   ASSERT_TRUE(
       panel->queue(json::array{json::object{{"key", 164}, {"up", false}}, json::object{{"key", 164}, {"up", true}}}));
   EXPECT_EQ(sim.state().at("input").at("queue").as_array().size(), 2u);
+}
+
+// Registers Ctrl+Alt+A (id 1) and Ctrl+Alt+B (id 2) against a world whose hot-key table is `table`, and stops at
+// once: the ids that failed, and the table left behind.
+std::vector<int> register_against(testing::SimWorld& sim, const char* table) {
+  auto state = sim.state();
+  state["hotkeys"] = json::parse(table);
+  std::ofstream(sim.root() / "world.json", std::ios::binary) << json::serialize(state);
+  const std::vector<platform::HotKeyRegistration> wanted{{1, true, true, false, false, 65},
+                                                         {2, true, true, false, false, 66}};
+  std::vector<int> failed{-1};
+  std::stop_source stop;
+  sim.platform().input.run_hotkeys(
+      wanted,
+      [&](const std::vector<int>& ids) {
+        failed = ids;
+        stop.request_stop();
+      },
+      [](int) {}, stop.get_token());
+  return failed;
+}
+
+TEST(SimInput, HotKeysHeldElsewhereFailAndAnUnreadableTableRegistersNone) {
+  struct Case {
+    const char* table;
+    std::vector<int> failed;
+  };
+  const Case cases[] = {
+      {R"({})", {}},
+      {R"({"taken": [{"ctrl": true, "alt": true, "vk": 65}, {"vk": 66}]})", {1}},
+      {R"({"registered": [{"ctrl": true, "alt": true, "vk": 66, "pid": 1, "owner": 1, "id": 9}]})", {2}},
+      {R"({"taken": [{"ctrl": "yes", "vk": 65}]})", {1, 2}},
+  };
+  for (const Case& c : cases) {
+    testing::SimWorld sim;
+    EXPECT_EQ(register_against(sim, c.table), c.failed) << c.table;
+  }
 }
 
 TEST(SimInput, GuiThreadsAreReadFromTheWorld) {

@@ -46,7 +46,9 @@ TEST(TrayClick, ParametersCarryTheCursorFromVersionFourOn) {
 
 TEST(TrayClick, AClassicIconsClickIsPostedToItsOwner) {
   TrayWorld world;
-  world.edit([](boost::json::object& state) { state["pointer"] = {{"position", {1800, 1050}}, {"buttons", {}}}; });
+  world.edit([](boost::json::object& state) {
+    state["pointer"] = {{"position", {1800, 1050}}, {"buttons", boost::json::array{}}};
+  });
   ASSERT_TRUE(click_classic_icon(world.platform(), "30720:1", "right"));
   const auto posted = world.posted();
   ASSERT_EQ(posted.size(), 3u);

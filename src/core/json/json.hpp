@@ -24,6 +24,7 @@
 //   Result<Pin> pin = core::json::read_text<Pin>(bytes);
 //   std::string text = core::json::write_text(*pin, core::json::Layout::indented);
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,18 +33,26 @@
 #include "core/json/rules.hpp"
 #include "core/json/text_events.hpp"
 #include "core/json/value_events.hpp"
+#include "core/json/value_path.hpp"
 #include "core/json/writer.hpp"
 #include "core/result.hpp"
 
 namespace orivane::core::json {
+
+// The one value the events hold; none when it fails, and then `in` holds the failure.
+template <typename T>
+std::optional<T> read_events(EventReader& in) {
+  T out{};
+  if (Rule<T>::read(in, out) && in.expect_end()) return out;
+  return std::nullopt;
+}
 
 // File side: the bytes must hold exactly one JSON value. Errors end with " at line L column C".
 template <typename T>
 Result<T> read_text(std::string_view bytes) {
   const EventList events = events_from_text(bytes);
   EventReader in(events, Side::file);
-  T out{};
-  if (Rule<T>::read(in, out) && in.expect_end()) return out;
+  if (auto out = read_events<T>(in)) return std::move(*out);
   return user_error(describe_text_failure(bytes, events, *in.failure()));
 }
 
@@ -52,9 +61,19 @@ template <typename T>
 Result<T> read_value(const boost::json::value& value) {
   const EventList events = events_from_value(value);
   EventReader in(events, Side::command);
-  T out{};
-  if (Rule<T>::read(in, out) && in.expect_end()) return out;
+  if (auto out = read_events<T>(in)) return std::move(*out);
   return user_error(in.failure()->message);
+}
+
+// A value already parsed that is one part, named `where`, of a larger document: the error says where in it the
+// failure lies, as in "monitors[1].dpi: invalid type: string \"96\", expected u32".
+template <typename T>
+Result<T> read_value_at(const boost::json::value& value, std::string_view where) {
+  const EventList events = events_from_value(value);
+  EventReader in(events, Side::command);
+  if (auto out = read_events<T>(in)) return std::move(*out);
+  const ReadFailure& failure = *in.failure();
+  return user_error(std::string(where) + event_path(events, failure.event) + ": " + failure.message);
 }
 
 // Appends a value to a document being written, e.g. a record inside a larger payload.

@@ -12,6 +12,7 @@
 #include <concepts>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -25,6 +26,11 @@ namespace orivane::core::json {
 struct Required {};
 inline constexpr Required required{};
 
+// Marks a field whose key is written only when its value differs from the record's default, for formats where
+// an absent key is the usual case.
+struct WhenSet {};
+inline constexpr WhenSet when_set{};
+
 template <typename R>
 class Field {
  public:
@@ -35,9 +41,14 @@ class Field {
   Field(std::string_view key, T R::*member, Required) : Field(key, member) {
     m_required = true;
   }
+  template <typename T>
+  Field(std::string_view key, T R::*member, WhenSet) : Field(key, member) {
+    m_when_set = true;
+  }
 
   std::string_view key() const { return m_key; }
   bool required() const { return m_required; }
+  bool written_when_set() const { return m_when_set; }
   bool read(EventReader& in, R& record) const { return m_access->read(in, record); }
   void write(Writer& out, const R& record) const { m_access->write(out, record); }
   bool equal(const R& a, const R& b) const { return m_access->equal(a, b); }
@@ -65,6 +76,7 @@ class Field {
   std::string_view m_key;
   std::shared_ptr<const Access> m_access;
   bool m_required = false;
+  bool m_when_set = false;
 };
 
 template <typename R>
@@ -76,7 +88,9 @@ class Record {
   // table (a literal). A missing key keeps the value it has in `make_default()`, or in R{} when no maker is
   // given: the member initialisers of R.
   Record(std::string_view name, std::initializer_list<Field<R>> fields, MakeDefault maker = nullptr)
-      : m_name(name), m_expected("struct " + std::string(name)), m_fields(fields), m_make_default(maker) {}
+      : m_name(name), m_expected("struct " + std::string(name)), m_fields(fields), m_make_default(maker) {
+    for (const Field<R>& field : m_fields) m_any_when_set = m_any_when_set || field.written_when_set();
+  }
 
   R make_default() const { return m_make_default ? m_make_default() : R{}; }
   const std::vector<Field<R>>& fields() const { return m_fields; }
@@ -106,8 +120,10 @@ class Record {
   }
 
   void write(Writer& out, const R& record) const {
+    const std::optional<R> fallback = m_any_when_set ? std::optional<R>(make_default()) : std::nullopt;
     out.begin_object();
     for (const Field<R>& field : m_fields) {
+      if (field.written_when_set() && field.equal(record, *fallback)) continue;
       out.key(field.key());
       field.write(out, record);
     }
@@ -126,7 +142,8 @@ class Record {
     types.declare(m_name, this, [this](PageTypes& nested) {
       std::string lines;
       for (const Field<R>& field : m_fields) {
-        lines += "  " + std::string(field.key()) + ": " + field.page_type(nested) + ";\n";
+        lines += "  " + std::string(field.key()) + (field.written_when_set() ? "?: " : ": ") + field.page_type(nested) +
+                 ";\n";
       }
       return lines;
     });
@@ -155,6 +172,7 @@ class Record {
   std::string m_expected;
   std::vector<Field<R>> m_fields;
   MakeDefault m_make_default;
+  bool m_any_when_set = false;
 };
 
 template <typename R>

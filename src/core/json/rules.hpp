@@ -2,9 +2,9 @@
 // How each field type is read, written and compared: one Rule<T> per C++ type a record field may
 // have. bool, u32 (std::uint32_t), u64 (std::uint64_t), i32 (std::int32_t), f64 (double),
 // string (std::string), optional X (std::optional), list of X (std::vector), map of string to
-// string (std::map), fixed tuples of numbers (std::array<std::int32_t, N>, std::array<double, N>);
-// records are in record.hpp.
-// Each rule also names the type's TypeScript form for the pages (`page_type`).
+// string (std::map), objects keyed by data (Keyed), fixed tuples of numbers (std::array<std::int32_t, N>,
+// std::array<double, N>); records are in record.hpp. Each rule also names the type's TypeScript form for the pages
+// (`page_type`).
 
 #include <array>
 #include <cstdint>
@@ -80,6 +80,11 @@ struct Rule<std::uint64_t> : IntegerRule<std::uint64_t> {
 template <>
 struct Rule<std::int32_t> : IntegerRule<std::int32_t> {
   static constexpr std::string_view expected = "i32";
+};
+
+template <>
+struct Rule<std::int64_t> : IntegerRule<std::int64_t> {
+  static constexpr std::string_view expected = "i64";
 };
 
 template <>
@@ -193,6 +198,41 @@ struct Rule<std::map<std::string, std::string>> {
   }
   static bool equal(const Map& a, const Map& b) { return a == b; }
   static std::string page_type(PageTypes&) { return "Record<string, string>"; }
+};
+
+// An object whose keys are data (names, paths, ids) rather than fields, each value read by its own rule, kept in
+// the document's order so that writing it back keeps the order it was read in.
+template <typename T>
+using Keyed = std::vector<std::pair<std::string, T>>;
+
+template <typename T>
+struct Rule<Keyed<T>> {
+  static bool read(EventReader& in, Keyed<T>& out) {
+    const Event& event = in.next();
+    if (event.kind != EventKind::object_begin) return in.fail_type(event, "a map");
+    out.clear();
+    while (in.peek_kind() == EventKind::key) {
+      auto& [key, value] = out.emplace_back(std::string(in.text(in.next())), T{});
+      if (!Rule<T>::read(in, value)) return false;
+    }
+    return in.next().kind == EventKind::object_end;
+  }
+  static void write(Writer& out, const Keyed<T>& values) {
+    out.begin_object();
+    for (const auto& [key, value] : values) {
+      out.key(key);
+      Rule<T>::write(out, value);
+    }
+    out.end_object();
+  }
+  static bool equal(const Keyed<T>& a, const Keyed<T>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i].first != b[i].first || !Rule<T>::equal(a[i].second, b[i].second)) return false;
+    }
+    return true;
+  }
+  static std::string page_type(PageTypes& types) { return "Record<string, " + Rule<T>::page_type(types) + ">"; }
 };
 
 // Exactly N numbers of one type, as [x, y] or [left, top, right, bottom].

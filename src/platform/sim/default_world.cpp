@@ -1,5 +1,7 @@
 #include "platform/sim/default_world.hpp"
 
+#include "platform/sim/entries/world_entries.hpp"
+
 namespace orivane::platform::sim {
 namespace {
 
@@ -57,18 +59,14 @@ json::object default_world_state() {
   };
   return json::object{
       {"version", 1},
-      {"drives",
-       json::array{json::object{{"letter", "C"}, {"folder", "drives/c"}, {"kind", "fixed"}, {"label", "Windows"}},
-                   json::object{{"letter", "Z"}, {"folder", "/"}, {"kind", "other"}, {"label", ""}}}},
+      {"drives", core::json::write_value(
+                     std::vector<DriveEntry>{{"C", "drives/c", "fixed", "Windows"}, {"Z", "/", "other", ""}})},
       {"attributes", json::object{}},
       {"known_folders", std::move(known)},
       {"registry", std::move(registry)},
       {"wallpaper", ""},
-      {"monitors", json::array{json::object{{"device", "\\\\.\\DISPLAY1"},
-                                            {"rect", {0, 0, 1920, 1080}},
-                                            {"work", {0, 0, 1920, 1032}},
-                                            {"dpi", 96},
-                                            {"primary", true}}}},
+      {"monitors", core::json::write_value(std::vector<MonitorEntry>{
+                       {"\\\\.\\DISPLAY1", {0, 0, 1920, 1080}, Rect{0, 0, 1920, 1032}, 96, true}})},
       {"windows", std::move(windows)},
       {"foreground", 0},
       {"pointer", json::object{{"position", {0, 0}}, {"buttons", json::array{}}}},

@@ -14,13 +14,10 @@
 #include "core/text.hpp"
 #include "core/winpath.hpp"
 #include "platform/sim/host_error.hpp"
-#include "platform/sim/world.hpp"
 #include "platform/types.hpp"
 
 namespace orivane::platform::sim {
 namespace {
-
-namespace json = boost::json;
 
 DriveKind kind_from_text(std::string_view text) {
   if (text == "fixed") return DriveKind::fixed;
@@ -28,14 +25,6 @@ DriveKind kind_from_text(std::string_view text) {
   if (text == "optical") return DriveKind::optical;
   if (text == "network") return DriveKind::network;
   return DriveKind::other;
-}
-
-std::optional<std::uint64_t> json_size(const json::object& object, std::string_view key) {
-  const auto* value = object.if_contains(key);
-  if (value == nullptr) return std::nullopt;
-  if (value->is_uint64()) return value->as_uint64();
-  if (value->is_int64() && value->as_int64() >= 0) return static_cast<std::uint64_t>(value->as_int64());
-  return std::nullopt;
 }
 
 bool ascii_only(std::string_view text) {
@@ -105,24 +94,15 @@ bool has_invalid_character(std::string_view name) {
   return std::any_of(name.begin(), name.end(), [](char c) { return invalid[static_cast<unsigned char>(c)]; });
 }
 
-DriveTable::DriveTable(const json::object& state, const std::filesystem::path& root) {
-  const auto* drives = json_array(state, "drives");
-  if (drives == nullptr) return;
-  for (const auto& value : *drives) {
-    if (!value.is_object()) continue;
-    const auto& object = value.as_object();
-    const auto letter = core::winpath::drive_letter(json_text(object, "letter") + ":");
-    const std::filesystem::path folder = json_text(object, "folder");
+DriveTable::DriveTable(const std::vector<DriveEntry>& entries, const std::filesystem::path& root) {
+  for (const auto& entry : entries) {
+    const auto letter = core::winpath::drive_letter(entry.letter + ":");
+    const std::filesystem::path folder = entry.folder;
     if (!letter || folder.empty() || find(*letter) != nullptr) continue;
     std::string host = (folder.is_absolute() ? folder : root / folder).lexically_normal().string();
     while (host.size() > 1 && host.back() == '/') host.pop_back();
-    Drive drive{*letter, std::move(host), kind_from_text(json_text(object, "kind")), json_text(object, "label")};
-    if (const auto* medium = object.if_contains("medium"); medium != nullptr && medium->is_bool()) {
-      drive.medium = medium->as_bool();
-    }
-    drive.total = json_size(object, "total");
-    drive.free = json_size(object, "free");
-    m_drives.push_back(std::move(drive));
+    m_drives.push_back(
+        {*letter, std::move(host), kind_from_text(entry.kind), entry.label, entry.medium, entry.total, entry.free});
   }
   std::sort(m_drives.begin(), m_drives.end(), [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
 }

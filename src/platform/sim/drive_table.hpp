@@ -2,7 +2,6 @@
 // The world's drive table and the mapping of Windows path texts onto host paths: an exact match per component
 // first, then a match that ignores letter case, as Windows finds names.
 
-#include <boost/json.hpp>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "core/result.hpp"
 #include "platform/drives.hpp"
+#include "platform/sim/entries/drive_entry.hpp"
 
 namespace orivane::platform::sim {
 
@@ -25,7 +25,8 @@ struct Drive {
 
 class DriveTable {
  public:
-  DriveTable(const boost::json::object& state, const std::filesystem::path& root);
+  // The world's drives, folders relative to `root` made absolute; a letter given twice keeps its first drive.
+  DriveTable(const std::vector<DriveEntry>& entries, const std::filesystem::path& root);
   const std::vector<Drive>& drives() const { return m_drives; }
   const Drive* find(char letter) const;
   // The Windows path of a host path on some drive (the host-root drive last); none when it lies on no drive.

@@ -60,4 +60,8 @@ core::Error last_host_error() { return host_error(errno); }
 
 core::Error make_error(int code, std::string message) { return {code, std::move(message)}; }
 
+core::Error not_found_error() {
+  return make_error(error_code::file_not_found, "The system cannot find the file specified.");
+}
+
 }  // namespace orivane::platform::sim

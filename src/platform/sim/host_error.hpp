@@ -12,5 +12,7 @@ core::Error host_error(int errnum);
 // The error for the calling thread's errno.
 core::Error last_host_error();
 core::Error make_error(int code, std::string message);
+// "The system cannot find the file specified.", for what the world does not hold.
+core::Error not_found_error();
 
 }  // namespace orivane::platform::sim

@@ -11,7 +11,7 @@ namespace orivane::platform::sim {
 
 std::vector<DriveInfo> SimDrives::list() {
   std::vector<DriveInfo> out;
-  const DriveTable table(*m_world->state(), m_world->root());
+  const DriveTable table(m_world->entries()->drives, m_world->root());
   for (const auto& drive : table.drives()) {
     out.push_back({std::string{drive.letter, ':', '\\'}, drive.kind, drive.label});
   }
@@ -20,7 +20,7 @@ std::vector<DriveInfo> SimDrives::list() {
 
 core::Result<DriveSpace> SimDrives::space(std::string_view root) {
   const auto letter = core::winpath::drive_letter(root);
-  const DriveTable table(*m_world->state(), m_world->root());
+  const DriveTable table(m_world->entries()->drives, m_world->root());
   const Drive* drive = letter ? table.find(*letter) : nullptr;
   if (drive == nullptr) return make_error(error_code::path_not_found, "no such drive: " + std::string(root));
   if (!drive->medium) return make_error(error_code::not_ready, "The device is not ready.");

@@ -73,13 +73,13 @@ std::string stored_windows_name(const ResolvedPath& path) {
 
 }  // namespace
 
-std::shared_ptr<const DriveTable> SimFiles::drive_table() { return drive_table(m_world->state()); }
+std::shared_ptr<const DriveTable> SimFiles::drive_table() { return drive_table(m_world->snapshot()); }
 
-std::shared_ptr<const DriveTable> SimFiles::drive_table(std::shared_ptr<const boost::json::object> state) {
+std::shared_ptr<const DriveTable> SimFiles::drive_table(std::shared_ptr<const World::Snapshot> snapshot) {
   std::lock_guard guard(m_drives_lock);
-  if (state != m_drives_state) {
-    m_drives = std::make_shared<const DriveTable>(*state, m_world->root());
-    m_drives_state = std::move(state);
+  if (snapshot != m_drives_snapshot) {
+    m_drives = std::make_shared<const DriveTable>(snapshot->entries.drives, m_world->root());
+    m_drives_snapshot = std::move(snapshot);
   }
   return m_drives;
 }
@@ -101,13 +101,13 @@ core::Result<std::vector<FileInfo>> SimFiles::list(std::string_view folder) {
 }
 
 core::Result<std::vector<FileInfo>> SimFiles::list_names(std::string_view folder) {
-  const auto state = m_world->state();
+  const auto current = m_world->snapshot();
   // Most folders of a walk are named exactly as stored and lie on no link: the kernel checks that in one call.
   if (const auto letter = core::winpath::drive_letter(folder)) {
-    const auto table = drive_table(state);
+    const auto table = drive_table(current);
     if (const Drive* drive = table->find(*letter)) {
       if (const int fd = open_exact_folder(drive_folder_handle(drive->folder), folder); fd >= 0) {
-        return read_folder(fd, folder, *state, Detail::names);
+        return read_folder(fd, folder, current->state, Detail::names);
       }
     }
   }
@@ -115,7 +115,7 @@ core::Result<std::vector<FileInfo>> SimFiles::list_names(std::string_view folder
   if (!resolved) return resolved.error();
   const int fd = ::open(resolved->host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return last_host_error();
-  return read_folder(fd, resolved->windows, *state, Detail::names);
+  return read_folder(fd, resolved->windows, current->state, Detail::names);
 }
 
 int SimFiles::drive_folder_handle(const std::string& drive_folder) {

@@ -45,7 +45,7 @@ class SimFiles final : public Files {
   core::Result<ResolvedPath> host_path(std::string_view path, FollowLinks follow, Presence presence);
   // The drive table of the current state, rebuilt only when the state changed.
   std::shared_ptr<const DriveTable> drive_table();
-  std::shared_ptr<const DriveTable> drive_table(std::shared_ptr<const boost::json::object> state);
+  std::shared_ptr<const DriveTable> drive_table(std::shared_ptr<const World::Snapshot> snapshot);
 
  private:
   enum class Detail { full, names };
@@ -60,7 +60,7 @@ class SimFiles final : public Files {
 
   std::shared_ptr<World> m_world;
   std::mutex m_drives_lock;
-  std::shared_ptr<const boost::json::object> m_drives_state;  // the state m_drives was built from
+  std::shared_ptr<const World::Snapshot> m_drives_snapshot;  // the state m_drives was built from
   std::shared_ptr<const DriveTable> m_drives;
   std::map<std::string, int> m_drive_folders;  // host folder -> descriptor, under m_drives_lock
 };

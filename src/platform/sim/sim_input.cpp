@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "platform/sim/world_changes.hpp"
 #include "platform/typing_panel.hpp"
@@ -17,11 +19,9 @@ namespace {
 
 namespace json = boost::json;
 
-// State layout, all under "input": "queue" [{"key": vk, "up", "extra", "injected"} | {"mouse": "move"|"left"|
-// "right"|"middle"|"x1"|"x2"|"wheel", "up", "x", "y"}], "held" [vk], "hooks" [{"pid", "kind"}], "delivered" [the
-// event and its "verdict": "pass"|"swallow"|"dropped" with a "reason"], "sent" [{"pid", "extra", "steps"}];
-// under "hotkeys": "taken" [{"ctrl", "alt", "shift", "win", "vk"}], "registered" [the same with "pid", "owner",
-// "id"], "presses" [{"pid", "owner", "id"}].
+// The queued events under "input": "queue" [{"key": vk, "up", "extra", "injected"} | {"mouse": "move"|"left"|
+// "right"|"middle"|"x1"|"x2"|"wheel", "up", "x", "y"}], "delivered" [the event and its "verdict": "pass"|"swallow"|
+// "dropped" with a "reason"]. The held keys, hooks, sent keys (InputEntry) and hot keys (HotkeysEntry) are typed.
 constexpr std::size_t record_limit = 1000;
 constexpr std::int64_t no_owner = 0;
 
@@ -41,20 +41,25 @@ std::optional<std::int64_t> integer(const json::value& value) {
 std::int64_t own_pid() { return static_cast<std::int64_t>(::getpid()); }
 bool alive(std::int64_t pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
-template <typename Predicate>
-void erase_where(json::array& entries, Predicate doomed) {
-  entries.erase(std::remove_if(entries.begin(), entries.end(), doomed), entries.end());
-}
-
-void append_bounded(json::array& record, json::value entry) {
+template <typename List, typename Entry>
+void append_bounded(List& record, Entry entry) {
   record.push_back(std::move(entry));
   if (record.size() > record_limit) record.erase(record.begin(), record.end() - record_limit);
 }
 
-void prune_dead(json::array& entries) {
-  erase_where(entries, [](const json::value& entry) {
-    return !entry.is_object() || !alive(json_int(entry.as_object(), "pid"));
-  });
+// Drops the entries of processes that ended.
+template <typename Entry>
+void prune_dead(std::vector<Entry>& entries) {
+  std::erase_if(entries, [](const Entry& entry) { return !alive(entry.pid); });
+}
+
+// Reads one typed entry of a state being changed, lets `edit` change it, and leaves to `edit` putting back (into
+// the entry's object) the parts it changed, so what it does not change keeps its bytes.
+template <typename Entry, typename Edit>
+core::Result<void> edit_entry(json::object& state, std::string_view key, Edit edit) {
+  auto entry = read_world_entry<Entry>(state, key);
+  if (!entry) return entry.error();
+  return edit(*entry, json_object_slot(state, key));
 }
 
 // The held keys, generic modifiers included: a left or right Shift, Ctrl or Alt also holds the generic code.
@@ -74,19 +79,14 @@ struct KeyState {
 // The state the delivering thread sees while a callback runs: the keys as they were before the event.
 thread_local const KeyState* delivering_view = nullptr;
 
-KeyState read_held(const json::object& input, const json::object* pointer) {
+KeyState read_held(const InputEntry& input, const PointerEntry& pointer) {
   KeyState state;
-  if (const auto* held = json_array(input, "held")) {
-    for (const auto& vk : *held) {
-      if (vk.is_int64() && vk.as_int64() > 0 && vk.as_int64() < 256)
-        state.held[static_cast<std::size_t>(vk.as_int64())] = true;
-    }
+  for (const std::uint32_t vk : input.held) {
+    if (vk > 0 && vk < 256) state.held[vk] = true;
   }
-  if (const auto* buttons = pointer != nullptr ? json_array(*pointer, "buttons") : nullptr) {
-    for (const auto& button : *buttons) {
-      for (std::size_t i = 0; i < 5; ++i) {
-        if (button.is_string() && button.as_string() == mouse_names[i + 1]) state.held[button_keys[i]] = true;
-      }
+  for (const auto& button : pointer.buttons) {
+    for (std::size_t i = 0; i < 5; ++i) {
+      if (button == mouse_names[i + 1]) state.held[button_keys[i]] = true;
     }
   }
   return state;
@@ -108,24 +108,9 @@ std::optional<MouseAction> mouse_action(const json::object& event) {
   return std::nullopt;
 }
 
-bool modifiers_match(const json::object& hotkey, const KeyState& keys) {
-  return json_bool(hotkey, "ctrl") == keys.down(vk_control) && json_bool(hotkey, "alt") == keys.down(vk_alt) &&
-         json_bool(hotkey, "shift") == keys.down(vk_shift) &&
-         json_bool(hotkey, "win") == (keys.down(vk_lwin) || keys.down(vk_rwin));
-}
-
-bool same_combination(const json::object& a, const json::object& b) {
-  return json_int(a, "vk") == json_int(b, "vk") && json_bool(a, "ctrl") == json_bool(b, "ctrl") &&
-         json_bool(a, "alt") == json_bool(b, "alt") && json_bool(a, "shift") == json_bool(b, "shift") &&
-         json_bool(a, "win") == json_bool(b, "win");
-}
-
-json::object combination_json(const HotKeyRegistration& hotkey) {
-  return {{"ctrl", hotkey.ctrl},
-          {"alt", hotkey.alt},
-          {"shift", hotkey.shift},
-          {"win", hotkey.win},
-          {"vk", static_cast<std::int64_t>(hotkey.vk)}};
+bool modifiers_match(const HotkeyRegisteredEntry& hotkey, const KeyState& keys) {
+  return hotkey.ctrl == keys.down(vk_control) && hotkey.alt == keys.down(vk_alt) &&
+         hotkey.shift == keys.down(vk_shift) && hotkey.win == (keys.down(vk_lwin) || keys.down(vk_rwin));
 }
 
 // The loops wake this often to see a stop request, but read the world again only when it was replaced, or
@@ -151,12 +136,14 @@ class SimInput final : public Input {
     if (auto failure = m_world->injected_failure("input.keyboard_hook")) return *failure;
     const bool with_mouse = static_cast<bool>(callbacks.mouse) && !m_world->injected_failure("input.mouse_hook");
     WorldChanges changes(m_world->root());
-    auto listed = m_world->update([&](json::object& state) -> core::Result<void> {
-      auto& hooks = json_array_slot(json_object_slot(state, "input"), "hooks");
-      prune_dead(hooks);
-      hooks.push_back(json::object{{"pid", own_pid()}, {"kind", "keyboard"}});
-      if (with_mouse) hooks.push_back(json::object{{"pid", own_pid()}, {"kind", "mouse"}});
-      return core::ok();
+    auto listed = m_world->update([&](json::object& state) {
+      return edit_entry<InputEntry>(state, "input", [&](InputEntry& input, json::object& out) -> core::Result<void> {
+        prune_dead(input.hooks);
+        input.hooks.push_back({own_pid(), "keyboard"});
+        if (with_mouse) input.hooks.push_back({own_pid(), "mouse"});
+        out["hooks"] = core::json::write_value(input.hooks);
+        return core::ok();
+      });
     });
     if (!listed) return listed.error();
     if (installed) installed();
@@ -168,37 +155,37 @@ class SimInput final : public Input {
       if (look && deliver(used, Deliverer::oldest_hook) > 0) continue;
       look = world_may_have_changed(changes, quiet_waits);
     }
-    (void)m_world->update([&](json::object& state) -> core::Result<void> {
-      erase_where(json_array_slot(json_object_slot(state, "input"), "hooks"), [](const json::value& hook) {
-        return !hook.is_object() || json_int(hook.as_object(), "pid") == own_pid();
+    (void)m_world->update([&](json::object& state) {
+      return edit_entry<InputEntry>(state, "input", [&](InputEntry& input, json::object& out) -> core::Result<void> {
+        std::erase_if(input.hooks, [](const InputHookEntry& hook) { return hook.pid == own_pid(); });
+        out["hooks"] = core::json::write_value(input.hooks);
+        return core::ok();
       });
-      return core::ok();
     });
     return core::ok();
   }
 
   bool is_key_down(std::uint32_t vk) override {
     if (delivering_view != nullptr) return delivering_view->down(vk);
-    const auto state = m_world->state();
-    const auto* input = json_object(*state, "input");
-    const json::object empty;
-    return read_held(input != nullptr ? *input : empty, json_object(*state, "pointer")).down(vk);
+    const auto entries = m_world->entries();
+    return read_held(entries->input, entries->pointer).down(vk);
   }
 
   core::Result<void> send_keys(std::span<const KeyStep> steps, std::uint64_t extra) override {
     if (auto failure = m_world->injected_failure("input.send_keys")) return *failure;
-    return m_world->update([&](json::object& state) -> core::Result<void> {
-      auto& input = json_object_slot(state, "input");
-      auto& queue = json_array_slot(input, "queue");
-      json::array recorded;
-      for (const auto& step : steps) {
-        const auto vk = static_cast<std::int64_t>(step.vk);
-        queue.push_back(json::object{{"key", vk}, {"up", step.up}, {"extra", extra}, {"injected", true}});
-        recorded.push_back(json::object{{"key", vk}, {"up", step.up}});
-      }
-      append_bounded(json_array_slot(input, "sent"),
-                     json::object{{"pid", own_pid()}, {"extra", extra}, {"steps", std::move(recorded)}});
-      return core::ok();
+    return m_world->update([&](json::object& state) {
+      return edit_entry<InputEntry>(state, "input", [&](InputEntry& input, json::object& out) -> core::Result<void> {
+        auto& queue = json_array_slot(out, "queue");
+        SentEntry sent{own_pid(), extra, {}};
+        for (const auto& step : steps) {
+          queue.push_back(json::object{
+              {"key", static_cast<std::int64_t>(step.vk)}, {"up", step.up}, {"extra", extra}, {"injected", true}});
+          sent.steps.push_back({step.vk, step.up});
+        }
+        append_bounded(input.sent, std::move(sent));
+        out["sent"] = core::json::write_value(input.sent);
+        return core::ok();
+      });
     });
   }
 
@@ -208,29 +195,30 @@ class SimInput final : public Input {
     const std::int64_t owner = ++m_owners;
     std::vector<int> failed;
     WorldChanges changes(m_world->root());
-    (void)m_world->update([&](json::object& state) -> core::Result<void> {
-      auto& table = json_object_slot(state, "hotkeys");
-      auto& mine = json_array_slot(table, "registered");
-      prune_dead(mine);
-      const auto* taken = json_array(table, "taken");
-      for (const auto& hotkey : hotkeys) {
-        const json::object wanted = combination_json(hotkey);
-        const auto held_by = [&](const json::value& entry) {
-          return entry.is_object() && same_combination(entry.as_object(), wanted);
-        };
-        if ((taken != nullptr && std::any_of(taken->begin(), taken->end(), held_by)) ||
-            std::any_of(mine.begin(), mine.end(), held_by)) {
-          failed.push_back(hotkey.id);
-          continue;
+    const auto listed = m_world->update([&](json::object& state) {
+      return edit_entry<
+          HotkeysEntry>(state, "hotkeys", [&](HotkeysEntry& table, json::object& out) -> core::Result<void> {
+        failed.clear();
+        auto& mine = table.registered;
+        prune_dead(mine);
+        for (const auto& hotkey : hotkeys) {
+          const auto held_by = [&](const auto& entry) { return same_combination(entry, hotkey); };
+          if (std::any_of(table.taken.begin(), table.taken.end(), held_by) ||
+              std::any_of(mine.begin(), mine.end(), held_by)) {
+            failed.push_back(hotkey.id);
+            continue;
+          }
+          mine.push_back({hotkey.ctrl, hotkey.alt, hotkey.shift, hotkey.win, hotkey.vk, own_pid(), owner, hotkey.id});
         }
-        json::object entry = wanted;
-        entry["pid"] = own_pid();
-        entry["owner"] = owner;
-        entry["id"] = hotkey.id;
-        mine.push_back(std::move(entry));
-      }
-      return core::ok();
+        out["registered"] = core::json::write_value(mine);
+        return core::ok();
+      });
     });
+    // A world whose hot keys do not read registered none of them.
+    if (!listed) {
+      failed.clear();
+      for (const auto& hotkey : hotkeys) failed.push_back(hotkey.id);
+    }
     if (registered) registered(failed);
     int quiet_waits = 0;
     bool look = true;
@@ -240,27 +228,32 @@ class SimInput final : public Input {
         continue;
       }
       std::vector<int> ids;
-      (void)m_world->update([&](json::object& state) -> core::Result<void> {
-        auto& presses = json_array_slot(json_object_slot(state, "hotkeys"), "presses");
-        erase_where(presses, [&](const json::value& press) {
-          if (!press.is_object() || json_int(press.as_object(), "pid") != own_pid() ||
-              json_int(press.as_object(), "owner") != owner) {
-            return false;
-          }
-          ids.push_back(static_cast<int>(json_int(press.as_object(), "id")));
-          return true;
-        });
-        return ids.empty() ? core::Result<void>(core::Error{0, "nothing"}) : core::ok();
+      (void)m_world->update([&](json::object& state) {
+        return edit_entry<HotkeysEntry>(state, "hotkeys",
+                                        [&](HotkeysEntry& table, json::object& out) -> core::Result<void> {
+                                          ids.clear();
+                                          std::erase_if(table.presses, [&](const HotkeyPressEntry& press) {
+                                            if (press.pid != own_pid() || press.owner != owner) return false;
+                                            ids.push_back(press.id);
+                                            return true;
+                                          });
+                                          if (ids.empty()) return core::Error{0, "nothing"};
+                                          out["presses"] = core::json::write_value(table.presses);
+                                          return core::ok();
+                                        });
       });
       for (const int id : ids) pressed(id);
       look = !ids.empty();
     }
-    (void)m_world->update([&](json::object& state) -> core::Result<void> {
-      erase_where(json_array_slot(json_object_slot(state, "hotkeys"), "registered"), [&](const json::value& entry) {
-        return entry.is_object() && json_int(entry.as_object(), "pid") == own_pid() &&
-               json_int(entry.as_object(), "owner") == owner;
-      });
-      return core::ok();
+    (void)m_world->update([&](json::object& state) {
+      return edit_entry<HotkeysEntry>(state, "hotkeys",
+                                      [&](HotkeysEntry& table, json::object& out) -> core::Result<void> {
+                                        std::erase_if(table.registered, [&](const HotkeyRegisteredEntry& entry) {
+                                          return entry.pid == own_pid() && entry.owner == owner;
+                                        });
+                                        out["registered"] = core::json::write_value(table.registered);
+                                        return core::ok();
+                                      });
     });
   }
 
@@ -273,27 +266,34 @@ class SimInput final : public Input {
   std::size_t deliver(const HookCallbacks& callbacks, Deliverer who) {
     json::array taken;
     KeyState keys;
-    json::array registrations;
-    json::value position = json::array{0, 0};
+    std::vector<HotkeyRegisteredEntry> registrations;
+    std::array<std::int32_t, 2> position{};
     const auto took = m_world->update([&](json::object& state) -> core::Result<void> {
+      auto typed = read_world_entry<InputEntry>(state, "input");
+      if (!typed) return typed.error();
+      auto pointer = read_world_entry<PointerEntry>(state, "pointer");
+      if (!pointer) return pointer.error();
       auto& input = json_object_slot(state, "input");
-      if (who == Deliverer::oldest_hook && !holds_oldest_hook(input)) return core::Error{0, "not ours"};
+      if (who == Deliverer::oldest_hook) {
+        prune_dead(typed->hooks);
+        if (!holds_oldest_hook(typed->hooks)) return core::Error{0, "not ours"};
+        input["hooks"] = core::json::write_value(typed->hooks);
+      }
       auto& queue = json_array_slot(input, "queue");
       if (queue.empty()) return core::Error{0, "nothing queued"};
       taken = std::move(queue);
       queue = json::array{};
-      const auto* pointer = json_object(state, "pointer");
-      keys = read_held(input, pointer);
-      if (pointer != nullptr && pointer->contains("position")) position = pointer->at("position");
-      if (const auto* table = json_object(state, "hotkeys")) {
-        if (const auto* listed = json_array(*table, "registered")) registrations = *listed;
-      }
+      keys = read_held(*typed, *pointer);
+      position = pointer->position;
+      auto table = read_world_entry<HotkeysEntry>(state, "hotkeys");
+      if (!table) return table.error();
+      registrations = std::move(table->registered);
       return core::ok();
     });
     if (!took) return 0;
 
     json::array record;
-    json::array presses;
+    std::vector<HotkeyPressEntry> presses;
     for (const auto& item : taken) {
       json::object entry = item.is_object() ? item.as_object() : json::object{{"event", item}};
       const std::string verdict =
@@ -306,41 +306,43 @@ class SimInput final : public Input {
 
     (void)m_world->update([&](json::object& state) -> core::Result<void> {
       auto& input = json_object_slot(state, "input");
-      json::array held;
+      std::vector<std::uint32_t> held;
       for (std::uint32_t vk = 1; vk < 256; ++vk) {
         if (keys.held[vk] && std::find(std::begin(button_keys), std::end(button_keys), vk) == std::end(button_keys)) {
-          held.push_back(static_cast<std::int64_t>(vk));
+          held.push_back(vk);
         }
       }
-      input["held"] = std::move(held);
+      input["held"] = core::json::write_value(held);
       auto& pointer = json_object_slot(state, "pointer");
       json::array buttons;
       for (std::size_t i = 0; i < 5; ++i) {
         if (keys.held[button_keys[i]]) buttons.push_back(json::string(mouse_names[i + 1]));
       }
       pointer["buttons"] = std::move(buttons);
-      pointer["position"] = position;
+      pointer["position"] = core::json::write_value(position);
       auto& delivered = json_array_slot(input, "delivered");
       for (auto& entry : record) append_bounded(delivered, std::move(entry));
-      auto& pending = json_array_slot(json_object_slot(state, "hotkeys"), "presses");
-      for (auto& press : presses) pending.push_back(std::move(press));
-      return core::ok();
+      return edit_entry<HotkeysEntry>(state, "hotkeys",
+                                      [&](HotkeysEntry& table, json::object& out) -> core::Result<void> {
+                                        table.presses.insert(table.presses.end(), presses.begin(), presses.end());
+                                        out["presses"] = core::json::write_value(table.presses);
+                                        return core::ok();
+                                      });
     });
     return taken.size();
   }
 
  private:
-  bool holds_oldest_hook(json::object& input) {
-    auto& hooks = json_array_slot(input, "hooks");
-    prune_dead(hooks);
+  static bool holds_oldest_hook(const std::vector<InputHookEntry>& hooks) {
     for (const auto& hook : hooks) {
-      if (json_text(hook.as_object(), "kind") == "keyboard") return json_int(hook.as_object(), "pid") == own_pid();
+      if (hook.kind == "keyboard") return hook.pid == own_pid();
     }
     return false;
   }
 
   std::string deliver_one(const json::object& event, const HookCallbacks& callbacks, KeyState& keys,
-                          const json::array& registrations, json::value& position, json::array& presses,
+                          const std::vector<HotkeyRegisteredEntry>& registrations,
+                          std::array<std::int32_t, 2>& position, std::vector<HotkeyPressEntry>& presses,
                           json::object& entry) {
     if (event.contains("key")) {
       if (const auto reason = check_key(event); !reason.empty()) {
@@ -363,12 +365,9 @@ class SimInput final : public Input {
       const bool repeat = !key.up && keys.held[key.vk];
       keys.held[key.vk] = !key.up;
       if (!key.up && !repeat) {
-        for (const auto& registration : registrations) {
-          const auto& hotkey = registration.as_object();
-          if (json_int(hotkey, "vk") == key.vk && modifiers_match(hotkey, keys)) {
-            presses.push_back(
-                json::object{{"pid", hotkey.at("pid")}, {"owner", hotkey.at("owner")}, {"id", hotkey.at("id")}});
-          }
+        for (const auto& hotkey : registrations) {
+          if (hotkey.vk == key.vk && modifiers_match(hotkey, keys))
+            presses.push_back({hotkey.pid, hotkey.owner, hotkey.id});
         }
       }
       return "pass";
@@ -387,7 +386,7 @@ class SimInput final : public Input {
       callbacks.mouse(mouse);
       delivering_view = nullptr;
     }
-    if (event.contains("x") || event.contains("y")) position = json::array{mouse.point.x, mouse.point.y};
+    if (event.contains("x") || event.contains("y")) position = {mouse.point.x, mouse.point.y};
     if (*action != MouseAction::move && *action != MouseAction::wheel) {
       keys.held[button_keys[static_cast<std::size_t>(*action) - 1]] = !mouse.up;
     }
@@ -406,11 +405,10 @@ std::string invalid_event(const json::object& event) {
   return {};
 }
 
-json::array newest(const json::object* input, std::string_view key, std::size_t limit) {
-  const auto* entries = input != nullptr ? json_array(*input, key) : nullptr;
-  if (entries == nullptr) return {};
-  const std::size_t from = entries->size() > limit ? entries->size() - limit : 0;
-  return json::array(entries->begin() + static_cast<std::ptrdiff_t>(from), entries->end());
+template <typename List>
+List newest(const List& entries, std::size_t limit) {
+  const std::size_t from = entries.size() > limit ? entries.size() - limit : 0;
+  return List(entries.begin() + static_cast<std::ptrdiff_t>(from), entries.end());
 }
 
 class SimTypingPanel final : public TypingPanel {
@@ -430,18 +428,19 @@ class SimTypingPanel final : public TypingPanel {
   }
 
   json::object record(std::size_t limit) override {
-    const auto state = m_world->state();
-    const auto* input = json_object(*state, "input");
-    const json::object empty;
-    const KeyState keys = read_held(input != nullptr ? *input : empty, json_object(*state, "pointer"));
-    json::array held;
+    const auto snapshot = m_world->snapshot();
+    const InputEntry& input = snapshot->entries.input;
+    const KeyState keys = read_held(input, snapshot->entries.pointer);
+    std::vector<std::uint32_t> held;
     for (std::uint32_t vk = 1; vk < 256; ++vk) {
-      if (keys.held[vk]) held.push_back(static_cast<std::int64_t>(vk));
+      if (keys.held[vk]) held.push_back(vk);
     }
-    return {{"held", std::move(held)},
-            {"hooks", input != nullptr && input->contains("hooks") ? input->at("hooks") : json::array{}},
-            {"delivered", newest(input, "delivered", limit)},
-            {"sent", newest(input, "sent", limit)}};
+    const auto* raw = json_object(snapshot->state, "input");
+    const auto* delivered = raw != nullptr ? json_array(*raw, "delivered") : nullptr;
+    return {{"held", core::json::write_value(held)},
+            {"hooks", core::json::write_value(input.hooks)},
+            {"delivered", delivered != nullptr ? newest(*delivered, limit) : json::array{}},
+            {"sent", core::json::write_value(newest(input.sent, limit))}};
   }
 
  private:

@@ -8,7 +8,7 @@ namespace {
 
 namespace json = boost::json;
 
-// State layout: "known_folders": {"Desktop": "C:\\Users\\user\\Desktop", ...}.
+// The world's key of a named folder.
 std::string_view state_key(KnownFolder folder) {
   switch (folder) {
     case KnownFolder::desktop:
@@ -33,26 +33,22 @@ class SimKnownFolders final : public KnownFolders {
 
   core::Result<std::string> path(KnownFolder folder) override {
     if (auto failure = m_world->injected_failure("known_folders.path")) return *failure;
-    const auto state = m_world->state();
-    const auto* folders = json_object(*state, "known_folders");
-    const std::string text = folders != nullptr ? json_text(*folders, state_key(folder)) : std::string();
-    if (text.empty()) return make_error(error_code::file_not_found, "The system cannot find the file specified.");
-    return text;
+    const auto entries = m_world->entries();
+    for (const auto& [key, path] : entries->known_folders) {
+      if (key == state_key(folder) && !path.empty()) return path;
+    }
+    return not_found_error();
   }
 
   // State layout: a key "{GUID}" in "known_folders" names any other folder; the named keys serve their ids.
   core::Result<std::string> path_by_id(std::string_view id) override {
     if (!is_folder_id(id)) return make_error(error_code::invalid_parameter, "The parameter is incorrect.");
     if (const auto named = known_folder_from_id(id)) return path(*named);
-    const auto state = m_world->state();
-    if (const auto* folders = json_object(*state, "known_folders")) {
-      for (const auto& [key, value] : *folders) {
-        if (value.is_string() && core::equals_ignore_ascii_case(key, id) && !value.as_string().empty()) {
-          return std::string(value.as_string());
-        }
-      }
+    const auto entries = m_world->entries();
+    for (const auto& [key, path] : entries->known_folders) {
+      if (core::equals_ignore_ascii_case(key, id) && !path.empty()) return path;
     }
-    return make_error(error_code::file_not_found, "The system cannot find the file specified.");
+    return not_found_error();
   }
 
   core::Result<void> redirect(KnownFolder folder, std::string_view path) override {

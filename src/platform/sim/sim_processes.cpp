@@ -255,12 +255,10 @@ std::uint32_t SimProcesses::own_process_id() { return static_cast<std::uint32_t>
 // World "processes": {"<pid>": "C:\\...\\app.exe", or null for one whose path cannot be read}; a process the
 // world does not list is a real one, read through its /proc exe link (seen on drive Z:, as outside paths are).
 std::optional<std::string> SimProcesses::process_image_path(std::uint32_t id) {
-  const auto state = m_world->state();
-  if (const auto* listed = json_object(*state, "processes")) {
-    if (const auto* entry = listed->if_contains(std::to_string(id))) {
-      if (!entry->is_string() || entry->as_string().empty()) return std::nullopt;
-      return std::string(entry->as_string());
-    }
+  const auto entries = m_world->entries();
+  const std::string key = std::to_string(id);
+  for (const auto& [pid, path] : entries->processes) {
+    if (pid == key) return path && !path->empty() ? path : std::nullopt;
   }
   if (id == 0) return std::nullopt;
   char buffer[4096];

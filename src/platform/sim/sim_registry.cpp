@@ -1,3 +1,4 @@
+#include "core/json/json.hpp"
 #include "core/text.hpp"
 #include "platform/sim/host_error.hpp"
 #include "platform/sim/services.hpp"
@@ -8,7 +9,6 @@ namespace {
 
 namespace json = boost::json;
 
-// State layout: "registry": {"HKCU\\Control Panel\\Desktop": {"WallpaperStyle": {"type": "REG_SZ", "data": "10"}}}.
 std::string full_key(RegistryRoot root, std::string_view key) {
   std::string out = root == RegistryRoot::current_user ? "HKCU" : "HKLM";
   if (!key.empty()) {
@@ -18,16 +18,20 @@ std::string full_key(RegistryRoot root, std::string_view key) {
   return out;
 }
 
+std::string_view name_of(const json::key_value_pair& member) { return member.key(); }
+template <typename Value>
+std::string_view name_of(const std::pair<std::string, Value>& member) {
+  return member.first;
+}
+
 // The stored entry whose name equals `name` without regard to letter case.
 template <typename Object>
 auto find_ignoring_case(Object& object, std::string_view name) -> decltype(object.begin()) {
   for (auto it = object.begin(); it != object.end(); ++it) {
-    if (core::equals_ignore_case(std::string_view(it->key()), name)) return it;
+    if (core::equals_ignore_case(name_of(*it), name)) return it;
   }
   return object.end();
 }
-
-core::Error not_found() { return make_error(error_code::file_not_found, "The system cannot find the file specified."); }
 
 const char* type_name(RegistryType type) {
   switch (type) {
@@ -46,30 +50,23 @@ class SimRegistry final : public Registry {
   explicit SimRegistry(std::shared_ptr<World> world) : m_world(std::move(world)) {}
 
   core::Result<RegistryValue> read(RegistryRoot root, std::string_view key, std::string_view name) override {
-    const auto state = m_world->state();
-    const auto* registry = json_object(*state, "registry");
-    if (registry == nullptr) return not_found();
-    const auto stored_key = find_ignoring_case(*registry, full_key(root, key));
-    if (stored_key == registry->end() || !stored_key->value().is_object()) return not_found();
-    const auto& values = stored_key->value().as_object();
-    const auto stored = find_ignoring_case(values, name);
-    if (stored == values.end() || !stored->value().is_object()) return not_found();
-    const auto& value = stored->value().as_object();
-    const std::string type = json_text(value, "type");
-    if (type == "REG_DWORD") return RegistryValue::dword(static_cast<std::uint32_t>(json_int(value, "data")));
-    RegistryValue out = RegistryValue::string(json_text(value, "data"));
-    if (type == "REG_EXPAND_SZ") out.type = RegistryType::expandable_string;
+    const auto entries = m_world->entries();
+    const auto stored_key = find_ignoring_case(entries->registry, full_key(root, key));
+    if (stored_key == entries->registry.end()) return not_found_error();
+    const auto stored = find_ignoring_case(stored_key->second, name);
+    if (stored == stored_key->second.end()) return not_found_error();
+    const RegistryValueEntry& value = stored->second;
+    if (const auto* number = std::get_if<std::uint32_t>(&value.data)) return RegistryValue::dword(*number);
+    RegistryValue out = RegistryValue::string(std::get<std::string>(value.data));
+    if (value.type == "REG_EXPAND_SZ") out.type = RegistryType::expandable_string;
     return out;
   }
 
   core::Result<void> write(RegistryRoot root, std::string_view key, std::string_view name,
                            const RegistryValue& value) override {
-    json::object stored{{"type", type_name(value.type)}};
-    if (value.type == RegistryType::dword) {
-      stored["data"] = value.number;
-    } else {
-      stored["data"] = value.text;
-    }
+    RegistryValueEntry entry{type_name(value.type), value.text};
+    if (value.type == RegistryType::dword) entry.data = value.number;
+    const auto stored = core::json::write_value(entry);
     return m_world->update([&](json::object& state) -> core::Result<void> {
       auto& registry = json_object_slot(state, "registry");
       auto stored_key = find_ignoring_case(registry, full_key(root, key));
@@ -89,10 +86,10 @@ class SimRegistry final : public Registry {
     return m_world->update([&](json::object& state) -> core::Result<void> {
       auto& registry = json_object_slot(state, "registry");
       auto stored_key = find_ignoring_case(registry, full_key(root, key));
-      if (stored_key == registry.end() || !stored_key->value().is_object()) return not_found();
+      if (stored_key == registry.end() || !stored_key->value().is_object()) return not_found_error();
       auto& values = stored_key->value().as_object();
       auto existing = find_ignoring_case(values, name);
-      if (existing == values.end()) return not_found();
+      if (existing == values.end()) return not_found_error();
       values.erase(existing);
       return core::ok();
     });

@@ -39,16 +39,6 @@ std::vector<Box> visible_windows(const json::object& state) {
   return out;
 }
 
-std::vector<Rect> monitor_rects(const json::object& state) {
-  std::vector<Rect> out;
-  if (const auto* monitors = json_array(state, "monitors")) {
-    for (const auto& monitor : *monitors) {
-      if (monitor.is_object()) out.push_back(rect_from_json(monitor.as_object().if_contains("rect")));
-    }
-  }
-  return out;
-}
-
 class SimScreen final : public Screen {
  public:
   explicit SimScreen(std::shared_ptr<World> world) : m_world(std::move(world)) {}
@@ -58,11 +48,10 @@ class SimScreen final : public Screen {
     if (area.width() <= 0 || area.height() <= 0 || width == 0 || height == 0) {
       return make_error(error_code::invalid_parameter, "The parameter is incorrect.");
     }
-    const auto state = m_world->state();
-    const auto boxes = visible_windows(*state);
-    const auto monitors = monitor_rects(*state);
+    const auto current = m_world->snapshot();
+    const auto boxes = visible_windows(current->state);
     std::lock_guard guard(m_wallpaper_lock);
-    m_wallpaper.load(wallpaper_host_path(*state));
+    m_wallpaper.load(wallpaper_host_path(*current));
     ScreenImage image{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
     auto* pixel = image.rgba.data();
     for (std::uint32_t row = 0; row < height; ++row) {
@@ -75,10 +64,11 @@ class SimScreen final : public Screen {
         pixel[0] = static_cast<std::uint8_t>(24 + wave / 2);
         pixel[1] = static_cast<std::uint8_t>(40 + wave / 3);
         pixel[2] = static_cast<std::uint8_t>(88 + wave);
-        const auto monitor =
-            std::find_if(monitors.begin(), monitors.end(), [&](const Rect& rect) { return rect.contains(at); });
+        const auto& monitors = current->entries.monitors;
+        const auto monitor = std::find_if(monitors.begin(), monitors.end(),
+                                          [&](const MonitorEntry& entry) { return entry.rect.contains(at); });
         const auto picture = front != boxes.end() && front->desktop && monitor != monitors.end()
-                                 ? m_wallpaper.at(at, *monitor)
+                                 ? m_wallpaper.at(at, monitor->rect)
                                  : std::nullopt;
         if (picture) {
           pixel[0] = picture->r;
@@ -96,10 +86,10 @@ class SimScreen final : public Screen {
   }
 
  private:
-  std::string wallpaper_host_path(const json::object& state) const {
-    const auto path = json_text(state, "wallpaper");
+  std::string wallpaper_host_path(const World::Snapshot& current) const {
+    const auto& path = current.entries.wallpaper;
     if (path.empty()) return {};
-    const auto resolved = resolve_path(DriveTable(state, m_world->root()), path);
+    const auto resolved = resolve_path(DriveTable(current.entries.drives, m_world->root()), path);
     return resolved ? resolved->host : std::string();
   }
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/text.hpp"
@@ -18,10 +19,6 @@ namespace orivane::platform::sim {
 namespace {
 
 namespace json = boost::json;
-
-core::Error shell_not_found() {
-  return make_error(error_code::file_not_found, "The system cannot find the file specified.");
-}
 
 bool host_program(const std::string& host) {
   struct stat info {};
@@ -61,7 +58,7 @@ core::Result<void> SimShell::record(std::string_view list, json::object entry) {
 core::Result<void> SimShell::open(const ShellOpen& request) {
   if (auto failure = m_world->injected_failure("shell.open")) return *failure;
   const std::string& file = request.file;
-  if (core::trim(file).empty()) return shell_not_found();
+  if (core::trim(file).empty()) return not_found_error();
   std::optional<std::string> program;  // a host program that serves the request
   std::string folder_host;
   if (!request.working_folder.empty()) {
@@ -72,12 +69,12 @@ core::Result<void> SimShell::open(const ShellOpen& request) {
   }
   if (core::winpath::drive_letter(file)) {
     auto target = m_files.host_path(file, FollowLinks::final_component, SimFiles::Presence::must_exist);
-    if (!target) return target.error().code == error_code::cant_resolve_filename ? target.error() : shell_not_found();
+    if (!target) return target.error().code == error_code::cant_resolve_filename ? target.error() : not_found_error();
     if (host_program(target->host)) program = target->host;
   } else if (!core::winpath::has_uri_scheme(file) && !core::equals_ignore_case(file, "explorer.exe")) {
-    if (file.find_first_of("\\/") != std::string::npos) return shell_not_found();
+    if (file.find_first_of("\\/") != std::string::npos) return not_found_error();
     program = find_host_program(file);
-    if (!program) return shell_not_found();
+    if (!program) return not_found_error();
   }
   if (program) {
     if (auto started = m_processes.spawn_detached(*program, split_command_line(request.parameters), folder_host);
@@ -123,46 +120,26 @@ core::Result<void> SimShell::write_shortcut(std::string_view path, const Shortcu
   return m_files.write_file_atomic(path, serialize_shell_link(link), "");
 }
 
-// State layout: "versions": {"<lower-case path>": {"translations": [[1033, 1252]],
-//   "tables": [{"language": 1033, "code_page": 1252, "strings": {"CompanyName": "..."}}]}}.
 core::Result<VersionResource> SimShell::version_resource(std::string_view path) {
   auto resolved = m_files.host_path(path, FollowLinks::final_component, SimFiles::Presence::must_exist);
   if (!resolved) return resolved.error();
-  const auto state = m_world->state();
-  const auto* versions = json_object(*state, "versions");
-  const auto* entry = versions != nullptr ? json_object(*versions, core::winpath::path_id(resolved->windows)) : nullptr;
-  if (entry == nullptr) {
+  const auto entries = m_world->entries();
+  const std::string id = core::winpath::path_id(resolved->windows);
+  const auto entry = std::find_if(entries->versions.begin(), entries->versions.end(),
+                                  [&](const auto& version) { return version.first == id; });
+  if (entry == entries->versions.end()) {
     return make_error(error_code::resource_type_not_found,
                       "The specified resource type cannot be found in the image file.");
   }
-  const auto translation = [](const json::value& value) -> std::optional<VersionTranslation> {
-    if (!value.is_array() || value.as_array().size() != 2 || !value.as_array()[0].is_int64() ||
-        !value.as_array()[1].is_int64()) {
-      return std::nullopt;
-    }
-    return VersionTranslation{static_cast<std::uint16_t>(value.as_array()[0].as_int64()),
-                              static_cast<std::uint16_t>(value.as_array()[1].as_int64())};
+  const auto translation = [](std::uint32_t language, std::uint32_t code_page) {
+    return VersionTranslation{static_cast<std::uint16_t>(language), static_cast<std::uint16_t>(code_page)};
   };
   VersionResource out;
-  if (const auto* translations = json_array(*entry, "translations")) {
-    for (const auto& value : *translations) {
-      if (auto parsed = translation(value)) out.translations.push_back(*parsed);
-    }
+  for (const auto& [language, code_page] : entry->second.translations) {
+    out.translations.push_back(translation(language, code_page));
   }
-  if (const auto* tables = json_array(*entry, "tables")) {
-    for (const auto& value : *tables) {
-      if (!value.is_object()) continue;
-      const auto& table = value.as_object();
-      VersionResource::StringTable parsed{{static_cast<std::uint16_t>(json_int(table, "language")),
-                                           static_cast<std::uint16_t>(json_int(table, "code_page"))},
-                                          {}};
-      if (const auto* strings = json_object(table, "strings")) {
-        for (const auto& [name, text] : *strings) {
-          if (text.is_string()) parsed.strings[std::string(name)] = std::string(text.as_string());
-        }
-      }
-      out.tables.push_back(std::move(parsed));
-    }
+  for (const auto& table : entry->second.tables) {
+    out.tables.push_back({translation(table.language, table.code_page), table.strings});
   }
   return out;
 }
@@ -179,29 +156,16 @@ core::Result<Bitmap> SimShell::item_icon(std::string_view path, std::uint32_t si
   return item_picture(PictureKind::file, type, size);
 }
 
-// State layout: "apps_folder": [{"name": "display name", "parsing": "parsing name"}] in the shell's order (a
-// missing or null name is one the shell cannot give); "failures": {"shell.apps_folder": {"code", "message",
-// "after": n}} ends the listing with that failure after n items.
+// A failure of "shell.apps_folder" ends the listing after its `after` items.
 AppsFolderListing SimShell::apps_folder() {
-  const auto state = m_world->state();
-  const auto optional_text = [](const json::object& entry, std::string_view key) -> std::optional<std::string> {
-    const auto* value = entry.if_contains(key);
-    if (value == nullptr || !value->is_string()) return std::nullopt;
-    return std::string(value->as_string());
-  };
+  const auto entries = m_world->entries();
+  const FailureEntry* failure = entries->failure("shell.apps_folder");
   AppsFolderListing out;
-  std::optional<std::int64_t> fail_after;
-  if (const auto* failures = json_object(*state, "failures")) {
-    if (const auto* failure = json_object(*failures, "shell.apps_folder")) fail_after = json_int(*failure, "after");
+  for (const auto& item : entries->apps_folder) {
+    if (failure != nullptr && out.items.size() >= failure->after) break;
+    out.items.push_back({item.name, item.parsing});
   }
-  if (const auto* items = json_array(*state, "apps_folder")) {
-    for (const auto& value : *items) {
-      if (fail_after && static_cast<std::int64_t>(out.items.size()) >= *fail_after) break;
-      if (!value.is_object()) continue;
-      out.items.push_back({optional_text(value.as_object(), "name"), optional_text(value.as_object(), "parsing")});
-    }
-  }
-  if (fail_after) out.failure = m_world->injected_failure("shell.apps_folder");
+  if (failure != nullptr) out.failure = failure->error();
   return out;
 }
 
@@ -223,26 +187,19 @@ std::optional<std::string> SimShell::executable_extensions() {
 // "launches" with "elevated".
 core::Result<std::string> SimShell::system_folder() {
   if (auto failure = m_world->injected_failure("shell.system_folder")) return *failure;
-  const auto state = m_world->state();
-  const std::string folder = json_text(*state, "system_folder");
+  const std::string folder = m_world->entries()->system_folder;
   return folder.empty() ? std::string("C:\\Windows\\System32") : folder;
 }
 
-bool SimShell::elevation(std::string_view key) {
-  const auto state = m_world->state();
-  const auto* settings = json_object(*state, "elevation");
-  return settings != nullptr && json_bool(*settings, key);
-}
-
 core::Result<void> SimShell::start_program(std::string_view path) {
-  if (elevation("required")) {
+  if (m_world->entries()->elevation.required) {
     return make_error(error_code::elevation_required, "The requested operation requires elevation.");
   }
   return start_recorded(path, false);
 }
 
 core::Result<void> SimShell::start_elevated(std::string_view path) {
-  if (elevation("declined")) {
+  if (m_world->entries()->elevation.declined) {
     return make_error(error_code::access_denied, "The operation was canceled by the user.");
   }
   return start_recorded(path, true);
@@ -262,10 +219,9 @@ core::Result<void> SimShell::start_recorded(std::string_view path, bool elevated
 
 core::Result<std::uint32_t> SimShell::user_notification_state() {
   if (auto failure = m_world->injected_failure("shell.notification_state")) return *failure;
-  const auto state = m_world->state();
-  const auto value = json_int(*state, "notification_state", 5);
+  const std::uint32_t value = m_world->entries()->notification_state;
   if (value < 1 || value > 7) return make_error(error_code::invalid_data, "unknown notification state");
-  return static_cast<std::uint32_t>(value);
+  return value;
 }
 
 }  // namespace orivane::platform::sim

@@ -36,7 +36,6 @@ class SimShell final : public Shell {
  private:
   core::Result<void> record(std::string_view list, boost::json::object entry);
   core::Result<void> start_recorded(std::string_view path, bool elevated);
-  bool elevation(std::string_view key);  // a flag of "elevation" in the world
 
   std::shared_ptr<World> m_world;
   SimFiles& m_files;

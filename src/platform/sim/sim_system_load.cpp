@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cmath>
 
 #include "core/text.hpp"
 #include "platform/sim/host_error.hpp"
@@ -15,8 +14,6 @@
 
 namespace orivane::platform::sim {
 namespace {
-
-namespace json = boost::json;
 
 std::optional<std::string> read_text(const std::string& path) {
   auto bytes = read_host_file(path);
@@ -53,21 +50,6 @@ std::optional<std::uint32_t> decimal_u32(std::string_view name) {
   return static_cast<std::uint32_t>(value);
 }
 
-std::optional<std::uint64_t> bytes(const json::object& object, std::string_view key) {
-  const auto* value = object.if_contains(key);
-  if (value == nullptr) return std::nullopt;
-  if (value->is_uint64()) return value->get_uint64();
-  if (value->is_int64() && value->get_int64() >= 0) return static_cast<std::uint64_t>(value->get_int64());
-  return std::nullopt;
-}
-
-std::optional<double> finite_number(const json::object& object, std::string_view key) {
-  const auto* value = object.if_contains(key);
-  if (value == nullptr || !value->is_number()) return std::nullopt;
-  const double number = value->to_number<double>();
-  return std::isfinite(number) ? std::optional(number) : std::nullopt;
-}
-
 // The simulated graphics device: world "gpu" {name, temperature, clock, load, memory: {total, used},
 // failures: ["temperature" | "clock" | "load" | "memory"]}, read afresh at every query.
 class SimGraphics final : public GraphicsDevice {
@@ -75,37 +57,26 @@ class SimGraphics final : public GraphicsDevice {
   SimGraphics(std::shared_ptr<World> world, std::string name) : m_world(std::move(world)), m_name(std::move(name)) {}
 
   const std::string& name() const override { return m_name; }
-  std::optional<double> temperature_celsius() override { return figure("temperature"); }
-  std::optional<double> clock_mhz() override { return figure("clock"); }
-  std::optional<double> load_percent() override { return figure("load"); }
+  std::optional<double> temperature_celsius() override { return figure(&GpuEntry::temperature, "temperature"); }
+  std::optional<double> clock_mhz() override { return figure(&GpuEntry::clock, "clock"); }
+  std::optional<double> load_percent() override { return figure(&GpuEntry::load, "load"); }
   std::optional<GraphicsMemory> memory() override {
-    const auto state = m_world->state();
-    const auto* gpu = answering(*state, "memory");
-    const auto* memory = gpu != nullptr ? json_object(*gpu, "memory") : nullptr;
-    if (memory == nullptr) return std::nullopt;
-    const auto total = bytes(*memory, "total");
-    const auto used = bytes(*memory, "used");
-    if (!total || !used) return std::nullopt;
-    return GraphicsMemory{*total, *used};
+    const auto entries = m_world->entries();
+    const auto* gpu = answering(*entries, "memory");
+    if (gpu == nullptr || !gpu->memory) return std::nullopt;
+    return GraphicsMemory{gpu->memory->total, gpu->memory->used};
   }
 
  private:
-  // The device's record when it is still there and the query is not made to fail.
-  static const json::object* answering(const json::object& state, std::string_view query) {
-    const auto* gpu = json_object(state, "gpu");
-    if (gpu == nullptr) return nullptr;
-    if (const auto* failures = json_array(*gpu, "failures")) {
-      for (const auto& failure : *failures) {
-        if (failure.is_string() && failure.get_string() == query) return nullptr;
-      }
-    }
-    return gpu;
+  // The device's entry when it is still there and the query is not made to fail.
+  static const GpuEntry* answering(const WorldEntries& entries, std::string_view query) {
+    return entries.gpu && !entries.gpu->fails(query) ? &*entries.gpu : nullptr;
   }
 
-  std::optional<double> figure(std::string_view query) {
-    const auto state = m_world->state();
-    const auto* gpu = answering(*state, query);
-    return gpu != nullptr ? finite_number(*gpu, query) : std::nullopt;
+  std::optional<double> figure(std::optional<double> GpuEntry::*member, std::string_view query) {
+    const auto entries = m_world->entries();
+    const auto* gpu = answering(*entries, query);
+    return gpu != nullptr ? (*gpu).*member : std::nullopt;
   }
 
   std::shared_ptr<World> m_world;
@@ -132,10 +103,7 @@ class SimLoadProbe final : public LoadProbe {
     const std::string zones = m_roots.sys + "/class/thermal";
     for (const auto& name : names_in(zones, "thermal_zone")) m_zone_files.push_back(zones + "/" + name + "/temp");
     if (m_world) {
-      const auto state = m_world->state();
-      if (const auto* gpu = json_object(*state, "gpu")) {
-        m_graphics = std::make_unique<SimGraphics>(m_world, json_text(*gpu, "name"));
-      }
+      if (const auto& gpu = m_world->entries()->gpu) m_graphics = std::make_unique<SimGraphics>(m_world, gpu->name);
     }
     m_times = read_times();  // the first reading, so the first pass already has a load
   }
@@ -183,14 +151,7 @@ class SimLoadProbe final : public LoadProbe {
 
   std::optional<std::vector<double>> engine_loads_3d() override {
     if (!m_world || m_graphics) return std::nullopt;
-    const auto state = m_world->state();
-    const auto* engines = json_array(*state, "gpu_engines");
-    if (engines == nullptr) return std::nullopt;
-    std::vector<double> loads;
-    for (const auto& engine : *engines) {
-      if (engine.is_number() && std::isfinite(engine.to_number<double>())) loads.push_back(engine.to_number<double>());
-    }
-    return loads;
+    return m_world->entries()->gpu_engines;
   }
 
   GraphicsDevice* graphics() override { return m_graphics.get(); }

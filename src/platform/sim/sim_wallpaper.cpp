@@ -13,7 +13,7 @@ class SimWallpaper final : public Wallpaper {
 
   core::Result<std::string> path() override {
     if (auto failure = m_world->injected_failure("wallpaper.path")) return *failure;
-    return json_text(*m_world->state(), "wallpaper");
+    return m_world->entries()->wallpaper;
   }
 
   core::Result<void> set_path(std::string_view path) override {

@@ -379,25 +379,16 @@ class SimWindows final : public Windows {
 
   core::Result<Point> cursor_position() override {
     if (auto failure = m_world->injected_failure("windows.cursor_position")) return *failure;
-    const auto state = m_world->state();
-    const auto* pointer = json_object(*state, "pointer");
-    const auto* position = pointer != nullptr ? json_array(*pointer, "position") : nullptr;
-    if (position == nullptr || position->size() != 2 || !(*position)[0].is_int64() || !(*position)[1].is_int64()) {
-      return Point{};
-    }
-    return Point{static_cast<std::int32_t>((*position)[0].as_int64()),
-                 static_cast<std::int32_t>((*position)[1].as_int64())};
+    const auto [x, y] = m_world->entries()->pointer.position;
+    return Point{x, y};
   }
 
   bool is_button_down(MouseButton button) override {
     static constexpr std::string_view names[] = {"left", "right", "middle", "x1", "x2"};
     const std::string_view wanted = names[static_cast<std::size_t>(button)];
-    const auto state = m_world->state();
-    const auto* pointer = json_object(*state, "pointer");
-    const auto* buttons = pointer != nullptr ? json_array(*pointer, "buttons") : nullptr;
-    if (buttons == nullptr) return false;
-    return std::any_of(buttons->begin(), buttons->end(),
-                       [&](const json::value& held) { return held.is_string() && held.as_string() == wanted; });
+    const auto entries = m_world->entries();
+    const auto& buttons = entries->pointer.buttons;
+    return std::find(buttons.begin(), buttons.end(), wanted) != buttons.end();
   }
 
   std::optional<WindowHandle> foreground() override {
@@ -415,13 +406,14 @@ class SimWindows final : public Windows {
     return static_cast<std::uint32_t>(json_int(*found, "thread", json_int(*found, "pid")));
   }
 
-  // "threads": {"<id>": {"menu_mode": bool, "focus": handle}}; a thread not listed is not a GUI thread.
+  // A thread the world does not list is not a GUI thread.
   core::Result<GuiThreadInfo> gui_thread_info(std::uint32_t thread) override {
-    const auto state = m_world->state();
-    const auto* threads = json_object(*state, "threads");
-    const auto* record = threads != nullptr ? json_object(*threads, std::to_string(thread)) : nullptr;
-    if (record == nullptr) return core::Error{error_code::invalid_parameter, "not a GUI thread"};
-    return GuiThreadInfo{json_bool(*record, "menu_mode"), {static_cast<std::uint64_t>(json_int(*record, "focus"))}};
+    const auto entries = m_world->entries();
+    const std::string id = std::to_string(thread);
+    for (const auto& [key, entry] : entries->threads) {
+      if (key == id) return GuiThreadInfo{entry.menu_mode, {entry.focus}};
+    }
+    return core::Error{error_code::invalid_parameter, "not a GUI thread"};
   }
 
   core::Result<void> set_foreground(WindowHandle window) override {
@@ -548,9 +540,7 @@ class SimWindows final : public Windows {
     return set_region(window, std::move(*region));
   }
   // "appbar_state": the taskbar's state bits; the shell reports always-on-top unless told otherwise.
-  std::uint32_t appbar_state() override {
-    return static_cast<std::uint32_t>(json_int(*m_world->state(), "appbar_state", appbar_state::always_on_top));
-  }
+  std::uint32_t appbar_state() override { return m_world->entries()->appbar_state; }
   core::Result<void> set_appbar_state(std::uint32_t state) override {
     if (auto failure = m_world->injected_failure("windows.set_appbar_state")) return *failure;
     return m_world->update([&](json::object& world) -> core::Result<void> {

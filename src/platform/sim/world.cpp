@@ -43,7 +43,7 @@ class WorldLock {
   int m_fd = -1;
 };
 
-core::Result<json::object> read_state_file(const std::filesystem::path& path) {
+core::Result<json::object> read_state_object(const std::filesystem::path& path) {
   auto text = read_host_file(path.string());
   if (!text) return text.error();
   std::error_code ec;
@@ -55,6 +55,19 @@ core::Result<json::object> read_state_file(const std::filesystem::path& path) {
     for (auto it = entries.begin(); it != entries.end();) it = it->is_object() ? it + 1 : entries.erase(it);
   }
   return std::move(value.as_object());
+}
+
+struct ReadState {
+  json::object state;
+  WorldEntries entries;
+};
+
+core::Result<ReadState> read_state_file(const std::filesystem::path& path) {
+  auto state = read_state_object(path);
+  if (!state) return state.error();
+  auto entries = read_world_entries(*state);
+  if (!entries) return entries.error();
+  return ReadState{std::move(*state), std::move(*entries)};
 }
 
 // The world stands for the state Windows keeps in memory (registry, windows, shell): a reader must never see
@@ -82,7 +95,7 @@ core::Result<void> World::prepare() {
   const bool fresh = !std::filesystem::exists(path);
   json::object state;
   if (!fresh) {
-    auto read = read_state_file(path);
+    auto read = read_state_object(path);
     if (!read) return read.error();
     state = std::move(*read);
   }
@@ -93,17 +106,16 @@ core::Result<void> World::prepare() {
       changed = true;
     }
   }
+  const auto entries = read_world_entries(state);
+  if (!entries) return entries.error();
   if (changed) {
     if (auto written = write_state_file(m_root, state); !written) return written;
   }
   // Every drive folder exists, whoever wrote the state.
   std::error_code ec;
-  if (const auto* drives = json_array(state, "drives")) {
-    for (const auto& drive : *drives) {
-      if (!drive.is_object()) continue;
-      const std::filesystem::path folder = json_text(drive.as_object(), "folder");
-      if (!folder.empty() && folder.is_relative()) std::filesystem::create_directories(m_root / folder, ec);
-    }
+  for (const auto& drive : entries->drives) {
+    const std::filesystem::path folder = drive.folder;
+    if (!folder.empty() && folder.is_relative()) std::filesystem::create_directories(m_root / folder, ec);
   }
   if (fresh) {
     for (const auto& folder : default_world_folders()) {
@@ -126,6 +138,16 @@ World::~World() {
 }
 
 std::shared_ptr<const json::object> World::state() {
+  auto current = snapshot();
+  return {current, &current->state};
+}
+
+std::shared_ptr<const WorldEntries> World::entries() {
+  auto current = snapshot();
+  return {current, &current->entries};
+}
+
+std::shared_ptr<const World::Snapshot> World::snapshot() {
   struct stat info {};
   const std::string name(World::state_file_name);
   std::lock_guard guard(m_cache_lock);
@@ -137,32 +159,35 @@ std::shared_ptr<const json::object> World::state() {
                                     static_cast<std::uint64_t>(info.st_size)};
     if (m_cached && std::equal(stamp, stamp + 3, m_cached_stamp)) return m_cached;
     if (auto read = read_state_file(m_state_path)) {
-      m_cached = std::make_shared<const json::object>(std::move(*read));
+      m_cached = std::make_shared<const Snapshot>(std::move(read->state), std::move(read->entries));
       std::copy(stamp, stamp + 3, m_cached_stamp);
       return m_cached;
     }
   }
-  if (!m_cached) m_cached = std::make_shared<const json::object>(default_world_state());
+  if (!m_cached) {
+    json::object fallback = default_world_state();
+    auto entries = read_world_entries(fallback);
+    m_cached = std::make_shared<const Snapshot>(std::move(fallback), std::move(*entries));
+  }
   return m_cached;
 }
 
 core::Result<void> World::update(const Change& change) {
   WorldLock lock(m_root);
   if (!lock.held()) return last_host_error();
-  auto state = read_state_file(m_root / World::state_file_name);
+  auto state = read_state_object(m_root / World::state_file_name);
   if (!state) return state.error();
   if (auto changed = change(*state); !changed) return changed;
+  // The entries are checked once, on the changed state: what the change leaves is what must read.
+  if (auto entries = read_world_entries(*state); !entries) return entries.error();
   return write_state_file(m_root, *state);
 }
 
 std::optional<core::Error> World::injected_failure(std::string_view operation) {
-  const auto current = state();
-  const auto* failures = json_object(*current, "failures");
-  if (failures == nullptr) return std::nullopt;
-  const auto* failure = json_object(*failures, operation);
+  const auto current = entries();
+  const FailureEntry* failure = current->failure(operation);
   if (failure == nullptr) return std::nullopt;
-  return core::Error{static_cast<int>(json_int(*failure, "code", error_code::access_denied)),
-                     json_text(*failure, "message")};
+  return failure->error();
 }
 
 std::string json_text(const json::object& object, std::string_view key) {

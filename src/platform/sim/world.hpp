@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "core/result.hpp"
+#include "platform/sim/entries/world_entries.hpp"
 
 namespace orivane::platform::sim {
 
@@ -31,11 +32,21 @@ class World {
 
   const std::filesystem::path& root() const { return m_root; }
 
-  // The state as last written by any process (re-read only when the file changed).
+  // The state as last written by any process (re-read only when the file changed). A state file whose entries do
+  // not read leaves the last state that did in place.
   std::shared_ptr<const boost::json::object> state();
+  // The typed entries of that same state.
+  std::shared_ptr<const WorldEntries> entries();
+  // Both at once, for a reader that needs them to agree.
+  struct Snapshot {
+    boost::json::object state;
+    WorldEntries entries;
+  };
+  std::shared_ptr<const Snapshot> snapshot();
 
   using Change = std::function<core::Result<void>(boost::json::object& state)>;
-  // Applies the change to the newest state under the world lock and writes it; a failed change writes nothing.
+  // Applies the change to the newest state under the world lock and writes it; a failed change, or one that
+  // leaves an entry that does not read, writes nothing.
   core::Result<void> update(const Change& change);
 
   // A failure the world injects into an operation: "failures": {"<operation>": {"code": n, "message": "..."}}.
@@ -51,7 +62,7 @@ class World {
   // could not be opened, and then the path serves.
   int m_root_handle = -1;
   std::mutex m_cache_lock;
-  std::shared_ptr<const boost::json::object> m_cached;
+  std::shared_ptr<const Snapshot> m_cached;
   std::uint64_t m_cached_stamp[3] = {0, 0, 0};
 };
 

@@ -1,0 +1,60 @@
+#include "platform/sim/entries/world_entries.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "core/json/json.hpp"
+#include "platform/sim/host_error.hpp"
+#include "platform/types.hpp"
+
+namespace orivane::platform::sim {
+namespace {
+
+template <typename Value>
+core::Result<void> read_key(const boost::json::object& state, std::string_view key, Value& out) {
+  if (!state.contains(key)) return core::ok();
+  auto read = read_world_entry<Value>(state, key);
+  if (!read) return read.error();
+  out = std::move(*read);
+  return core::ok();
+}
+
+}  // namespace
+
+core::Error world_entry_error(const core::Error& read) {
+  return make_error(error_code::invalid_data, "world.json: " + read.message);
+}
+
+const FailureEntry* WorldEntries::failure(std::string_view operation) const {
+  for (const auto& [name, entry] : failures) {
+    if (name == operation) return &entry;
+  }
+  return nullptr;
+}
+
+core::Result<WorldEntries> read_world_entries(const boost::json::object& state) {
+  WorldEntries out;
+  if (auto read = read_key(state, "drives", out.drives); !read) return read.error();
+  if (auto read = read_key(state, "monitors", out.monitors); !read) return read.error();
+  if (auto read = read_key(state, "gpu", out.gpu); !read) return read.error();
+  if (auto read = read_key(state, "gpu_engines", out.gpu_engines); !read) return read.error();
+  if (auto read = read_key(state, "registry", out.registry); !read) return read.error();
+  if (auto checked = check_registry(out.registry); !checked) return checked.error();
+  if (auto read = read_key(state, "known_folders", out.known_folders); !read) return read.error();
+  if (auto read = read_key(state, "processes", out.processes); !read) return read.error();
+  if (auto read = read_key(state, "failures", out.failures); !read) return read.error();
+  if (auto read = read_key(state, "apps_folder", out.apps_folder); !read) return read.error();
+  if (auto read = read_key(state, "wallpaper", out.wallpaper); !read) return read.error();
+  if (auto read = read_key(state, "system_folder", out.system_folder); !read) return read.error();
+  if (auto read = read_key(state, "elevation", out.elevation); !read) return read.error();
+  if (auto read = read_key(state, "notification_state", out.notification_state); !read) return read.error();
+  if (auto read = read_key(state, "appbar_state", out.appbar_state); !read) return read.error();
+  if (auto read = read_key(state, "versions", out.versions); !read) return read.error();
+  if (auto read = read_key(state, "pointer", out.pointer); !read) return read.error();
+  if (auto read = read_key(state, "threads", out.threads); !read) return read.error();
+  if (auto read = read_key(state, "hotkeys", out.hotkeys); !read) return read.error();
+  if (auto read = read_key(state, "input", out.input); !read) return read.error();
+  return out;
+}
+
+}  // namespace orivane::platform::sim

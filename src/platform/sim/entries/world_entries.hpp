@@ -1,0 +1,76 @@
+#pragma once
+// The world file's entries as typed values, each kind read and written through its field table: the one path
+// from an entry to JSON and back. The world reads them whenever it reads the state file and checks them before it
+// writes one, so a malformed entry is an error naming the entry and key, never a default in its place.
+
+#include <boost/json/object.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json/json.hpp"
+#include "core/result.hpp"
+#include "platform/sim/entries/apps_folder_entry.hpp"
+#include "platform/sim/entries/drive_entry.hpp"
+#include "platform/sim/entries/elevation_entry.hpp"
+#include "platform/sim/entries/failure_entry.hpp"
+#include "platform/sim/entries/gpu_entry.hpp"
+#include "platform/sim/entries/hotkey_entry.hpp"
+#include "platform/sim/entries/input_entry.hpp"
+#include "platform/sim/entries/monitor_entry.hpp"
+#include "platform/sim/entries/pointer_entry.hpp"
+#include "platform/sim/entries/registry_entry.hpp"
+#include "platform/sim/entries/thread_entry.hpp"
+#include "platform/sim/entries/version_entry.hpp"
+#include "platform/windows.hpp"
+
+namespace orivane::platform::sim {
+
+struct WorldEntries {
+  std::vector<DriveEntry> drives;
+  std::vector<MonitorEntry> monitors;
+  std::optional<GpuEntry> gpu;                     // absent: no graphics device
+  std::optional<std::vector<double>> gpu_engines;  // absent: no 3D engine counter
+  RegistryEntries registry;
+  // "Desktop", "Profile", ... or "{GUID}" -> path.
+  core::json::Keyed<std::string> known_folders;
+  // "<pid>" -> image path of another program's process; null for one whose path cannot be read.
+  core::json::Keyed<std::optional<std::string>> processes;
+  core::json::Keyed<FailureEntry> failures;  // by operation
+  std::vector<AppsFolderEntry> apps_folder;
+  std::string wallpaper;
+  std::string system_folder;  // empty: "C:\\Windows\\System32"
+  ElevationEntry elevation;
+  std::uint32_t notification_state = 5;  // accepting notifications
+  std::uint32_t appbar_state = platform::appbar_state::always_on_top;
+  core::json::Keyed<VersionEntry> versions;  // by lower-case path
+  PointerEntry pointer;
+  core::json::Keyed<ThreadEntry> threads;  // by thread id
+  HotkeysEntry hotkeys;
+  InputEntry input;
+
+  // The failure injected into `operation`, if any.
+  const FailureEntry* failure(std::string_view operation) const;
+};
+
+// A read error of an entry as the world reports it: "world.json: <entry>.<key>: ...".
+core::Error world_entry_error(const core::Error& read);
+
+// A missing key takes the member's initialiser (an empty list for most). Errors read "world.json: monitors[1].dpi:
+// invalid type: ...".
+core::Result<WorldEntries> read_world_entries(const boost::json::object& state);
+
+// One top-level entry of a state being changed, read the same way: a missing key gives `Value{}`.
+template <typename Value>
+core::Result<Value> read_world_entry(const boost::json::object& state, std::string_view key) {
+  Value out{};
+  const auto* value = state.if_contains(key);
+  if (value == nullptr) return out;
+  auto read = core::json::read_value_at<Value>(*value, key);
+  if (!read) return world_entry_error(read.error());
+  return std::move(*read);
+}
+
+}  // namespace orivane::platform::sim
