@@ -411,7 +411,7 @@ describe("a missing icon file", () => {
     rmSync(join(program.dataDir, "icons", icon.split("\\").at(-1)!));
     await page.close();
     page = await primary();
-    const tile = (await dockPinIcon(page, "Browser")).locator(".tile");
+    const tile = (await dockPinIcon(page, "Browser")).locator(".letter-tile");
     await tile.waitFor();
     expect(await tile.textContent()).toBe("B");
     await page.close();
