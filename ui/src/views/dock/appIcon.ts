@@ -1,8 +1,9 @@
 // The letter tile that stands in for a missing icon: its letter and the hue it is drawn in, both from the
 // name, so one name always looks the same.
 export function tileLetter(name: string): string {
-  const first = [...name.trim()][0];
-  return first ? first.toUpperCase() : "?";
+  // The first code point, not the first UTF-16 unit, without splitting the whole name.
+  const first = name.trim().codePointAt(0);
+  return first === undefined ? "?" : String.fromCodePoint(first).toUpperCase();
 }
 
 export function tileHue(name: string): number {
