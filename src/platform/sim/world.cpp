@@ -159,7 +159,7 @@ std::shared_ptr<const World::Snapshot> World::snapshot() {
                                     static_cast<std::uint64_t>(info.st_size)};
     if (m_cached && std::equal(stamp, stamp + 3, m_cached_stamp)) return m_cached;
     if (auto read = read_state_file(m_state_path)) {
-      m_cached = std::make_shared<const Snapshot>(std::move(read->state), std::move(read->entries));
+      m_cached = std::make_shared<const Snapshot>(Snapshot{std::move(read->state), std::move(read->entries)});
       std::copy(stamp, stamp + 3, m_cached_stamp);
       return m_cached;
     }
@@ -167,7 +167,7 @@ std::shared_ptr<const World::Snapshot> World::snapshot() {
   if (!m_cached) {
     json::object fallback = default_world_state();
     auto entries = read_world_entries(fallback);
-    m_cached = std::make_shared<const Snapshot>(std::move(fallback), std::move(*entries));
+    m_cached = std::make_shared<const Snapshot>(Snapshot{std::move(fallback), std::move(*entries)});
   }
   return m_cached;
 }
