@@ -34,7 +34,7 @@ CommandOutcome failure_as_text(std::string_view prefix, const Body& body) {
   try {
     return body();
   } catch (const std::exception& failure) {
-    return core::Error{0, std::string(prefix) + failure.what()};
+    return core::user_error(std::string(prefix) + failure.what());
   }
 }
 
@@ -56,13 +56,13 @@ CommandOutcome search_launch(const SearchContext& context, CommandCall& call) {
 CommandOutcome search_reveal(const SearchContext& context, CommandCall& call) {
   std::string path = call.args.text("path");
   auto& files = context.search->platform().files;
-  if (!is_drive_path(path) || !files.info(path)) return core::Error{0, "找不到 " + path};
+  if (!is_drive_path(path) || !files.info(path)) return core::user_error("找不到 " + path);
   const bool started = context.search->start_worker(
       "", [&com = context.search->platform().com, reveal = context.reveal_in_explorer, path](std::stop_token) {
         com.init_single_threaded();
         reveal(path);
       });
-  if (!started) return core::Error{0, "无法打开所在位置，请稍后再试"};
+  if (!started) return core::user_error("无法打开所在位置，请稍后再试");
   return null_value;
 }
 

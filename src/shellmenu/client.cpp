@@ -75,7 +75,7 @@ core::Result<bool> ShellMenuClient::ensure_host() {
   drop_host(false);
   auto child =
       m_processes.spawn_self({"--shell-menu-host", std::to_string(m_processes.own_process_id()), m_icon_folder});
-  if (!child) return core::Error{0, "无法启动系统菜单进程：" + child.error().message};
+  if (!child) return core::user_error("无法启动系统菜单进程：" + child.error().message);
   auto [sender, receiver] = core::unbounded_channel<std::string>(m_clock);
   auto host =
       std::make_unique<Host>(Host{std::shared_ptr<platform::ChildProcess>(std::move(*child)), std::move(receiver)});
@@ -99,7 +99,7 @@ core::Result<ShellMenuClient::Attempt> ShellMenuClient::exchange(const std::stri
     const auto code = host.child->wait_exit(exit_report_wait);
     drop_host(true);
     if (code == 0) return Attempt::ended_idle;
-    return core::Error{0, "系统菜单进程已退出，请再右键一次"};
+    return core::user_error("系统菜单进程已退出，请再右键一次");
   }
   const auto now = m_clock.steady_now();
   auto received = host.replies.recv_for(deadline > now ? deadline - now : core::SteadyTime::duration::zero());
@@ -109,7 +109,7 @@ core::Result<ShellMenuClient::Attempt> ShellMenuClient::exchange(const std::stri
       if (!read) {
         reply = read.error();
       } else if (!read->ok) {
-        reply = core::Error{0, read->error};
+        reply = core::user_error(read->error);
       } else {
         reply = std::move(*read);
       }
@@ -118,7 +118,7 @@ core::Result<ShellMenuClient::Attempt> ShellMenuClient::exchange(const std::stri
     case core::RecvStatus::empty:
       drop_host(true);
       core::write_log(timeout_log);
-      return core::Error{0, std::string(timeout_text)};
+      return core::user_error(std::string(timeout_text));
     case core::RecvStatus::closed:
       break;
   }
@@ -128,14 +128,14 @@ core::Result<ShellMenuClient::Attempt> ShellMenuClient::exchange(const std::stri
   drop_host(true);
   if (code == 0) return Attempt::ended_idle;
   core::write_log(crash_log);
-  return core::Error{0, std::string(crash_text)};
+  return core::user_error(std::string(crash_text));
 }
 
 core::Result<Response> ShellMenuClient::request(const Request& request, std::chrono::milliseconds timeout) {
   const auto deadline = m_clock.steady_now() + timeout;
-  if (!lock_until(deadline)) return core::Error{0, std::string(timeout_text)};
+  if (!lock_until(deadline)) return core::user_error(std::string(timeout_text));
   const std::string line = write_request(request);
-  core::Result<Response> reply = core::Error{0, std::string(crash_text)};
+  core::Result<Response> reply = core::user_error(std::string(crash_text));
   for (int attempt = 0; attempt < 2; ++attempt) {
     const auto outcome = exchange(line, deadline, reply);
     if (!outcome) {

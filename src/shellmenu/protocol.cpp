@@ -79,7 +79,7 @@ const json::Record<NativeLine>& json_record(std::type_identity<NativeLine>) {
   return record;
 }
 
-core::Error missing(std::string_view field) { return core::Error{0, "missing field `" + std::string(field) + "`"}; }
+core::Error missing(std::string_view field) { return core::user_error("missing field `" + std::string(field) + "`"); }
 
 // Only an object is a message; the record reader alone would also take an array by position.
 bool holds_object(std::string_view line) {
@@ -155,8 +155,8 @@ std::string write_request(const Request& request) {
 std::string write_response(const Response& response) { return json::write_text(response, json::Layout::compact); }
 
 core::Result<Request> parse_shell_request(std::string_view line) {
-  if (line.size() > max_request_line) return core::Error{0, "request line too long"};
-  if (!holds_object(line)) return core::Error{0, "expected a JSON object"};
+  if (line.size() > max_request_line) return core::user_error("request line too long");
+  if (!holds_object(line)) return core::user_error("expected a JSON object");
   auto read = json::read_text<RequestFields>(line);
   if (!read) return read.error();
   const RequestFields& f = *read;
@@ -180,11 +180,11 @@ core::Result<Request> parse_shell_request(std::string_view line) {
     if (!f.extra) return missing("extra");
     return Request{NativeRequest{*f.path, *f.extended, *f.x, *f.y, *f.extra}};
   }
-  return core::Error{0, "unknown variant `" + *f.op + "`, expected one of `items`, `invoke`, `native`"};
+  return core::user_error("unknown variant `" + *f.op + "`, expected one of `items`, `invoke`, `native`");
 }
 
 core::Result<Response> read_response(std::string_view line) {
-  if (!holds_object(line)) return core::Error{0, "expected a JSON object"};
+  if (!holds_object(line)) return core::user_error("expected a JSON object");
   return json::read_text<Response>(line);
 }
 

@@ -33,16 +33,16 @@ core::Result<MenuTarget> resolve_menu_target(const scanner::ItemMap& items, cons
                                              const std::optional<std::string>& pin_id) {
   if (item_id) {
     const auto found = items.find(*item_id);
-    if (found == items.end()) return core::Error{0, std::string(item_gone_text)};
+    if (found == items.end()) return core::user_error(std::string(item_gone_text));
     return MenuTarget{found->second.path, false};
   }
   if (pin_id) {
     const auto found =
         std::find_if(pins.begin(), pins.end(), [&](const config::Pin& pin) { return pin.id == *pin_id; });
-    if (found == pins.end()) return core::Error{0, std::string(pin_gone_text)};
+    if (found == pins.end()) return core::user_error(std::string(pin_gone_text));
     return MenuTarget{found->target, true};
   }
-  return core::Error{0, std::string(no_target_text)};
+  return core::user_error(std::string(no_target_text));
 }
 
 std::string follow_pin_shortcut(platform::Shell& shell, platform::Files& files, const std::string& target) {

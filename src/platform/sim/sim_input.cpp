@@ -237,7 +237,7 @@ class SimInput final : public Input {
                                             ids.push_back(press.id);
                                             return true;
                                           });
-                                          if (ids.empty()) return core::Error{0, "nothing"};
+                                          if (ids.empty()) return core::user_error("nothing");
                                           out["presses"] = core::json::write_value(table.presses);
                                           return core::ok();
                                         });
@@ -276,11 +276,11 @@ class SimInput final : public Input {
       auto& input = json_object_slot(state, "input");
       if (who == Deliverer::oldest_hook) {
         prune_dead(typed->hooks);
-        if (!holds_oldest_hook(typed->hooks)) return core::Error{0, "not ours"};
+        if (!holds_oldest_hook(typed->hooks)) return core::user_error("not ours");
         input["hooks"] = core::json::write_value(typed->hooks);
       }
       auto& queue = json_array_slot(input, "queue");
-      if (queue.empty()) return core::Error{0, "nothing queued"};
+      if (queue.empty()) return core::user_error("nothing queued");
       taken = std::move(queue);
       queue = json::array{};
       keys = read_held(*typed, *pointer);
