@@ -17,6 +17,11 @@ std::string_view current_thread_name() { return t_thread_name; }
 
 void set_current_thread_name(std::string name) { t_thread_name = std::move(name); }
 
+void name_current_thread(std::string name) {
+  os::set_thread_name(name);
+  set_current_thread_name(std::move(name));
+}
+
 WaitEnd wait_unless_stopped(const Clock& clock, std::stop_token token, std::chrono::steady_clock::duration period) {
   std::mutex mutex;
   std::condition_variable_any wakeup;

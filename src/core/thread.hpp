@@ -20,6 +20,8 @@ namespace orivane::core {
 // system); empty for a thread nobody named.
 std::string_view current_thread_name();
 void set_current_thread_name(std::string name);
+// Names the calling thread for fatal-error reports and for the operating system.
+void name_current_thread(std::string name);
 
 class NamedThread {
  public:
@@ -29,8 +31,7 @@ class NamedThread {
   template <typename Body>
   requires std::invocable<Body&, std::stop_token> || std::invocable<Body&> NamedThread(std::string name, Body body)
       : m_name(std::move(name)), m_thread([name = m_name, body = std::move(body)](std::stop_token token) mutable {
-          os::set_thread_name(name);
-          set_current_thread_name(std::move(name));
+          name_current_thread(std::move(name));
           if constexpr (std::invocable<Body&, std::stop_token>) {
             body(std::move(token));
           } else {
@@ -53,6 +54,16 @@ class NamedThread {
   std::string m_name;
   std::jthread m_thread;
 };
+
+// Starts `body` on a named thread that nobody joins. Only for a reader blocked on input the process may end
+// without closing (its standard input, a child's output): a join there could wait forever.
+template <std::invocable Body>
+void start_detached_reader(std::string name, Body body) {
+  std::thread([name = std::move(name), body = std::move(body)]() mutable {
+    name_current_thread(std::move(name));
+    body();
+  }).detach();
+}
 
 enum class WaitEnd { elapsed, stop_requested };
 

@@ -1,9 +1,8 @@
 #include "shellmenu/client.hpp"
 
-#include <thread>
-
 #include "core/log.hpp"
 #include "core/text.hpp"
+#include "core/thread.hpp"
 
 namespace orivane::shellmenu {
 namespace {
@@ -79,7 +78,9 @@ core::Result<bool> ShellMenuClient::ensure_host() {
   auto [sender, receiver] = core::unbounded_channel<std::string>(m_clock);
   auto host =
       std::make_unique<Host>(Host{std::shared_ptr<platform::ChildProcess>(std::move(*child)), std::move(receiver)});
-  std::thread(read_replies, host->child, std::move(sender)).detach();
+  core::start_detached_reader("menu-replies", [child = host->child, sender = std::move(sender)]() mutable {
+    read_replies(std::move(child), std::move(sender));
+  });
   std::lock_guard guard(m_state_lock);
   m_host = std::move(host);
   return true;

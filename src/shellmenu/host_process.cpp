@@ -1,8 +1,8 @@
 #include "shellmenu/host_process.hpp"
 
 #include <iostream>
-#include <thread>
 
+#include "core/thread.hpp"
 #include "shellmenu/host.hpp"
 
 namespace orivane::shellmenu {
@@ -30,7 +30,8 @@ void serve_shell_menu_host(platform::Platform& platform, std::uint32_t parent_id
   std::cin.tie(nullptr);
   auto [sender, receiver] = core::unbounded_channel<std::string>();
   // Blocked in a read of standard input until the end; the process ends without waiting for it.
-  std::thread(forward_input_lines, std::move(sender)).detach();
+  core::start_detached_reader("menu-requests",
+                              [sender = std::move(sender)]() mutable { forward_input_lines(std::move(sender)); });
   auto parent = platform.processes.open_process(parent_id);
   ShellMenuHost host(platform.context_menus, platform.files, std::move(icon_folder),
                      std::to_string(platform.processes.own_process_id()));

@@ -2,10 +2,10 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/channel.hpp"
+#include "core/thread.hpp"
 #include "taskbar/guard_loop.hpp"
 #include "taskbar/restore.hpp"
 
@@ -81,7 +81,9 @@ core::Result<void> run_taskbar_guard(const platform::Platform& platform, const c
 
   auto [sender, receiver] = core::unbounded_channel<GuardCommand>();
   // Detached: the process may end while it still waits for a line.
-  std::thread(read_guard_commands, std::ref(input), std::move(sender)).detach();
+  core::start_detached_reader("guard-commands", [&input, sender = std::move(sender)]() mutable {
+    read_guard_commands(input, std::move(sender));
+  });
 
   GuardLoop loop(platform, clock, std::string(record_path), std::move(record));
   bool announced = false;

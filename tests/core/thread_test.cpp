@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 
 #include "core/manual_clock.hpp"
@@ -37,6 +38,15 @@ TEST(NamedThread, WaitEndsWhenThePeriodElapses) {
   clock.advance(3s);
   sleeper.join();
   EXPECT_EQ(end, WaitEnd::elapsed);
+}
+
+TEST(DetachedReader, RunsUnderItsName) {
+  std::promise<std::string> seen;
+  auto name = seen.get_future();
+  // The promise goes with the thread, which may still be ending after the test has its answer.
+  start_detached_reader("menu-replies",
+                        [seen = std::move(seen)]() mutable { seen.set_value(std::string(current_thread_name())); });
+  EXPECT_EQ(name.get(), "menu-replies");
 }
 
 }  // namespace
