@@ -47,7 +47,7 @@ void create_page_window(webshell::Application& app, const scanner::MonitorInfo& 
                        });
 }
 
-platform::NewWindow native_spec(const scanner::MonitorInfo& monitor) {
+platform::NewWindow native_window_of(const scanner::MonitorInfo& monitor) {
   return {.class_name = "Orivane",
           .title = std::string(overlay_title),
           .rect = overlay_rect(monitor),
@@ -95,7 +95,7 @@ void apply_overlay_windows(const app::Desktop& desktop) {
   close_overlays_not_in(desktop, monitors);
   auto& pages = desktop.app.windows();
   for (const auto& monitor : monitors) {
-    const auto native = ensure_native_window(desktop, monitor.label, native_spec(monitor));
+    const auto native = ensure_native_window(desktop, monitor.label, native_window_of(monitor));
     if (!native) {
       report_create_failure(native.error().message);
       continue;

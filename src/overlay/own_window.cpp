@@ -10,10 +10,10 @@ using platform::WindowHandle;
 namespace ex_style = platform::window_ex_style;
 
 core::Result<WindowHandle> ensure_native_window(const app::Desktop& desktop, std::string_view label,
-                                                const platform::NewWindow& spec) {
+                                                const platform::NewWindow& new_window) {
   auto& windows = desktop.platform.windows;
   if (const auto known = native_window(desktop.state, label); known && windows.info(*known)) return *known;
-  auto made = windows.create_window(spec);
+  auto made = windows.create_window(new_window);
   if (!made) return made.error();
   desktop.state.native_windows.with([&](auto& native) { native.insert_or_assign(std::string(label), *made); });
   return *made;

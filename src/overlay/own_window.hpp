@@ -13,9 +13,9 @@
 
 namespace orivane::overlay {
 
-// The label's native window, made from `spec` when the label has none or the one it had is gone.
+// The label's native window, made from `new_window` when the label has none or the one it had is gone.
 core::Result<platform::WindowHandle> ensure_native_window(const app::Desktop& desktop, std::string_view label,
-                                                          const platform::NewWindow& spec);
+                                                          const platform::NewWindow& new_window);
 
 // Closes the page window and destroys its native window (failures ignored).
 void close_own_window(const app::Desktop& desktop, std::string_view label);

@@ -57,7 +57,7 @@ struct HostTimer {
   std::chrono::milliseconds period{0};
 };
 
-struct HostWindowSpec {
+struct HostWindowSetup {
   std::string class_name;
   std::string property;  // set to 1 on the window
   std::vector<HostTimer> timers;
@@ -95,7 +95,7 @@ class NotifyArea {
   // Runs an invisible, never activated, top-most tool window of the class on the calling thread until `stop`:
   // sets its property, calls `created` with it, starts its timers and hands every message to `handle`. Fails
   // (before `created`) when the class cannot be registered or the window cannot be made.
-  virtual core::Result<void> run_host_window(const HostWindowSpec& spec,
+  virtual core::Result<void> run_host_window(const HostWindowSetup& setup,
                                              const std::function<void(WindowHandle)>& created,
                                              const HostMessageHandler& handle, std::stop_token stop) = 0;
   // Sends a WM_COPYDATA of that kind and those bytes (no data when empty), waiting at most `timeout`.

@@ -40,11 +40,11 @@ std::vector<HostIcon> TrayHost::icons() {
 }
 
 void TrayHost::run(std::stop_token stop) {
-  const platform::HostWindowSpec spec{std::string(taskbar::primary_taskbar_class),
-                                      std::string(taskbar::tray_host_property),
-                                      {{follow_timer, m_periods.follow}, {check_timer, m_periods.check}}};
+  const platform::HostWindowSetup setup{std::string(taskbar::primary_taskbar_class),
+                                        std::string(taskbar::tray_host_property),
+                                        {{follow_timer, m_periods.follow}, {check_timer, m_periods.check}}};
   const auto ran = m_platform.notify_area.run_host_window(
-      spec,
+      setup,
       [this](WindowHandle window) {
         m_window = window;
         follow_real_taskbar();

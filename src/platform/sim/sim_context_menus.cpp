@@ -204,8 +204,8 @@ class SimContextMenus final : public ContextMenus {
 
   WindowHandle owner_window() override {
     if (!m_owner) {
-      NewWindow spec{"OrivaneShellMenuHost", "Orivane", {}, window_style::popup, window_ex_style::tool_window, false};
-      if (auto made = m_windows.create_window(spec)) m_owner = *made;
+      NewWindow owner{"OrivaneShellMenuHost", "Orivane", {}, window_style::popup, window_ex_style::tool_window, false};
+      if (auto made = m_windows.create_window(owner)) m_owner = *made;
     }
     return m_owner;
   }

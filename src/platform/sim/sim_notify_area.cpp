@@ -288,14 +288,14 @@ class SimNotifyArea final : public NotifyArea {
     return draw_tray_picture(*picture, size, size, fill);
   }
 
-  core::Result<void> run_host_window(const HostWindowSpec& spec, const std::function<void(WindowHandle)>& created,
+  core::Result<void> run_host_window(const HostWindowSetup& setup, const std::function<void(WindowHandle)>& created,
                                      const HostMessageHandler& handle, std::stop_token stop) override {
     if (auto failure = m_world->injected_failure("notify_area.run_host_window")) return *failure;
     auto window = m_windows.create_window(
-        {.class_name = spec.class_name,
+        {.class_name = setup.class_name,
          .ex_style = window_ex_style::no_activate | window_ex_style::tool_window | window_ex_style::topmost});
     if (!window) return window.error();
-    (void)m_windows.set_property(*window, spec.property, 1);
+    (void)m_windows.set_property(*window, setup.property, 1);
     WorldChanges changes(m_world->root());
     // Icons already there reach the host only when their programs are told the taskbar was made again.
     auto state = m_world->state();
@@ -304,7 +304,7 @@ class SimNotifyArea final : public NotifyArea {
     created(*window);
     using clock = std::chrono::steady_clock;
     std::vector<clock::time_point> due;
-    for (const auto& timer : spec.timers) due.push_back(clock::now() + timer.period);
+    for (const auto& timer : setup.timers) due.push_back(clock::now() + timer.period);
     const auto deliver = [&](const json::object& icon, std::uint32_t kind) {
       HostMessage message{.kind = HostMessage::Kind::copy_data, .message = 0x4A, .has_copy = true, .copy_kind = 1};
       message.copy_bytes = notify_icon_block(icon, kind);
@@ -333,11 +333,11 @@ class SimNotifyArea final : public NotifyArea {
     const auto fire_due_timers = [&] {
       for (std::size_t i = 0; i < due.size(); ++i) {
         if (clock::now() < due[i]) continue;
-        due[i] = clock::now() + spec.timers[i].period;
+        due[i] = clock::now() + setup.timers[i].period;
         handle({.kind = HostMessage::Kind::timer,
                 .message = 0x113,
-                .wparam = spec.timers[i].id,
-                .timer = spec.timers[i].id});
+                .wparam = setup.timers[i].id,
+                .timer = setup.timers[i].id});
       }
     };
     deliver_icon_changes();

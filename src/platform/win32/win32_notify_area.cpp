@@ -176,11 +176,11 @@ class Win32NotifyArea final : public NotifyArea {
     });
   }
 
-  core::Result<void> run_host_window(const HostWindowSpec& spec, const std::function<void(WindowHandle)>& created,
+  core::Result<void> run_host_window(const HostWindowSetup& setup, const std::function<void(WindowHandle)>& created,
                                      const HostMessageHandler& handle, std::stop_token stop) override {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     if (instance == nullptr) return last_error("finding the program's module");
-    const std::wstring class_name = wide(spec.class_name);
+    const std::wstring class_name = wide(setup.class_name);
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof(window_class);
     window_class.lpfnWndProc = host_procedure;
@@ -195,9 +195,9 @@ class Win32NotifyArea final : public NotifyArea {
       return error;
     }
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&handle));
-    ::SetPropW(window, wide(spec.property).c_str(), reinterpret_cast<HANDLE>(1));
+    ::SetPropW(window, wide(setup.property).c_str(), reinterpret_cast<HANDLE>(1));
     created({static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(window))});
-    for (const auto& timer : spec.timers)
+    for (const auto& timer : setup.timers)
       ::SetTimer(window, timer.id, static_cast<UINT>(timer.period.count()), nullptr);
     const DWORD thread = ::GetCurrentThreadId();
     std::stop_callback quit(stop, [thread] { ::PostThreadMessageW(thread, WM_QUIT, 0, 0); });
@@ -207,7 +207,7 @@ class Win32NotifyArea final : public NotifyArea {
       ::DispatchMessageW(&message);
     }
     ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    ::RemovePropW(window, wide(spec.property).c_str());
+    ::RemovePropW(window, wide(setup.property).c_str());
     ::DestroyWindow(window);
     ::UnregisterClassW(class_name.c_str(), instance);
     return core::ok();

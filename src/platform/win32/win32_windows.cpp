@@ -197,15 +197,16 @@ class Win32Windows final : public Windows {
     return root != nullptr ? handle_of(root) : window;
   }
 
-  core::Result<WindowHandle> create_window(const NewWindow& spec) override {
-    const std::wstring class_name = wide(spec.class_name);
-    if (!register_class(class_name)) return last_error("cannot register the window class " + spec.class_name);
-    const Rect& r = spec.rect;
-    const DWORD style = spec.style & ~static_cast<DWORD>(WS_VISIBLE);
-    HWND window = ::CreateWindowExW(spec.ex_style, class_name.c_str(), wide(spec.title).c_str(), style, r.left, r.top,
-                                    r.width(), r.height(), nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    if (window == nullptr) return last_error("cannot create a window of class " + spec.class_name);
-    if (spec.visible) ::ShowWindow(window, SW_SHOWNOACTIVATE);
+  core::Result<WindowHandle> create_window(const NewWindow& new_window) override {
+    const std::wstring class_name = wide(new_window.class_name);
+    if (!register_class(class_name)) return last_error("cannot register the window class " + new_window.class_name);
+    const Rect& r = new_window.rect;
+    const DWORD style = new_window.style & ~static_cast<DWORD>(WS_VISIBLE);
+    HWND window =
+        ::CreateWindowExW(new_window.ex_style, class_name.c_str(), wide(new_window.title).c_str(), style, r.left, r.top,
+                          r.width(), r.height(), nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr) return last_error("cannot create a window of class " + new_window.class_name);
+    if (new_window.visible) ::ShowWindow(window, SW_SHOWNOACTIVATE);
     return handle_of(window);
   }
 
