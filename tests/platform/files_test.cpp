@@ -168,6 +168,39 @@ TEST(Files, LinksNeverLeadOutOfTheirDrive) {
   EXPECT_TRUE(std::filesystem::exists(outside / "secret.txt"));
 }
 
+TEST(Files, StoredAttributesFollowTheirEntryAndWhatItHolds) {
+  SimWorld sim;
+  auto& files = sim.platform().files;
+  sim.put(path_on_desktop("Box\\inner.txt"), "x");
+  sim.put(path_on_desktop("Boxes.txt"), "a neighbour whose name only begins the same");
+  ASSERT_TRUE(files.set_attributes(path_on_desktop("box"), file_attribute::hidden));
+  ASSERT_TRUE(files.set_attributes(path_on_desktop("Box\\INNER.txt"), file_attribute::read_only));
+  ASSERT_TRUE(files.set_attributes(path_on_desktop("Boxes.txt"), file_attribute::system | file_attribute::hidden));
+  const auto bits = [&](std::string_view path) { return files.info(path)->attributes & ~file_attribute::archive; };
+
+  ASSERT_TRUE(files.rename(path_on_desktop("Box"), path_on_desktop("Crate"), ExistingTarget::fail));
+  EXPECT_EQ(bits(path_on_desktop("Crate")), file_attribute::directory | file_attribute::hidden);
+  auto inner = files.list(path_on_desktop("Crate"));
+  ASSERT_TRUE(inner) << inner.error().message;
+  ASSERT_EQ(inner->size(), 1u);
+  EXPECT_EQ((*inner)[0].attributes, file_attribute::archive | file_attribute::read_only);
+  EXPECT_EQ(bits(path_on_desktop("Boxes.txt")), file_attribute::hidden | file_attribute::system);
+  // The store names the words in their fixed order, under the lower-case paths.
+  const std::string crate = "c:\\users\\user\\desktop\\crate";
+  EXPECT_EQ(boost::json::serialize(sim.state().at("attributes")),
+            boost::json::serialize(
+                boost::json::object{{"c:\\users\\user\\desktop\\boxes.txt", boost::json::array{"hidden", "system"}},
+                                    {crate, boost::json::array{"hidden"}},
+                                    {crate + "\\inner.txt", boost::json::array{"readonly"}}}));
+
+  // Clearing an entry's bits and removing an entry both leave nothing behind for a later one of that name.
+  ASSERT_TRUE(files.set_attributes(path_on_desktop("Crate"), 0));
+  ASSERT_TRUE(files.remove_file(path_on_desktop("Crate\\inner.txt")));
+  sim.put(path_on_desktop("Crate\\inner.txt"), "new");
+  EXPECT_EQ(bits(path_on_desktop("Crate")), file_attribute::directory);
+  EXPECT_EQ(bits(path_on_desktop("Crate\\inner.txt")), 0u);
+}
+
 TEST(Files, RecycleMovesIntoTheWorldsBinAndRecordsIt) {
   SimWorld sim;
   auto& files = sim.platform().files;

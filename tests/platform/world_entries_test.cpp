@@ -5,9 +5,11 @@
 #include <boost/json.hpp>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
+#include "platform/files.hpp"
 #include "platform/sim/world.hpp"
 #include "support/sim_world.hpp"
 
@@ -67,6 +69,19 @@ TEST(WorldEntries, AMalformedEntryIsAnErrorNamingTheEntryAndKey) {
       {R"({"input": {"hooks": [{"kind": "keyboard"}]}})", "input.hooks[0]: missing field `pid`"},
       {R"({"input": {"sent": [{"pid": 1, "steps": [{"key": 65, "up": "no"}]}]}})",
        R"(input.sent[0].steps[0].up: invalid type: string "no", expected a boolean)"},
+      {R"({"version": "1"})", R"(version: invalid type: string "1", expected u32)"},
+      {R"({"attributes": {"c:\\a": ["hidden", "archive"]}})",
+       R"(attributes["c:\\a"][1]: invalid value: string "archive", expected hidden, system or readonly)"},
+      {R"({"attributes": {"c:\\a": "hidden"}})",
+       R"(attributes["c:\\a"]: invalid type: string "hidden", expected a sequence)"},
+      {R"({"recycle_bin": [{"original": "C:\\a"}]})", "recycle_bin[0]: missing field `stored`"},
+      {R"({"launches": [{"file": "a.txt", "started": "yes"}]})",
+       R"(launches[0].started: invalid type: string "yes", expected a boolean)"},
+      {R"({"menu_invocations": [{"path": "C:\\a", "verb": "open", "point": [1]}]})",
+       "menu_invocations[0].point: invalid length 1, expected a tuple of size 2"},
+      {R"({"reveals": [{}]})", "reveals[0]: missing field `path`"},
+      {R"({"properties_shown": {}})", "properties_shown: invalid type: map, expected a sequence"},
+      {R"({"shell_notifications": -1})", "shell_notifications: invalid value: integer `-1`, expected u64"},
   };
   SimWorld sim;
   for (const Case& c : cases) {
@@ -91,6 +106,49 @@ TEST(WorldEntries, AMalformedEntryIsAnErrorNamingTheEntryAndKey) {
     EXPECT_EQ(file_text(sim.root() / "world.json"), before);
   }
   EXPECT_EQ(sim.platform().monitors.list()->size(), 1u);
+}
+
+// A record list or attribute store that does not read is an error for whatever would add to it, never replaced by
+// a fresh one holding only the new entry; the recycled file stays where it was.
+TEST(WorldEntries, AnAdditionToAnEntryThatDoesNotReadFailsAndChangesNothing) {
+  struct Case {
+    const char* key;
+    const char* value;
+    std::function<core::Result<void>(Platform&, const std::string&)> add;
+  };
+  const Case cases[] = {
+      {"recycle_bin", "{}", [](Platform& p, const std::string& file) { return p.files.recycle(file); }},
+      {"launches", R"([{"file": 1}])",
+       [](Platform& p, const std::string& file) {
+         return p.shell.open({file, "", ""});
+       }},
+      {"reveals", R"("C:\\a.txt")", [](Platform& p, const std::string& file) { return p.shell.reveal(file); }},
+      {"properties_shown", "[{}]", [](Platform& p, const std::string& file) { return p.shell.show_properties(file); }},
+      {"attributes", R"({"c:\\a.txt": [1]})",
+       [](Platform& p, const std::string& file) { return p.files.set_attributes(file, file_attribute::hidden); }},
+      {"shell_notifications", R"("2")",
+       [](Platform& p, const std::string&) {
+         p.shell.notify_association_changed();
+         return core::ok();
+       }},
+  };
+  for (const Case& c : cases) {
+    SimWorld sim;
+    const std::string file = std::string(SimWorld::desktop) + "\\notes.txt";
+    sim.put(file, "keep me");
+    auto state = sim.state();
+    state[c.key] = boost::json::parse(c.value);
+    const std::string malformed = boost::json::serialize(state);
+    std::ofstream(sim.root() / "world.json") << malformed;
+
+    const auto added = c.add(sim.platform(), file);
+    if (std::string_view(c.key) != "shell_notifications") {
+      ASSERT_FALSE(added) << c.key;
+      EXPECT_TRUE(added.error().message.starts_with(std::string("world.json: ") + c.key)) << added.error().message;
+    }
+    EXPECT_EQ(file_text(sim.root() / "world.json"), malformed) << c.key;
+    EXPECT_EQ(file_text(sim.host(file)), "keep me") << c.key;
+  }
 }
 
 // The demo machine (its desktop, windows, tray and menus, plus what only its script and the tests add: drive
@@ -124,6 +182,18 @@ TEST(WorldEntries, TheDemoWorldRoundTripsThroughTheTables) {
     state["versions"].as_object()["c:\\apps\\notes.exe"] = boost::json::parse(
         R"({"translations": [[2052, 1200]], "tables": [{"language": 2052, "code_page": 1200,
             "strings": {"CompanyName": "Maker", "ProductName": "笔记"}}]})");
+    state["attributes"] = boost::json::parse(R"({"c:\\users\\user\\desktop\\desktop.ini": ["system", "hidden"],
+        "c:\\users\\user\\desktop\\plan.txt": ["readonly"]})");
+    state["recycle_bin"] = boost::json::parse(R"([{"original": "C:\\Users\\user\\Desktop\\旧.txt",
+        "stored": "recycle/1-1-2/旧.txt"}])");
+    state["launches"] = boost::json::parse(R"([{"file": "C:\\a.exe", "parameters": "-x", "folder": "C:\\", "started":
+        true}, {"file": "C:\\Windows\\System32\\Taskmgr.exe", "parameters": "", "folder": "", "started": false,
+        "elevated": true}])");
+    state["menu_invocations"] = boost::json::parse(R"([{"path": "C:\\a.txt", "verb": "open", "point": [-5, 40],
+        "shift": true}])");
+    state["reveals"] = boost::json::parse(R"([{"path": "C:\\a.txt"}])");
+    state["properties_shown"] = boost::json::parse(R"([{"path": "::{645FF040-5081-101B-9F08-00AA002F954E}"}])");
+    state["shell_notifications"] = 2;
   });
   const boost::json::object original = sim.state();
   const auto entries = sim::read_world_entries(original);
@@ -153,6 +223,14 @@ TEST(WorldEntries, TheDemoWorldRoundTripsThroughTheTables) {
   put_back("threads", entries->threads);
   put_back("hotkeys", entries->hotkeys);
   put_back("input", entries->input);
+  put_back("version", entries->version);
+  put_back("attributes", entries->attributes);
+  put_back("recycle_bin", entries->recycle_bin);
+  put_back("launches", entries->launches);
+  put_back("menu_invocations", entries->menu_invocations);
+  put_back("reveals", entries->reveals);
+  put_back("properties_shown", entries->properties_shown);
+  put_back("shell_notifications", entries->shell_notifications);
 }
 
 }  // namespace

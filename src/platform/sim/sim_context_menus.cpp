@@ -240,9 +240,7 @@ class SimContextMenus final : public ContextMenus {
 
   core::Result<void> record_invocation(const std::string& path, const std::string& verb, Point at, bool shift) {
     return m_world->update([&](json::object& state) -> core::Result<void> {
-      json_array_slot(state, "menu_invocations")
-          .push_back(json::object{{"path", path}, {"verb", verb}, {"point", {at.x, at.y}}, {"shift", shift}});
-      return core::ok();
+      return append_world_record(state, "menu_invocations", MenuInvocationEntry{path, verb, {at.x, at.y}, shift});
     });
   }
 

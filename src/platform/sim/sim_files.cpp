@@ -5,13 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <memory>
-#include <unordered_map>
 
 #include "core/text.hpp"
 #include "core/winpath.hpp"
@@ -29,18 +29,6 @@ using core::winpath::path_id;
 std::chrono::system_clock::time_point to_time_point(const timespec& t) {
   return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
       std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec)));
-}
-
-std::uint32_t attribute_bits(const json::value* stored) {
-  std::uint32_t bits = 0;
-  if (stored == nullptr || !stored->is_array()) return bits;
-  for (const auto& word : stored->as_array()) {
-    if (!word.is_string()) continue;
-    if (word.as_string() == "hidden") bits |= file_attribute::hidden;
-    if (word.as_string() == "system") bits |= file_attribute::system;
-    if (word.as_string() == "readonly") bits |= file_attribute::read_only;
-  }
-  return bits;
 }
 
 // Describes an entry from its lstat record; `target_is_directory` tells what a link stands for.
@@ -65,6 +53,16 @@ FileInfo describe(std::string name, const struct stat& info, bool target_is_dire
 bool link_target_is_directory(int folder_fd, const char* name) {
   struct stat target {};
   return ::fstatat(folder_fd, name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+}
+
+// Gives a path its words, in place when it has some already, as a JSON object's key keeps its place.
+void put_attributes(AttributesEntry& store, const std::string& key, AttributeWords words) {
+  const auto found = std::find_if(store.begin(), store.end(), [&](const auto& stored) { return stored.first == key; });
+  if (found != store.end()) {
+    found->second = std::move(words);
+  } else {
+    store.emplace_back(key, std::move(words));
+  }
 }
 
 std::string stored_windows_name(const ResolvedPath& path) {
@@ -97,7 +95,7 @@ core::Result<std::vector<FileInfo>> SimFiles::list(std::string_view folder) {
   if (!resolved) return resolved.error();
   const int fd = ::open(resolved->host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return last_host_error();
-  return read_folder(fd, resolved->windows, *m_world->state(), Detail::full);
+  return read_folder(fd, resolved->windows, m_world->entries()->attribute_index, Detail::full);
 }
 
 core::Result<std::vector<FileInfo>> SimFiles::list_names(std::string_view folder) {
@@ -107,7 +105,7 @@ core::Result<std::vector<FileInfo>> SimFiles::list_names(std::string_view folder
     const auto table = drive_table(current);
     if (const Drive* drive = table->find(*letter)) {
       if (const int fd = open_exact_folder(drive_folder_handle(drive->folder), folder); fd >= 0) {
-        return read_folder(fd, folder, current->state, Detail::names);
+        return read_folder(fd, folder, current->entries.attribute_index, Detail::names);
       }
     }
   }
@@ -115,7 +113,7 @@ core::Result<std::vector<FileInfo>> SimFiles::list_names(std::string_view folder
   if (!resolved) return resolved.error();
   const int fd = ::open(resolved->host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return last_host_error();
-  return read_folder(fd, resolved->windows, current->state, Detail::names);
+  return read_folder(fd, resolved->windows, current->entries.attribute_index, Detail::names);
 }
 
 int SimFiles::drive_folder_handle(const std::string& drive_folder) {
@@ -132,18 +130,11 @@ SimFiles::~SimFiles() {
 }
 
 core::Result<std::vector<FileInfo>> SimFiles::read_folder(int fd, std::string_view folder_windows,
-                                                          const json::object& state, Detail detail) {
+                                                          const AttributeIndex& attributes, Detail detail) {
   // Attributes stored for entries of this folder, by lower-cased name.
-  std::unordered_map<std::string, std::uint32_t> stored;
-  if (const auto* attributes = json_object(state, "attributes"); attributes != nullptr && !attributes->empty()) {
-    const std::string folder_id = path_id(core::winpath::trim_trailing_separators(folder_windows));
-    for (const auto& [key, value] : *attributes) {
-      const std::string_view key_text = key;
-      if (core::winpath::parent(key_text) == folder_id) {
-        stored.emplace(std::string(core::winpath::file_name(key_text)), attribute_bits(&value));
-      }
-    }
-  }
+  const AttributeIndex::Names* stored =
+      attributes.empty() ? nullptr
+                         : attributes.in_folder(path_id(core::winpath::trim_trailing_separators(folder_windows)));
 
   // The directory stream read straight, without the C library's stream and the calls it adds per folder.
   std::vector<FileInfo> entries;
@@ -172,8 +163,8 @@ core::Result<std::vector<FileInfo>> SimFiles::read_folder(int fd, std::string_vi
         const bool link_to_folder = S_ISLNK(info.st_mode) && link_target_is_directory(fd, name);
         described = describe(name, info, link_to_folder);
       }
-      if (!stored.empty()) {
-        if (const auto found = stored.find(core::to_lower(described.name)); found != stored.end()) {
+      if (stored != nullptr) {
+        if (const auto found = stored->find(core::to_lower(described.name)); found != stored->end()) {
           described.attributes |= found->second;
         }
       }
@@ -193,10 +184,7 @@ core::Result<FileInfo> SimFiles::info(std::string_view path) {
   const bool link_to_folder =
       S_ISLNK(info.st_mode) && ::stat(resolved->host.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
   FileInfo out = describe(stored_windows_name(*resolved), info, link_to_folder);
-  const auto state = m_world->state();
-  if (const auto* attributes = json_object(*state, "attributes")) {
-    out.attributes |= attribute_bits(attributes->if_contains(path_id(resolved->windows)));
-  }
+  out.attributes |= m_world->entries()->attribute_index.of(path_id(resolved->windows));
   return out;
 }
 
@@ -328,65 +316,65 @@ core::Result<void> SimFiles::recycle(std::string_view path) {
   std::filesystem::create_directories(bin, ec);
   if (ec) return host_error(ec.value());
   const std::string name(core::winpath::file_name(resolved->windows));
-  if (::rename(resolved->host.c_str(), (bin / name).c_str()) != 0) {
+  const std::string in_bin = (bin / name).string();
+  if (::rename(resolved->host.c_str(), in_bin.c_str()) != 0) {
     const auto error = last_host_error();
     std::filesystem::remove(bin, ec);
     return error;
   }
-  move_attributes(resolved->windows, std::nullopt);
   const std::string original = resolved->windows;
   const std::string stored = "recycle/" + slot + "/" + name;
-  return m_world->update([&](json::object& state) -> core::Result<void> {
-    json_array_slot(state, "recycle_bin").push_back(json::object{{"original", original}, {"stored", stored}});
-    return core::ok();
+  auto recorded = m_world->update([&](json::object& state) -> core::Result<void> {
+    return append_world_record(state, "recycle_bin", RecycledEntry{original, stored});
   });
+  if (!recorded) {
+    // An entry the bin does not list could never be found again: it goes back where it was.
+    if (::rename(in_bin.c_str(), resolved->host.c_str()) == 0) std::filesystem::remove(bin, ec);
+    return recorded;
+  }
+  move_attributes(resolved->windows, std::nullopt);
+  return core::ok();
 }
 
 core::Result<void> SimFiles::set_attributes(std::string_view path, std::uint32_t attributes) {
   auto resolved = host_path(path, FollowLinks::up_to_parent, Presence::must_exist);
   if (!resolved) return resolved.error();
   const std::string key = path_id(resolved->windows);
-  json::array words;
-  if (attributes & file_attribute::hidden) words.emplace_back("hidden");
-  if (attributes & file_attribute::system) words.emplace_back("system");
-  if (attributes & file_attribute::read_only) words.emplace_back("readonly");
-  return m_world->update([&](json::object& state) -> core::Result<void> {
-    auto& store = json_object_slot(state, "attributes");
+  const AttributeWords words = attribute_words(attributes);
+  return edit_attributes([&](AttributesEntry& store) {
     if (words.empty()) {
-      store.erase(key);
+      std::erase_if(store, [&](const auto& stored) { return stored.first == key; });
     } else {
-      store[key] = words;
+      put_attributes(store, key, words);
     }
-    return core::ok();
   });
 }
 
 void SimFiles::move_attributes(const std::string& from_windows, const std::optional<std::string>& to_windows) {
   const std::string from_id = path_id(from_windows);
-  const auto has_entries = [&](const json::object& state) {
-    const auto* store = json_object(state, "attributes");
-    if (store == nullptr) return false;
-    for (const auto& [key, value] : *store) {
-      if (core::winpath::is_within(std::string_view(key), from_id)) return true;
-    }
-    return false;
-  };
-  if (!has_entries(*m_world->state())) return;
+  const auto moves = [&](const auto& stored) { return core::winpath::is_within(stored.first, from_id); };
+  const auto current = m_world->entries();
+  if (std::none_of(current->attributes.begin(), current->attributes.end(), moves)) return;
   const std::string to_id = to_windows ? path_id(*to_windows) : std::string();
   // A failure leaves stale attributes behind, which only a later entry of the same name would inherit.
-  (void)m_world->update([&](json::object& state) -> core::Result<void> {
-    auto& store = json_object_slot(state, "attributes");
-    json::object moved;
-    for (auto it = store.begin(); it != store.end();) {
-      const std::string key(it->key());
-      if (core::winpath::is_within(key, from_id)) {
-        if (to_windows) moved[to_id + key.substr(from_id.size())] = it->value();
-        it = store.erase(it);
-      } else {
-        ++it;
+  (void)edit_attributes([&](AttributesEntry& store) {
+    AttributesEntry moved;
+    if (to_windows) {
+      for (const auto& stored : store) {
+        if (moves(stored)) moved.emplace_back(to_id + stored.first.substr(from_id.size()), stored.second);
       }
     }
-    for (auto& [key, value] : moved) store[key] = value;
+    std::erase_if(store, moves);
+    for (auto& [key, words] : moved) put_attributes(store, key, std::move(words));
+  });
+}
+
+core::Result<void> SimFiles::edit_attributes(const std::function<void(AttributesEntry&)>& edit) {
+  return m_world->update([&](json::object& state) -> core::Result<void> {
+    auto store = read_world_entry<AttributesEntry>(state, "attributes");
+    if (!store) return store.error();
+    edit(*store);
+    state["attributes"] = core::json::write_value(*store);
     return core::ok();
   });
 }

@@ -2,6 +2,7 @@
 // The file service of the simulated world: real host files in the drive folders, with the hidden and system
 // attributes kept in the world's attribute store and the recycle bin a folder of the world.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -51,12 +52,14 @@ class SimFiles final : public Files {
   enum class Detail { full, names };
   // Lists the open folder (the descriptor is taken over), adding the attributes the world stores for it.
   core::Result<std::vector<FileInfo>> read_folder(int fd, std::string_view folder_windows,
-                                                  const boost::json::object& state, Detail detail);
+                                                  const AttributeIndex& attributes, Detail detail);
   // A descriptor of the drive's host folder to open names beneath, kept while the service lives.
   int drive_folder_handle(const std::string& drive_folder);
   core::Result<void> remove_entry(std::string_view path, int (*remove)(const char*));
   // Keeps the attribute store in step with entries that moved or vanished.
   void move_attributes(const std::string& from_windows, const std::optional<std::string>& to_windows);
+  // Changes the attribute store through its table; a store that does not read is the error.
+  core::Result<void> edit_attributes(const std::function<void(AttributesEntry&)>& edit);
 
   std::shared_ptr<World> m_world;
   std::mutex m_drives_lock;

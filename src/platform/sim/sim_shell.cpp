@@ -48,13 +48,6 @@ std::optional<std::string> find_host_program(std::string_view name) {
 
 }  // namespace
 
-core::Result<void> SimShell::record(std::string_view list, json::object entry) {
-  return m_world->update([&](json::object& state) -> core::Result<void> {
-    json_array_slot(state, list).push_back(entry);
-    return core::ok();
-  });
-}
-
 core::Result<void> SimShell::open(const ShellOpen& request) {
   if (auto failure = m_world->injected_failure("shell.open")) return *failure;
   const std::string& file = request.file;
@@ -82,16 +75,13 @@ core::Result<void> SimShell::open(const ShellOpen& request) {
       return started;
     }
   }
-  return record("launches", json::object{{"file", file},
-                                         {"parameters", request.parameters},
-                                         {"folder", request.working_folder},
-                                         {"started", program.has_value()}});
+  return record("launches", LaunchEntry{file, request.parameters, request.working_folder, program.has_value(), {}});
 }
 
 core::Result<void> SimShell::reveal(std::string_view path) {
   auto resolved = resolve_path(*m_files.drive_table(), path);
   if (!resolved) return resolved.error();
-  return record("reveals", json::object{{"path", path}});
+  return record("reveals", PathRecordEntry{std::string(path)});
 }
 
 core::Result<void> SimShell::show_properties(std::string_view path) {
@@ -99,13 +89,15 @@ core::Result<void> SimShell::show_properties(std::string_view path) {
     auto resolved = m_files.host_path(path, FollowLinks::up_to_parent, SimFiles::Presence::must_exist);
     if (!resolved) return resolved.error();
   }
-  return record("properties_shown", json::object{{"path", path}});
+  return record("properties_shown", PathRecordEntry{std::string(path)});
 }
 
 void SimShell::notify_association_changed() {
   // A lost notification only delays Explorer's redraw.
   (void)m_world->update([](json::object& state) -> core::Result<void> {
-    state["shell_notifications"] = json_int(state, "shell_notifications") + 1;
+    auto count = read_world_entry<std::uint64_t>(state, "shell_notifications");
+    if (!count) return count.error();
+    state["shell_notifications"] = core::json::write_value(*count + 1);
     return core::ok();
   });
 }
@@ -212,9 +204,7 @@ core::Result<void> SimShell::start_recorded(std::string_view path, bool elevated
   if (started) {
     if (auto spawned = m_processes.spawn_detached(target->host, {}, ""); !spawned) return spawned;
   }
-  return record(
-      "launches",
-      json::object{{"file", path}, {"parameters", ""}, {"folder", ""}, {"started", started}, {"elevated", elevated}});
+  return record("launches", LaunchEntry{std::string(path), "", "", started, elevated});
 }
 
 core::Result<std::uint32_t> SimShell::user_notification_state() {

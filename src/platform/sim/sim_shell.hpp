@@ -34,7 +34,13 @@ class SimShell final : public Shell {
   core::Result<void> start_elevated(std::string_view path) override;
 
  private:
-  core::Result<void> record(std::string_view list, boost::json::object entry);
+  // Appends an entry to one of the world's record lists.
+  template <typename Entry>
+  core::Result<void> record(std::string_view list, Entry entry) {
+    return m_world->update([&](boost::json::object& state) -> core::Result<void> {
+      return append_world_record(state, list, std::move(entry));
+    });
+  }
   core::Result<void> start_recorded(std::string_view path, bool elevated);
 
   std::shared_ptr<World> m_world;

@@ -54,6 +54,15 @@ core::Result<WorldEntries> read_world_entries(const boost::json::object& state) 
   if (auto read = read_key(state, "threads", out.threads); !read) return read.error();
   if (auto read = read_key(state, "hotkeys", out.hotkeys); !read) return read.error();
   if (auto read = read_key(state, "input", out.input); !read) return read.error();
+  if (auto read = read_key(state, "version", out.version); !read) return read.error();
+  if (auto read = read_key(state, "attributes", out.attributes); !read) return read.error();
+  out.attribute_index = AttributeIndex(out.attributes);
+  if (auto read = read_key(state, "recycle_bin", out.recycle_bin); !read) return read.error();
+  if (auto read = read_key(state, "launches", out.launches); !read) return read.error();
+  if (auto read = read_key(state, "menu_invocations", out.menu_invocations); !read) return read.error();
+  if (auto read = read_key(state, "reveals", out.reveals); !read) return read.error();
+  if (auto read = read_key(state, "properties_shown", out.properties_shown); !read) return read.error();
+  if (auto read = read_key(state, "shell_notifications", out.shell_notifications); !read) return read.error();
   return out;
 }
 

@@ -13,6 +13,7 @@
 #include "core/json/json.hpp"
 #include "core/result.hpp"
 #include "platform/sim/entries/apps_folder_entry.hpp"
+#include "platform/sim/entries/attribute_entry.hpp"
 #include "platform/sim/entries/drive_entry.hpp"
 #include "platform/sim/entries/elevation_entry.hpp"
 #include "platform/sim/entries/failure_entry.hpp"
@@ -21,6 +22,7 @@
 #include "platform/sim/entries/input_entry.hpp"
 #include "platform/sim/entries/monitor_entry.hpp"
 #include "platform/sim/entries/pointer_entry.hpp"
+#include "platform/sim/entries/record_entry.hpp"
 #include "platform/sim/entries/registry_entry.hpp"
 #include "platform/sim/entries/thread_entry.hpp"
 #include "platform/sim/entries/version_entry.hpp"
@@ -50,6 +52,15 @@ struct WorldEntries {
   core::json::Keyed<ThreadEntry> threads;  // by thread id
   HotkeysEntry hotkeys;
   InputEntry input;
+  std::uint32_t version = 1;  // of the state file's form
+  AttributesEntry attributes;
+  AttributeIndex attribute_index;  // made from `attributes` as they are read
+  std::vector<RecycledEntry> recycle_bin;
+  std::vector<LaunchEntry> launches;
+  std::vector<MenuInvocationEntry> menu_invocations;
+  std::vector<PathRecordEntry> reveals;
+  std::vector<PathRecordEntry> properties_shown;
+  std::uint64_t shell_notifications = 0;  // association changes announced to Explorer
 
   // The failure injected into `operation`, if any.
   const FailureEntry* failure(std::string_view operation) const;
@@ -71,6 +82,17 @@ core::Result<Value> read_world_entry(const boost::json::object& state, std::stri
   auto read = core::json::read_value_at<Value>(*value, key);
   if (!read) return world_entry_error(read.error());
   return std::move(*read);
+}
+
+// Appends one record to a record list of a state being changed, through the record's table; a list that does not
+// read is its error, never replaced.
+template <typename Entry>
+core::Result<void> append_world_record(boost::json::object& state, std::string_view key, Entry entry) {
+  auto list = read_world_entry<std::vector<Entry>>(state, key);
+  if (!list) return list.error();
+  list->push_back(std::move(entry));
+  state[key] = core::json::write_value(*list);
+  return core::ok();
 }
 
 }  // namespace orivane::platform::sim
