@@ -60,9 +60,14 @@ TEST(World, AStateWrittenByATestIsCompletedWithDefaults) {
   EXPECT_TRUE((*platform)->files.exists("C:\\"));
 }
 
-TEST(World, WindowEntriesThatAreNoObjectsAreIgnored) {
+TEST(World, AWindowEntryThatIsNoObjectIsRefusedAndTheTableStays) {
   SimWorld sim;
-  sim.edit([](boost::json::object& state) { state["windows"].as_array().push_back(42); });
+  const auto added = sim.world().update([](boost::json::object& state) -> core::Result<void> {
+    state["windows"].as_array().push_back(42);
+    return core::ok();
+  });
+  ASSERT_FALSE(added);
+  EXPECT_EQ(added.error().message, "world.json: windows[6]: invalid type: integer `42`, expected struct WindowEntry");
   auto& windows = sim.platform().windows;
   EXPECT_EQ(windows.top_level_windows().size(), 3u);
   EXPECT_TRUE(windows.window_from_point({5, 5}));

@@ -49,11 +49,6 @@ core::Result<json::object> read_state_object(const std::filesystem::path& path) 
   std::error_code ec;
   json::value value = json::parse(*text, ec);
   if (ec || !value.is_object()) return make_error(error_code::invalid_data, "world.json is not a JSON object");
-  // The window table's readers rely on every entry being an object; other entries are dropped.
-  if (auto* windows = value.as_object().if_contains("windows"); windows != nullptr && windows->is_array()) {
-    auto& entries = windows->as_array();
-    for (auto it = entries.begin(); it != entries.end();) it = it->is_object() ? it + 1 : entries.erase(it);
-  }
   return std::move(value.as_object());
 }
 
