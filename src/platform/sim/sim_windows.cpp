@@ -115,6 +115,26 @@ core::Result<void> edit_windows(json::object& state, Edit edit) {
   return edit(table);
 }
 
+// One window of a state being changed, read alone: a change of one window does not read the whole table, which
+// the world checks once after the change anyway. `edit` gets its typed entry and its record; no window with the
+// handle is an error.
+template <typename Edit>
+core::Result<void> edit_window(json::object& state, WindowHandle window, Edit edit) {
+  auto& records = json_array_slot(state, "windows");
+  for (std::size_t at = 0; at < records.size(); ++at) {
+    auto* record = records[at].if_object();
+    const auto* handle = record != nullptr ? record->if_contains("handle") : nullptr;
+    const bool same = handle != nullptr && ((handle->is_uint64() && handle->as_uint64() == window.value) ||
+                                            (handle->is_int64() && handle->as_int64() >= 0 &&
+                                             static_cast<std::uint64_t>(handle->as_int64()) == window.value));
+    if (!same) continue;
+    auto entry = core::json::read_value_at<WindowEntry>(records[at], "windows[" + std::to_string(at) + "]");
+    if (!entry) return world_entry_error(entry.error());
+    return edit(*entry, *record);
+  }
+  return no_window();
+}
+
 // A top-level scalar of a state being changed; a missing key gives `fallback`.
 template <typename Value>
 core::Result<Value> read_scalar(const json::object& state, std::string_view key, Value fallback = {}) {
@@ -274,11 +294,9 @@ class SimWindows final : public Windows {
     return m_world->update([&](json::object& state) -> core::Result<void> {
       const auto takes_foreground = read_scalar<bool>(state, "show_takes_foreground");
       if (!takes_foreground) return takes_foreground.error();
-      return edit_windows(state, [&](WindowTable& table) -> core::Result<void> {
-        const std::size_t at = index_of(table.entries, window);
-        if (at == table.entries.size()) return no_window();
+      return edit_window(state, window, [&](const WindowEntry&, json::object& record) -> core::Result<void> {
         const bool shown = visibility == Visibility::shown;
-        table.record(at)["visible"] = shown;
+        record["visible"] = shown;
         if (shown && *takes_foreground) state["foreground"] = window.value;
         return core::ok();
       });
@@ -559,10 +577,8 @@ class SimWindows final : public Windows {
   core::Result<void> change(std::string_view operation, WindowHandle window, Edit edit) {
     if (auto failure = m_world->injected_failure(operation)) return *failure;
     return m_world->update([&](json::object& state) -> core::Result<void> {
-      return edit_windows(state, [&](WindowTable& table) -> core::Result<void> {
-        const std::size_t at = index_of(table.entries, window);
-        if (at == table.entries.size()) return no_window();
-        edit(table.entries[at], table.record(at));
+      return edit_window(state, window, [&](const WindowEntry& entry, json::object& record) -> core::Result<void> {
+        edit(entry, record);
         return core::ok();
       });
     });
