@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <boost/json.hpp>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 
 #include "platform/platform.hpp"
 #include "support/ratio_reporter.hpp"
+#include "support/temp_machine.hpp"
 
 namespace {
 
@@ -23,29 +23,18 @@ namespace platform = orivane::platform;
 constexpr int window_count = 60;  // a busy desktop's top-level windows and their children
 
 struct Fixture {
-  std::filesystem::path root;
-  std::unique_ptr<platform::Platform> machine;
+  orivane::bench::TempMachine machine;
   platform::WindowHandle moved;
 
   Fixture() {
-    root = std::filesystem::temp_directory_path() /
-           ("orivane-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    auto built = platform::make_platform({.sim_root = root.string()});
-    if (!built) throw std::runtime_error(built.error().message);
-    machine = std::move(*built);
     for (int i = 0; i < window_count; ++i) {
-      auto made = machine->windows.create_window({.class_name = "Window" + std::to_string(i),
-                                                  .title = "Window number " + std::to_string(i),
-                                                  .rect = {i, i, 400 + i, 300 + i},
-                                                  .visible = true});
+      auto made = machine.platform->windows.create_window({.class_name = "Window" + std::to_string(i),
+                                                           .title = "Window number " + std::to_string(i),
+                                                           .rect = {i, i, 400 + i, 300 + i},
+                                                           .visible = true});
       if (!made) throw std::runtime_error(made.error().message);
       moved = *made;
     }
-  }
-  ~Fixture() {
-    machine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
   }
 };
 
@@ -55,7 +44,7 @@ Fixture& fixture() {
 }
 
 void BM_WindowChangeThroughWorld(benchmark::State& state) {
-  auto& windows = fixture().machine->windows;
+  auto& windows = fixture().machine.platform->windows;
   const auto moved = fixture().moved;
   int step = 0;
   for (auto _ : state) {
@@ -68,9 +57,9 @@ void BM_WindowChangeThroughWorld(benchmark::State& state) {
 }
 
 void BM_WindowChangeFloorWriteAndParse(benchmark::State& state) {
-  const auto path = fixture().root / "world.json";
-  const auto twin = fixture().root / "floor.json.tmp";
-  const auto copy = fixture().root / "floor.json";
+  const auto path = fixture().machine.root / "world.json";
+  const auto twin = fixture().machine.root / "floor.json.tmp";
+  const auto copy = fixture().machine.root / "floor.json";
   std::ifstream in(path, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), {}};
   const boost::json::value world = boost::json::parse(text);
