@@ -5,7 +5,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 
 #include "platform/platform.hpp"
 #include "support/ratio_reporter.hpp"
+#include "support/temp_machine.hpp"
 
 namespace {
 
@@ -21,26 +21,14 @@ constexpr int entry_count = 10000;
 constexpr const char* folder = "C:\\Users\\user\\Desktop\\Many";
 
 struct Fixture {
-  std::filesystem::path root;
-  std::filesystem::path host_folder;
-  std::unique_ptr<orivane::platform::Platform> platform;
+  orivane::bench::TempMachine machine;
+  std::filesystem::path host_folder = machine.root / "drives/c/Users/user/Desktop/Many";
 
   Fixture() {
-    root = std::filesystem::temp_directory_path() /
-           ("orivane-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    auto built = orivane::platform::make_platform({.sim_root = root.string()});
-    if (!built) throw std::runtime_error(built.error().message);
-    platform = std::move(*built);
-    host_folder = root / "drives/c/Users/user/Desktop/Many";
     std::filesystem::create_directories(host_folder);
     for (int i = 0; i < entry_count; ++i) {
       std::ofstream(host_folder / ("Item number " + std::to_string(i) + ".txt")) << i;
     }
-  }
-  ~Fixture() {
-    platform.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
   }
 };
 
@@ -50,7 +38,7 @@ Fixture& fixture() {
 }
 
 void BM_ListThroughSeam(benchmark::State& state) {
-  auto& files = fixture().platform->files;
+  auto& files = fixture().machine.platform->files;
   for (auto _ : state) {
     auto entries = files.list(folder);
     if (!entries || entries->size() != entry_count) state.SkipWithError("listing failed");

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/files.hpp"
+#include "platform/sim/default_world.hpp"
 #include "platform/sim/world.hpp"
 #include "support/sim_world.hpp"
 
@@ -82,6 +83,22 @@ TEST(WorldEntries, AMalformedEntryIsAnErrorNamingTheEntryAndKey) {
       {R"({"reveals": [{}]})", "reveals[0]: missing field `path`"},
       {R"({"properties_shown": {}})", "properties_shown: invalid type: map, expected a sequence"},
       {R"({"shell_notifications": -1})", "shell_notifications: invalid value: integer `-1`, expected u64"},
+      {R"({"windows": [{"title": "Notes"}]})", "windows[0]: missing field `handle`"},
+      {R"({"windows": [{"handle": 16, "rect": [0, 0, 8]}]})",
+       "windows[0].rect: invalid length 3, expected a tuple of size 4"},
+      {R"({"windows": [{"handle": 16, "cloaked": "yes"}]})",
+       R"(windows[0].cloaked: invalid type: string "yes", expected a boolean or "fail")"},
+      {R"({"windows": [{"handle": 16, "region": [{"kind": "star"}]}]})",
+       R"(windows[0].region[0].kind: invalid value: string "star", expected one of "rectangle", "ellipse", "rounded")"},
+      {R"({"windows": [{"handle": 16, "props": {"a": 1.5}}]})",
+       "windows[0].props.a: invalid type: floating point `1.5`, expected i64"},
+      {R"({"foreground": "16"})", R"(foreground: invalid type: string "16", expected u64)"},
+      {R"({"foreground_policy": "sometimes"})",
+       R"(foreground_policy: invalid value: string "sometimes", expected one of "allow", "refuse", "attached")"},
+      {R"({"show_takes_foreground": 1})", "show_takes_foreground: invalid type: integer `1`, expected a boolean"},
+      {R"({"input_attachments": [{"from": 1}]})", "input_attachments[0]: missing field `to`"},
+      {R"({"sent_commands": [{"handle": 16, "command": -1}]})",
+       "sent_commands[0].command: invalid value: integer `-1`, expected u32"},
   };
   SimWorld sim;
   for (const Case& c : cases) {
@@ -195,6 +212,23 @@ TEST(WorldEntries, TheDemoWorldRoundTripsThroughTheTables) {
     state["properties_shown"] = boost::json::parse(R"([{"path": "::{645FF040-5081-101B-9F08-00AA002F954E}"}])");
     state["shell_notifications"] = 2;
   });
+  // A window in the program's own form with every optional key set, beside the demo's hand-written ones.
+  const auto full_window = boost::json::parse(
+      R"({"handle": 40960, "parent": 0, "owner": 29184, "class": "Popup", "title": "弹出", "pid": 812,
+          "rect": [-10, 0, 300, 200], "visible": true, "style": 2415919104, "ex_style": 8,
+          "region": [{"kind": "rounded", "rect": [0, 0, 300, 200], "corner_width": 8, "corner_height": 8},
+                     {"kind": "ellipse", "rect": [4, 4, 20, 20], "corner_width": 0, "corner_height": 0, "op": "subtract"}],
+          "props": {"orivane.label": 7, "other": -1}, "hung": true, "made_here": true, "pinned": true,
+          "thread": 9001, "cloaked": "fail", "last_active_popup": 29696, "client": [280, 180]})");
+  sim.edit([&](boost::json::object& state) {
+    state["windows"].as_array().push_back(full_window);
+    state["foreground"] = 29696;
+    state["next_handle"] = 0x20040;
+    state["foreground_policy"] = "attached";
+    state["show_takes_foreground"] = true;
+    state["input_attachments"] = boost::json::parse(R"([{"from": 9001, "to": 4120}])");
+    state["sent_commands"] = boost::json::parse(R"([{"handle": 65569, "command": 29698}])");
+  });
   const boost::json::object original = sim.state();
   const auto entries = sim::read_world_entries(original);
   ASSERT_TRUE(entries) << entries.error().message;
@@ -231,6 +265,26 @@ TEST(WorldEntries, TheDemoWorldRoundTripsThroughTheTables) {
   put_back("reveals", entries->reveals);
   put_back("properties_shown", entries->properties_shown);
   put_back("shell_notifications", entries->shell_notifications);
+  put_back("foreground", entries->foreground);
+  put_back("next_handle", entries->next_handle);
+  put_back("foreground_policy", entries->foreground_policy);
+  put_back("show_takes_foreground", entries->show_takes_foreground);
+  put_back("input_attachments", entries->input_attachments);
+  put_back("sent_commands", entries->sent_commands);
+
+  // Hand-written windows leave out keys at their defaults and may carry keys other services own (a button's
+  // picture), so the table as a whole reads back the same; the program's own form keeps its text.
+  const auto windows_again =
+      core::json::read_value<std::vector<sim::WindowEntry>>(core::json::write_value(entries->windows));
+  ASSERT_TRUE(windows_again) << windows_again.error().message;
+  EXPECT_TRUE(core::json::equal(*windows_again, entries->windows));
+  EXPECT_EQ(boost::json::serialize(core::json::write_value(entries->windows.back())),
+            boost::json::serialize(full_window));
+  const auto machine = sim::default_world_state();
+  const auto machine_entries = sim::read_world_entries(machine);
+  ASSERT_TRUE(machine_entries) << machine_entries.error().message;
+  EXPECT_EQ(boost::json::serialize(core::json::write_value(machine_entries->windows)),
+            boost::json::serialize(machine.at("windows")));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "platform/sim/world.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,12 +62,42 @@ TEST(World, AStateWrittenByATestIsCompletedWithDefaults) {
   EXPECT_TRUE((*platform)->files.exists("C:\\"));
 }
 
-TEST(World, WindowEntriesThatAreNoObjectsAreIgnored) {
+TEST(World, AWindowEntryThatIsNoObjectIsRefusedAndTheTableStays) {
   SimWorld sim;
-  sim.edit([](boost::json::object& state) { state["windows"].as_array().push_back(42); });
+  const auto added = sim.world().update([](boost::json::object& state) -> core::Result<void> {
+    state["windows"].as_array().push_back(42);
+    return core::ok();
+  });
+  ASSERT_FALSE(added);
+  EXPECT_EQ(added.error().message, "world.json: windows[6]: invalid type: integer `42`, expected struct WindowEntry");
   auto& windows = sim.platform().windows;
   EXPECT_EQ(windows.top_level_windows().size(), 3u);
   EXPECT_TRUE(windows.window_from_point({5, 5}));
+}
+
+// The state a writer keeps after its own write must be what a reader of the file gets, and must give way to the
+// next write of anyone else (a second world on the same folder stands for another process).
+TEST(World, AWriteIsKeptAsTheFileReadsAndAnotherWritersChangeIsStillSeen) {
+  SimWorld sim;
+  auto& mine = sim.world();
+  auto other = sim::World::open(sim.root());
+  ASSERT_TRUE(other) << other.error().message;
+  const auto set_foreground = [](sim::World& world, std::uint64_t handle) {
+    return world.update([&](boost::json::object& state) -> core::Result<void> {
+      state["foreground"] = handle;
+      return core::ok();
+    });
+  };
+  ASSERT_TRUE(set_foreground(mine, 0x500));
+  EXPECT_TRUE(mine.state()->at("foreground").is_int64()) << "a file holding 1280 reads back a signed integer";
+  EXPECT_EQ(mine.entries()->foreground, 0x500u);
+  EXPECT_EQ((*other)->entries()->foreground, 0x500u);
+  for (std::uint64_t handle = 0x600; handle < 0x640; ++handle) {
+    ASSERT_TRUE(set_foreground(**other, handle));
+    EXPECT_EQ(mine.entries()->foreground, handle);
+    ASSERT_TRUE(set_foreground(mine, handle + 0x1000));
+    EXPECT_EQ((*other)->entries()->foreground, handle + 0x1000);
+  }
 }
 
 TEST(World, AnUnreadableStateFileIsAClearError) {

@@ -23,7 +23,6 @@
 
 #include "core/text.hpp"
 #include "platform/sim/host_error.hpp"
-#include "platform/sim/json_geometry.hpp"
 #include "platform/sim/services.hpp"
 #include "platform/sim/tray_picture.hpp"
 #include "platform/sim/world_changes.hpp"
@@ -46,15 +45,29 @@ core::Error timed_out() {
 }
 core::Error no_window() { return make_error(error_code::invalid_window_handle, "Invalid window handle."); }
 
-const json::object* window_record(const json::object& state, WindowHandle handle) {
-  const auto* windows = json_array(state, "windows");
-  if (windows == nullptr) return nullptr;
-  for (const auto& window : *windows) {
-    if (window.is_object() && static_cast<std::uint64_t>(json_int(window.as_object(), "handle")) == handle.value) {
-      return &window.as_object();
-    }
-  }
-  return nullptr;
+const WindowEntry* window_record(const World::Snapshot& now, WindowHandle handle) {
+  return find_window(now.entries.windows, handle.value);
+}
+
+// A window of a state being changed; none when it is not there, an error when the window table does not read.
+core::Result<std::optional<WindowEntry>> window_record(const json::object& state, WindowHandle handle) {
+  const auto windows = read_world_entry<std::vector<WindowEntry>>(state, "windows");
+  if (!windows) return windows.error();
+  const auto* found = find_window(*windows, handle.value);
+  if (found == nullptr) return std::optional<WindowEntry>{};
+  return std::optional<WindowEntry>{*found};
+}
+
+ClientSize client_size_of(const WindowEntry& window) {
+  if (window.client) return ClientSize{(*window.client)[0], (*window.client)[1]};
+  return ClientSize{static_cast<std::uint32_t>(std::max(0, window.rect.width())),
+                    static_cast<std::uint32_t>(std::max(0, window.rect.height()))};
+}
+
+// A button's picture lies beside its window's entry: its form is the notification icons' own.
+const json::object* window_picture(const World::Snapshot& now, const WindowEntry& window) {
+  const auto at = static_cast<std::size_t>(&window - now.entries.windows.data());
+  return json_object(now.state.at("windows").as_array().at(at).as_object(), "picture");
 }
 
 std::vector<const json::object*> tray_icons(const json::object& state) {
@@ -217,19 +230,21 @@ class SimNotifyArea final : public NotifyArea {
 
   core::Result<std::int64_t> send_message(WindowHandle window, std::uint32_t message, std::uint64_t wparam,
                                           std::int64_t lparam, std::chrono::milliseconds) override {
-    const auto state = m_world->state();
-    const auto* target = window_record(*state, window);
+    const auto now = m_world->snapshot();
+    const auto* target = window_record(*now, window);
     if (target == nullptr) return no_window();
-    if (json_bool(*target, "hung")) return timed_out();
-    if (json_text(*target, "class") != "ToolbarWindow32") return 0;
-    return toolbar_answer(*state, window, message, wparam, static_cast<std::uint64_t>(lparam));
+    if (target->hung) return timed_out();
+    if (target->class_name != "ToolbarWindow32") return 0;
+    return toolbar_answer(now->state, window, message, wparam, static_cast<std::uint64_t>(lparam));
   }
 
   core::Result<void> post_message(WindowHandle window, std::uint32_t message, std::uint64_t wparam,
                                   std::int64_t lparam) override {
     if (auto failure = m_world->injected_failure("notify_area.post_message")) return *failure;
     return m_world->update([&](json::object& state) -> core::Result<void> {
-      if (window_record(state, window) == nullptr) return no_window();
+      const auto target = window_record(state, window);
+      if (!target) return target.error();
+      if (!*target) return no_window();
       json_array_slot(state, "posted_messages")
           .push_back(
               json::object{{"handle", window.value}, {"message", message}, {"wparam", wparam}, {"lparam", lparam}});
@@ -240,12 +255,10 @@ class SimNotifyArea final : public NotifyArea {
   core::Result<std::unique_ptr<RemoteMemory>> reserve_remote_memory(std::uint32_t process_id,
                                                                     std::size_t size) override {
     if (auto failure = m_world->injected_failure("notify_area.reserve_remote_memory")) return *failure;
-    const auto state = m_world->state();
-    const auto* windows = json_array(*state, "windows");
+    const auto entries = m_world->entries();
     const bool known = process_id == static_cast<std::uint32_t>(::getpid()) ||
-                       (windows != nullptr && std::any_of(windows->begin(), windows->end(), [&](const json::value& w) {
-                          return w.is_object() && json_int(w.as_object(), "pid") == process_id;
-                        }));
+                       std::any_of(entries->windows.begin(), entries->windows.end(),
+                                   [&](const WindowEntry& w) { return w.pid == process_id; });
     if (!known) return make_error(error_code::invalid_parameter, "The parameter is incorrect.");
     return std::unique_ptr<RemoteMemory>(std::make_unique<SimRemoteMemory>(m_world, m_space, m_space->reserve(size)));
   }
@@ -253,25 +266,20 @@ class SimNotifyArea final : public NotifyArea {
   core::Result<void> allow_foreground(std::uint32_t) override { return core::ok(); }
 
   core::Result<ClientSize> client_size(WindowHandle window) override {
-    const auto state = m_world->state();
-    const auto* target = window_record(*state, window);
+    const auto now = m_world->snapshot();
+    const auto* target = window_record(*now, window);
     if (target == nullptr) return no_window();
-    if (const auto* client = json_array(*target, "client"); client != nullptr && client->size() == 2) {
-      return ClientSize{static_cast<std::uint32_t>(client->at(0).to_number<std::int64_t>()),
-                        static_cast<std::uint32_t>(client->at(1).to_number<std::int64_t>())};
-    }
-    const Rect rect = rect_from_json(target->if_contains("rect"));
-    return ClientSize{static_cast<std::uint32_t>(std::max(0, rect.width())),
-                      static_cast<std::uint32_t>(std::max(0, rect.height()))};
+    return client_size_of(*target);
   }
 
   core::Result<Bitmap> client_picture(WindowHandle window) override {
-    auto size = client_size(window);
-    if (!size) return size.error();
-    const auto state = m_world->state();
-    const auto* picture = json_object(*window_record(*state, window), "picture");
+    const auto now = m_world->snapshot();
+    const auto* target = window_record(*now, window);
+    if (target == nullptr) return no_window();
+    const ClientSize size = client_size_of(*target);
+    const auto* picture = window_picture(*now, *target);
     const json::object nothing{{"alpha", 0}};
-    return draw_tray_picture(picture != nullptr ? *picture : nothing, size->width, size->height, 0);
+    return draw_tray_picture(picture != nullptr ? *picture : nothing, size.width, size.height, 0);
   }
 
   core::Result<std::uint32_t> icon_width(std::uint64_t icon) override {
@@ -357,9 +365,10 @@ class SimNotifyArea final : public NotifyArea {
                                             std::span<const std::uint8_t> bytes, std::chrono::milliseconds) override {
     bool hung = false;
     auto sent = m_world->update([&](json::object& state) -> core::Result<void> {
-      const auto* target = window_record(state, window);
-      if (target == nullptr) return no_window();
-      hung = json_bool(*target, "hung");
+      const auto target = window_record(state, window);
+      if (!target) return target.error();
+      if (!*target) return no_window();
+      hung = (*target)->hung;
       json_array_slot(state, "copy_data")
           .push_back(json::object{{"handle", window.value}, {"kind", kind}, {"size", bytes.size()}});
       return core::ok();

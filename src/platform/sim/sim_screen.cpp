@@ -7,14 +7,11 @@
 
 #include "platform/sim/drive_table.hpp"
 #include "platform/sim/host_error.hpp"
-#include "platform/sim/json_geometry.hpp"
 #include "platform/sim/services.hpp"
 #include "platform/sim/wallpaper_picture.hpp"
 
 namespace orivane::platform::sim {
 namespace {
-
-namespace json = boost::json;
 
 struct Box {
   Rect rect;
@@ -24,17 +21,12 @@ struct Box {
 
 bool is_desktop_class(const std::string& name) { return name == "Progman" || name == "WorkerW"; }
 
-std::vector<Box> visible_windows(const json::object& state) {
+std::vector<Box> visible_windows(const std::vector<WindowEntry>& windows) {
   std::vector<Box> out;
-  const auto* windows = json_array(state, "windows");
-  if (windows == nullptr) return out;
-  for (const auto& window : *windows) {
-    if (!window.is_object()) continue;
-    const auto& record = window.as_object();
-    if (json_int(record, "parent") != 0 || !json_bool(record, "visible") || json_bool(record, "made_here")) continue;
-    const auto name = json_text(record, "class");
-    const auto shade = static_cast<std::uint8_t>(std::hash<std::string>{}(name) % 64);
-    out.push_back({rect_from_json(record.if_contains("rect")), shade, is_desktop_class(name)});
+  for (const auto& window : windows) {
+    if (window.parent != 0 || !window.visible || window.made_here) continue;
+    const auto shade = static_cast<std::uint8_t>(std::hash<std::string>{}(window.class_name) % 64);
+    out.push_back({window.rect, shade, is_desktop_class(window.class_name)});
   }
   return out;
 }
@@ -49,7 +41,7 @@ class SimScreen final : public Screen {
       return make_error(error_code::invalid_parameter, "The parameter is incorrect.");
     }
     const auto current = m_world->snapshot();
-    const auto boxes = visible_windows(current->state);
+    const auto boxes = visible_windows(current->entries.windows);
     std::lock_guard guard(m_wallpaper_lock);
     m_wallpaper.load(wallpaper_host_path(*current));
     ScreenImage image{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};

@@ -6,8 +6,9 @@
 #include <cerrno>
 
 #include "platform/region_data.hpp"
+#include "platform/sim/entries/foreground_entry.hpp"
+#include "platform/sim/entries/window_entry.hpp"
 #include "platform/sim/host_error.hpp"
-#include "platform/sim/json_geometry.hpp"
 #include "platform/sim/services.hpp"
 #include "platform/types.hpp"
 
@@ -16,129 +17,130 @@ namespace {
 
 namespace json = boost::json;
 
-// State layout: "windows": [{"handle", "parent", "owner", "class", "title", "pid", "rect", "visible", "style",
-// "ex_style", "region", "props", "hung", "pinned"}] in z-order, the top first; "foreground": handle; "next_handle": n;
-// "sent_commands": [{"handle", "command"}] records every command sent and "posted_commands" every one posted;
-// "show_takes_foreground": true makes a shown window take the foreground, as the system may do; "pointer":
-// {"position": [x, y], "buttons": ["left", "right", "middle", "x1", "x2"]} is the cursor and the buttons held now.
-// A window's "cloaked" is true, or "fail" to make the query fail; its "last_active_popup" names its owned pop-up
-// that was active last. "input_attachments": [{"from", "to"}] are the thread pairs joined now;
-// "foreground_policy" is "allow" (absent), "refuse" (no change of the foreground succeeds) or "attached" (only a
-// caller of our process, or one whose thread is joined to the foreground window's thread, may move it).
+// The entries of the window table and the world's other keys are described in entries/window_entry.hpp and
+// entries/foreground_entry.hpp; "posted_commands": [{"handle", "command"}] records every command posted.
 
-std::uint64_t handle_of(const json::value& window) {
-  return window.is_object() ? static_cast<std::uint64_t>(json_int(window.as_object(), "handle")) : 0;
+using WindowList = std::vector<WindowEntry>;
+
+const WindowEntry* find_window(const WindowList& windows, WindowHandle handle) {
+  return sim::find_window(windows, handle.value);
 }
 
-std::uint64_t parent_of(const json::object& window) { return static_cast<std::uint64_t>(json_int(window, "parent")); }
-
-bool is_topmost(const json::object& window) {
-  return (static_cast<std::uint32_t>(json_int(window, "ex_style")) & window_ex_style::topmost) != 0;
-}
-
-const char* kind_name(RegionShape::Kind kind) {
-  switch (kind) {
-    case RegionShape::Kind::rectangle:
-      return "rectangle";
-    case RegionShape::Kind::ellipse:
-      return "ellipse";
-    case RegionShape::Kind::rounded:
-      return "rounded";
-  }
-  return "rectangle";
-}
-
-std::optional<Region> region_from_json(const json::value* value) {
-  if (value == nullptr || !value->is_array()) return std::nullopt;
-  Region out;
-  for (const auto& item : value->as_array()) {
-    if (!item.is_object()) continue;
-    const auto& shape = item.as_object();
-    const std::string kind = json_text(shape, "kind");
-    RegionShape parsed;
-    parsed.kind = kind == "ellipse"   ? RegionShape::Kind::ellipse
-                  : kind == "rounded" ? RegionShape::Kind::rounded
-                                      : RegionShape::Kind::rectangle;
-    parsed.rect = rect_from_json(shape.if_contains("rect"));
-    parsed.corner_width = static_cast<std::int32_t>(json_int(shape, "corner_width"));
-    parsed.corner_height = static_cast<std::int32_t>(json_int(shape, "corner_height"));
-    // Worlds written before shapes could subtract carry no "op": they add.
-    parsed.op = json_text(shape, "op") == "subtract" ? RegionShape::Op::subtract : RegionShape::Op::add;
-    out.push_back(parsed);
-  }
-  return out;
-}
-
-json::value region_to_json(const std::optional<Region>& region) {
-  if (!region) return nullptr;
-  json::array out;
-  for (const auto& shape : *region) {
-    json::object record{{"kind", kind_name(shape.kind)},
-                        {"rect", rect_to_json(shape.rect)},
-                        {"corner_width", shape.corner_width},
-                        {"corner_height", shape.corner_height}};
-    if (shape.op == RegionShape::Op::subtract) record["op"] = "subtract";
-    out.push_back(std::move(record));
-  }
-  return out;
-}
-
-WindowInfo info_from_json(const json::object& window) {
-  WindowInfo out;
-  out.handle = {static_cast<std::uint64_t>(json_int(window, "handle"))};
-  out.parent = {parent_of(window)};
-  out.owner = {static_cast<std::uint64_t>(json_int(window, "owner"))};
-  out.class_name = json_text(window, "class");
-  out.title = json_text(window, "title");
-  out.process_id = static_cast<std::uint32_t>(json_int(window, "pid"));
-  out.rect = rect_from_json(window.if_contains("rect"));
-  out.visible = json_bool(window, "visible");
-  out.style = static_cast<std::uint32_t>(json_int(window, "style"));
-  out.ex_style = static_cast<std::uint32_t>(json_int(window, "ex_style"));
-  out.region = region_from_json(window.if_contains("region"));
-  return out;
-}
-
-const json::object* find_window(const json::array& windows, WindowHandle handle) {
-  for (const auto& window : windows) {
-    if (handle_of(window) == handle.value && handle) return &window.as_object();
-  }
-  return nullptr;
-}
-
-std::size_t index_of(const json::array& windows, WindowHandle handle) {
+std::size_t index_of(const WindowList& windows, WindowHandle handle) {
   for (std::size_t i = 0; i < windows.size(); ++i) {
-    if (handle_of(windows[i]) == handle.value) return i;
+    if (windows[i].handle == handle.value) return i;
   }
   return windows.size();
 }
 
 core::Error no_window() { return make_error(error_code::invalid_window_handle, "Invalid window handle."); }
 
+WindowInfo info_of(const WindowEntry& window) {
+  return {.handle = {window.handle},
+          .parent = {window.parent},
+          .owner = {window.owner},
+          .class_name = window.class_name,
+          .title = window.title,
+          .process_id = static_cast<std::uint32_t>(window.pid),
+          .rect = window.rect,
+          .visible = window.visible,
+          .style = window.style,
+          .ex_style = window.ex_style,
+          .region = window.region};
+}
+
 // Whether the window takes input at the screen point (its rectangle and region).
-bool takes_input_at(const json::object& window, Point point) {
-  if (!json_bool(window, "visible")) return false;
-  const auto ex_style = static_cast<std::uint32_t>(json_int(window, "ex_style"));
+bool takes_input_at(const WindowEntry& window, Point point) {
   const auto click_through = window_ex_style::layered | window_ex_style::transparent;
-  if ((ex_style & click_through) == click_through) return false;
-  const Rect rect = rect_from_json(window.if_contains("rect"));
-  if (!rect.contains(point)) return false;
-  const auto region = region_from_json(window.if_contains("region"));
-  if (!region) return true;
-  return region_contains(*region, {point.x - rect.left, point.y - rect.top});
+  if (!window.visible || (window.ex_style & click_through) == click_through) return false;
+  if (!window.rect.contains(point)) return false;
+  if (!window.region) return true;
+  return region_contains(*window.region, {point.x - window.rect.left, point.y - window.rect.top});
 }
 
 // Where a window of the normal band goes when raised: above the first other top-level window outside the
 // top-most band.
-std::size_t top_of_normal_band(const json::array& windows) {
+std::size_t top_of_normal_band(const WindowList& windows) {
   for (std::size_t i = 0; i < windows.size(); ++i) {
-    const auto& window = windows[i].as_object();
-    if (parent_of(window) == 0 && !is_topmost(window)) return i;
+    if (windows[i].parent == 0 && !windows[i].topmost()) return i;
   }
   return windows.size();
 }
 
 bool process_alive(std::int64_t pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH); }
+
+// The window table of a state being changed: its typed entries to decide with, and the JSON array beside them,
+// entry for entry, to change. A change writes only the keys it changes, so the rest keeps its bytes.
+struct WindowTable {
+  WindowList entries;
+  json::array& records;
+
+  // One window taken out of the table, to be put back elsewhere.
+  struct Taken {
+    WindowEntry entry;
+    json::value record;
+  };
+
+  json::object& record(std::size_t at) { return records[at].as_object(); }
+  Taken take(std::size_t at) {
+    Taken out{std::move(entries[at]), std::move(records[at])};
+    erase(at);
+    return out;
+  }
+  void put(std::size_t at, Taken window) {
+    records.insert(records.begin() + static_cast<std::ptrdiff_t>(at), std::move(window.record));
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), std::move(window.entry));
+  }
+  void insert(std::size_t at, WindowEntry entry) {
+    json::value record = core::json::write_value(entry);
+    put(at, {std::move(entry), std::move(record)});
+  }
+  void erase(std::size_t at) {
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(at));
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  template <typename Doomed>
+  void erase_if(Doomed doomed) {
+    for (std::size_t at = entries.size(); at-- > 0;) {
+      if (doomed(entries[at])) erase(at);
+    }
+  }
+};
+
+template <typename Edit>
+core::Result<void> edit_windows(json::object& state, Edit edit) {
+  auto entries = read_world_entry<WindowList>(state, "windows");
+  if (!entries) return entries.error();
+  WindowTable table{std::move(*entries), json_array_slot(state, "windows")};
+  return edit(table);
+}
+
+// One window of a state being changed, read alone: a change of one window does not read the whole table, which
+// the world checks once after the change anyway. `edit` gets its typed entry and its record; no window with the
+// handle is an error.
+template <typename Edit>
+core::Result<void> edit_window(json::object& state, WindowHandle window, Edit edit) {
+  auto& records = json_array_slot(state, "windows");
+  for (std::size_t at = 0; at < records.size(); ++at) {
+    auto* record = records[at].if_object();
+    const auto* handle = record != nullptr ? record->if_contains("handle") : nullptr;
+    const bool same = handle != nullptr && ((handle->is_uint64() && handle->as_uint64() == window.value) ||
+                                            (handle->is_int64() && handle->as_int64() >= 0 &&
+                                             static_cast<std::uint64_t>(handle->as_int64()) == window.value));
+    if (!same) continue;
+    auto entry = core::json::read_value_at<WindowEntry>(records[at], "windows[" + std::to_string(at) + "]");
+    if (!entry) return world_entry_error(entry.error());
+    return edit(*entry, *record);
+  }
+  return no_window();
+}
+
+// A top-level scalar of a state being changed; a missing key gives `fallback`.
+template <typename Value>
+core::Result<Value> read_scalar(const json::object& state, std::string_view key, Value fallback = {}) {
+  if (!state.contains(key)) return fallback;
+  return read_world_entry<Value>(state, key);
+}
 
 class SimWindows final : public Windows {
  public:
@@ -146,8 +148,8 @@ class SimWindows final : public Windows {
 
   std::vector<WindowHandle> top_level_windows() override {
     std::vector<WindowHandle> out;
-    for (const auto& window : windows_now()) {
-      if (window.is_object() && parent_of(window.as_object()) == 0) out.push_back({handle_of(window)});
+    for (const auto& window : m_world->entries()->windows) {
+      if (window.parent == 0) out.push_back({window.handle});
     }
     return out;
   }
@@ -164,13 +166,14 @@ class SimWindows final : public Windows {
   std::vector<WindowHandle> child_windows(WindowHandle parent) override {
     std::vector<WindowHandle> out;
     if (!parent) return out;
-    const auto windows = windows_now();
+    const auto entries = m_world->entries();
+    const auto& windows = entries->windows;
     const auto add_children = [&](auto& self, std::uint64_t of, std::size_t depth) -> void {
       if (depth > windows.size()) return;  // a loop of parents
       for (const auto& window : windows) {
-        if (!window.is_object() || parent_of(window.as_object()) != of) continue;
-        out.push_back({handle_of(window)});
-        self(self, handle_of(window), depth + 1);
+        if (window.parent != of) continue;
+        out.push_back({window.handle});
+        self(self, window.handle, depth + 1);
       }
     };
     add_children(add_children, parent.value, 0);
@@ -178,43 +181,38 @@ class SimWindows final : public Windows {
   }
 
   core::Result<WindowInfo> info(WindowHandle window) override {
-    const auto state = m_world->state();
-    const auto* windows = json_array(*state, "windows");
-    const auto* found = windows != nullptr ? find_window(*windows, window) : nullptr;
+    const auto entries = m_world->entries();
+    const auto* found = find_window(entries->windows, window);
     if (found == nullptr) return no_window();
-    return info_from_json(*found);
+    return info_of(*found);
   }
 
   bool is_visible(WindowHandle window) override {
-    const auto state = m_world->state();
-    const auto* windows = json_array(*state, "windows");
-    if (windows == nullptr) return false;
-    for (const json::object* current = find_window(*windows, window); current != nullptr;) {
-      if (!json_bool(*current, "visible")) return false;
-      const std::uint64_t parent = parent_of(*current);
-      if (parent == 0) return true;
-      current = find_window(*windows, {parent});
+    const auto entries = m_world->entries();
+    for (const auto* current = find_window(entries->windows, window); current != nullptr;) {
+      if (!current->visible) return false;
+      if (current->parent == 0) return true;
+      current = find_window(entries->windows, {current->parent});
     }
     return false;
   }
 
   std::optional<WindowHandle> window_from_point(Point point) override {
-    const auto state = m_world->state();
-    const auto* windows = json_array(*state, "windows");
-    if (windows == nullptr) return std::nullopt;
+    const auto entries = m_world->entries();
+    const auto& windows = entries->windows;
     std::optional<WindowHandle> hit;
-    for (const auto& window : *windows) {
-      if (parent_of(window.as_object()) == 0 && takes_input_at(window.as_object(), point)) {
-        hit = WindowHandle{handle_of(window)};
+    for (const auto& window : windows) {
+      if (window.parent == 0 && takes_input_at(window, point)) {
+        hit = WindowHandle{window.handle};
         break;
       }
     }
     // Descend into the children under the point, the first in order at each level.
     for (bool deeper = hit.has_value(); deeper;) {
       deeper = false;
-      for (const auto& window : *windows) {
-        if (parent_of(window.as_object()) == hit->value && takes_input_at(window.as_object(), point)) {
-          hit = WindowHandle{handle_of(window)};
+      for (const auto& window : windows) {
+        if (window.parent == hit->value && takes_input_at(window, point)) {
+          hit = WindowHandle{window.handle};
           deeper = true;
           break;
         }
@@ -224,13 +222,11 @@ class SimWindows final : public Windows {
   }
 
   WindowHandle root_of(WindowHandle window) override {
-    const auto state = m_world->state();
-    const auto* windows = json_array(*state, "windows");
-    if (windows == nullptr) return window;
+    const auto entries = m_world->entries();
     WindowHandle current = window;
-    while (const auto* found = find_window(*windows, current)) {
-      if (parent_of(*found) == 0) return current;
-      current = {parent_of(*found)};
+    while (const auto* found = find_window(entries->windows, current)) {
+      if (found->parent == 0) return current;
+      current = {found->parent};
     }
     return current;
   }
@@ -238,39 +234,26 @@ class SimWindows final : public Windows {
   core::Result<WindowHandle> create_window(const NewWindow& request) override {
     if (auto failure = m_world->injected_failure("windows.create_window")) return *failure;
     WindowHandle created;
-    const auto own_pid = static_cast<std::int64_t>(::getpid());
     auto stored = m_world->update([&](json::object& state) -> core::Result<void> {
-      auto& windows = json_array_slot(state, "windows");
-      // Windows of programs that ended without destroying them go with their process.
-      for (auto it = windows.begin(); it != windows.end();) {
-        const auto& window = it->as_object();
-        if (json_bool(window, "made_here") && !process_alive(json_int(window, "pid"))) {
-          it = windows.erase(it);
-        } else {
-          ++it;
-        }
-      }
-      const std::int64_t next = json_int(state, "next_handle", 0x20000);
-      state["next_handle"] = next + 0x10;
-      created = {static_cast<std::uint64_t>(next)};
-      json::object window{{"handle", next},
-                          {"parent", 0},
-                          {"owner", 0},
-                          {"class", request.class_name},
-                          {"title", request.title},
-                          {"pid", own_pid},
-                          {"rect", rect_to_json(request.rect)},
-                          {"visible", request.visible},
-                          {"style", request.style},
-                          {"ex_style", request.ex_style},
-                          {"region", nullptr},
-                          {"props", json::object{}},
-                          {"hung", false},
-                          {"made_here", true}};
-      const bool topmost = (request.ex_style & window_ex_style::topmost) != 0;
-      const std::size_t at = topmost ? 0 : top_of_normal_band(windows);
-      windows.insert(windows.begin() + static_cast<std::ptrdiff_t>(at), std::move(window));
-      return core::ok();
+      const auto next = read_scalar<std::uint64_t>(state, "next_handle", 0x20000);
+      if (!next) return next.error();
+      return edit_windows(state, [&](WindowTable& table) -> core::Result<void> {
+        // Windows of programs that ended without destroying them go with their process.
+        table.erase_if([](const WindowEntry& window) { return window.made_here && !process_alive(window.pid); });
+        state["next_handle"] = *next + 0x10;
+        created = {*next};
+        WindowEntry window{.handle = *next,
+                           .class_name = request.class_name,
+                           .title = request.title,
+                           .pid = static_cast<std::int64_t>(::getpid()),
+                           .rect = request.rect,
+                           .visible = request.visible,
+                           .style = request.style,
+                           .ex_style = request.ex_style,
+                           .made_here = true};
+        table.insert(window.topmost() ? 0 : top_of_normal_band(table.entries), std::move(window));
+        return core::ok();
+      });
     });
     if (!stored) return stored.error();
     return created;
@@ -279,101 +262,99 @@ class SimWindows final : public Windows {
   core::Result<void> destroy_window(WindowHandle window) override {
     if (auto failure = m_world->injected_failure("windows.destroy_window")) return *failure;
     return m_world->update([&](json::object& state) -> core::Result<void> {
-      auto& windows = json_array_slot(state, "windows");
-      if (index_of(windows, window) == windows.size()) return no_window();
-      std::vector<std::uint64_t> doomed{window.value};
-      for (std::size_t i = 0; i < doomed.size(); ++i) {
-        for (const auto& other : windows) {
-          if (parent_of(other.as_object()) == doomed[i]) doomed.push_back(handle_of(other));
+      const auto foreground = read_scalar<std::uint64_t>(state, "foreground");
+      if (!foreground) return foreground.error();
+      return edit_windows(state, [&](WindowTable& table) -> core::Result<void> {
+        if (index_of(table.entries, window) == table.entries.size()) return no_window();
+        std::vector<std::uint64_t> doomed{window.value};
+        for (std::size_t i = 0; i < doomed.size(); ++i) {
+          for (const auto& other : table.entries) {
+            if (other.parent == doomed[i]) doomed.push_back(other.handle);
+          }
         }
-      }
-      for (auto it = windows.begin(); it != windows.end();) {
-        if (std::find(doomed.begin(), doomed.end(), handle_of(*it)) != doomed.end()) {
-          it = windows.erase(it);
-        } else {
-          ++it;
-        }
-      }
-      if (std::find(doomed.begin(), doomed.end(), static_cast<std::uint64_t>(json_int(state, "foreground"))) !=
-          doomed.end()) {
-        state["foreground"] = 0;
-      }
-      return core::ok();
+        const auto is_doomed = [&](std::uint64_t handle) {
+          return std::find(doomed.begin(), doomed.end(), handle) != doomed.end();
+        };
+        table.erase_if([&](const WindowEntry& entry) { return is_doomed(entry.handle); });
+        if (is_doomed(*foreground)) state["foreground"] = 0;
+        return core::ok();
+      });
     });
   }
 
   core::Result<void> set_rect(WindowHandle window, Rect rect) override {
-    return change("windows.set_rect", window, [&](json::object& w) { w["rect"] = rect_to_json(rect); });
+    return change("windows.set_rect", window,
+                  [&](const WindowEntry&, json::object& w) { w["rect"] = core::json::write_value(rect); });
   }
   core::Result<void> set_title(WindowHandle window, std::string_view title) override {
-    return change("windows.set_title", window, [&](json::object& w) { w["title"] = title; });
+    return change("windows.set_title", window, [&](const WindowEntry&, json::object& w) { w["title"] = title; });
   }
   core::Result<void> show(WindowHandle window, Visibility visibility) override {
     if (auto failure = m_world->injected_failure("windows.show")) return *failure;
     return m_world->update([&](json::object& state) -> core::Result<void> {
-      auto& windows = json_array_slot(state, "windows");
-      const std::size_t at = index_of(windows, window);
-      if (at == windows.size()) return no_window();
-      const bool shown = visibility == Visibility::shown;
-      windows[at].as_object()["visible"] = shown;
-      if (shown && json_bool(state, "show_takes_foreground")) state["foreground"] = window.value;
-      return core::ok();
+      const auto takes_foreground = read_scalar<bool>(state, "show_takes_foreground");
+      if (!takes_foreground) return takes_foreground.error();
+      return edit_window(state, window, [&](const WindowEntry&, json::object& record) -> core::Result<void> {
+        const bool shown = visibility == Visibility::shown;
+        record["visible"] = shown;
+        if (shown && *takes_foreground) state["foreground"] = window.value;
+        return core::ok();
+      });
     });
   }
   core::Result<void> set_owner(WindowHandle window, WindowHandle owner) override {
-    return change("windows.set_owner", window, [&](json::object& w) { w["owner"] = owner.value; });
+    return change("windows.set_owner", window, [&](const WindowEntry&, json::object& w) { w["owner"] = owner.value; });
   }
   core::Result<void> set_style(WindowHandle window, std::uint32_t style) override {
-    return change("windows.set_style", window, [&](json::object& w) { w["style"] = style; });
+    return change("windows.set_style", window, [&](const WindowEntry&, json::object& w) { w["style"] = style; });
   }
   core::Result<void> set_ex_style(WindowHandle window, std::uint32_t ex_style) override {
     // The top-most bit belongs to the z-order and is not changed through the style.
-    return change("windows.set_ex_style", window, [&](json::object& w) {
-      const auto topmost = static_cast<std::uint32_t>(json_int(w, "ex_style")) & window_ex_style::topmost;
-      w["ex_style"] = (ex_style & ~window_ex_style::topmost) | topmost;
+    return change("windows.set_ex_style", window, [&](const WindowEntry& entry, json::object& w) {
+      w["ex_style"] = (ex_style & ~window_ex_style::topmost) | (entry.ex_style & window_ex_style::topmost);
     });
   }
   core::Result<void> set_region(WindowHandle window, std::optional<Region> region) override {
-    return change("windows.set_region", window, [&](json::object& w) { w["region"] = region_to_json(region); });
+    return change("windows.set_region", window,
+                  [&](const WindowEntry&, json::object& w) { w["region"] = core::json::write_value(region); });
   }
   core::Result<void> set_property(WindowHandle window, std::string_view name, std::int64_t value) override {
-    return change("windows.set_property", window, [&](json::object& w) { json_object_slot(w, "props")[name] = value; });
+    return change("windows.set_property", window,
+                  [&](const WindowEntry&, json::object& w) { json_object_slot(w, "props")[name] = value; });
   }
   core::Result<void> pin_topmost(WindowHandle window, bool pinned) override {
-    return change("windows.pin_topmost", window, [&](json::object& w) { w["pinned"] = pinned; });
+    return change("windows.pin_topmost", window, [&](const WindowEntry&, json::object& w) { w["pinned"] = pinned; });
   }
 
   std::optional<std::int64_t> property(WindowHandle window, std::string_view name) override {
-    const auto state = m_world->state();
-    const auto* windows = json_array(*state, "windows");
-    const auto* found = windows != nullptr ? find_window(*windows, window) : nullptr;
-    const auto* props = found != nullptr ? json_object(*found, "props") : nullptr;
-    if (props == nullptr || !props->contains(name)) return std::nullopt;
-    return json_int(*props, name);
+    const auto entries = m_world->entries();
+    const auto* found = find_window(entries->windows, window);
+    if (found == nullptr) return std::nullopt;
+    for (const auto& [key, value] : found->props) {
+      if (key == name) return value;
+    }
+    return std::nullopt;
   }
 
   core::Result<void> set_z_order(WindowHandle window, ZPlace place) override {
     if (auto failure = m_world->injected_failure("windows.set_z_order")) return *failure;
     return m_world->update([&](json::object& state) -> core::Result<void> {
-      auto& windows = json_array_slot(state, "windows");
-      const std::size_t at = index_of(windows, window);
-      if (at == windows.size()) return no_window();
-      json::value moved = windows[at];
-      windows.erase(windows.begin() + static_cast<std::ptrdiff_t>(at));
-      auto& record = moved.as_object();
-      // A pinned window is held in the top-most band whoever moves it.
-      if (json_bool(record, "pinned") && (place == ZPlace::bottom || place == ZPlace::not_topmost)) {
-        place = ZPlace::topmost;
-      }
-      auto ex_style = static_cast<std::uint32_t>(json_int(record, "ex_style"));
-      if (place == ZPlace::topmost) ex_style |= window_ex_style::topmost;
-      if (place == ZPlace::bottom || place == ZPlace::not_topmost) ex_style &= ~window_ex_style::topmost;
-      record["ex_style"] = ex_style;
-      std::size_t to = top_of_normal_band(windows);
-      if (place == ZPlace::topmost || (place == ZPlace::top && is_topmost(record))) to = 0;
-      if (place == ZPlace::bottom) to = windows.size();
-      windows.insert(windows.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
-      return core::ok();
+      return edit_windows(state, [&](WindowTable& table) -> core::Result<void> {
+        const std::size_t at = index_of(table.entries, window);
+        if (at == table.entries.size()) return no_window();
+        auto moved = table.take(at);
+        auto& entry = moved.entry;
+        // A pinned window is held in the top-most band whoever moves it.
+        if (entry.pinned && (place == ZPlace::bottom || place == ZPlace::not_topmost)) place = ZPlace::topmost;
+        if (place == ZPlace::topmost) entry.ex_style |= window_ex_style::topmost;
+        if (place == ZPlace::bottom || place == ZPlace::not_topmost) entry.ex_style &= ~window_ex_style::topmost;
+        moved.record.as_object()["ex_style"] = entry.ex_style;
+        std::size_t to = top_of_normal_band(table.entries);
+        if (place == ZPlace::topmost || (place == ZPlace::top && entry.topmost())) to = 0;
+        if (place == ZPlace::bottom) to = table.entries.size();
+        table.put(to, std::move(moved));
+        return core::ok();
+      });
     });
   }
 
@@ -392,18 +373,15 @@ class SimWindows final : public Windows {
   }
 
   std::optional<WindowHandle> foreground() override {
-    const auto handle = static_cast<std::uint64_t>(json_int(*m_world->state(), "foreground"));
+    const std::uint64_t handle = m_world->entries()->foreground;
     if (handle == 0) return std::nullopt;
     return WindowHandle{handle};
   }
 
-  // A window's thread is its "thread" key, else its process id (one GUI thread per process).
   std::uint32_t window_thread(WindowHandle window) override {
-    const auto state = m_world->state();
-    const auto* windows = json_array(*state, "windows");
-    const auto* found = windows != nullptr ? find_window(*windows, window) : nullptr;
-    if (found == nullptr) return 0;
-    return static_cast<std::uint32_t>(json_int(*found, "thread", json_int(*found, "pid")));
+    const auto entries = m_world->entries();
+    const auto* found = find_window(entries->windows, window);
+    return found != nullptr ? found->gui_thread() : 0;
   }
 
   // A thread the world does not list is not a GUI thread.
@@ -420,11 +398,15 @@ class SimWindows final : public Windows {
     if (auto failure = m_world->injected_failure("windows.set_foreground")) return *failure;
     const std::uint32_t caller = current_thread();
     return m_world->update([&](json::object& state) -> core::Result<void> {
-      auto& windows = json_array_slot(state, "windows");
-      if (find_window(windows, window) == nullptr) return no_window();
-      const WindowHandle now{static_cast<std::uint64_t>(json_int(state, "foreground"))};
-      if (now != window && !may_take_foreground(state, now, caller)) {
-        return make_error(error_code::access_denied, "Access is denied.");
+      const auto windows = read_world_entry<WindowList>(state, "windows");
+      if (!windows) return windows.error();
+      if (find_window(*windows, window) == nullptr) return no_window();
+      const auto now = read_scalar<std::uint64_t>(state, "foreground");
+      if (!now) return now.error();
+      if (*now != window.value) {
+        auto allowed = may_take_foreground(state, *windows, {*now}, caller);
+        if (!allowed) return allowed.error();
+        if (!*allowed) return make_error(error_code::access_denied, "Access is denied.");
       }
       state["foreground"] = window.value;
       return core::ok();
@@ -432,38 +414,32 @@ class SimWindows final : public Windows {
   }
 
   core::Result<bool> is_cloaked(WindowHandle window) override {
-    const auto state = m_world->state();
-    const auto* windows = json_array(*state, "windows");
-    const auto* found = windows != nullptr ? find_window(*windows, window) : nullptr;
+    const auto entries = m_world->entries();
+    const auto* found = find_window(entries->windows, window);
     if (found == nullptr) return no_window();
-    const auto* cloaked = found->if_contains("cloaked");
-    if (cloaked != nullptr && cloaked->is_string()) {
+    if (found->cloaked == Cloaked::fail)
       return make_error(error_code::invalid_parameter, "The parameter is incorrect.");
-    }
-    return cloaked != nullptr && cloaked->is_bool() && cloaked->as_bool();
+    return found->cloaked == Cloaked::yes;
   }
 
   std::optional<WindowHandle> last_active_popup(WindowHandle window) override {
-    const auto state = m_world->state();
-    const auto* windows = json_array(*state, "windows");
-    const auto* found = windows != nullptr ? find_window(*windows, window) : nullptr;
+    const auto entries = m_world->entries();
+    const auto* found = find_window(entries->windows, window);
     if (found == nullptr) return std::nullopt;
-    const WindowHandle popup{static_cast<std::uint64_t>(json_int(*found, "last_active_popup"))};
-    if (popup && find_window(*windows, popup) != nullptr) return popup;
+    const WindowHandle popup{found->last_active_popup};
+    if (find_window(entries->windows, popup) != nullptr) return popup;
     return window;
   }
 
   WindowHandle root_owner(WindowHandle window) override {
-    const auto state = m_world->state();
-    const auto* windows = json_array(*state, "windows");
-    if (windows == nullptr) return window;
+    const auto entries = m_world->entries();
+    const auto& windows = entries->windows;
     WindowHandle current = window;
     // A chain longer than the table has a loop; it stops where it began to repeat.
-    for (std::size_t steps = 0; steps <= windows->size(); ++steps) {
-      const auto* found = find_window(*windows, current);
+    for (std::size_t steps = 0; steps <= windows.size(); ++steps) {
+      const auto* found = find_window(windows, current);
       if (found == nullptr) break;
-      const std::uint64_t next =
-          parent_of(*found) != 0 ? parent_of(*found) : static_cast<std::uint64_t>(json_int(*found, "owner"));
+      const std::uint64_t next = found->parent != 0 ? found->parent : found->owner;
       if (next == 0) break;
       current = {next};
     }
@@ -473,8 +449,8 @@ class SimWindows final : public Windows {
   std::optional<WindowHandle> shell_window() override { return find_top_level("Progman"); }
 
   core::Result<void> restore(WindowHandle window) override {
-    return change("windows.show", window, [&](json::object& w) {
-      w["style"] = static_cast<std::uint32_t>(json_int(w, "style")) & ~window_style::minimize;
+    return change("windows.show", window, [&](const WindowEntry& entry, json::object& w) {
+      w["style"] = entry.style & ~window_style::minimize;
       w["visible"] = true;
     });
   }
@@ -486,15 +462,16 @@ class SimWindows final : public Windows {
   core::Result<void> attach_input(std::uint32_t from, std::uint32_t to, bool attach) override {
     if (from == to) return make_error(error_code::invalid_parameter, "The parameter is incorrect.");
     return m_world->update([&](json::object& state) -> core::Result<void> {
-      auto& pairs = json_array_slot(state, "input_attachments");
-      const auto same = [&](const json::value& pair) {
-        return pair.is_object() && json_int(pair.as_object(), "from") == from && json_int(pair.as_object(), "to") == to;
-      };
-      const auto known = std::find_if(pairs.begin(), pairs.end(), same);
-      if (attach && known == pairs.end()) pairs.push_back(json::object{{"from", from}, {"to", to}});
+      const auto pairs = read_world_entry<std::vector<InputAttachmentEntry>>(state, "input_attachments");
+      if (!pairs) return pairs.error();
+      const auto known = std::find_if(pairs->begin(), pairs->end(), [&](const InputAttachmentEntry& pair) {
+        return pair.from == from && pair.to == to;
+      });
+      auto& records = json_array_slot(state, "input_attachments");
+      if (attach && known == pairs->end()) records.push_back(core::json::write_value(InputAttachmentEntry{from, to}));
       if (!attach) {
-        if (known == pairs.end()) return make_error(error_code::invalid_parameter, "The parameter is incorrect.");
-        pairs.erase(known);
+        if (known == pairs->end()) return make_error(error_code::invalid_parameter, "The parameter is incorrect.");
+        records.erase(records.begin() + (known - pairs->begin()));
       }
       return core::ok();
     });
@@ -504,22 +481,24 @@ class SimWindows final : public Windows {
     // The world answers at once; a "hung" window stands for one that lets the time-out expire.
     bool hung = false;
     auto sent = m_world->update([&](json::object& state) -> core::Result<void> {
-      auto& windows = json_array_slot(state, "windows");
-      const std::size_t at = index_of(windows, window);
-      if (at == windows.size()) return no_window();
-      json_array_slot(state, "sent_commands").push_back(json::object{{"handle", window.value}, {"command", command}});
-      const auto& target = windows[at].as_object();
-      hung = json_bool(target, "hung");
-      if (hung || command != desktop_icons_toggle_command || json_text(target, "class") != "SHELLDLL_DefView") {
-        return core::ok();
-      }
-      for (auto& child : windows) {
-        auto& record = child.as_object();
-        if (parent_of(record) == window.value && json_text(record, "class") == "SysListView32") {
-          record["visible"] = !json_bool(record, "visible");
+      return edit_windows(state, [&](WindowTable& table) -> core::Result<void> {
+        const std::size_t at = index_of(table.entries, window);
+        if (at == table.entries.size()) return no_window();
+        json_array_slot(state, "sent_commands")
+            .push_back(core::json::write_value(SentCommandEntry{window.value, command}));
+        const auto& target = table.entries[at];
+        hung = target.hung;
+        if (hung || command != desktop_icons_toggle_command || target.class_name != "SHELLDLL_DefView") {
+          return core::ok();
         }
-      }
-      return core::ok();
+        for (std::size_t child = 0; child < table.entries.size(); ++child) {
+          const auto& entry = table.entries[child];
+          if (entry.parent == window.value && entry.class_name == "SysListView32") {
+            table.record(child)["visible"] = !entry.visible;
+          }
+        }
+        return core::ok();
+      });
     });
     if (!sent) return sent;
     if (hung) return make_error(error_code::timeout, "This operation returned because the timeout period expired.");
@@ -559,62 +538,49 @@ class SimWindows final : public Windows {
   core::Result<void> post_command(WindowHandle window, std::uint32_t command) override {
     if (auto failure = m_world->injected_failure("windows.post_command")) return *failure;
     return m_world->update([&](json::object& state) -> core::Result<void> {
-      if (index_of(json_array_slot(state, "windows"), window) == json_array_slot(state, "windows").size()) {
-        return no_window();
-      }
+      const auto windows = read_world_entry<WindowList>(state, "windows");
+      if (!windows) return windows.error();
+      if (find_window(*windows, window) == nullptr) return no_window();
       json_array_slot(state, "posted_commands").push_back(json::object{{"handle", window.value}, {"command", command}});
       return core::ok();
     });
   }
 
  private:
-  json::array windows_now() {
-    const auto state = m_world->state();
-    const auto* windows = json_array(*state, "windows");
-    return windows != nullptr ? *windows : json::array{};
-  }
-
   std::optional<WindowHandle> find_with_parent(WindowHandle parent, std::string_view class_name) {
-    const auto state = m_world->state();
-    const auto* windows = json_array(*state, "windows");
-    if (windows == nullptr) return std::nullopt;
-    for (const auto& window : *windows) {
-      const auto& record = window.as_object();
-      if (parent_of(record) == parent.value && json_text(record, "class") == class_name) {
-        return WindowHandle{handle_of(window)};
-      }
+    const auto entries = m_world->entries();
+    for (const auto& window : entries->windows) {
+      if (window.parent == parent.value && window.class_name == class_name) return WindowHandle{window.handle};
     }
     return std::nullopt;
   }
 
   // Whether the world's policy lets `caller` move the foreground away from `now`.
-  static bool may_take_foreground(const json::object& state, WindowHandle now, std::uint32_t caller) {
-    const std::string policy = json_text(state, "foreground_policy");
-    if (policy == "refuse") return false;
-    if (policy != "attached" || !now) return true;
-    const auto* windows = json_array(state, "windows");
-    const auto* front = windows != nullptr ? find_window(*windows, now) : nullptr;
-    if (front == nullptr || json_int(*front, "pid") == ::getpid()) return true;
-    const auto front_thread = json_int(*front, "thread", json_int(*front, "pid"));
-    const auto* pairs = json_array(state, "input_attachments");
-    if (pairs == nullptr) return false;
-    return std::any_of(pairs->begin(), pairs->end(), [&](const json::value& pair) {
-      if (!pair.is_object()) return false;
-      const auto from = json_int(pair.as_object(), "from");
-      const auto to = json_int(pair.as_object(), "to");
-      return (from == caller && to == front_thread) || (to == caller && from == front_thread);
+  static core::Result<bool> may_take_foreground(const json::object& state, const WindowList& windows, WindowHandle now,
+                                                std::uint32_t caller) {
+    const auto policy = read_scalar<ForegroundPolicy>(state, "foreground_policy", ForegroundPolicy::allow);
+    if (!policy) return policy.error();
+    if (*policy == ForegroundPolicy::refuse) return false;
+    if (*policy != ForegroundPolicy::attached || !now) return true;
+    const auto* front = find_window(windows, now);
+    if (front == nullptr || front->pid == ::getpid()) return true;
+    const auto pairs = read_world_entry<std::vector<InputAttachmentEntry>>(state, "input_attachments");
+    if (!pairs) return pairs.error();
+    const std::uint32_t front_thread = front->gui_thread();
+    return std::any_of(pairs->begin(), pairs->end(), [&](const InputAttachmentEntry& pair) {
+      return (pair.from == caller && pair.to == front_thread) || (pair.to == caller && pair.from == front_thread);
     });
   }
 
+  // Changes one window's record; `edit` is given its typed entry to decide with.
   template <typename Edit>
   core::Result<void> change(std::string_view operation, WindowHandle window, Edit edit) {
     if (auto failure = m_world->injected_failure(operation)) return *failure;
     return m_world->update([&](json::object& state) -> core::Result<void> {
-      auto& windows = json_array_slot(state, "windows");
-      const std::size_t at = index_of(windows, window);
-      if (at == windows.size()) return no_window();
-      edit(windows[at].as_object());
-      return core::ok();
+      return edit_window(state, window, [&](const WindowEntry& entry, json::object& record) -> core::Result<void> {
+        edit(entry, record);
+        return core::ok();
+      });
     });
   }
 

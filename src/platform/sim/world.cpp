@@ -49,11 +49,6 @@ core::Result<json::object> read_state_object(const std::filesystem::path& path) 
   std::error_code ec;
   json::value value = json::parse(*text, ec);
   if (ec || !value.is_object()) return make_error(error_code::invalid_data, "world.json is not a JSON object");
-  // The window table's readers rely on every entry being an object; other entries are dropped.
-  if (auto* windows = value.as_object().if_contains("windows"); windows != nullptr && windows->is_array()) {
-    auto& entries = windows->as_array();
-    for (auto it = entries.begin(); it != entries.end();) it = it->is_object() ? it + 1 : entries.erase(it);
-  }
   return std::move(value.as_object());
 }
 
@@ -68,6 +63,18 @@ core::Result<ReadState> read_state_file(const std::filesystem::path& path) {
   auto entries = read_world_entries(*state);
   if (!entries) return entries.error();
   return ReadState{std::move(*state), std::move(*entries)};
+}
+
+// Gives every integer the kind parsing its text would give (a signed one wherever it fits), so that a state kept
+// after a write reads exactly as the file does when read back.
+void as_parsed(json::value& value) {
+  if (value.is_uint64() && value.as_uint64() <= static_cast<std::uint64_t>(INT64_MAX)) {
+    value = static_cast<std::int64_t>(value.as_uint64());
+  } else if (auto* object = value.if_object()) {
+    for (auto& member : *object) as_parsed(member.value());
+  } else if (auto* array = value.if_array()) {
+    for (auto& element : *array) as_parsed(element);
+  }
 }
 
 // The world stands for the state Windows keeps in memory (registry, windows, shell): a reader must never see
@@ -147,20 +154,26 @@ std::shared_ptr<const WorldEntries> World::entries() {
   return {current, &current->entries};
 }
 
-std::shared_ptr<const World::Snapshot> World::snapshot() {
+std::optional<World::Stamp> World::stamp_now() const {
   struct stat info {};
   const std::string name(World::state_file_name);
+  if ((m_root_handle < 0 || ::fstatat(m_root_handle, name.c_str(), &info, 0) != 0) &&
+      ::stat(m_state_path.c_str(), &info) != 0) {
+    return std::nullopt;
+  }
+  return Stamp{static_cast<std::uint64_t>(info.st_ino),
+               static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000ull +
+                   static_cast<std::uint64_t>(info.st_mtim.tv_nsec),
+               static_cast<std::uint64_t>(info.st_size)};
+}
+
+std::shared_ptr<const World::Snapshot> World::snapshot() {
   std::lock_guard guard(m_cache_lock);
-  if ((m_root_handle >= 0 && ::fstatat(m_root_handle, name.c_str(), &info, 0) == 0) ||
-      ::stat(m_state_path.c_str(), &info) == 0) {
-    const std::uint64_t stamp[3] = {static_cast<std::uint64_t>(info.st_ino),
-                                    static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000ull +
-                                        static_cast<std::uint64_t>(info.st_mtim.tv_nsec),
-                                    static_cast<std::uint64_t>(info.st_size)};
-    if (m_cached && std::equal(stamp, stamp + 3, m_cached_stamp)) return m_cached;
+  if (const auto stamp = stamp_now()) {
+    if (m_cached && *stamp == m_cached_stamp) return m_cached;
     if (auto read = read_state_file(m_state_path)) {
       m_cached = std::make_shared<const Snapshot>(Snapshot{std::move(read->state), std::move(read->entries)});
-      std::copy(stamp, stamp + 3, m_cached_stamp);
+      m_cached_stamp = *stamp;
       return m_cached;
     }
   }
@@ -179,8 +192,19 @@ core::Result<void> World::update(const Change& change) {
   if (!state) return state.error();
   if (auto changed = change(*state); !changed) return changed;
   // The entries are checked once, on the changed state: what the change leaves is what must read.
-  if (auto entries = read_world_entries(*state); !entries) return entries.error();
-  return write_state_file(m_root, *state);
+  auto entries = read_world_entries(*state);
+  if (!entries) return entries.error();
+  if (auto written = write_state_file(m_root, *state); !written) return written;
+  // The checked state is what the next reader would read back from the file: it is kept under the file's new
+  // stamp, taken while the lock still keeps every other writer out, so a later write by anyone is still seen.
+  if (const auto stamp = stamp_now()) {
+    for (auto& member : *state) as_parsed(member.value());
+    auto written = std::make_shared<const Snapshot>(Snapshot{std::move(*state), std::move(*entries)});
+    std::lock_guard guard(m_cache_lock);
+    m_cached = std::move(written);
+    m_cached_stamp = *stamp;
+  }
+  return core::ok();
 }
 
 std::optional<core::Error> World::injected_failure(std::string_view operation) {

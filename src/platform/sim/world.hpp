@@ -4,6 +4,7 @@
 // docs/architecture.md). Each change is made under the lock file "world.lock" and written through a temporary
 // twin, so concurrent processes lose nothing; readers see the last whole state.
 
+#include <array>
 #include <boost/json.hpp>
 #include <filesystem>
 #include <functional>
@@ -61,9 +62,14 @@ class World {
   // The world's folder, held open so that state() looks up one name rather than the whole path; -1 when it
   // could not be opened, and then the path serves.
   int m_root_handle = -1;
+  // What tells one version of the state file from another: its inode (each write renames a new file in), its
+  // change time and its size.
+  using Stamp = std::array<std::uint64_t, 3>;
+  std::optional<Stamp> stamp_now() const;
+
   std::mutex m_cache_lock;
   std::shared_ptr<const Snapshot> m_cached;
-  std::uint64_t m_cached_stamp[3] = {0, 0, 0};
+  Stamp m_cached_stamp{};
 };
 
 // Small readers of state values that tolerate a missing or mistyped key.

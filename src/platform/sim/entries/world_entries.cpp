@@ -63,6 +63,13 @@ core::Result<WorldEntries> read_world_entries(const boost::json::object& state) 
   if (auto read = read_key(state, "reveals", out.reveals); !read) return read.error();
   if (auto read = read_key(state, "properties_shown", out.properties_shown); !read) return read.error();
   if (auto read = read_key(state, "shell_notifications", out.shell_notifications); !read) return read.error();
+  if (auto read = read_key(state, "windows", out.windows); !read) return read.error();
+  if (auto read = read_key(state, "foreground", out.foreground); !read) return read.error();
+  if (auto read = read_key(state, "next_handle", out.next_handle); !read) return read.error();
+  if (auto read = read_key(state, "foreground_policy", out.foreground_policy); !read) return read.error();
+  if (auto read = read_key(state, "show_takes_foreground", out.show_takes_foreground); !read) return read.error();
+  if (auto read = read_key(state, "input_attachments", out.input_attachments); !read) return read.error();
+  if (auto read = read_key(state, "sent_commands", out.sent_commands); !read) return read.error();
   return out;
 }
 
