@@ -67,6 +67,9 @@ TEST(WorldEntries, AMalformedEntryIsAnErrorNamingTheEntryAndKey) {
       {R"({"input": {"hooks": [{"kind": "keyboard"}]}})", "input.hooks[0]: missing field `pid`"},
       {R"({"input": {"sent": [{"pid": 1, "steps": [{"key": 65, "up": "no"}]}]}})",
        R"(input.sent[0].steps[0].up: invalid type: string "no", expected a boolean)"},
+      {R"({"tray_icons": [{"owner": 30720}]})", "tray_icons[0]: missing field `id`"},
+      {R"({"tray_icons": [{"owner": 30720, "id": 1, "icon": {"handle": 5, "color": "#12345g"}}]})",
+       R"(tray_icons[0].icon.color: invalid value: string "#12345g", expected a colour "#rrggbb")"},
   };
   SimWorld sim;
   for (const Case& c : cases) {
@@ -94,7 +97,8 @@ TEST(WorldEntries, AMalformedEntryIsAnErrorNamingTheEntryAndKey) {
 }
 
 // The demo machine (its desktop, windows, tray and menus, plus what only its script and the tests add: drive
-// figures, a graphics device, settings) read through the entries' tables and written back is the same text.
+// figures, a graphics device, settings, a tray host's icon) read through the entries' tables and written back is
+// the same text.
 TEST(WorldEntries, TheDemoWorldRoundTripsThroughTheTables) {
   SimWorld sim;
   const std::string command = std::string(DEMO_WORLD_TOOL) + " '" + sim.root().string() + "' >/dev/null";
@@ -121,6 +125,10 @@ TEST(WorldEntries, TheDemoWorldRoundTripsThroughTheTables) {
     state["input"] = boost::json::parse(R"({"held": [162, 65], "hooks": [{"pid": 812, "kind": "keyboard"}, {"pid": 812,
         "kind": "mouse"}], "sent": [{"pid": 812, "extra": 18446744073709551615, "steps": [{"key": 65, "up": false},
         {"key": 65, "up": true}]}]})");
+    state["tray_icons"].as_array().push_back(boost::json::parse(
+        R"({"owner": 36865, "id": 2, "callback": 32769, "version": 0, "tip": "Sync", "icon": {"handle": 20481,
+            "size": 24, "shape": "disc", "color": "#3d6bff", "alpha": 128}, "button_hidden": true, "hang": true,
+            "command": 1205, "hidden": true, "guid": "0123456789abcdef0123456789abcdef"})"));
     state["versions"].as_object()["c:\\apps\\notes.exe"] = boost::json::parse(
         R"({"translations": [[2052, 1200]], "tables": [{"language": 2052, "code_page": 1200,
             "strings": {"CompanyName": "Maker", "ProductName": "笔记"}}]})");
@@ -153,6 +161,7 @@ TEST(WorldEntries, TheDemoWorldRoundTripsThroughTheTables) {
   put_back("threads", entries->threads);
   put_back("hotkeys", entries->hotkeys);
   put_back("input", entries->input);
+  put_back("tray_icons", entries->tray_icons);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/sim/entries/pointer_entry.hpp"
 #include "platform/sim/entries/registry_entry.hpp"
 #include "platform/sim/entries/thread_entry.hpp"
+#include "platform/sim/entries/tray_icon_entry.hpp"
 #include "platform/sim/entries/version_entry.hpp"
 #include "platform/windows.hpp"
 
@@ -50,6 +51,7 @@ struct WorldEntries {
   core::json::Keyed<ThreadEntry> threads;  // by thread id
   HotkeysEntry hotkeys;
   InputEntry input;
+  std::vector<TrayIconEntry> tray_icons;
 
   // The failure injected into `operation`, if any.
   const FailureEntry* failure(std::string_view operation) const;
