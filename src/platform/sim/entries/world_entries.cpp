@@ -55,6 +55,7 @@ core::Result<WorldEntries> read_world_entries(const boost::json::object& state) 
   if (auto read = read_key(state, "hotkeys", out.hotkeys); !read) return read.error();
   if (auto read = read_key(state, "input", out.input); !read) return read.error();
   if (auto read = read_key(state, "tray_icons", out.tray_icons); !read) return read.error();
+  if (auto read = read_key(state, "context_menus", out.context_menus); !read) return read.error();
   return out;
 }
 

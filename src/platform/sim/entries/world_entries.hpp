@@ -13,6 +13,7 @@
 #include "core/json/json.hpp"
 #include "core/result.hpp"
 #include "platform/sim/entries/apps_folder_entry.hpp"
+#include "platform/sim/entries/context_menu_entry.hpp"
 #include "platform/sim/entries/drive_entry.hpp"
 #include "platform/sim/entries/elevation_entry.hpp"
 #include "platform/sim/entries/failure_entry.hpp"
@@ -52,6 +53,7 @@ struct WorldEntries {
   HotkeysEntry hotkeys;
   InputEntry input;
   std::vector<TrayIconEntry> tray_icons;
+  ContextMenusEntry context_menus;
 
   // The failure injected into `operation`, if any.
   const FailureEntry* failure(std::string_view operation) const;
