@@ -2,8 +2,11 @@
 
 #include <boost/json/parse.hpp>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "core/json/json.hpp"
+#include "core/json/variant_rule.hpp"
 #include "core/json_test_records.hpp"
 
 namespace orivane::core::json {
@@ -192,6 +195,55 @@ TEST(JsonRead, PartOfALargerDocumentNamesWhereItFailed) {
     EXPECT_EQ(result.error().message, c.error) << c.text;
   }
   EXPECT_TRUE(read_value_at<Doc>(boost::json::parse(R"({"cards": [{"id": "a"}]})"), "doc"));
+}
+
+// A value of several forms reads as the first alternative that opens as it does, and that alternative's own
+// errors name the place inside it; writing gives back the value read.
+struct VariantCase {
+  const char* text;
+  std::size_t alternative;  // the alternative read; unused when `error` is set
+  const char* error;
+};
+
+template <typename Variant>
+void expect_variant_reads(const std::vector<VariantCase>& cases, std::string_view where) {
+  for (const VariantCase& c : cases) {
+    const auto read = read_value_at<Variant>(boost::json::parse(c.text), where);
+    if (c.error != nullptr) {
+      ASSERT_FALSE(read) << c.text;
+      EXPECT_EQ(read.error().message, c.error);
+      continue;
+    }
+    ASSERT_TRUE(read) << c.text;
+    EXPECT_EQ(read->index(), c.alternative) << c.text;
+    EXPECT_EQ(boost::json::parse(write_text(*read, Layout::compact)), boost::json::parse(c.text)) << c.text;
+  }
+}
+
+TEST(JsonRead, AVariantReadsTheAlternativeItsValueOpensAs) {
+  using Icon = std::variant<std::string, Slot>;
+  expect_variant_reads<Icon>(
+      {
+          {R"("#ff0000")", 0, nullptr},
+          {R"({"kind":"picture","id":""})", 1, nullptr},
+          {"7", 0, "icon: invalid type: integer `7`, expected a string or struct Slot"},
+          {"null", 0, "icon: invalid type: null, expected a string or struct Slot"},
+          {R"({"kind": 1})", 0, "icon.kind: invalid type: integer `1`, expected a string"},
+      },
+      "icon");
+  expect_variant_reads<std::variant<std::int32_t, double, std::vector<std::string>>>(
+      {
+          {"3", 0, nullptr},
+          {"3.5", 1, nullptr},
+          {R"(["a"])", 2, nullptr},
+          {"4294967296", 0, "n: invalid value: integer `4294967296`, expected i32"},
+          {R"("3")", 0, R"(n: invalid type: string "3", expected i32 or f64 or a sequence)"},
+      },
+      "n");
+  EXPECT_FALSE(equal(Icon{"x"}, Icon{Slot{"x", ""}}));
+  EXPECT_TRUE(equal(Icon{Slot{"a", "b"}}, Icon{Slot{"a", "b"}}));
+  PageTypes types;
+  EXPECT_EQ(Rule<Icon>::page_type(types), "string | Slot");
 }
 
 }  // namespace

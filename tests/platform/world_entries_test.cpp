@@ -99,6 +99,16 @@ TEST(WorldEntries, AMalformedEntryIsAnErrorNamingTheEntryAndKey) {
       {R"({"input_attachments": [{"from": 1}]})", "input_attachments[0]: missing field `to`"},
       {R"({"sent_commands": [{"handle": 16, "command": -1}]})",
        "sent_commands[0].command: invalid value: integer `-1`, expected u32"},
+      {R"({"tray_icons": [{"owner": 30720}]})", "tray_icons[0]: missing field `id`"},
+      {R"({"tray_icons": [{"owner": 30720, "id": 1, "icon": {"handle": 5, "color": "#12345g"}}]})",
+       R"(tray_icons[0].icon.color: invalid value: string "#12345g", expected a colour "#rrggbb")"},
+      {R"({"context_menus": {"types": {"*": [{"text": "Send to", "submenu": [{"icon": 5}]}]}}})",
+       R"(context_menus.types["*"][0].submenu[0].icon: invalid type: integer `5`, )"
+       R"(expected a colour "#rrggbb" or struct MenuIconEntry)"},
+      {R"({"context_menus": {"paths": {"c:\\a.txt": [{"icon": {"size": [8, 8]}}]}}})",
+       R"(context_menus.paths["c:\\a.txt"][0].icon: missing field `color`)"},
+      {R"({"context_menus": {"behaviour": {".txt": {"delay_ms": "5"}}}})",
+       R"(context_menus.behaviour[".txt"].delay_ms: invalid type: string "5", expected u32)"},
   };
   SimWorld sim;
   for (const Case& c : cases) {
@@ -169,7 +179,8 @@ TEST(WorldEntries, AnAdditionToAnEntryThatDoesNotReadFailsAndChangesNothing) {
 }
 
 // The demo machine (its desktop, windows, tray and menus, plus what only its script and the tests add: drive
-// figures, a graphics device, settings) read through the entries' tables and written back is the same text.
+// figures, a graphics device, settings, a tray host's icon, scripted menu behaviours) read through the entries' tables
+// and written back is the same text.
 TEST(WorldEntries, TheDemoWorldRoundTripsThroughTheTables) {
   SimWorld sim;
   const std::string command = std::string(DEMO_WORLD_TOOL) + " '" + sim.root().string() + "' >/dev/null";
@@ -196,6 +207,16 @@ TEST(WorldEntries, TheDemoWorldRoundTripsThroughTheTables) {
     state["input"] = boost::json::parse(R"({"held": [162, 65], "hooks": [{"pid": 812, "kind": "keyboard"}, {"pid": 812,
         "kind": "mouse"}], "sent": [{"pid": 812, "extra": 18446744073709551615, "steps": [{"key": 65, "up": false},
         {"key": 65, "up": true}]}]})");
+    state["tray_icons"].as_array().push_back(boost::json::parse(
+        R"({"owner": 36865, "id": 2, "callback": 32769, "version": 0, "tip": "Sync", "icon": {"handle": 20481,
+            "size": 24, "shape": "disc", "color": "#3d6bff", "alpha": 128}, "button_hidden": true, "hang": true,
+            "command": 1205, "hidden": true, "guid": "0123456789abcdef0123456789abcdef"})"));
+    auto& menus = state["context_menus"].as_object();
+    menus["paths"] = boost::json::parse(R"({"c:\\users\\user\\desktop\\note.txt": [{"text": "&Copy",
+        "verb": "copy", "icon": {"color": "#00ff00", "size": [65, 16]}, "checked": true, "fail": "denied"}]})");
+    menus["behaviour"] = boost::json::parse(R"({".txt": {"delay_ms": 2500, "once": true}, "*": {"exit": 3}})");
+    menus["choice"] = "open";
+    menus["shift"] = true;
     state["versions"].as_object()["c:\\apps\\notes.exe"] = boost::json::parse(
         R"({"translations": [[2052, 1200]], "tables": [{"language": 2052, "code_page": 1200,
             "strings": {"CompanyName": "Maker", "ProductName": "笔记"}}]})");
@@ -285,6 +306,8 @@ TEST(WorldEntries, TheDemoWorldRoundTripsThroughTheTables) {
   ASSERT_TRUE(machine_entries) << machine_entries.error().message;
   EXPECT_EQ(boost::json::serialize(core::json::write_value(machine_entries->windows)),
             boost::json::serialize(machine.at("windows")));
+  put_back("tray_icons", entries->tray_icons);
+  put_back("context_menus", entries->context_menus);
 }
 
 }  // namespace

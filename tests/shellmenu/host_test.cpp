@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/json/serialize.hpp>
 #include <future>
 #include <sstream>
 
@@ -91,6 +92,16 @@ TEST_F(HostTest, FailuresBecomeReplyTextsAndTheHostGoesOn) {
     EXPECT_FALSE(reply.error.empty()) << line;
   }
   EXPECT_TRUE(ask(ItemsRequest{note_path, false}).ok);
+}
+
+// A behaviour run once leaves the world's other behaviours as they were written.
+TEST_F(HostTest, ABehaviourRunOnceIsTakenOutAndTheOthersStay) {
+  world.script_key("behaviour", R"({"folder": {"delay_ms": 1}, ".txt": {"fail": "只此一次", "once": true},
+                                   "*": {"delay_ms": 1, "fail": "从不", "once": true}})");
+  // The item's own type runs before every item's handlers, and its failure ends the build.
+  EXPECT_EQ(ask(ItemsRequest{note_path, false}).error, "读取系统右键菜单失败：只此一次");
+  EXPECT_EQ(boost::json::serialize(world.state().at("context_menus").at("behaviour")),
+            R"({"folder":{"delay_ms":1},"*":{"delay_ms":1,"fail":"从不","once":true}})");
 }
 
 struct Merged {

@@ -1,6 +1,6 @@
-// Explorer's context menus in the simulated world, read from the state's "context_menus" key (format in
-// docs/architecture.md): entries per item path and per file type, filled into menus of a table kept in this
-// process, with the handler behaviours a test scripts (a delay, a crash of the process, a failure). Runs of a
+// Explorer's context menus in the simulated world, read from the state's "context_menus" key (ContextMenusEntry,
+// format in docs/architecture.md): entries per item path and per file type, filled into menus of a table kept in
+// this process, with the handler behaviours a test scripts (a delay, a crash of the process, a failure). Runs of a
 // command are recorded in "menu_invocations".
 
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/json/json.hpp"
 #include "core/text.hpp"
 #include "core/winpath.hpp"
 #include "platform/sim/host_error.hpp"
@@ -97,27 +98,16 @@ class MenuTable {
   std::uint64_t m_next = 0x1000;
 };
 
-std::uint8_t hex_byte(std::string_view text, std::size_t at) {
-  return static_cast<std::uint8_t>(std::strtoul(std::string(text.substr(at, 2)).c_str(), nullptr, 16));
-}
-
-// "icon": "#rrggbb" (16 by 16) or {"color": "#rrggbb", "size": [w, h]}: a plain opaque picture.
-std::optional<Bitmap> entry_picture(const json::value* icon) {
-  if (icon == nullptr) return std::nullopt;
-  std::string colour;
-  std::uint32_t width = 16;
-  std::uint32_t height = 16;
-  if (icon->is_string()) {
-    colour = std::string(icon->as_string());
-  } else if (icon->is_object()) {
-    colour = json_text(icon->as_object(), "color");
-    if (const auto* size = json_array(icon->as_object(), "size"); size != nullptr && size->size() == 2) {
-      width = static_cast<std::uint32_t>(size->at(0).to_number<std::int64_t>());
-      height = static_cast<std::uint32_t>(size->at(1).to_number<std::int64_t>());
-    }
-  }
-  if (colour.size() != 7 || colour[0] != '#') return std::nullopt;
-  const std::uint8_t pixel[4] = {hex_byte(colour, 5), hex_byte(colour, 3), hex_byte(colour, 1), 255};
+// A plain opaque picture of the entry's colour and size.
+std::optional<Bitmap> entry_picture(const std::optional<MenuIcon>& icon) {
+  if (!icon) return std::nullopt;
+  const MenuIconEntry sized = std::holds_alternative<MenuIconEntry>(*icon)
+                                  ? std::get<MenuIconEntry>(*icon)
+                                  : MenuIconEntry{.color = std::get<ColourEntry>(*icon)};
+  const auto [width, height] = sized.size;
+  const std::uint32_t rgb = sized.color.rgb;
+  const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8),
+                                 static_cast<std::uint8_t>(rgb >> 16), 255};
   Bitmap picture{width, height, {}};
   picture.bgra.reserve(static_cast<std::size_t>(width) * height * 4);
   for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
@@ -145,7 +135,7 @@ class SimShellMenu final : public ShellMenu {
   std::uint32_t track(Point at) override;
 
   // Adds the world's entries to a menu; a lazy submenu keeps its entries until it is filled.
-  void fill(MenuHandle menu, const json::array& entries);
+  void fill(MenuHandle menu, const MenuItems& entries);
 
  private:
   std::uint32_t find_choice(MenuHandle menu, std::string_view choice);
@@ -156,7 +146,7 @@ class SimShellMenu final : public ShellMenu {
   MenuHandle m_menu;
   std::uint32_t m_next_id = first_shell_command;
   std::map<std::uint32_t, Command> m_commands;
-  std::map<std::uint64_t, json::array> m_unfilled;
+  std::map<std::uint64_t, MenuItems> m_unfilled;
 };
 
 class SimContextMenus final : public ContextMenus {
@@ -171,21 +161,17 @@ class SimContextMenus final : public ContextMenus {
     const bool folder = std::filesystem::is_directory(resolved->host, ec);
     const std::string extension = core::winpath::extension(resolved->windows);
     const std::string type = folder ? "folder" : extension.empty() ? "" : "." + extension;
-    const auto state = m_world->state();
-    const json::object none;
-    const auto* menus = json_object(*state, "context_menus");
-    const json::object& scripted = menus != nullptr ? *menus : none;
+    const auto entries = m_world->entries();
+    const ContextMenusEntry& scripted = entries->context_menus;
     // Handlers of the item itself first, then of its type, then of every item.
-    const std::vector<std::pair<std::string_view, std::string>> sources{
-        {"paths", core::to_lower(resolved->windows)}, {"types", type}, {"types", "*"}};
+    const std::vector<std::pair<const core::json::Keyed<MenuItems>*, std::string>> sources{
+        {&scripted.paths, core::to_lower(resolved->windows)}, {&scripted.types, type}, {&scripted.types, "*"}};
     for (const auto& [table, key] : sources) {
       if (auto failed = run_behaviour(scripted, key)) return {nullptr, ShellMenuBuild::Failure::menu, *failed};
     }
     auto menu = std::make_unique<SimShellMenu>(*this, resolved->windows, extended);
     for (const auto& [table, key] : sources) {
-      const auto* entries = json_object(scripted, table);
-      if (entries == nullptr) continue;
-      if (const auto* list = json_array(*entries, key)) menu->fill(menu->menu(), *list);
+      if (const auto* list = find_keyed(*table, key)) menu->fill(menu->menu(), *list);
     }
     return {std::move(menu), ShellMenuBuild::Failure::none, {}};
   }
@@ -212,11 +198,7 @@ class SimContextMenus final : public ContextMenus {
   std::optional<WindowHandle> foreground() override { return m_windows.foreground(); }
   void set_foreground(WindowHandle window) override { (void)m_windows.set_foreground(window); }
   void allow_foreground(std::uint32_t) override {}
-  bool shift_down() override {
-    const auto state = m_world->state();
-    const auto* menus = json_object(*state, "context_menus");
-    return menus != nullptr && json_bool(*menus, "shift");
-  }
+  bool shift_down() override { return m_world->entries()->context_menus.shift; }
   void flush_clipboard() override {}
   void pump_messages() override {}
   bool own_window_visible() override {
@@ -229,14 +211,7 @@ class SimContextMenus final : public ContextMenus {
 
   MenuTable& table() { return m_table; }
 
-  std::optional<std::string> scripted_choice() {
-    const auto state = m_world->state();
-    const auto* menus = json_object(*state, "context_menus");
-    if (menus == nullptr) return std::nullopt;
-    const auto* choice = menus->if_contains("choice");
-    if (choice == nullptr || !choice->is_string()) return std::nullopt;
-    return std::string(choice->as_string());
-  }
+  std::optional<std::string> scripted_choice() { return m_world->entries()->context_menus.choice; }
 
   core::Result<void> record_invocation(const std::string& path, const std::string& verb, Point at, bool shift) {
     return m_world->update([&](json::object& state) -> core::Result<void> {
@@ -250,27 +225,27 @@ class SimContextMenus final : public ContextMenus {
                      entry.submenu,   std::nullopt};
   }
 
-  // "behaviour": {"<path or type>": {"delay_ms": n, "crash": true, "exit": code, "fail": "text", "once": true}}:
-  // what a handler of the item does while the menu is built. "crash" ends this process as a faulting handler
-  // does; "exit" ends it with that code; "once" takes the behaviour out of the world as it runs.
-  std::optional<core::Error> run_behaviour(const json::object& scripted, const std::string& key) {
-    const auto* behaviours = json_object(scripted, "behaviour");
-    const auto* found = behaviours != nullptr ? json_object(*behaviours, key) : nullptr;
-    if (found == nullptr) return std::nullopt;
-    const json::object behaviour = *found;
-    if (json_bool(behaviour, "once")) {
-      (void)m_world->update([&](json::object& state) -> core::Result<void> {
-        json_object_slot(json_object_slot(state, "context_menus"), "behaviour").erase(key);
-        return core::ok();
-      });
-    }
-    if (const auto delay = json_int(behaviour, "delay_ms"); delay > 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-    }
-    if (json_bool(behaviour, "crash")) std::_Exit(0xC5);
-    if (behaviour.contains("exit")) std::_Exit(static_cast<int>(json_int(behaviour, "exit")));
-    if (const auto failure = json_text(behaviour, "fail"); !failure.empty()) return make_error(0, failure);
+  // What a handler of the item (keyed by its path or type) does while the menu is built.
+  std::optional<core::Error> run_behaviour(const ContextMenusEntry& scripted, const std::string& key) {
+    const auto* behaviour = find_keyed(scripted.behaviour, key);
+    if (behaviour == nullptr) return std::nullopt;
+    if (behaviour->once) (void)forget_behaviour(key);
+    if (behaviour->delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(behaviour->delay_ms));
+    if (behaviour->crash) std::_Exit(0xC5);
+    if (behaviour->exit) std::_Exit(*behaviour->exit);
+    if (!behaviour->fail.empty()) return make_error(0, behaviour->fail);
     return std::nullopt;
+  }
+
+  // Takes a behaviour out of the world, putting back only the behaviours so the menus keep their bytes.
+  core::Result<void> forget_behaviour(const std::string& key) {
+    return m_world->update([&](json::object& state) -> core::Result<void> {
+      auto menus = read_world_entry<ContextMenusEntry>(state, "context_menus");
+      if (!menus) return menus.error();
+      std::erase_if(menus->behaviour, [&](const auto& named) { return named.first == key; });
+      json_object_slot(state, "context_menus")["behaviour"] = core::json::write_value(menus->behaviour);
+      return core::ok();
+    });
   }
 
   std::shared_ptr<World> m_world;
@@ -285,26 +260,23 @@ SimShellMenu::SimShellMenu(SimContextMenus& owner, std::string path, bool extend
 
 SimShellMenu::~SimShellMenu() { m_owner.table().destroy(m_menu); }
 
-void SimShellMenu::fill(MenuHandle menu, const json::array& entries) {
-  for (const auto& value : entries) {
-    if (!value.is_object()) continue;
-    const auto& item = value.as_object();
-    if (json_bool(item, "extended") && !m_extended) continue;
+void SimShellMenu::fill(MenuHandle menu, const MenuItems& entries) {
+  for (const auto& item : entries) {
+    if (item.extended && !m_extended) continue;
     MenuEntry entry;
-    entry.separator = json_bool(item, "separator");
+    entry.separator = item.separator;
     if (!entry.separator) {
-      entry.text = json_text(item, "text");
+      entry.text = item.text;
       entry.id = m_next_id++;
-      entry.state = (json_bool(item, "disabled") ? menu_state::disabled : 0u) |
-                    (json_bool(item, "checked") ? menu_state::checked : 0u);
-      entry.bitmap = entry_picture(item.if_contains("icon"));
-      m_commands[entry.id] = Command{json_text(item, "verb"), json_text(item, "fail")};
-      if (const auto* children = json_array(item, "submenu")) {
+      entry.state = (item.disabled ? menu_state::disabled : 0u) | (item.checked ? menu_state::checked : 0u);
+      entry.bitmap = entry_picture(item.icon);
+      m_commands[entry.id] = Command{item.verb, item.fail};
+      if (item.submenu) {
         entry.submenu = m_owner.table().create();
-        if (json_bool(item, "lazy")) {
-          m_unfilled[entry.submenu.value] = *children;
+        if (item.lazy) {
+          m_unfilled[entry.submenu.value] = *item.submenu;
         } else {
-          fill(entry.submenu, *children);
+          fill(entry.submenu, *item.submenu);
         }
       }
     }
@@ -315,7 +287,7 @@ void SimShellMenu::fill(MenuHandle menu, const json::array& entries) {
 void SimShellMenu::fill_submenu(MenuHandle submenu, int) {
   const auto found = m_unfilled.find(submenu.value);
   if (found == m_unfilled.end()) return;
-  const json::array entries = std::move(found->second);
+  const MenuItems entries = std::move(found->second);
   m_unfilled.erase(found);
   fill(submenu, entries);
 }

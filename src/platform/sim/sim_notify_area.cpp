@@ -1,8 +1,5 @@
 // The notification area of the simulated world. State layout:
-//   "tray_icons": [{"toolbar": handle of the Explorer toolbar whose button it is (none: it reaches the program's
-//   tray host instead), "owner", "id", "callback", "version", "tip", "icon": a picture description
-//   (tray_picture.hpp) with "handle" and "size", or null, "button_hidden" (the button's hidden state), "hang"
-//   (messages about its button time out), "command" (the button's command id; 1000 + its place by default)}];
+//   "tray_icons": the icons (TrayIconEntry);
 //   "posted_messages": [{"handle", "message", "wparam", "lparam"}] records every posted message;
 //   "remote_overruns": how many answers did not fit the memory they were written to.
 // Icons without "toolbar" reach the program's tray host instead, as notify-icon copies (an icon may carry "guid":
@@ -21,6 +18,7 @@
 #include <map>
 #include <mutex>
 
+#include "core/json/json.hpp"
 #include "core/text.hpp"
 #include "platform/sim/host_error.hpp"
 #include "platform/sim/services.hpp"
@@ -70,17 +68,9 @@ const json::object* window_picture(const World::Snapshot& now, const WindowEntry
   return json_object(now.state.at("windows").as_array().at(at).as_object(), "picture");
 }
 
-std::vector<const json::object*> tray_icons(const json::object& state) {
-  std::vector<const json::object*> out;
-  if (const auto* icons = json_array(state, "tray_icons")) {
-    for (const auto& icon : *icons) out.push_back(icon.is_object() ? &icon.as_object() : nullptr);
-  }
-  return out;
-}
+std::uint64_t command_of(const TrayIconEntry& icon, std::size_t place) { return icon.command.value_or(1000 + place); }
 
-std::int64_t command_of(const json::object& icon, std::size_t place) {
-  return json_int(icon, "command", 1000 + static_cast<std::int64_t>(place));
-}
+std::uint64_t icon_handle(const TrayIconEntry& icon) { return icon.icon ? icon.icon->handle : 0; }
 
 void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint64_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -91,14 +81,13 @@ void put64(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint64_t value
 }
 
 // The tray record Explorer keeps for an icon (its 64-bit layout).
-std::vector<std::uint8_t> tray_record(const json::object& icon) {
+std::vector<std::uint8_t> tray_record(const TrayIconEntry& icon) {
   std::vector<std::uint8_t> bytes(tray_record_slot, 0);
-  put64(bytes, 0, static_cast<std::uint64_t>(json_int(icon, "owner")));
-  put32(bytes, 8, static_cast<std::uint64_t>(json_int(icon, "id")));
-  put32(bytes, 12, static_cast<std::uint64_t>(json_int(icon, "callback")));
-  put32(bytes, 20, static_cast<std::uint64_t>(json_int(icon, "version")));
-  const auto* picture = json_object(icon, "icon");
-  put64(bytes, 24, picture != nullptr ? static_cast<std::uint64_t>(json_int(*picture, "handle")) : 0);
+  put64(bytes, 0, icon.owner);
+  put32(bytes, 8, icon.id);
+  put32(bytes, 12, icon.callback);
+  put32(bytes, 20, icon.version);
+  put64(bytes, 24, icon_handle(icon));
   return bytes;
 }
 
@@ -160,10 +149,10 @@ class SimRemoteMemory final : public RemoteMemory {
     if (address >= tray_records_base) {
       const std::uint64_t slot = (address - tray_records_base) / tray_record_slot;
       const std::uint64_t offset = (address - tray_records_base) % tray_record_slot;
-      const auto state = m_world->state();
-      const auto icons = tray_icons(*state);
-      if (slot < icons.size() && icons[slot] != nullptr && offset + size <= tray_record_slot) {
-        const auto record = tray_record(*icons[slot]);
+      const auto entries = m_world->entries();
+      const auto& icons = entries->tray_icons;
+      if (slot < icons.size() && offset + size <= tray_record_slot) {
+        const auto record = tray_record(icons[slot]);
         return std::vector<std::uint8_t>(record.begin() + static_cast<std::ptrdiff_t>(offset),
                                          record.begin() + static_cast<std::ptrdiff_t>(offset + size));
       }
@@ -179,18 +168,18 @@ class SimRemoteMemory final : public RemoteMemory {
 };
 
 // The notify-icon copy an application sends for the icon (NOTIFYICONDATA in its 32-bit-handle layout).
-std::vector<std::uint8_t> notify_icon_block(const json::object& icon, std::uint32_t kind) {
+std::vector<std::uint8_t> notify_icon_block(const TrayIconEntry& icon, std::uint32_t kind) {
   constexpr std::uint32_t message_icon_tip_state = 0x0F;
   constexpr std::uint32_t guid_flag = 0x20;
   std::vector<std::uint8_t> block(964, 0);
   put32(block, 0, 0x34753423);
   put32(block, 4, kind);
   put32(block, 8, 956);
-  put32(block, 12, static_cast<std::uint64_t>(json_int(icon, "owner")));
-  put32(block, 16, static_cast<std::uint64_t>(json_int(icon, "id")));
+  put32(block, 12, icon.owner);
+  put32(block, 16, icon.id);
   // A GUID of 32 hexadecimal digits; any other text gives none.
   std::optional<std::array<std::uint8_t, 16>> guid;
-  if (const std::string text = json_text(icon, "guid"); text.size() == 32) {
+  if (const std::string& text = icon.guid; text.size() == 32) {
     guid.emplace();
     for (std::size_t i = 0; i < 16 && guid; ++i) {
       const auto [end, error] = std::from_chars(text.data() + i * 2, text.data() + i * 2 + 2, (*guid)[i], 16);
@@ -198,23 +187,22 @@ std::vector<std::uint8_t> notify_icon_block(const json::object& icon, std::uint3
     }
   }
   put32(block, 20, message_icon_tip_state | (guid ? guid_flag : 0));
-  put32(block, 24, static_cast<std::uint64_t>(json_int(icon, "callback")));
-  const auto* picture = json_object(icon, "icon");
-  put32(block, 28, picture != nullptr ? static_cast<std::uint64_t>(json_int(*picture, "handle")) : 0);
-  const std::u16string tip = core::utf8_to_utf16(json_text(icon, "tip")).substr(0, 127);
+  put32(block, 24, icon.callback);
+  put32(block, 28, icon_handle(icon));
+  const std::u16string tip = core::utf8_to_utf16(icon.tip).substr(0, 127);
   std::memcpy(block.data() + 32, tip.data(), tip.size() * 2);
-  put32(block, 288, json_bool(icon, "hidden") ? 1 : 0);
+  put32(block, 288, icon.hidden ? 1 : 0);
   put32(block, 292, 1);
-  put32(block, 808, static_cast<std::uint64_t>(json_int(icon, "version")));
+  put32(block, 808, icon.version);
   if (guid) std::copy(guid->begin(), guid->end(), block.begin() + 944);
   return block;
 }
 
 // The icons that reach the tray host, by owner and id.
-std::map<std::pair<std::int64_t, std::int64_t>, json::object> host_icons(const json::object& state) {
-  std::map<std::pair<std::int64_t, std::int64_t>, json::object> out;
-  for (const auto* icon : tray_icons(state)) {
-    if (icon != nullptr && !icon->contains("toolbar")) out[{json_int(*icon, "owner"), json_int(*icon, "id")}] = *icon;
+std::map<std::pair<std::uint64_t, std::uint32_t>, TrayIconEntry> host_icons(const WorldEntries& entries) {
+  std::map<std::pair<std::uint64_t, std::uint32_t>, TrayIconEntry> out;
+  for (const auto& icon : entries.tray_icons) {
+    if (!icon.toolbar) out[{icon.owner, icon.id}] = icon;
   }
   return out;
 }
@@ -235,7 +223,7 @@ class SimNotifyArea final : public NotifyArea {
     if (target == nullptr) return no_window();
     if (target->hung) return timed_out();
     if (target->class_name != "ToolbarWindow32") return 0;
-    return toolbar_answer(now->state, window, message, wparam, static_cast<std::uint64_t>(lparam));
+    return toolbar_answer(now->entries, window, message, wparam, static_cast<std::uint64_t>(lparam));
   }
 
   core::Result<void> post_message(WindowHandle window, std::uint32_t message, std::uint64_t wparam,
@@ -277,21 +265,26 @@ class SimNotifyArea final : public NotifyArea {
     const auto* target = window_record(*now, window);
     if (target == nullptr) return no_window();
     const ClientSize size = client_size_of(*target);
-    const auto* picture = window_picture(*now, *target);
-    const json::object nothing{{"alpha", 0}};
-    return draw_tray_picture(picture != nullptr ? *picture : nothing, size.width, size.height, 0);
+    TrayPictureEntry description{.alpha = 0};
+    if (const auto* picture = window_picture(*now, *target)) {
+      const auto where = "window " + std::to_string(window.value) + " picture";
+      auto read = core::json::read_value_at<TrayPictureEntry>(json::value(*picture), where);
+      if (!read) return world_entry_error(read.error());
+      description = std::move(*read);
+    }
+    return draw_tray_picture(description, size.width, size.height, 0);
   }
 
   core::Result<std::uint32_t> icon_width(std::uint64_t icon) override {
-    const auto state = m_world->state();
-    const auto* picture = icon_picture(*state, icon);
+    const auto entries = m_world->entries();
+    const auto* picture = icon_picture(*entries, icon);
     if (picture == nullptr) return no_icon();
-    return static_cast<std::uint32_t>(json_int(*picture, "size", 16));
+    return picture->size;
   }
 
   core::Result<Bitmap> draw_icon(std::uint64_t icon, std::uint32_t size, std::uint32_t fill) override {
-    const auto state = m_world->state();
-    const auto* picture = icon_picture(*state, icon);
+    const auto entries = m_world->entries();
+    const auto* picture = icon_picture(*entries, icon);
     if (picture == nullptr) return no_icon();
     return draw_tray_picture(*picture, size, size, fill);
   }
@@ -306,30 +299,30 @@ class SimNotifyArea final : public NotifyArea {
     (void)m_windows.set_property(*window, setup.property, 1);
     WorldChanges changes(m_world->root());
     // Icons already there reach the host only when their programs are told the taskbar was made again.
-    auto state = m_world->state();
-    auto seen = host_icons(*state);
-    std::int64_t seen_broadcasts = broadcasts_of(*state, "TaskbarCreated");
+    auto world = m_world->snapshot();
+    auto seen = host_icons(world->entries);
+    std::int64_t seen_broadcasts = broadcasts_of(world->state, "TaskbarCreated");
     created(*window);
     using clock = std::chrono::steady_clock;
     std::vector<clock::time_point> due;
     for (const auto& timer : setup.timers) due.push_back(clock::now() + timer.period);
-    const auto deliver = [&](const json::object& icon, std::uint32_t kind) {
+    const auto deliver = [&](const TrayIconEntry& icon, std::uint32_t kind) {
       HostMessage message{.kind = HostMessage::Kind::copy_data, .message = 0x4A, .has_copy = true, .copy_kind = 1};
       message.copy_bytes = notify_icon_block(icon, kind);
       handle(message);
     };
     const auto deliver_icon_changes = [&] {
-      state = m_world->state();
-      auto now_icons = host_icons(*state);
-      const std::int64_t broadcasts = broadcasts_of(*state, "TaskbarCreated");
+      world = m_world->snapshot();
+      auto now_icons = host_icons(world->entries);
+      const std::int64_t broadcasts = broadcasts_of(world->state, "TaskbarCreated");
       const bool recreated = broadcasts != seen_broadcasts;
       seen_broadcasts = broadcasts;
       for (const auto& [key, icon] : now_icons) {
         const auto before = seen.find(key);
         if (recreated || before == seen.end()) {
           deliver(icon, 0);
-          if (json_int(icon, "version") != 0) deliver(icon, 4);
-        } else if (before->second != icon) {
+          if (icon.version != 0) deliver(icon, 4);
+        } else if (!core::json::equal(before->second, icon)) {
           deliver(icon, 1);
         }
       }
@@ -389,42 +382,37 @@ class SimNotifyArea final : public NotifyArea {
  private:
   static core::Error no_icon() { return make_error(error_code::invalid_icon_handle, "Invalid cursor handle."); }
 
-  static const json::object* icon_picture(const json::object& state, std::uint64_t handle) {
-    for (const auto* icon : tray_icons(state)) {
-      const auto* picture = icon != nullptr ? json_object(*icon, "icon") : nullptr;
-      if (picture != nullptr && handle != 0 && static_cast<std::uint64_t>(json_int(*picture, "handle")) == handle) {
-        return picture;
-      }
+  static const TrayPictureEntry* icon_picture(const WorldEntries& entries, std::uint64_t handle) {
+    for (const auto& icon : entries.tray_icons) {
+      if (handle != 0 && icon_handle(icon) == handle) return &*icon.icon;
     }
     return nullptr;
   }
 
   // The answers of Explorer's notification toolbar, written into the caller's memory in Explorer's process.
-  core::Result<std::int64_t> toolbar_answer(const json::object& state, WindowHandle toolbar, std::uint32_t message,
+  core::Result<std::int64_t> toolbar_answer(const WorldEntries& entries, WindowHandle toolbar, std::uint32_t message,
                                             std::uint64_t wparam, std::uint64_t address) {
-    std::vector<std::pair<std::size_t, const json::object*>> buttons;  // place in "tray_icons", icon
-    const auto icons = tray_icons(state);
+    std::vector<std::pair<std::size_t, const TrayIconEntry*>> buttons;  // place in "tray_icons", icon
+    const auto& icons = entries.tray_icons;
     for (std::size_t place = 0; place < icons.size(); ++place) {
-      if (icons[place] != nullptr && static_cast<std::uint64_t>(json_int(*icons[place], "toolbar")) == toolbar.value) {
-        buttons.emplace_back(place, icons[place]);
-      }
+      if (icons[place].toolbar == toolbar.value) buttons.emplace_back(place, &icons[place]);
     }
     if (message == tb_buttoncount) return static_cast<std::int64_t>(buttons.size());
     if (message == tb_getbutton) {
       if (wparam >= buttons.size()) return 0;
       const auto& [place, icon] = buttons[wparam];
-      if (json_bool(*icon, "hang")) return timed_out();
+      if (icon->hang) return timed_out();
       std::vector<std::uint8_t> bytes(32, 0);
-      put32(bytes, 4, static_cast<std::uint64_t>(command_of(*icon, place)));
-      bytes[8] = json_bool(*icon, "button_hidden") ? tbstate_hidden : 0;
+      put32(bytes, 4, command_of(*icon, place));
+      bytes[8] = icon->button_hidden ? tbstate_hidden : 0;
       put64(bytes, 16, tray_records_base + place * tray_record_slot);
       return written(address, bytes) ? 1 : 0;
     }
     if (message == tb_getbuttontextw) {
       for (const auto& [place, icon] : buttons) {
-        if (static_cast<std::uint64_t>(command_of(*icon, place)) != wparam) continue;
-        if (json_bool(*icon, "hang")) return timed_out();
-        const std::u16string tip = core::utf8_to_utf16(json_text(*icon, "tip"));
+        if (command_of(*icon, place) != wparam) continue;
+        if (icon->hang) return timed_out();
+        const std::u16string tip = core::utf8_to_utf16(icon->tip);
         if (address == 0) return static_cast<std::int64_t>(tip.size());
         std::vector<std::uint8_t> bytes((tip.size() + 1) * 2, 0);
         std::memcpy(bytes.data(), tip.data(), tip.size() * 2);

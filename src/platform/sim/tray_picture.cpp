@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/sim/world.hpp"
-
 namespace orivane::platform::sim {
 namespace {
 
@@ -21,14 +19,9 @@ Colour from_rgb(std::uint32_t rgb) {
           static_cast<double>(rgb & 0xFF)};
 }
 
-std::optional<Colour> colour_of(const boost::json::object& description, std::string_view key) {
-  const std::string text = json_text(description, key);
-  if (text.size() != 7 || text[0] != '#') return std::nullopt;
-  try {
-    return from_rgb(static_cast<std::uint32_t>(std::stoul(text.substr(1), nullptr, 16)));
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+std::optional<Colour> colour_of(const std::optional<ColourEntry>& colour) {
+  if (!colour) return std::nullopt;
+  return from_rgb(colour->rgb);
 }
 
 // How much of the point (relative to the centre, in units of the shape's radius) the shape covers: 0 or 1.
@@ -52,15 +45,14 @@ void blend(Colour& under, const Colour& over, double alpha) {
 
 }  // namespace
 
-Bitmap draw_tray_picture(const boost::json::object& description, std::uint32_t width, std::uint32_t height,
+Bitmap draw_tray_picture(const TrayPictureEntry& description, std::uint32_t width, std::uint32_t height,
                          std::uint32_t fill) {
   Bitmap out{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4, 0)};
-  const Colour base = colour_of(description, "background").value_or(from_rgb(fill));
-  const Colour colour = colour_of(description, "color").value_or(Colour{255, 255, 255});
-  const auto mark = colour_of(description, "mark");
-  const double opacity =
-      static_cast<double>(std::clamp<std::int64_t>(json_int(description, "alpha", 255), 0, 255)) / 255;
-  const std::string shape = json_text(description, "shape");
+  const Colour base = colour_of(description.background).value_or(from_rgb(fill));
+  const Colour colour = colour_of(description.color).value_or(Colour{255, 255, 255});
+  const auto mark = colour_of(description.mark);
+  const double opacity = static_cast<double>(std::min<std::uint32_t>(description.alpha, 255)) / 255;
+  const std::string& shape = description.shape;
   const double radius = std::min(width, height) * 0.4;
   constexpr int samples = 4;  // per axis, for smooth edges
   for (std::uint32_t row = 0; row < height; ++row) {

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "core/json/record.hpp"
+#include "core/json/variant_rule.hpp"
 #include "core/result.hpp"
 
 namespace orivane::platform::sim {
@@ -27,29 +28,3 @@ const core::json::Record<RegistryValueEntry>& json_record(std::type_identity<Reg
 core::Result<void> check_registry(const RegistryEntries& registry);
 
 }  // namespace orivane::platform::sim
-
-namespace orivane::core::json {
-
-// Registry data: a string or a u32, as the value's type says.
-template <>
-struct Rule<std::variant<std::string, std::uint32_t>> {
-  using Data = std::variant<std::string, std::uint32_t>;
-  static bool read(EventReader& in, Data& out) {
-    if (in.peek_kind() == EventKind::string) return Rule<std::string>::read(in, out.emplace<std::string>());
-    if (in.peek_kind() == EventKind::signed_integer || in.peek_kind() == EventKind::unsigned_integer) {
-      return Rule<std::uint32_t>::read(in, out.emplace<std::uint32_t>());
-    }
-    return in.fail_type(in.next(), "a string or u32");
-  }
-  static void write(Writer& out, const Data& value) {
-    if (const auto* text = std::get_if<std::string>(&value)) {
-      out.string(*text);
-    } else {
-      Rule<std::uint32_t>::write(out, std::get<std::uint32_t>(value));
-    }
-  }
-  static bool equal(const Data& a, const Data& b) { return a == b; }
-  static std::string page_type(PageTypes&) { return "string | number"; }
-};
-
-}  // namespace orivane::core::json

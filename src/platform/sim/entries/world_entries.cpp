@@ -70,6 +70,8 @@ core::Result<WorldEntries> read_world_entries(const boost::json::object& state) 
   if (auto read = read_key(state, "show_takes_foreground", out.show_takes_foreground); !read) return read.error();
   if (auto read = read_key(state, "input_attachments", out.input_attachments); !read) return read.error();
   if (auto read = read_key(state, "sent_commands", out.sent_commands); !read) return read.error();
+  if (auto read = read_key(state, "tray_icons", out.tray_icons); !read) return read.error();
+  if (auto read = read_key(state, "context_menus", out.context_menus); !read) return read.error();
   return out;
 }
 

@@ -14,6 +14,7 @@
 #include "core/result.hpp"
 #include "platform/sim/entries/apps_folder_entry.hpp"
 #include "platform/sim/entries/attribute_entry.hpp"
+#include "platform/sim/entries/context_menu_entry.hpp"
 #include "platform/sim/entries/drive_entry.hpp"
 #include "platform/sim/entries/elevation_entry.hpp"
 #include "platform/sim/entries/failure_entry.hpp"
@@ -26,6 +27,7 @@
 #include "platform/sim/entries/record_entry.hpp"
 #include "platform/sim/entries/registry_entry.hpp"
 #include "platform/sim/entries/thread_entry.hpp"
+#include "platform/sim/entries/tray_icon_entry.hpp"
 #include "platform/sim/entries/version_entry.hpp"
 #include "platform/sim/entries/window_entry.hpp"
 #include "platform/windows.hpp"
@@ -63,13 +65,15 @@ struct WorldEntries {
   std::vector<PathRecordEntry> reveals;
   std::vector<PathRecordEntry> properties_shown;
   std::uint64_t shell_notifications = 0;  // association changes announced to Explorer
-  std::vector<WindowEntry> windows;  // in z-order, the top first
-  std::uint64_t foreground = 0;      // a window handle, 0 for none
+  std::vector<WindowEntry> windows;       // in z-order, the top first
+  std::uint64_t foreground = 0;           // a window handle, 0 for none
   std::uint64_t next_handle = 0x20000;
   ForegroundPolicy foreground_policy = ForegroundPolicy::allow;
   bool show_takes_foreground = false;  // a shown window takes the foreground, as the system may do
   std::vector<InputAttachmentEntry> input_attachments;
   std::vector<SentCommandEntry> sent_commands;
+  std::vector<TrayIconEntry> tray_icons;
+  ContextMenusEntry context_menus;
 
   // The failure injected into `operation`, if any.
   const FailureEntry* failure(std::string_view operation) const;
