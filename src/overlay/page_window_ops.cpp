@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/json/json.hpp"
 #include "overlay/monitor_geometry.hpp"
 #include "overlay/overlay_windows.hpp"
 #include "overlay/own_window.hpp"
@@ -94,8 +95,7 @@ json::value monitor_under(const app::Desktop& desktop, const platform::Rect& rec
   const auto* holder =
       monitor_holding(monitors, (std::int64_t{rect.left} + rect.right) / 2, (std::int64_t{rect.top} + rect.bottom) / 2);
   if (!holder) return nullptr;
-  return json::object{{"name", holder->name}, {"x", holder->x}, {"y", holder->y},
-                      {"w", holder->w},       {"h", holder->h}, {"scale", holder->scale}};
+  return core::json::write_value(*holder);
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ std::vector<GuardCommand> drain(core::Receiver<GuardCommand>& commands) {
 
 // A record a guard left when it died: applied before anything is saved afresh. A damaged one is moved
 // aside (kept for a person to read) so that it stops only this start, not every later one.
-core::Result<bool> apply_left_over_record(const platform::Platform& platform, std::string_view path) {
+core::Result<bool> apply_left_over_record(const platform::Platform& platform, const core::Clock& clock,
+                                          std::string_view path) {
   const auto bytes = platform.files.read_file(path);
   if (!bytes) return false;
   const auto left_over = read_recovery(*bytes);
@@ -43,7 +44,8 @@ core::Result<bool> apply_left_over_record(const platform::Platform& platform, st
   }
   restore_saved_windows(platform, left_over->windows);
   if (left_over->appbar_state) (void)platform.windows.set_appbar_state(*left_over->appbar_state);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Explorer is given a moment to lay the restored taskbars out before the save pass reads them.
+  (void)core::wait_unless_stopped(clock, {}, std::chrono::milliseconds(100));
   return true;
 }
 
@@ -61,7 +63,7 @@ core::Result<void> run_taskbar_guard(const platform::Platform& platform, const c
     }
     return core::user_error(lease.error().message);
   }
-  const auto left_over = apply_left_over_record(platform, record_path);
+  const auto left_over = apply_left_over_record(platform, clock, record_path);
   if (!left_over) return left_over.error();
 
   // Save pass: nothing on screen has changed yet (but the left-over restore).

@@ -171,9 +171,9 @@ TEST(IsRectCovered, OnlyAnotherProgramsWindowCovers) {
 
 TEST(OwnWindowHandles, OverlaysCollectionAndBallButNeverSettings) {
   LiftFixture fixture;
-  const auto spec = platform::NewWindow{.class_name = "Orivane", .rect = {0, 0, 10, 10}};
-  const auto settings = overlay::ensure_native_window(fixture.desktop, "settings", spec);
-  const auto ball = overlay::ensure_native_window(fixture.desktop, "ball", spec);
+  const auto window = platform::NewWindow{.class_name = "Orivane", .rect = {0, 0, 10, 10}};
+  const auto settings = overlay::ensure_native_window(fixture.desktop, "settings", window);
+  const auto ball = overlay::ensure_native_window(fixture.desktop, "ball", window);
   ASSERT_TRUE(settings && ball);
   overlay::refresh_own_window_handles(fixture.desktop);
   const auto& own = fixture.state.window_layer.own_windows;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/json/json.hpp"
 #include "overlay/ball.hpp"
 #include "overlay/page_window_ops.hpp"
 #include "window_layer/layer_fixture.hpp"
@@ -42,7 +43,8 @@ TEST(PageWindowOperations, ADragFollowsThePointerWhileTheLeftButtonIsHeld) {
   EXPECT_EQ(outer.at("x"), start.at(0));
   EXPECT_EQ(outer.at("w").to_number<std::int64_t>(),
             start.at(2).to_number<std::int64_t>() - start.at(0).to_number<std::int64_t>());
-  EXPECT_EQ(ball.invoke("window:current-monitor").at("value").at("w"), 1920);
+  // The monitor under the window is the same record the state snapshot carries.
+  EXPECT_EQ(ball.invoke("window:current-monitor").at("value"), core::json::write_value(f.state.monitors.copy().at(0)));
 
   f.pointer(500, 500, true);
   EXPECT_EQ(ball.invoke("window:start-drag").at("ok"), true);

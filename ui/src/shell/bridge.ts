@@ -2,6 +2,7 @@
 import { createApi } from "./api.gen";
 import { bridgeUrl, createTransport } from "./transport";
 import type { EventMap } from "./api.gen";
+import type { MonitorInfo } from "./records.gen";
 
 export const transport = createTransport(new WebSocket(bridgeUrl(window.location)));
 export const api = createApi(transport.invoke);
@@ -19,8 +20,7 @@ export const currentWindow = {
   hide: () => transport.invoke<null>("window:hide"),
   // Physical screen pixels.
   outerRect: () => transport.invoke<{ x: number; y: number; w: number; h: number }>("window:outer-rect"),
-  currentMonitor: () =>
-    transport.invoke<{ name: string; x: number; y: number; w: number; h: number; scale: number } | null>("window:current-monitor"),
+  currentMonitor: () => transport.invoke<MonitorInfo | null>("window:current-monitor"),
   // Moves the window with the pointer while the main button stays down; "moved" tells each step.
   startDrag: () => transport.invoke<null>("window:start-drag"),
 };
