@@ -293,6 +293,15 @@ describe("the overlay pages", () => {
     await expect.poll(names).toEqual([before[1]]);
     await page.getByPlaceholder("搜索框内文件…").press("Escape");
     await expect.poll(names).toEqual(moved);
+
+    // A state broadcast brings new records of the same items: their elements stay, icons and all.
+    await tiles.first().evaluate((element) => element.setAttribute("data-kept", ""));
+    const { settings } = (await bridgeCall<{ config: { settings: object } }>(page, "settings", "get_state")).config;
+    await bridgeCall(page, "settings", "update_settings", { settings: { ...settings, shellMenuFold: true } });
+    await page.waitForTimeout(1000);
+    await bridgeCall(page, "settings", "update_settings", { settings });
+    await page.waitForTimeout(1000);
+    expect(await tiles.first().getAttribute("data-kept")).toBe("");
     await page.close();
   });
 

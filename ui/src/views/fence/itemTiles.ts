@@ -1,6 +1,7 @@
 // A fence's items drawn as plain elements, keyed by item id. A desktop holds thousands of items: one pass per
 // fence over its items replaces a component, a block and several effects per item. An item's element is kept
-// while its record, icon address and icon size stay the same; only its marks (one class string) are updated.
+// while what it draws (name, icon address, icon size) stays the same, also across the new records every state
+// broadcast brings; only its marks (one class string) are updated in place.
 // Names go in as text and attributes, never as markup.
 import { tileLetter, tileStyle } from "../dock/appIcon";
 import type { DesktopItem } from "../../shell/records";
@@ -14,7 +15,7 @@ export interface Tile {
 
 interface Drawn {
   element: HTMLElement;
-  item: DesktopItem;
+  name: string;
   src: string | null;
   iconSize: number;
 }
@@ -59,8 +60,8 @@ export function itemTiles() {
       const id = tile.item.id;
       if (next.has(id)) continue;
       let entry = drawn.get(id);
-      if (!entry || entry.item !== tile.item || entry.src !== tile.src || entry.iconSize !== iconSize) {
-        entry = { element: itemElement(tile, iconSize), item: tile.item, src: tile.src, iconSize };
+      if (!entry || entry.name !== tile.item.name || entry.src !== tile.src || entry.iconSize !== iconSize) {
+        entry = { element: itemElement(tile, iconSize), name: tile.item.name, src: tile.src, iconSize };
       }
       next.set(id, entry);
       const name = itemClass(id, marks);
