@@ -262,6 +262,49 @@ describe("the overlay pages", () => {
     await page.close();
   });
 
+  it("draws a fence's items in their order through a reorder and a search, the selection on the dragged item", async () => {
+    const page = await primary();
+    const { fence } = await fenceHolding("Notes.txt");
+    const tiles = page.locator(`[data-sid="${fence.id}"] [data-item]`);
+    const names = () => page.locator(`[data-sid="${fence.id}"] [data-item] .name`).allTextContents();
+    const selected = () =>
+      page.locator(`[data-sid="${fence.id}"] .item.selected`).evaluateAll((all) => all.map((e) => (e as HTMLElement).dataset.item));
+    const before = await names();
+    expect(before.length).toBeGreaterThan(2);
+
+    // The last item dropped before the first: the grid shows the new order, and the dragged item is selected.
+    const lastId = await tiles.last().getAttribute("data-item");
+    const from = (await tiles.last().boundingBox())!;
+    const to = (await tiles.first().boundingBox())!;
+    await page.mouse.move(from.x + 20, from.y + 20);
+    await page.mouse.down();
+    await page.mouse.move(to.x + 4, to.y + to.height / 2, { steps: 8 });
+    await page.mouse.up();
+    const moved = [before.at(-1)!, ...before.slice(0, -1)];
+    await expect.poll(names).toEqual(moved);
+    expect(await selected()).toEqual([lastId]);
+    const saved = await until(stored, (s) => s.fences.find((f) => f.id === fence.id)!.items[0] === lastId);
+    expect(saved.fences.find((f) => f.id === fence.id)!.items[0]).toBe(lastId);
+
+    // A search leaves only the matching item; ending it brings the others back in order.
+    await page.locator(`[data-sid="${fence.id}"] .title-bar`).click({ button: "right", position: { x: 40, y: 18 } });
+    await page.getByRole("button", { name: "搜索框内文件" }).click();
+    await page.getByPlaceholder("搜索框内文件…").fill(before[1]!);
+    await expect.poll(names).toEqual([before[1]]);
+    await page.getByPlaceholder("搜索框内文件…").press("Escape");
+    await expect.poll(names).toEqual(moved);
+
+    // A state broadcast brings new records of the same items: their elements stay, icons and all.
+    await tiles.first().evaluate((element) => element.setAttribute("data-kept", ""));
+    const { settings } = (await bridgeCall<{ config: { settings: object } }>(page, "settings", "get_state")).config;
+    await bridgeCall(page, "settings", "update_settings", { settings: { ...settings, shellMenuFold: true } });
+    await page.waitForTimeout(1000);
+    await bridgeCall(page, "settings", "update_settings", { settings });
+    await page.waitForTimeout(1000);
+    expect(await tiles.first().getAttribute("data-kept")).toBe("");
+    await page.close();
+  });
+
   it("renames an item through the prompt; a taken name keeps the prompt with the reason", async () => {
     const page = await primary();
     const { fence, itemId } = await fenceHolding("Todo.md");

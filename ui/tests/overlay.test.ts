@@ -12,6 +12,7 @@ import {
   renameSelection,
   resized,
   safeColour,
+  presentItems,
   shownItems,
   sortedByName,
 } from "../src/views/fence/fenceRules";
@@ -321,7 +322,7 @@ describe("fence rules", () => {
     ["  FOO ", ["1", "3"]],
     ["zzz", []],
   ])("search %j shows %j", (text, ids) => {
-    expect(shownItems({ items: ["1", "gone", "2", "3", "4"] }, items, text).map((i) => i.id)).toEqual(ids);
+    expect(shownItems(presentItems({ items: ["1", "gone", "2", "3", "4"] }, items), text).map((i) => i.id)).toEqual(ids);
   });
 
   it("sorts by name with the Chinese collation (阿 reads as a), missing items first", () => {

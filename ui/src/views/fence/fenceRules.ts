@@ -11,11 +11,15 @@ export function shownHeight(fence: Pick<Fence, "collapsed" | "h">): number {
   return fence.collapsed ? titleBarHeight : fence.h;
 }
 
-export function shownItems(fence: Pick<Fence, "items">, items: Map<string, DesktopItem>, search: string): DesktopItem[] {
-  const all = fence.items.map((id) => items.get(id)).filter((item): item is DesktopItem => !!item);
+// The fence's items that exist on the desktop, in the fence's order.
+export function presentItems(fence: Pick<Fence, "items">, items: Map<string, DesktopItem>): DesktopItem[] {
+  return fence.items.map((id) => items.get(id)).filter((item): item is DesktopItem => !!item);
+}
+
+export function shownItems(present: DesktopItem[], search: string): DesktopItem[] {
   const needle = search.trim().toLowerCase();
-  if (!needle) return all;
-  return all.filter((item) => item.name.toLowerCase().includes(needle) || item.ext.toLowerCase() === needle);
+  if (!needle) return present;
+  return present.filter((item) => item.name.toLowerCase().includes(needle) || item.ext.toLowerCase() === needle);
 }
 
 // The marks an item of the grid can carry; each names the one item that has it, if any.
