@@ -57,6 +57,7 @@ void ManualClock::wait_until(std::unique_lock<std::mutex>& lock, std::condition_
     m_deadlines_changed.notify_all();
   }
   m_waiting.push_back(&wakeup);
+  ++m_waits_entered;
   m_deadlines_changed.notify_all();
   BothLocks both(lock, own);
   wakeup.wait(both);
@@ -68,6 +69,7 @@ void ManualClock::advance(std::chrono::steady_clock::duration step) {
   std::lock_guard guard(m_mutex);
   m_steady += step;
   m_system += std::chrono::duration_cast<SystemTime::duration>(step);
+  m_waits_at_advance = m_waits_entered;
   // Notified under the clock's lock: a waiter still holds it until it is inside its wait.
   for (auto* wakeup : m_waiting) wakeup->notify_all();
 }
@@ -80,6 +82,11 @@ void ManualClock::set_system_time(SystemTime time) {
 void ManualClock::await_waiting(std::size_t count) const {
   std::unique_lock own(m_mutex);
   m_deadlines_changed.wait(own, [&] { return m_waiting.size() >= count; });
+}
+
+void ManualClock::await_wait_since_advance() const {
+  std::unique_lock own(m_mutex);
+  m_deadlines_changed.wait(own, [&] { return m_waits_entered > m_waits_at_advance; });
 }
 
 void ManualClock::await_timed_waits(std::size_t count) const {

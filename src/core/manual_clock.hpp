@@ -36,6 +36,10 @@ class ManualClock final : public Clock {
   // Blocks until at least `count` threads are inside a timed wait on this clock right now: for tests whose
   // earlier steps took deadlines of their own that no one counted.
   void await_waiting(std::size_t count) const;
+  // Blocks until a thread has gone into a timed wait on this clock since the last `advance`: the thread
+  // under test has settled on a deadline measured from the time as it is now, so moving time again cannot
+  // fall between its look at the time and its wait.
+  void await_wait_since_advance() const;
 
  private:
   // A thread's serial number rather than its id: a later thread may be given the id of one that ended.
@@ -47,6 +51,8 @@ class ManualClock final : public Clock {
   mutable std::map<Waiter, SteadyTime> m_last_deadline;
   mutable std::size_t m_deadlines_taken = 0;
   mutable std::size_t m_deadlines_awaited = 0;
+  mutable std::size_t m_waits_entered = 0;  // counted under the lock, right where a wait begins
+  std::size_t m_waits_at_advance = 0;
   SystemTime m_system;
   SteadyTime m_steady{std::chrono::hours{1}};
 };

@@ -48,5 +48,19 @@ TEST(ManualClock, AwaitCountsDeadlinesTakenNotWaitersPresent) {
   EXPECT_EQ(ends, (std::vector<RecvStatus>{RecvStatus::received, RecvStatus::empty}));
 }
 
+TEST(ManualClock, AWaitSinceTheLastAdvanceIsOneThatSawTheTimeAsItIsNow) {
+  ManualClock clock;
+  auto [sender, receiver] = unbounded_channel<int>(clock);
+  RecvStatus end = RecvStatus::received;
+  std::thread waiter([&receiver = receiver, &end] { end = receiver.recv_for(500ms).status; });
+  clock.await_wait_since_advance();
+  clock.advance(499ms);  // early: the waiter goes back into its wait for the same deadline
+  clock.await_wait_since_advance();
+  EXPECT_EQ(end, RecvStatus::received) << "still waiting";
+  clock.advance(1ms);
+  waiter.join();
+  EXPECT_EQ(end, RecvStatus::empty);
+}
+
 }  // namespace
 }  // namespace orivane::core

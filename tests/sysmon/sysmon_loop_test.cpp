@@ -32,42 +32,6 @@ class CountingLoad final : public platform::SystemLoad {
   platform::SystemLoad& m_inner;
 };
 
-// A manual clock that also knows when the loop has gone back into a wait after the last advance, so a test
-// never moves time while the loop is between two waits (which would shift the loop's next deadline).
-class SteppedClock final : public core::Clock {
- public:
-  core::SystemTime system_now() const override { return m_inner.system_now(); }
-  core::SteadyTime steady_now() const override { return m_inner.steady_now(); }
-  void wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable_any& wakeup,
-                  core::SteadyTime deadline) const override {
-    {
-      std::lock_guard guard(m_mutex);
-      ++m_entered;
-      m_changed.notify_all();
-    }
-    m_inner.wait_until(lock, wakeup, deadline);
-  }
-  void advance(std::chrono::steady_clock::duration step) {
-    {
-      std::lock_guard guard(m_mutex);
-      m_entered_at_advance = m_entered;
-    }
-    m_inner.advance(step);
-  }
-  // Blocks until the loop has entered a timed wait since the last advance.
-  void settle() const {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_entered > m_entered_at_advance; });
-  }
-
- private:
-  core::ManualClock m_inner;
-  mutable std::mutex m_mutex;
-  mutable std::condition_variable m_changed;
-  mutable std::uint64_t m_entered = 0;
-  std::uint64_t m_entered_at_advance = 0;
-};
-
 // The loop on a manual clock over the fixture tree, with the application's side played by the test.
 class LoopRig {
  public:
@@ -126,13 +90,13 @@ class LoopRig {
     return m_samples.size();
   }
   // Lets the thread settle into its next timed wait, so the count it leaves is final for now.
-  void settle() { clock.settle(); }
+  void settle() { clock.await_wait_since_advance(); }
 
   testing::FixtureTree& tree() { return m_tree; }
   orivane::testing::SimWorld& world() { return m_world; }
   int set_ups() const { return m_load.opened; }
 
-  SteppedClock clock;
+  core::ManualClock clock;
   core::Parker wake;
   std::atomic<bool> card_present{false};
   SysmonSettings settings{TaskList::shown, 1000ms};

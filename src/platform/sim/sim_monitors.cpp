@@ -10,7 +10,8 @@ class SimMonitors final : public Monitors {
   core::Result<std::vector<MonitorDesc>> list() override {
     if (auto failure = m_world->injected_failure("monitors.list")) return *failure;
     std::vector<MonitorDesc> out;
-    for (const auto& monitor : m_world->entries()->monitors) {
+    const auto entries = m_world->entries();  // held: a change of the world may replace what the loop walks
+    for (const auto& monitor : entries->monitors) {
       out.push_back({monitor.device, monitor.rect, monitor.work.value_or(monitor.rect), monitor.dpi, monitor.primary});
     }
     return out;

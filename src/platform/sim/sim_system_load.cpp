@@ -103,7 +103,8 @@ class SimLoadProbe final : public LoadProbe {
     const std::string zones = m_roots.sys + "/class/thermal";
     for (const auto& name : names_in(zones, "thermal_zone")) m_zone_files.push_back(zones + "/" + name + "/temp");
     if (m_world) {
-      if (const auto& gpu = m_world->entries()->gpu) m_graphics = std::make_unique<SimGraphics>(m_world, gpu->name);
+      const auto entries = m_world->entries();
+      if (entries->gpu) m_graphics = std::make_unique<SimGraphics>(m_world, entries->gpu->name);
     }
     m_times = read_times();  // the first reading, so the first pass already has a load
   }

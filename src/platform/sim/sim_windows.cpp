@@ -148,7 +148,8 @@ class SimWindows final : public Windows {
 
   std::vector<WindowHandle> top_level_windows() override {
     std::vector<WindowHandle> out;
-    for (const auto& window : m_world->entries()->windows) {
+    const auto entries = m_world->entries();  // held: a change of the world may replace what the loop walks
+    for (const auto& window : entries->windows) {
       if (window.parent == 0) out.push_back({window.handle});
     }
     return out;
