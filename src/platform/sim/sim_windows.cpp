@@ -193,7 +193,7 @@ class SimWindows final : public Windows {
     for (const auto* current = find_window(entries->windows, window); current != nullptr;) {
       if (!current->visible) return false;
       if (current->parent == 0) return true;
-      current = find_window(entries->windows, {current->parent});
+      current = find_window(entries->windows, WindowHandle{current->parent});
     }
     return false;
   }
