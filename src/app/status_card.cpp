@@ -1,19 +1,11 @@
 #include "app/status_card.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "config/records.hpp"
+#include "core/json/json.hpp"
 
 namespace orivane::app {
-namespace {
-
-boost::json::value coordinate(double value) {
-  if (!std::isfinite(value)) return nullptr;
-  return value;
-}
-
-}  // namespace
 
 void toggle_fences_visible(const Desktop& desktop, std::optional<FenceOrigin> origin) {
   bool visible = false;
@@ -24,9 +16,9 @@ void toggle_fences_visible(const Desktop& desktop, std::optional<FenceOrigin> or
   });
   desktop.state.dirty = true;
   refresh_status_card_flag(desktop.state);
-  boost::json::value at = nullptr;
-  if (origin) at = boost::json::array{coordinate(origin->x), coordinate(origin->y)};
-  desktop.app.emit_all("fences-visible", boost::json::object{{"visible", visible}, {"origin", std::move(at)}});
+  FencesVisible payload{.visible = visible};
+  if (origin) payload.origin = std::array{origin->x, origin->y};
+  desktop.app.emit_all("fences-visible", core::json::write_value(payload));
 }
 
 void refresh_status_card_flag(AppState& state) {
@@ -38,6 +30,12 @@ void refresh_status_card_flag(AppState& state) {
   });
   state.status_card_present = present;
   if (present) state.sysmon_wake.unpark();
+}
+
+const core::json::Record<FencesVisible>& json_record(std::type_identity<FencesVisible>) {
+  static const core::json::Record<FencesVisible> record{
+      "FencesVisible", {{"visible", &FencesVisible::visible}, {"origin", &FencesVisible::origin}}};
+  return record;
 }
 
 }  // namespace orivane::app

@@ -2,9 +2,12 @@
 // The global switches of the desktop that several paths share: fences shown or hidden (the tray's toggle and
 // the toggle_fences command) and whether the status card is present.
 
+#include <array>
 #include <optional>
+#include <type_traits>
 
 #include "app/desktop.hpp"
+#include "core/json/record.hpp"
 #include "platform/types.hpp"
 
 namespace orivane::app {
@@ -14,6 +17,15 @@ struct FenceOrigin {
   double x = 0;
   double y = 0;
 };
+
+// The "fences-visible" payload: the new visibility and the point it was asked from, if any (a coordinate that is
+// not a finite number goes out as null).
+struct FencesVisible {
+  bool visible = false;
+  std::optional<std::array<double, 2>> origin;
+};
+
+const core::json::Record<FencesVisible>& json_record(std::type_identity<FencesVisible>);
 
 // Inverts `fencesVisible`, sets dirty, refreshes the status-card flag and emits "fences-visible"
 // {visible, origin} to every window. No state broadcast: the pages learn the value from the event.

@@ -1,9 +1,11 @@
 #include "lib/page_types.hpp"
 
 #include "app/snapshot/wallpaper_copy.hpp"
+#include "app/status_card.hpp"
 #include "classify/categories.hpp"
 #include "config/records.hpp"
 #include "core/json/page_types.hpp"
+#include "overlay/page_window_ops.hpp"
 #include "running/running_window.hpp"
 #include "scanner/desktop_item.hpp"
 #include "scanner/monitor_info.hpp"
@@ -32,7 +34,8 @@ core::Result<std::string> page_types_text() {
   declare<config::Config, scanner::DesktopItem, scanner::MonitorInfo, classify::CategoryEntry, app::WallpaperInfo,
           spaces::DriveEntry, shellmenu::ShellItem, shellmenu::ExtraItem, shellmenu::NativeMenuChoice,
           sysmon::SysmonSample, running::RunningWindow, switcher::SwitcherPayload, search::SearchResult,
-          space_switch::SpaceSwitched, tray::TrayDockState, tray::NativeTrayState>(types);
+          space_switch::SpaceSwitched, tray::TrayDockState, tray::NativeTrayState, app::FencesVisible,
+          overlay::WindowMoved>(types);
   if (!types.conflicts().empty()) {
     return core::user_error("two records are both called " + types.conflicts().front());
   }

@@ -79,7 +79,7 @@ class Drags : public std::enable_shared_from_this<Drags> {
       const auto monitors = m_desktop.state.monitors.copy();
       const auto* holder = monitor_holding(monitors, to->x, to->y);
       if (move_window_to(m_desktop, label, *to, usable_scale(holder ? holder->scale : 1))) {
-        m_desktop.app.emit_to(label, "moved", json::object{{"x", to->x}, {"y", to->y}});
+        m_desktop.app.emit_to(label, "moved", core::json::write_value(WindowMoved{to->x, to->y}));
       }
     }
     schedule(label);
@@ -122,6 +122,11 @@ void install_page_window_operations(const app::Desktop& desktop) {
     }
     return true;
   });
+}
+
+const core::json::Record<WindowMoved>& json_record(std::type_identity<WindowMoved>) {
+  static const core::json::Record<WindowMoved> record{"WindowMoved", {{"x", &WindowMoved::x}, {"y", &WindowMoved::y}}};
+  return record;
 }
 
 }  // namespace orivane::overlay

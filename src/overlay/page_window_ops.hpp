@@ -3,9 +3,21 @@
 // rectangle, the monitor under its centre, and a drag that moves it with the pointer while the left button
 // is held, telling the page "moved" after each step.
 
+#include <cstdint>
+#include <type_traits>
+
 #include "app/desktop.hpp"
+#include "core/json/record.hpp"
 
 namespace orivane::overlay {
+
+// The "moved" payload: where the dragged window's top-left corner now is, in physical pixels.
+struct WindowMoved {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
+const core::json::Record<WindowMoved>& json_record(std::type_identity<WindowMoved>);
 
 // Answers "window:outer-rect", "window:current-monitor" and "window:start-drag" for the calling window.
 void install_page_window_operations(const app::Desktop& desktop);

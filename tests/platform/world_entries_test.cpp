@@ -109,6 +109,10 @@ TEST(WorldEntries, AMalformedEntryIsAnErrorNamingTheEntryAndKey) {
        R"(context_menus.paths["c:\\a.txt"][0].icon: missing field `color`)"},
       {R"({"context_menus": {"behaviour": {".txt": {"delay_ms": "5"}}}})",
        R"(context_menus.behaviour[".txt"].delay_ms: invalid type: string "5", expected u32)"},
+      {R"({"posted_messages": [{"handle": 16, "message": "WM_USER"}]})",
+       R"(posted_messages[0].message: invalid type: string "WM_USER", expected u32)"},
+      {R"({"broadcasts": {"TaskbarCreated": -1}})",
+       "broadcasts.TaskbarCreated: invalid value: integer `-1`, expected u64"},
   };
   SimWorld sim;
   for (const Case& c : cases) {
@@ -158,6 +162,8 @@ TEST(WorldEntries, AnAdditionToAnEntryThatDoesNotReadFailsAndChangesNothing) {
          p.shell.notify_association_changed();
          return core::ok();
        }},
+      {"broadcasts", R"([["TaskbarCreated", 1]])",
+       [](Platform& p, const std::string&) { return p.notify_area.broadcast_registered_message("TaskbarCreated"); }},
   };
   for (const Case& c : cases) {
     SimWorld sim;
@@ -249,6 +255,12 @@ TEST(WorldEntries, TheDemoWorldRoundTripsThroughTheTables) {
     state["show_takes_foreground"] = true;
     state["input_attachments"] = boost::json::parse(R"([{"from": 9001, "to": 4120}])");
     state["sent_commands"] = boost::json::parse(R"([{"handle": 65569, "command": 29698}])");
+    state["posted_commands"] = boost::json::parse(R"([{"handle": 65569, "command": 41504}])");
+    state["posted_messages"] = boost::json::parse(R"([{"handle": 30720, "message": 32769, "wparam":
+        18446744073709551615, "lparam": -516}])");
+    state["copy_data"] = boost::json::parse(R"([{"handle": 65552, "kind": 1, "size": 956}])");
+    state["broadcasts"] = boost::json::parse(R"({"TaskbarCreated": 2, "其他": 1})");
+    state["remote_overruns"] = 3;
   });
   const boost::json::object original = sim.state();
   const auto entries = sim::read_world_entries(original);
@@ -308,6 +320,11 @@ TEST(WorldEntries, TheDemoWorldRoundTripsThroughTheTables) {
             boost::json::serialize(machine.at("windows")));
   put_back("tray_icons", entries->tray_icons);
   put_back("context_menus", entries->context_menus);
+  put_back("posted_messages", entries->posted_messages);
+  put_back("copy_data", entries->copy_data);
+  put_back("broadcasts", entries->broadcasts);
+  put_back("remote_overruns", entries->remote_overruns);
+  put_back("posted_commands", entries->posted_commands);
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 // The notification area of the simulated world. State layout:
 //   "tray_icons": the icons (TrayIconEntry);
-//   "posted_messages": [{"handle", "message", "wparam", "lparam"}] records every posted message;
-//   "remote_overruns": how many answers did not fit the memory they were written to.
+//   what it records for tests (posted messages, copies sent, broadcasts, overruns): entries/notify_record_entry.hpp.
 // Icons without "toolbar" reach the program's tray host instead, as notify-icon copies (an icon may carry "guid":
 // 32 hexadecimal digits): a new one is added (and given its version), a changed one modified, a removed one
-// deleted, and every one added again after a "TaskbarCreated" broadcast; "broadcasts": {"<name>": count} counts
-// the registered messages broadcast, "copy_data": [{"handle", "kind", "size"}] records every copy sent.
+// deleted, and every one added again after a "TaskbarCreated" broadcast, counted in "broadcasts".
 // A window's "client": [width, height] is its client size (its rectangle's by default) and its "picture" a picture
 // description of its client area.
 
@@ -207,9 +205,16 @@ std::map<std::pair<std::uint64_t, std::uint32_t>, TrayIconEntry> host_icons(cons
   return out;
 }
 
-std::int64_t broadcasts_of(const json::object& state, std::string_view name) {
-  const auto* counts = json_object(state, "broadcasts");
-  return counts != nullptr ? json_int(*counts, name) : 0;
+// The count of the registered message `name` among "broadcasts", if it was ever broadcast.
+template <typename Counts>
+auto* broadcast_count(Counts& counts, std::string_view name) {
+  const auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& count) { return count.first == name; });
+  return found != counts.end() ? &found->second : nullptr;
+}
+
+std::uint64_t broadcasts_of(const WorldEntries& entries, std::string_view name) {
+  const auto* count = broadcast_count(entries.broadcasts, name);
+  return count != nullptr ? *count : 0;
 }
 
 class SimNotifyArea final : public NotifyArea {
@@ -233,10 +238,7 @@ class SimNotifyArea final : public NotifyArea {
       const auto target = window_record(state, window);
       if (!target) return target.error();
       if (!*target) return no_window();
-      json_array_slot(state, "posted_messages")
-          .push_back(
-              json::object{{"handle", window.value}, {"message", message}, {"wparam", wparam}, {"lparam", lparam}});
-      return core::ok();
+      return append_world_record(state, "posted_messages", PostedMessageEntry{window.value, message, wparam, lparam});
     });
   }
 
@@ -301,7 +303,7 @@ class SimNotifyArea final : public NotifyArea {
     // Icons already there reach the host only when their programs are told the taskbar was made again.
     auto world = m_world->snapshot();
     auto seen = host_icons(world->entries);
-    std::int64_t seen_broadcasts = broadcasts_of(world->state, "TaskbarCreated");
+    std::uint64_t seen_broadcasts = broadcasts_of(world->entries, "TaskbarCreated");
     created(*window);
     using clock = std::chrono::steady_clock;
     std::vector<clock::time_point> due;
@@ -314,7 +316,7 @@ class SimNotifyArea final : public NotifyArea {
     const auto deliver_icon_changes = [&] {
       world = m_world->snapshot();
       auto now_icons = host_icons(world->entries);
-      const std::int64_t broadcasts = broadcasts_of(world->state, "TaskbarCreated");
+      const std::uint64_t broadcasts = broadcasts_of(world->entries, "TaskbarCreated");
       const bool recreated = broadcasts != seen_broadcasts;
       seen_broadcasts = broadcasts;
       for (const auto& [key, icon] : now_icons) {
@@ -362,9 +364,7 @@ class SimNotifyArea final : public NotifyArea {
       if (!target) return target.error();
       if (!*target) return no_window();
       hung = (*target)->hung;
-      json_array_slot(state, "copy_data")
-          .push_back(json::object{{"handle", window.value}, {"kind", kind}, {"size", bytes.size()}});
-      return core::ok();
+      return append_world_record(state, "copy_data", CopyDataEntry{window.value, kind, bytes.size()});
     });
     if (!sent) return sent.error();
     if (hung) return timed_out();
@@ -373,8 +373,14 @@ class SimNotifyArea final : public NotifyArea {
 
   core::Result<void> broadcast_registered_message(std::string_view name) override {
     return m_world->update([&](json::object& state) -> core::Result<void> {
-      auto& counts = json_object_slot(state, "broadcasts");
-      counts[name] = json_int(counts, name) + 1;
+      auto counts = read_world_entry<core::json::Keyed<std::uint64_t>>(state, "broadcasts");
+      if (!counts) return counts.error();
+      if (auto* count = broadcast_count(*counts, name)) {
+        ++*count;
+      } else {
+        counts->emplace_back(std::string(name), 1);
+      }
+      state["broadcasts"] = core::json::write_value(*counts);
       return core::ok();
     });
   }
@@ -427,10 +433,8 @@ class SimNotifyArea final : public NotifyArea {
   // Writes an answer into reserved memory; one that does not fit is counted, as it would damage Explorer.
   bool written(std::uint64_t address, const std::vector<std::uint8_t>& bytes) {
     if (m_space->write(address, bytes)) return true;
-    (void)m_world->update([](json::object& state) -> core::Result<void> {
-      state["remote_overruns"] = json_int(state, "remote_overruns") + 1;
-      return core::ok();
-    });
+    (void)m_world->update(
+        [](json::object& state) -> core::Result<void> { return count_in_world(state, "remote_overruns"); });
     return false;
   }
 

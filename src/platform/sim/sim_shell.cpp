@@ -94,12 +94,8 @@ core::Result<void> SimShell::show_properties(std::string_view path) {
 
 void SimShell::notify_association_changed() {
   // A lost notification only delays Explorer's redraw.
-  (void)m_world->update([](json::object& state) -> core::Result<void> {
-    auto count = read_world_entry<std::uint64_t>(state, "shell_notifications");
-    if (!count) return count.error();
-    state["shell_notifications"] = core::json::write_value(*count + 1);
-    return core::ok();
-  });
+  (void)m_world->update(
+      [](json::object& state) -> core::Result<void> { return count_in_world(state, "shell_notifications"); });
 }
 
 core::Result<ShortcutLink> SimShell::read_shortcut(std::string_view path) {

@@ -18,7 +18,7 @@ namespace {
 namespace json = boost::json;
 
 // The entries of the window table and the world's other keys are described in entries/window_entry.hpp and
-// entries/foreground_entry.hpp; "posted_commands": [{"handle", "command"}] records every command posted.
+// entries/foreground_entry.hpp.
 
 using WindowList = std::vector<WindowEntry>;
 
@@ -542,8 +542,7 @@ class SimWindows final : public Windows {
       const auto windows = read_world_entry<WindowList>(state, "windows");
       if (!windows) return windows.error();
       if (find_window(*windows, window) == nullptr) return no_window();
-      json_array_slot(state, "posted_commands").push_back(json::object{{"handle", window.value}, {"command", command}});
-      return core::ok();
+      return append_world_record(state, "posted_commands", SentCommandEntry{window.value, command});
     });
   }
 

@@ -77,6 +77,11 @@ export interface FenceStyle {
   imageBlur: number | null;
 }
 
+export interface FencesVisible {
+  visible: boolean;
+  origin: [number, number] | null;
+}
+
 export interface LiquidParams {
   amp: number;
   range: number;
@@ -297,4 +302,9 @@ export interface Widget {
   x: number;
   y: number;
   style: FenceStyle;
+}
+
+export interface WindowMoved {
+  x: number;
+  y: number;
 }

@@ -4,7 +4,7 @@
 // "op"}], "props": {"<name>": n}, "hung", "made_here", "pinned", "thread", "cloaked": bool | "fail",
 // "last_active_popup", "client": [w, h]}] in z-order, the top first. A window may carry keys other services own
 // (a notification-area button's "picture"); the table skips them and the window table's changes leave them be.
-// "sent_commands": [{"handle", "command"}] records every command sent to a window.
+// "sent_commands" and "posted_commands": [{"handle", "command"}] record every command sent or posted to a window.
 
 #include <array>
 #include <cstdint>

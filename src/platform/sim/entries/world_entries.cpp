@@ -72,7 +72,19 @@ core::Result<WorldEntries> read_world_entries(const boost::json::object& state) 
   if (auto read = read_key(state, "sent_commands", out.sent_commands); !read) return read.error();
   if (auto read = read_key(state, "tray_icons", out.tray_icons); !read) return read.error();
   if (auto read = read_key(state, "context_menus", out.context_menus); !read) return read.error();
+  if (auto read = read_key(state, "posted_messages", out.posted_messages); !read) return read.error();
+  if (auto read = read_key(state, "copy_data", out.copy_data); !read) return read.error();
+  if (auto read = read_key(state, "broadcasts", out.broadcasts); !read) return read.error();
+  if (auto read = read_key(state, "remote_overruns", out.remote_overruns); !read) return read.error();
+  if (auto read = read_key(state, "posted_commands", out.posted_commands); !read) return read.error();
   return out;
+}
+
+core::Result<void> count_in_world(boost::json::object& state, std::string_view key) {
+  auto count = read_world_entry<std::uint64_t>(state, key);
+  if (!count) return count.error();
+  state[key] = core::json::write_value(*count + 1);
+  return core::ok();
 }
 
 }  // namespace orivane::platform::sim

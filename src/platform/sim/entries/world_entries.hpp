@@ -23,6 +23,7 @@
 #include "platform/sim/entries/hotkey_entry.hpp"
 #include "platform/sim/entries/input_entry.hpp"
 #include "platform/sim/entries/monitor_entry.hpp"
+#include "platform/sim/entries/notify_record_entry.hpp"
 #include "platform/sim/entries/pointer_entry.hpp"
 #include "platform/sim/entries/record_entry.hpp"
 #include "platform/sim/entries/registry_entry.hpp"
@@ -74,6 +75,11 @@ struct WorldEntries {
   std::vector<SentCommandEntry> sent_commands;
   std::vector<TrayIconEntry> tray_icons;
   ContextMenusEntry context_menus;
+  std::vector<PostedMessageEntry> posted_messages;
+  std::vector<CopyDataEntry> copy_data;
+  core::json::Keyed<std::uint64_t> broadcasts;  // by registered message name
+  std::uint64_t remote_overruns = 0;
+  std::vector<SentCommandEntry> posted_commands;
 
   // The failure injected into `operation`, if any.
   const FailureEntry* failure(std::string_view operation) const;
@@ -107,5 +113,8 @@ core::Result<void> append_world_record(boost::json::object& state, std::string_v
   state[key] = core::json::write_value(*list);
   return core::ok();
 }
+
+// Adds one to a count of a state being changed; a count that does not read is its error, never restarted.
+core::Result<void> count_in_world(boost::json::object& state, std::string_view key);
 
 }  // namespace orivane::platform::sim
