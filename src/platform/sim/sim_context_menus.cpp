@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/json/find_keyed.hpp"
 #include "core/json/json.hpp"
 #include "core/text.hpp"
 #include "core/winpath.hpp"
@@ -171,7 +172,7 @@ class SimContextMenus final : public ContextMenus {
     }
     auto menu = std::make_unique<SimShellMenu>(*this, resolved->windows, extended);
     for (const auto& [table, key] : sources) {
-      if (const auto* list = find_keyed(*table, key)) menu->fill(menu->menu(), *list);
+      if (const auto* list = core::json::find_keyed(*table, key)) menu->fill(menu->menu(), *list);
     }
     return {std::move(menu), ShellMenuBuild::Failure::none, {}};
   }
@@ -227,7 +228,7 @@ class SimContextMenus final : public ContextMenus {
 
   // What a handler of the item (keyed by its path or type) does while the menu is built.
   std::optional<core::Error> run_behaviour(const ContextMenusEntry& scripted, const std::string& key) {
-    const auto* behaviour = find_keyed(scripted.behaviour, key);
+    const auto* behaviour = core::json::find_keyed(scripted.behaviour, key);
     if (behaviour == nullptr) return std::nullopt;
     if (behaviour->once) (void)forget_behaviour(key);
     if (behaviour->delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(behaviour->delay_ms));

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "core/json/find_keyed.hpp"
 #include "core/lines.hpp"
 #include "platform/sim/drive_table.hpp"
 #include "platform/sim/host_error.hpp"
@@ -256,9 +257,8 @@ std::uint32_t SimProcesses::own_process_id() { return static_cast<std::uint32_t>
 // world does not list is a real one, read through its /proc exe link (seen on drive Z:, as outside paths are).
 std::optional<std::string> SimProcesses::process_image_path(std::uint32_t id) {
   const auto entries = m_world->entries();
-  const std::string key = std::to_string(id);
-  for (const auto& [pid, path] : entries->processes) {
-    if (pid == key) return path && !path->empty() ? path : std::nullopt;
+  if (const auto* path = core::json::find_keyed(entries->processes, std::to_string(id))) {
+    return *path && !(*path)->empty() ? *path : std::nullopt;
   }
   if (id == 0) return std::nullopt;
   char buffer[4096];

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "core/json/find_keyed.hpp"
 #include "platform/region_data.hpp"
 #include "platform/sim/entries/foreground_entry.hpp"
 #include "platform/sim/entries/window_entry.hpp"
@@ -331,10 +332,8 @@ class SimWindows final : public Windows {
     const auto entries = m_world->entries();
     const auto* found = find_window(entries->windows, window);
     if (found == nullptr) return std::nullopt;
-    for (const auto& [key, value] : found->props) {
-      if (key == name) return value;
-    }
-    return std::nullopt;
+    const auto* value = core::json::find_keyed(found->props, name);
+    return value != nullptr ? std::optional(*value) : std::nullopt;
   }
 
   core::Result<void> set_z_order(WindowHandle window, ZPlace place) override {
@@ -388,9 +387,8 @@ class SimWindows final : public Windows {
   // A thread the world does not list is not a GUI thread.
   core::Result<GuiThreadInfo> gui_thread_info(std::uint32_t thread) override {
     const auto entries = m_world->entries();
-    const std::string id = std::to_string(thread);
-    for (const auto& [key, entry] : entries->threads) {
-      if (key == id) return GuiThreadInfo{entry.menu_mode, {entry.focus}};
+    if (const auto* entry = core::json::find_keyed(entries->threads, std::to_string(thread))) {
+      return GuiThreadInfo{entry->menu_mode, {entry->focus}};
     }
     return core::Error{error_code::invalid_parameter, "not a GUI thread"};
   }

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -60,15 +59,6 @@ struct ContextMenusEntry {
   std::optional<std::string> choice;  // none: a tracked menu is dismissed
   bool shift = false;
 };
-
-// The value under `key`, or none.
-template <typename T>
-const T* find_keyed(const core::json::Keyed<T>& values, std::string_view key) {
-  for (const auto& [name, value] : values) {
-    if (name == key) return &value;
-  }
-  return nullptr;
-}
 
 const core::json::Record<MenuIconEntry>& json_record(std::type_identity<MenuIconEntry>);
 const core::json::Record<MenuItemEntry>& json_record(std::type_identity<MenuItemEntry>);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/json/find_keyed.hpp"
 #include "core/json/json.hpp"
 #include "platform/sim/host_error.hpp"
 #include "platform/types.hpp"
@@ -26,10 +27,7 @@ core::Error world_entry_error(const core::Error& read) {
 }
 
 const FailureEntry* WorldEntries::failure(std::string_view operation) const {
-  for (const auto& [name, entry] : failures) {
-    if (name == operation) return &entry;
-  }
-  return nullptr;
+  return core::json::find_keyed(failures, operation);
 }
 
 core::Result<WorldEntries> read_world_entries(const boost::json::object& state) {
