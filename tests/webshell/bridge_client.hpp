@@ -5,6 +5,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/json/parse.hpp>
 #include <future>
 #include <thread>
 
@@ -45,6 +46,34 @@ class LiveShell {
   }
   webshell::Application m_app;
   std::thread m_thread;
+};
+
+// A page's socket: connects as the page of a label, sends messages and reads what the shell sends it.
+class PageSocket {
+ public:
+  PageSocket(LiveShell& shell, const std::string& label, const std::string& origin) : m_socket(m_io) {
+    boost::beast::get_lowest_layer(m_socket).connect(
+        tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), shell.port()));
+    m_socket.set_option(websocket::stream_base::decorator(
+        [origin](websocket::request_type& request) { request.set(http::field::origin, origin); }));
+    m_socket.handshake("127.0.0.1:" + std::to_string(shell.port()),
+                       "/bridge?label=" + label + "&token=" + shell.token());
+  }
+  // Sends one message and reads the next.
+  boost::json::value exchange(const std::string& message) {
+    m_socket.write(boost::asio::buffer(message));
+    return read();
+  }
+  // Waits for the next message.
+  boost::json::value read() {
+    boost::beast::flat_buffer buffer;
+    m_socket.read(buffer);
+    return boost::json::parse(boost::beast::buffers_to_string(buffer.data()));
+  }
+
+ private:
+  boost::asio::io_context m_io;
+  websocket::stream<boost::beast::tcp_stream> m_socket;
 };
 
 inline http::response<http::string_body> http_get(unsigned short port, const std::string& target,

@@ -11,6 +11,7 @@ namespace {
 
 using test::http_get;
 using test::LiveShell;
+using test::PageSocket;
 namespace http = test::http;
 
 TEST(Access, RefusesForeignHostsOriginsSitesAndTokens) {
@@ -79,29 +80,6 @@ TEST(PageBridge, ServesTheBundleOnlyToRequestsThatPassTheCheck) {
                 .result_int(),
             413);
 }
-
-// A page's socket: connects, sends one message and reads one message.
-class PageSocket {
- public:
-  PageSocket(LiveShell& shell, const std::string& label, const std::string& origin) : m_socket(m_io) {
-    boost::beast::get_lowest_layer(m_socket).connect(
-        test::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), shell.port()));
-    m_socket.set_option(test::websocket::stream_base::decorator(
-        [origin](test::websocket::request_type& request) { request.set(http::field::origin, origin); }));
-    m_socket.handshake("127.0.0.1:" + std::to_string(shell.port()),
-                       "/bridge?label=" + label + "&token=" + shell.token());
-  }
-  boost::json::value exchange(const std::string& message) {
-    m_socket.write(boost::asio::buffer(message));
-    boost::beast::flat_buffer buffer;
-    m_socket.read(buffer);
-    return boost::json::parse(boost::beast::buffers_to_string(buffer.data()));
-  }
-
- private:
-  boost::asio::io_context m_io;
-  test::websocket::stream<boost::beast::tcp_stream> m_socket;
-};
 
 TEST(PageBridge, RefusesUpgradesFromOtherOriginsAndUnknownLabels) {
   LiveShell shell;
