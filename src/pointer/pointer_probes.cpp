@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "pointer/window_area.hpp"
+
 namespace orivane::pointer {
 namespace {
 
@@ -30,12 +32,7 @@ CursorInWindow cursor_in_window(platform::Windows& windows, platform::WindowHand
   const auto info = windows.info(window);
   out.button = click_button_down(windows);
   if (!cursor || !info) return out;
-  if (!info->rect.contains(*cursor)) {
-    out.inside = Inside::no;
-    return out;
-  }
-  const platform::Point local{cursor->x - info->rect.left, cursor->y - info->rect.top};
-  out.inside = !info->region || platform::region_contains(*info->region, local) ? Inside::yes : Inside::no;
+  out.inside = area_holds({info->rect, info->region}, *cursor) ? Inside::yes : Inside::no;
   return out;
 }
 

@@ -1,11 +1,11 @@
 #include "pointer/pointer_watch.hpp"
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <memory>
 
+#include "overlay/overlay_windows.hpp"
 #include "pointer/pointer_probes.hpp"
+#include "pointer/window_area.hpp"
 #include "webshell/pointer/watch_steps.hpp"
 
 namespace orivane::pointer {
@@ -16,22 +16,25 @@ using namespace std::chrono_literals;
 constexpr auto pointer_watch_period = 40ms;
 constexpr auto outside_click_period = 30ms;
 
-// The window's rectangle in screen pixels, from the shell's record of it; none once it is gone.
-std::optional<platform::Rect> window_rect(webshell::Application& app, const std::string& label) {
-  const auto window = app.windows().get(label);
-  if (!window) return std::nullopt;
-  const auto left = static_cast<std::int32_t>(std::lround(window->position.x));
-  const auto top = static_cast<std::int32_t>(std::lround(window->position.y));
-  return platform::Rect{left, top, left + static_cast<std::int32_t>(std::lround(window->size.width)),
-                        top + static_cast<std::int32_t>(std::lround(window->size.height))};
+// Where the window takes the pointer, in screen pixels like the cursor: a native window's own rectangle and
+// region, or the page record's logical rectangle scaled once; none once the window is gone.
+std::optional<WindowArea> window_area(const app::Desktop& desktop, const std::string& label) {
+  if (const auto native = overlay::native_window(desktop.state, label)) {
+    const auto info = desktop.platform.windows.info(*native);
+    if (!info) return std::nullopt;
+    return WindowArea{info->rect, info->region};
+  }
+  const auto page = desktop.app.windows().get(label);
+  if (!page) return std::nullopt;
+  return WindowArea{page_rect_in_pixels(page->position, page->size, desktop.state.monitors.copy()), std::nullopt};
 }
 
 std::optional<webshell::PointerProbe> probe(const app::Desktop& desktop, const std::string& label) {
   const auto cursor = desktop.platform.windows.cursor_position();
-  const auto rect = window_rect(desktop.app, label);
-  if (!cursor || !rect) return std::nullopt;
-  const bool inside = rect->contains(*cursor);
-  return webshell::PointerProbe{inside, inside, click_button_down(desktop.platform.windows)};
+  const auto area = window_area(desktop, label);
+  if (!cursor || !area) return std::nullopt;
+  return webshell::PointerProbe{area_holds(*area, *cursor), area->rect.contains(*cursor),
+                                click_button_down(desktop.platform.windows)};
 }
 
 bool pointer_watch_current(app::AppState& state, const std::string& label, std::uint64_t generation) {
