@@ -90,6 +90,8 @@ void KeyboardHook::on_mouse(const platform::MouseEvent& event) {
 
 Verdict KeyboardHook::decide(const KeyEvent& event) {
   if (event.extra != input_marker) {
+    // Before any stage answers the event: whichever one does, the switcher must see every modifier go up.
+    track_modifier(event);
     if (event.vk == vk::escape) {
       if (const auto step = escape_stage(event)) return *step;
     } else if (const auto step = pie_stage(event)) {
@@ -140,7 +142,8 @@ KeyboardHook::Step KeyboardHook::pie_stage(const KeyEvent& event) {
     if (bit != 0 && (word & bit) != 0 && m_flags.pie_hotkey_down.load() && !m_flags.pie_released_early.load()) {
       m_flags.pie_released_early.store(true);
       (void)delivered(m_env.send_pie(PieRelease{}), m_flags.dropped_pie);
-      return Verdict::pass;
+      // On through the later stages: the switcher commits on this Alt-up and bare Alt sees Alt go up.
+      return std::nullopt;
     }
     if (!is_hotkey || !m_flags.pie_hotkey_down.exchange(false)) return std::nullopt;
     if (!m_flags.pie_released_early.exchange(false)) (void)delivered(m_env.send_pie(PieRelease{}), m_flags.dropped_pie);
@@ -157,14 +160,17 @@ KeyboardHook::Step KeyboardHook::pie_stage(const KeyEvent& event) {
   return swallow(event);
 }
 
-KeyboardHook::Step KeyboardHook::switcher_stage(const KeyEvent& event) {
-  if (const std::uint8_t bit = switcher_bit(event.vk); bit != 0) {
-    if (event.up) {
-      m_flags.switcher_modifiers.fetch_and(static_cast<std::uint8_t>(~bit));
-    } else {
-      m_flags.switcher_modifiers.fetch_or(bit);
-    }
+void KeyboardHook::track_modifier(const KeyEvent& event) {
+  const std::uint8_t bit = switcher_bit(event.vk);
+  if (bit == 0) return;
+  if (event.up) {
+    m_flags.switcher_modifiers.fetch_and(static_cast<std::uint8_t>(~bit));
+  } else {
+    m_flags.switcher_modifiers.fetch_or(bit);
   }
+}
+
+KeyboardHook::Step KeyboardHook::switcher_stage(const KeyEvent& event) {
   if (m_flags.switcher_refused.load()) {
     if (event.up && is_alt(event.vk)) m_flags.switcher_refused.store(false);
     return std::nullopt;

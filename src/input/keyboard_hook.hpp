@@ -1,8 +1,9 @@
 #pragma once
 // The decisions of the low-level keyboard and mouse hooks, fed one event at a time: whether a key is swallowed or
 // passed on, and which signals go to the pie, the switcher and the bare-Alt dispatcher. Keys run through four
-// stages in order (Esc, the pie's hot key, the switcher, bare Alt); keys the program injected itself skip the
-// first three. No thread of its own: the hook thread calls it, tests call it directly.
+// stages in order (Esc, the pie's hot key, the switcher, bare Alt); a stage that lets a key pass hands it to the
+// next one, and only a swallow ends the run early. Keys the program injected itself skip the first three. No
+// thread of its own: the hook thread calls it, tests call it directly.
 
 #include <atomic>
 #include <bitset>
@@ -29,10 +30,15 @@ class KeyboardHook {
   platform::Verdict on_key(const platform::KeyEvent& event);
   void on_mouse(const platform::MouseEvent& event);
 
+  // Whether the bare-Alt stage has seen Alt go down and not yet up: a further Alt key-down is an auto-repeat.
+  bool alt_held() const { return m_alt_held; }
+
  private:
   using Step = std::optional<platform::Verdict>;  // none: on to the next stage
 
   platform::Verdict decide(const platform::KeyEvent& event);
+  // Keeps the switcher's modifier bits in step with every real modifier event.
+  void track_modifier(const platform::KeyEvent& event);
   Step escape_stage(const platform::KeyEvent& event);
   Step pie_stage(const platform::KeyEvent& event);
   Step switcher_stage(const platform::KeyEvent& event);

@@ -3,6 +3,7 @@
 // the program's marker, "@700" lets 700 ms pass), the key state kept as the system would keep it (only passed
 // events change it), injected keys typed back through the hook, and every signal written down as a word.
 
+#include <algorithm>
 #include <bitset>
 #include <functional>
 #include <map>
@@ -46,6 +47,13 @@ inline std::string key_name(std::uint32_t code) {
     if (value == code) return name;
   }
   return std::to_string(code);
+}
+
+// Signal words as one line, " | " between them.
+inline std::string joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const auto& word : words) out += (out.empty() ? "" : " | ") + word;
+  return out;
 }
 
 struct Windows {
@@ -185,5 +193,45 @@ class HookBench {
  private:
   std::optional<core::Receiver<AltEvent>> m_alt_receiver;
 };
+
+// What the hook must leave behind once the user's fingers are off the keyboard: no modifier still tracked as down
+// and no hot key thought held; then, with any sticky switcher cancelled and the pie closed, a plain Tab passes, a
+// bare Alt tap on the desktop reaches the dispatcher, and Alt+Tab opens a switcher that Alt's release commits.
+// Gives the first thing that went wrong, or an empty text.
+inline std::string problem_at_rest(HookBench& bench) {
+  if (const unsigned tracked = bench.flags.switcher_modifiers.load(); tracked != 0) {
+    return "modifiers still tracked: " + std::to_string(tracked);
+  }
+  if (bench.hook->alt_held()) return "Alt still held for bare Alt";
+  if (bench.flags.pie_hotkey_down.load() || bench.flags.pie_released_early.load()) return "pie hot key still down";
+  if (bench.flags.switcher_active.load() && !bench.flags.switcher_sticky.load()) {
+    return "switcher left open although Alt went up";
+  }
+
+  bench.flags.pie_or_runbar_shown = false;
+  if (bench.flags.switcher_active.load()) bench.type("Esc+ Esc-");
+  bench.flags.switcher_enabled = true;
+  bench.env.focused = Windows::desktop;
+  bench.env.injection_works = true;
+  bench.env.pie_result = SendResult::sent;
+  bench.env.switcher_result = SendResult::sent;
+  (void)bench.alt_events();
+  const auto follow = [&](const std::string& words, const std::string& verdicts,
+                          const std::vector<std::string>& signals) -> std::string {
+    const std::size_t before = bench.env.signals.size();
+    const std::string got = bench.type(words);
+    const std::vector<std::string> sent(bench.env.signals.begin() + static_cast<std::ptrdiff_t>(before),
+                                        bench.env.signals.end());
+    if (got == verdicts && sent == signals) return "";
+    return words + " gave " + got + ", signals: " + joined(sent);
+  };
+  if (auto problem = follow("Tab+ Tab-", "p p", {}); !problem.empty()) return problem;
+  if (auto problem = follow("Alt+ Alt-", "p s", {"inject:Dummy+ Dummy- Alt-"}); !problem.empty()) return problem;
+  const auto events = bench.alt_events();
+  if (std::none_of(events.begin(), events.end(), [](const AltEvent& event) { return event.trigger; })) {
+    return "bare Alt tap not seen";
+  }
+  return follow("Alt+ Tab+ Tab- Alt-", "p s s p", {"switcher:open", "switcher:commit"});
+}
 
 }  // namespace orivane::input::testing

@@ -8,12 +8,6 @@
 namespace orivane::input::testing {
 namespace {
 
-std::string joined(const std::vector<std::string>& words) {
-  std::string out;
-  for (const auto& word : words) out += (out.empty() ? "" : " | ") + word;
-  return out;
-}
-
 std::uint64_t word_of(std::string_view text) { return hotkey::hotkey_word(*hotkey::parse_hotkey(text)); }
 
 struct Case {

@@ -64,5 +64,18 @@ TEST(StuckKeys, NoKeyStaysHeldAfterRandomSequences) {
   }
 }
 
+// Regression: a modifier of the pie's hot key released before the key stayed tracked as down inside the hook.
+// The same sequences from a fixed seed, so that a failure replays: afterwards nothing is tracked as held and the
+// switcher and bare Alt answer as on a fresh start.
+TEST(StuckKeys, NoModifierStaysTrackedAfterRandomSequences) {
+  constexpr unsigned seed = 20261215;
+  std::mt19937 random(seed);
+  for (int run = 0; run < 1000; ++run) {
+    HookBench bench(true, run % 7 == 0);
+    const std::string sequence = one_sequence(random, bench);
+    ASSERT_EQ(problem_at_rest(bench), "") << "run " << run << ": " << sequence;
+  }
+}
+
 }  // namespace
 }  // namespace orivane::input::testing
