@@ -443,6 +443,38 @@ describe("hiding the fences", () => {
     expect(await until(regionSize, (n) => n === shown)).toBe(shown);
     await page.close();
   });
+
+  it("ends shown when a second toggle comes during the hide animation", async () => {
+    // Fault guarded: a toggle during the hide animation was dropped; no fence came back until another broadcast.
+    const page = await primary();
+    const fenceCount = await page.locator("[data-sid]").count();
+    const { settings } = (await bridgeCall<{ config: { settings: object } }>(page, "settings", "get_state")).config;
+    // Slowed down, the hide surely outlasts the second toggle's trip.
+    await bridgeCall(page, "settings", "update_settings", { settings: { ...settings, animSpeed: 0.2 } });
+    const animating = '[...document.querySelectorAll("[data-sid]")].some((box) => box.getAnimations().length > 0)';
+    try {
+      await page.waitForFunction(`!(${animating})`);
+      // The end of the hide takes the fence boxes off the page; whatever the page does next about it is done
+      // before its next task, so before this test looks again.
+      await page.evaluate(() => {
+        const flag = window as unknown as { hideEnded: boolean };
+        flag.hideEnded = false;
+        new MutationObserver((records) => {
+          const boxGone = (node: Node) => node instanceof Element && (node.matches("[data-sid]") || !!node.querySelector("[data-sid]"));
+          if (records.some((record) => [...record.removedNodes].some(boxGone))) flag.hideEnded = true;
+        }).observe(document.body, { childList: true, subtree: true });
+      });
+
+      await bridgeCall(page, "settings", "toggle_fences", { origin: null });
+      await page.waitForFunction(animating);
+      await bridgeCall(page, "settings", "toggle_fences", { origin: null });
+      await page.waitForFunction(() => (window as unknown as { hideEnded: boolean }).hideEnded, null, { timeout: 20_000 });
+      expect(await page.locator("[data-sid]").count()).toBe(fenceCount);
+    } finally {
+      await bridgeCall(page, "settings", "update_settings", { settings });
+    }
+    await page.close();
+  });
 });
 
 describe("a missing icon file", () => {
