@@ -4,7 +4,7 @@ import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { bridgeCall, bridgeEmit } from "./bridgeCall";
+import { bridgeCall, bridgeEmit, bridgeEmitInOrder } from "./bridgeCall";
 import { chooseTrayItem, launchBrowser, startProgram, type Program } from "./program";
 import { editWorld } from "./world";
 
@@ -542,6 +542,36 @@ describe("bare Alt", () => {
     await editor.waitFor({ state: "detached" });
     await bridgeEmit(page, "settings", "native-bare-alt", null, "overlay-0");
     await expect.poll(() => collectionAsked(page)).toBe(true);
+    await page.close();
+  });
+
+  it("from another window leaves the collection closed while a fence title is being edited here", async () => {
+    // Fault guarded: the dock opened the collection on a toggle from elsewhere although its page's text field had the focus.
+    const page = await primary();
+    const lit = page.getByRole("toolbar", { name: "Orivane 底栏" }).locator(".collection.lit");
+    await bridgeCall(page, "settings", "hide_collection");
+    await lit.waitFor({ state: "detached" });
+    const { fence } = await fenceHolding("Intro.mp4");
+    await page.locator(`[data-sid="${fence.id}"] .title-bar`).click({ button: "right", position: { x: 40, y: 18 } });
+    await page.getByRole("button", { name: "重命名" }).click();
+    const title = page.getByRole("textbox", { name: "框标题" });
+    await expect.poll(() => title.evaluate((input) => input === document.activeElement)).toBe(true);
+    // A ghost sent right behind the toggle shows once the page has handled the toggle.
+    const ghost = { label: "overlay-0", kind: "box", x: 300, y: 300, w: 120, h: 60, title: "已送达", icon: "" };
+    await bridgeEmitInOrder(page, "settings", [
+      { event: "toggle-collection", payload: null },
+      { event: "desk-drag-ghost", payload: ghost },
+    ]);
+    await page.getByText("已送达").waitFor();
+    expect(await lit.count()).toBe(0);
+
+    await bridgeEmit(page, "settings", "desk-drag-ghost", { ...ghost, label: null, title: "" });
+    await title.press("Escape");
+    await title.waitFor({ state: "detached" });
+    await bridgeEmit(page, "settings", "toggle-collection", null);
+    await lit.waitFor();
+    await bridgeEmit(page, "settings", "toggle-collection", null);
+    await lit.waitFor({ state: "detached" });
     await page.close();
   });
 });
