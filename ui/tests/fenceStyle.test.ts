@@ -1,19 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { Config, Fence, FenceStyle, StateSnapshot } from "../src/shell/records";
+import type { Config, Fence, StateSnapshot } from "../src/shell/records";
 import { applySnapshot, createStore } from "../src/shell/store.svelte";
+import { defaultStyle } from "../src/views/fence/fenceRules";
 import { createStyleSender } from "../src/views/fence/styleSender";
 
-const plainStyle: FenceStyle = {
-  color: null,
-  opacity: null,
-  radius: null,
-  frost: null,
-  titleColor: null,
-  iconSize: null,
-  image: null,
-  imageOpacity: null,
-  imageBlur: null,
-};
+const plainStyle = defaultStyle(null);
 
 // The native side's snapshot: one fence "f1" as the native side holds it.
 function snapshot(fence: Partial<Fence> = {}): StateSnapshot {
@@ -106,7 +97,7 @@ describe("the style panel's changes", () => {
   it("go out at once when the panel closes, and restoring the defaults keeps only the image", async () => {
     const { target, sender, sent } = page();
     applySnapshot(snapshot({ style: { ...plainStyle, image: "C:\\p.png", radius: 9, opacity: 0.2 } }), target);
-    sender.replace({ ...plainStyle, image: "C:\\p.png" });
+    sender.replace(defaultStyle("C:\\p.png"));
     sender.flush();
     expect(sent[0]!.style).toEqual({ ...plainStyle, image: "C:\\p.png" });
     await vi.advanceTimersByTimeAsync(1000);
