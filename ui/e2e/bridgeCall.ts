@@ -23,19 +23,30 @@ export async function bridgeCall<T>(page: Page, label: string, command: string, 
 
 // Sends a page-to-page event through a bridge socket, as another window of the program would.
 export async function bridgeEmit(page: Page, label: string, event: string, payload: unknown, target?: string) {
+  await bridgeEmitInOrder(page, label, [{ event, payload, target }]);
+}
+
+// Sends several page-to-page events through one bridge socket, so every page receives them in this order.
+export async function bridgeEmitInOrder(
+  page: Page,
+  label: string,
+  events: { event: string; payload: unknown; target?: string }[],
+) {
   await page.evaluate(
-    ({ label, event, payload, target }) =>
+    ({ label, events }) =>
       new Promise<void>((resolve) => {
         const token = new URLSearchParams(location.search).get("token") ?? "";
         const socket = new WebSocket(`ws://${location.host}/bridge?label=${label}&token=${token}`);
         socket.onopen = () => {
-          socket.send(JSON.stringify({ kind: "emit", event, payload, ...(target ? { target } : {}) }));
+          for (const { event, payload, target } of events) {
+            socket.send(JSON.stringify({ kind: "emit", event, payload, ...(target ? { target } : {}) }));
+          }
           setTimeout(() => {
             socket.close();
             resolve();
           }, 100);
         };
       }),
-    { label, event, payload, target },
+    { label, events },
   );
 }

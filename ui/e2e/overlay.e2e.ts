@@ -4,7 +4,7 @@ import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { bridgeCall, bridgeEmit } from "./bridgeCall";
+import { bridgeCall, bridgeEmit, bridgeEmitInOrder } from "./bridgeCall";
 import { chooseTrayItem, launchBrowser, startProgram, type Program } from "./program";
 import { editWorld } from "./world";
 
@@ -443,6 +443,38 @@ describe("hiding the fences", () => {
     expect(await until(regionSize, (n) => n === shown)).toBe(shown);
     await page.close();
   });
+
+  it("ends shown when a second toggle comes during the hide animation", async () => {
+    // Fault guarded: a toggle during the hide animation was dropped; no fence came back until another broadcast.
+    const page = await primary();
+    const fenceCount = await page.locator("[data-sid]").count();
+    const { settings } = (await bridgeCall<{ config: { settings: object } }>(page, "settings", "get_state")).config;
+    // Slowed down, the hide surely outlasts the second toggle's trip.
+    await bridgeCall(page, "settings", "update_settings", { settings: { ...settings, animSpeed: 0.2 } });
+    const animating = '[...document.querySelectorAll("[data-sid]")].some((box) => box.getAnimations().length > 0)';
+    try {
+      await page.waitForFunction(`!(${animating})`);
+      // The end of the hide takes the fence boxes off the page; whatever the page does next about it is done
+      // before its next task, so before this test looks again.
+      await page.evaluate(() => {
+        const flag = window as unknown as { hideEnded: boolean };
+        flag.hideEnded = false;
+        new MutationObserver((records) => {
+          const boxGone = (node: Node) => node instanceof Element && (node.matches("[data-sid]") || !!node.querySelector("[data-sid]"));
+          if (records.some((record) => [...record.removedNodes].some(boxGone))) flag.hideEnded = true;
+        }).observe(document.body, { childList: true, subtree: true });
+      });
+
+      await bridgeCall(page, "settings", "toggle_fences", { origin: null });
+      await page.waitForFunction(animating);
+      await bridgeCall(page, "settings", "toggle_fences", { origin: null });
+      await page.waitForFunction(() => (window as unknown as { hideEnded: boolean }).hideEnded, null, { timeout: 20_000 });
+      expect(await page.locator("[data-sid]").count()).toBe(fenceCount);
+    } finally {
+      await bridgeCall(page, "settings", "update_settings", { settings });
+    }
+    await page.close();
+  });
 });
 
 describe("a missing icon file", () => {
@@ -510,6 +542,36 @@ describe("bare Alt", () => {
     await editor.waitFor({ state: "detached" });
     await bridgeEmit(page, "settings", "native-bare-alt", null, "overlay-0");
     await expect.poll(() => collectionAsked(page)).toBe(true);
+    await page.close();
+  });
+
+  it("from another window leaves the collection closed while a fence title is being edited here", async () => {
+    // Fault guarded: the dock opened the collection on a toggle from elsewhere although its page's text field had the focus.
+    const page = await primary();
+    const lit = page.getByRole("toolbar", { name: "Orivane 底栏" }).locator(".collection.lit");
+    await bridgeCall(page, "settings", "hide_collection");
+    await lit.waitFor({ state: "detached" });
+    const { fence } = await fenceHolding("Intro.mp4");
+    await page.locator(`[data-sid="${fence.id}"] .title-bar`).click({ button: "right", position: { x: 40, y: 18 } });
+    await page.getByRole("button", { name: "重命名" }).click();
+    const title = page.getByRole("textbox", { name: "框标题" });
+    await expect.poll(() => title.evaluate((input) => input === document.activeElement)).toBe(true);
+    // A ghost sent right behind the toggle shows once the page has handled the toggle.
+    const ghost = { label: "overlay-0", kind: "box", x: 300, y: 300, w: 120, h: 60, title: "已送达", icon: "" };
+    await bridgeEmitInOrder(page, "settings", [
+      { event: "toggle-collection", payload: null },
+      { event: "desk-drag-ghost", payload: ghost },
+    ]);
+    await page.getByText("已送达").waitFor();
+    expect(await lit.count()).toBe(0);
+
+    await bridgeEmit(page, "settings", "desk-drag-ghost", { ...ghost, label: null, title: "" });
+    await title.press("Escape");
+    await title.waitFor({ state: "detached" });
+    await bridgeEmit(page, "settings", "toggle-collection", null);
+    await lit.waitFor();
+    await bridgeEmit(page, "settings", "toggle-collection", null);
+    await lit.waitFor({ state: "detached" });
     await page.close();
   });
 });

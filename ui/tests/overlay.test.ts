@@ -5,6 +5,7 @@ import type { DesktopItem, Fence, RegionRect } from "../src/shell/records";
 import { belongsHere, dockMonitor, landingElsewhere, overlayMonitor, screenToWindow, wallpaperPlace } from "../src/views/overlay/desk";
 import { applyDrop, fenceUnder, insertionPoint } from "../src/views/overlay/drop";
 import { menuPlace, promptPlace, stylePanelPlace } from "../src/views/overlay/menuPlace";
+import { createShowSequence } from "../src/views/overlay/showSequence";
 import { snapFence } from "../src/views/overlay/snap";
 import {
   badgeText,
@@ -362,4 +363,46 @@ describe("fence rules", () => {
   ])("item %j is drawn with %j", (id, classes) => expect(itemClass(id, marks)).toBe(classes));
   it("marks nothing when no item holds a mark", () =>
     expect(itemClass("a", { selected: null, dragged: null, launching: null, dropBefore: null })).toBe("item"));
+});
+
+describe("showing and hiding the fences", () => {
+  // Each animation ends when the test says; `runs` lists the ones started, "show" or "hide".
+  function animations() {
+    const runs: string[] = [];
+    const ends: (() => void)[] = [];
+    const request = createShowSequence((visible) => {
+      runs.push(visible ? "show" : "hide");
+      return new Promise<void>((resolve) => ends.push(resolve));
+    });
+    const end = async () => {
+      ends.shift()!();
+      await new Promise((resolve) => setTimeout(resolve));
+    };
+    return { runs, request, end, running: () => ends.length };
+  }
+
+  // Fault guarded: a toggle during the hide animation was dropped, leaving the fences hidden while visible.
+  it.each([
+    { toggles: [false, true], runs: ["show", "hide", "show"] },
+    { toggles: [false, true, false], runs: ["show", "hide"] },
+    { toggles: [false, true, false, true], runs: ["show", "hide", "show"] },
+    { toggles: [true], runs: ["show"] },
+  ])("once shown, quick toggles $toggles run $runs", async ({ toggles, runs: expected }) => {
+    const { runs, request, end, running } = animations();
+    void request(true);
+    await end();
+    for (const visible of toggles) void request(visible);
+    while (running() > 0) await end();
+    expect(runs).toEqual(expected);
+  });
+
+  it("runs one animation at a time", async () => {
+    const { runs, request, end, running } = animations();
+    void request(true);
+    void request(false);
+    expect(runs).toEqual(["show"]);
+    expect(running()).toBe(1);
+    await end();
+    expect(runs).toEqual(["show", "hide"]);
+  });
 });

@@ -1,25 +1,37 @@
 // The page's mirror of the native state, the fences and widgets this page is moving (which keep their
-// geometry against incoming snapshots), and the system's reduced-motion wish. Feature state lives beside its views.
+// geometry against incoming snapshots), the style changes it has not had confirmed yet (which keep their
+// keys likewise), and the system's reduced-motion wish. Feature state lives beside its views.
 import { SvelteMap, SvelteSet } from "svelte/reactivity";
-import type { Category, Config, DesktopItem, MonitorInfo, StateSnapshot, WallpaperInfo } from "./records";
+import type { Category, Config, DesktopItem, FenceStyle, MonitorInfo, StateSnapshot, WallpaperInfo } from "./records";
 
-export const store = $state({
-  config: null as Config | null,
-  items: new SvelteMap<string, DesktopItem>(),
-  monitors: [] as MonitorInfo[],
-  categories: [] as Category[],
-  wallpaper: null as WallpaperInfo | null,
-  ready: false,
-  canSyncDesktop: true,
-  busy: new SvelteSet<string>(),
-  prefersReducedMotion: false,
-});
+export function createStore() {
+  const fresh = $state({
+    config: null as Config | null,
+    items: new SvelteMap<string, DesktopItem>(),
+    monitors: [] as MonitorInfo[],
+    categories: [] as Category[],
+    wallpaper: null as WallpaperInfo | null,
+    ready: false,
+    canSyncDesktop: true,
+    busy: new SvelteSet<string>(),
+    styleEdits: new Map<string, Partial<FenceStyle>>(),
+    prefersReducedMotion: false,
+  });
+  return fresh;
+}
+
+export const store = createStore();
 
 export type Store = typeof store;
 
-// A fence or widget that this page is moving keeps the geometry under the pointer.
+// A fence or widget that this page is moving keeps the geometry under the pointer, and a fence whose style
+// this page changed keeps the changed keys until the native side has answered for them.
 export function applySnapshot(snapshot: StateSnapshot, target: Store = store): void {
   const incoming = snapshot.config;
+  for (const fence of incoming?.fences ?? []) {
+    const edits = target.styleEdits.get(fence.id);
+    if (edits) fence.style = { ...fence.style, ...edits };
+  }
   if (target.config && incoming && target.busy.size > 0) {
     for (const fence of incoming.fences) {
       const local = target.config.fences.find((f) => f.id === fence.id);

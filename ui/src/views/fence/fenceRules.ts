@@ -1,6 +1,6 @@
 // The rules of a fence that need no page: what it shows while searched, its badge, its items' marks, its
 // order by name, what a rename selects, how far it may be resized, and its background's tint.
-import type { DesktopItem, Fence, Settings } from "../../shell/records";
+import type { DesktopItem, Fence, FenceStyle, Settings } from "../../shell/records";
 
 export const titleBarHeight = 38;
 export const minFenceW = 180;
@@ -68,6 +68,21 @@ export function resized(
   const w = edges.right ? Math.max(minFenceW, Math.min(windowW - start.x, start.w + dx)) : start.w;
   const h = edges.bottom ? Math.max(minFenceH, Math.min(windowH - start.y, start.h + dy)) : start.h;
   return { w, h };
+}
+
+// "Restore defaults": every key follows the theme and the settings again; only the picture stays.
+export function defaultStyle(image: string | null): FenceStyle {
+  return {
+    color: null,
+    opacity: null,
+    radius: null,
+    frost: null,
+    titleColor: null,
+    iconSize: null,
+    image,
+    imageOpacity: null,
+    imageBlur: null,
+  };
 }
 
 export function iconSizeOf(fence: Pick<Fence, "style">, settings: Settings | undefined): number {
