@@ -1,6 +1,7 @@
 #pragma once
-// The real program started in the background in test mode on a given world and data folder, for process
-// tests: its address lines, a page's bridge connection, and its end by a termination signal.
+// The real program started in the background on a given world, in test mode on a given data folder or outside
+// it, for process tests: its address lines, the shell's control page, a page's bridge connection, and its end
+// by a termination signal.
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -32,13 +33,13 @@ bool eventually(Check check) {
 
 class RunningApp {
  public:
+  // An empty `data` starts the program outside test mode, on its own folder inside the world.
   RunningApp(const std::filesystem::path& world, const std::filesystem::path& data, const TempFolder& scratch)
       : m_out(scratch / "out"), m_pid_file(scratch / "pid") {
-    const std::string command = "ORIVANE_SIM_ROOT=" + shell_quoted(world.string()) +
-                                " ORIVANE_DATA_DIR=" + shell_quoted(data.string()) + " " + shell_quoted(ORIVANE_EXE) +
-                                " </dev/null >" + shell_quoted(m_out.string()) + " 2>" + shell_quoted((scratch / "err").string()) +
-                                " & echo $! >" +
-                                shell_quoted(m_pid_file.string());
+    const std::string command =
+        "ORIVANE_SIM_ROOT=" + shell_quoted(world.string()) + " ORIVANE_DATA_DIR=" + shell_quoted(data.string()) + " " +
+        shell_quoted(ORIVANE_EXE) + " </dev/null >" + shell_quoted(m_out.string()) + " 2>" +
+        shell_quoted((scratch / "err").string()) + " & echo $! >" + shell_quoted(m_pid_file.string());
     std::system(command.c_str());
     const std::smatch control =
         wait_for_line(R"(orivane: control http://127\.0\.0\.1:(\d+)/shell/\?token=([0-9a-f]+)\n)");
@@ -65,19 +66,13 @@ class RunningApp {
 
   // What a person does on the shell's control page.
   ControlReply post_control(const std::string& target) {
-    namespace http = boost::beast::http;
-    boost::asio::io_context io;
-    boost::beast::tcp_stream stream(io);
-    stream.connect({boost::asio::ip::make_address("127.0.0.1"), m_port});
-    http::request<http::string_body> request{http::verb::post, target + "&token=" + m_token, 11};
-    request.set(http::field::host, host());
-    request.set(http::field::origin, "http://" + host());
-    request.prepare_payload();
-    http::write(stream, request);
-    boost::beast::flat_buffer buffer;
-    http::response<http::string_body> response;
-    http::read(stream, buffer, response);
-    return {response.result_int(), response.body()};
+    return control_request(boost::beast::http::verb::post, target + "&token=" + m_token);
+  }
+
+  // What the control page shows: the windows, the tray, the dialogs and start at logon.
+  boost::json::object control_status() {
+    return boost::json::parse(control_request(boost::beast::http::verb::get, "/shell/status?token=" + m_token).body)
+        .as_object();
   }
 
   // Opens the settings page from the tray and returns its get_state reply once the first scan has made the
@@ -135,6 +130,22 @@ class RunningApp {
 
  private:
   std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
+
+  ControlReply control_request(boost::beast::http::verb verb, const std::string& target) {
+    namespace http = boost::beast::http;
+    boost::asio::io_context io;
+    boost::beast::tcp_stream stream(io);
+    stream.connect({boost::asio::ip::make_address("127.0.0.1"), m_port});
+    http::request<http::string_body> request{verb, target, 11};
+    request.set(http::field::host, host());
+    request.set(http::field::origin, "http://" + host());
+    request.prepare_payload();
+    http::write(stream, request);
+    boost::beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(stream, buffer, response);
+    return {response.result_int(), response.body()};
+  }
 
   std::filesystem::path m_out;
   std::filesystem::path m_pid_file;

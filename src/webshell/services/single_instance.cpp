@@ -59,6 +59,7 @@ SingleInstanceGuard::SingleInstanceGuard(asio::io_context& main_loop, fs::path f
     : m_state(std::make_shared<State>(main_loop, std::move(folder), std::move(on_second_start))) {}
 
 SingleInstanceGuard::~SingleInstanceGuard() {
+  if (!m_state) return;  // moved from: the socket is another guard's
   boost::system::error_code ignored;
   m_state->acceptor.close(ignored);
 }

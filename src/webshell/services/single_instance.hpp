@@ -28,6 +28,12 @@ class SingleInstanceGuard {
 
   // `folder` holds the lock and the socket; the callback runs on the main loop.
   SingleInstanceGuard(boost::asio::io_context& main_loop, std::filesystem::path folder, Callback on_second_start);
+  // The guard closes its listening socket when it ends, so exactly one guard may own it: a copy's end would
+  // close the socket the other still listens on, and later starts would find nobody answering.
+  SingleInstanceGuard(SingleInstanceGuard&&) noexcept = default;
+  SingleInstanceGuard(const SingleInstanceGuard&) = delete;
+  SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
+  SingleInstanceGuard& operator=(SingleInstanceGuard&&) = delete;
   ~SingleInstanceGuard();
 
   core::Result<InstanceRole> acquire(const SecondStart& this_start);

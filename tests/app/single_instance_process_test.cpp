@@ -1,0 +1,78 @@
+// Two starts of the program outside test mode: the second hands over to the running one and ends, and the
+// running one shows its settings window.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "running_app.hpp"
+#include "support/run_program.hpp"
+#include "support/sim_world.hpp"
+
+namespace orivane {
+namespace {
+
+using testing_support::eventually;
+using testing_support::ProgramRun;
+using testing_support::RunningApp;
+using testing_support::TempFolder;
+
+// Starts the program again on the same world outside test mode; a start still running after a minute is
+// ended and seen as exit code 124.
+ProgramRun start_again(const testing::SimWorld& sim, const std::vector<std::string>& arguments) {
+  std::vector<std::string> command{"60", "/usr/bin/env", "ORIVANE_SIM_ROOT=" + sim.root().string(),
+                                   "ORIVANE_DATA_DIR=", ORIVANE_EXE};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return testing_support::run_program("timeout", command);
+}
+
+std::optional<boost::json::object> settings_window(RunningApp& app) {
+  const auto status = app.control_status();
+  for (const auto& window : status.at("windows").as_array()) {
+    if (window.at("label") == "settings") return window.as_object();
+  }
+  return std::nullopt;
+}
+
+// The first start, outside test mode; a test that fails before ending it ends it here.
+class SingleInstance : public ::testing::Test {
+ protected:
+  ~SingleInstance() override {
+    if (first.output().find("orivane: exit ") == std::string::npos) first.kill_now();
+  }
+
+  testing::SimWorld sim;
+  const TempFolder scratch;
+  RunningApp first{sim.root(), {}, scratch};
+};
+
+// Regression: the running program closed its hand-over socket while starting, so a second start waited,
+// said "the running instance does not answer" and exited with 1, and no settings window opened.
+TEST_F(SingleInstance, ASecondStartHandsOverAndTheRunningProgramShowsItsSettings) {
+  const ProgramRun second = start_again(sim, {});
+  EXPECT_EQ(second.exit_code, 0) << second.standard_error;
+  EXPECT_EQ(second.standard_output + second.standard_error, "");
+  first.wait_for_line("orivane: page settings ");
+
+  // A start at logon, or with a helper switch that lacks its arguments, is a start of the application too: it
+  // only brings the running program's settings window back.
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"--autostart"}, {"--shell-menu-host"}}) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    first.invoke("settings", "window:minimize");
+    ASSERT_TRUE(eventually([&] { return settings_window(first).value().at("minimised").as_bool(); }));
+    const ProgramRun again = start_again(sim, arguments);
+    EXPECT_EQ(again.exit_code, 0) << again.standard_error;
+    EXPECT_TRUE(eventually([&] {
+      const auto window = settings_window(first);
+      return !window.value().at("minimised").as_bool() && window.value().at("focused").as_bool();
+    })) << boost::json::serialize(settings_window(first).value());
+  }
+
+  first.terminate();
+  first.wait_for_line("orivane: exit 0");
+}
+
+}  // namespace
+}  // namespace orivane
