@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+
 #include "support/sim_world.hpp"
 
 namespace orivane::testing {
@@ -50,6 +53,23 @@ TEST(WallpaperStyle, ReadsTrimmedStylesAndSignedBlankSeparatedColours) {
     EXPECT_EQ(read.style, c.expected_style) << label;
     EXPECT_EQ(read.color, c.expected_color) << label;
   }
+}
+
+// Non-ASCII OneDrive folders, compared case-blind as plain prefixes; an empty variable is skipped.
+TEST(CanSyncDesktop, RefusesAPathInAnyOneDriveFolder) {
+  ::setenv("OneDrive", "C:\\Users\\Zoë\\OneDrive", 1);
+  ::setenv("OneDriveConsumer", "", 1);
+  ::setenv("OneDriveCommercial", "D:\\ÉQUIPE\\OneDrive - Société", 1);
+  const std::pair<const char*, bool> cases[] = {
+      {"c:\\users\\ZOË\\onedrive\\Desktop", false},
+      {"C:\\Users\\Zoë\\OneDriveBackup\\Desktop", false},
+      {"d:\\équipe\\onedrive - société\\Bureau", false},
+      {"C:\\Users\\Zoe\\OneDrive\\Desktop", true},
+      {"C:\\Users\\Zoë\\Desktop", true},
+  };
+  for (const auto& [path, can] : cases) EXPECT_EQ(app::can_sync_desktop(path), can) << path;
+  for (const char* name : {"OneDrive", "OneDriveConsumer", "OneDriveCommercial"}) ::unsetenv(name);
+  EXPECT_TRUE(app::can_sync_desktop("C:\\Users\\Zoë\\OneDrive\\Desktop"));
 }
 
 }  // namespace

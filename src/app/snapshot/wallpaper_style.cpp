@@ -1,10 +1,10 @@
 #include "app/snapshot/wallpaper_style.hpp"
 
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "core/decimal.hpp"
+#include "core/env.hpp"
 #include "core/text.hpp"
 #include "win/registry_values.hpp"
 
@@ -62,9 +62,9 @@ WallpaperStyle read_wallpaper_style(platform::Platform& platform) {
 bool can_sync_desktop(std::string_view path) {
   const std::string lowered = core::to_lower(path);
   for (const char* name : {"OneDrive", "OneDriveConsumer", "OneDriveCommercial"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    if (lowered.starts_with(core::to_lower(value))) return false;
+    const auto value = core::system_env_var(name);
+    if (!value || value->empty()) continue;
+    if (lowered.starts_with(core::to_lower(*value))) return false;
   }
   return true;
 }
