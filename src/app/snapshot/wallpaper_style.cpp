@@ -34,15 +34,14 @@ std::string style_from(const std::optional<std::string>& tile_value, const std::
 // number are skipped; any other count is black.
 std::string color_from(const std::optional<std::string>& background) {
   if (!background) return "#000000";
-  std::vector<std::uint32_t> parts;
+  std::vector<unsigned> parts;
   for (const std::string_view piece : core::split_white_space(*background)) {
     const auto value = core::parse_unsigned_decimal(piece);
     if (value && *value <= 255) parts.push_back(*value);
   }
   if (parts.size() != 3) return "#000000";
   char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<unsigned>(parts[0]), static_cast<unsigned>(parts[1]),
-                static_cast<unsigned>(parts[2]));
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", parts[0], parts[1], parts[2]);
   return text;
 }
 
