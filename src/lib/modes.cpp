@@ -1,6 +1,6 @@
 #include "lib/modes.hpp"
 
-#include <charconv>
+#include "core/decimal.hpp"
 
 namespace orivane::lib {
 namespace {
@@ -41,15 +41,7 @@ Mode select_parent_and_path_helper(std::span<const std::string> arguments) {
 
 }  // namespace
 
-std::optional<std::uint32_t> parse_parent_id(std::string_view text) {
-  if (text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::uint32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
-  // from_chars takes digits only for an unsigned type (no sign, no blank) and refuses an overflow.
-  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
+std::optional<std::uint32_t> parse_parent_id(std::string_view text) { return core::parse_unsigned_decimal(text); }
 
 Mode select_mode(std::span<const std::string> arguments) {
   const auto first = argument(arguments, 1);

@@ -63,6 +63,13 @@ struct HostWindowSetup {
   std::vector<HostTimer> timers;
 };
 
+// How a host window's run ended: a failure names the step that could not be done (nothing was made then).
+struct HostWindowRun {
+  enum class Failure { none, module, class_registration, window_creation };
+  Failure failure = Failure::none;
+  core::Error error;  // set with a failure
+};
+
 // Answers a host message; none gives it the system's default handling.
 using HostMessageHandler = std::function<std::optional<std::int64_t>(const HostMessage&)>;
 
@@ -94,10 +101,10 @@ class NotifyArea {
   // --- the tray host ---
   // Runs an invisible, never activated, top-most tool window of the class on the calling thread until `stop`:
   // sets its property, calls `created` with it, starts its timers and hands every message to `handle`. Fails
-  // (before `created`) when the class cannot be registered or the window cannot be made.
-  virtual core::Result<void> run_host_window(const HostWindowSetup& setup,
-                                             const std::function<void(WindowHandle)>& created,
-                                             const HostMessageHandler& handle, std::stop_token stop) = 0;
+  // (before `created`) when the class cannot be registered (a class this process already runs a host of
+  // included) or the window cannot be made.
+  virtual HostWindowRun run_host_window(const HostWindowSetup& setup, const std::function<void(WindowHandle)>& created,
+                                        const HostMessageHandler& handle, std::stop_token stop) = 0;
   // Sends a WM_COPYDATA of that kind and those bytes (no data when empty), waiting at most `timeout`.
   virtual core::Result<std::int64_t> send_copy_data(WindowHandle window, std::uint64_t wparam, std::uint64_t kind,
                                                     std::span<const std::uint8_t> bytes,

@@ -58,6 +58,7 @@ constexpr int partial_copy = 299;  // memory of another process that cannot be r
 constexpr int elevation_required = 740;
 constexpr int invalid_window_handle = 1400;
 constexpr int invalid_icon_handle = 1402;
+constexpr int class_already_exists = 1410;
 constexpr int timeout = 1460;
 constexpr int resource_type_not_found = 1813;
 constexpr int cant_resolve_filename = 1921;  // a link loops or leaves its drive

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
+#include "core/fnv1a.hpp"
 #include "core/text.hpp"
 #include "core/winpath.hpp"
 #include "imaging/imaging.hpp"
@@ -44,27 +44,6 @@ bool strip_suffix(std::string& text, std::string_view suffix) {
   if (!text.ends_with(suffix)) return false;
   text.erase(text.size() - suffix.size());
   return true;
-}
-
-// A menu lists a dozen pictures on every right click: they are hashed as they come, eight bytes a step,
-// and converted only when their file has to be written.
-std::uint64_t picture_hash(const platform::Bitmap& bitmap) {
-  constexpr std::uint64_t mix = 0x9e3779b97f4a7c15ull;
-  std::uint64_t hash = 0xcbf29ce484222325ull ^ ((std::uint64_t{bitmap.width} << 32) | bitmap.height);
-  const auto step = [&](std::uint64_t word) {
-    hash = (hash ^ word) * mix;
-    hash ^= hash >> 31;
-  };
-  const std::uint8_t* bytes = bitmap.bgra.data();
-  const std::size_t size = bitmap.bgra.size();
-  std::size_t at = 0;
-  for (; at + 8 <= size; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + at, 8);
-    step(word);
-  }
-  for (; at < size; ++at) step(bytes[at]);
-  return hash;
 }
 
 std::optional<ShellItem> read_entry(const MenuSource& source, platform::MenuHandle menu, int position, int depth) {
@@ -132,9 +111,12 @@ std::optional<std::string> IconFolder::path_for(const platform::Bitmap& bitmap) 
       bitmap.height > largest_menu_picture) {
     return std::nullopt;
   }
-  if (bitmap.bgra.size() != std::size_t{bitmap.width} * bitmap.height * 4) return std::nullopt;
+  // A bitmap of the wrong size converts to nothing. The name hashes what the file holds, the RGBA bytes, so
+  // every host, earlier or later, gives a picture the same file.
+  const auto image = imaging::bgra_to_rgba(bitmap.bgra, bitmap.width, bitmap.height);
+  if (!image) return std::nullopt;
   char name[24];
-  std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(picture_hash(bitmap)));
+  std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(core::fnv1a64(image->pixels)));
   std::string path = core::winpath::join(m_folder, name);
   if (m_present.contains(name)) return path;
   if (!m_created) m_created = m_files.create_folder(m_folder).ok();
@@ -142,8 +124,6 @@ std::optional<std::string> IconFolder::path_for(const platform::Bitmap& bitmap) 
     m_present.emplace(name);
     return path;
   }
-  const auto image = imaging::bgra_to_rgba(bitmap.bgra, bitmap.width, bitmap.height);
-  if (!image) return std::nullopt;
   const auto png = imaging::encode_png(*image, imaging::PixelLayout::rgba);
   if (!png) return std::nullopt;
   // Through a temporary twin, so that a host killed mid-write never leaves a cut picture under the final

@@ -21,7 +21,7 @@ namespace orivane::shellmenu {
 class IconFolder {
  public:
   IconFolder(platform::Files& files, std::string folder) : m_files(files), m_folder(std::move(folder)) {}
-  // The PNG of a menu picture, named by the hash of its pixels; none for an unusable picture.
+  // The PNG of a menu picture, named by the FNV-1a 64 of its RGBA bytes; none for an unusable picture.
   std::optional<std::string> path_for(const platform::Bitmap& bitmap);
 
  private:

@@ -1,14 +1,13 @@
 #include "space_switch/startup_recovery.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <mutex>
 
 #include "app/desktop_icons.hpp"
 #include "app/desktop_refresh.hpp"
 #include "config/normalize.hpp"
+#include "core/env.hpp"
 #include "core/log.hpp"
-#include "core/text.hpp"
 #include "space_switch/switching.hpp"
 #include "spaces/desktop_access.hpp"
 #include "spaces/folder_path.hpp"
@@ -17,12 +16,6 @@
 
 namespace orivane::space_switch {
 namespace {
-
-std::optional<std::string> user_profile() {
-  const char* value = std::getenv("USERPROFILE");
-  if (value == nullptr || !core::is_valid_utf8(value)) return std::nullopt;
-  return std::string(value);
-}
 
 void restore_left_over_journal(const app::Desktop& desktop) {
   const auto journal = spaces::read_recovery_journal(desktop.platform.files, desktop.state.data_dir);
@@ -57,7 +50,7 @@ void spaces_startup_recovery(const app::Desktop& desktop) {
     const std::string current = spaces::current_desktop_folder(desktop.platform);
     desktop.state.main.with([&](app::MainState& main) {
       (void)config::normalize_config(main.config);
-      if (auto learnt = learn_system_desktop(main.config, current, user_profile())) {
+      if (auto learnt = learn_system_desktop(main.config, current, core::system_env_var("USERPROFILE"))) {
         const bool changed = *learnt != main.config.system_desktop;
         main.config.system_desktop = std::move(*learnt);
         if (changed) desktop.state.dirty = true;

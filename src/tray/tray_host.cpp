@@ -52,7 +52,12 @@ void TrayHost::run(std::stop_token stop) {
         (void)m_platform.notify_area.broadcast_registered_message("TaskbarCreated");
       },
       [this](const HostMessage& message) { return on_message(message); }, std::move(stop));
-  if (!ran) core::write_log("trayhost: 创建窗口失败（" + ran.error().message + "）");
+  using Failure = platform::HostWindowRun::Failure;
+  if (ran.failure == Failure::class_registration) {
+    core::write_log("trayhost: 注册窗口类失败（" + ran.error.message + "）");
+  } else if (ran.failure == Failure::window_creation) {
+    core::write_log("trayhost: 创建窗口失败（" + ran.error.message + "）");
+  }
 }
 
 std::optional<std::int64_t> TrayHost::on_message(const HostMessage& message) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.hpp"
 
@@ -35,6 +36,14 @@ class ContractWorld {
   // An empty folder for this test, as a Windows path text; removed afterwards.
   const std::string& scratch() const;
   std::string in_scratch(std::string_view name) const;
+
+  // Opens the session-wide mutex of that name without taking it, as a program that only looks at it does; it
+  // stays open while the value lives.
+  static std::shared_ptr<void> open_mutex_untaken(std::string_view name);
+
+  // Sets this process's environment variable as a program's own start-up would (none removes it), so that both
+  // the system's and the C library's views of it change.
+  static void set_environment_variable(std::string_view name, const std::optional<std::string>& value);
 
   // Why this environment cannot show a capability, or none when it can.
   static std::optional<std::string> missing(Capability capability);

@@ -69,7 +69,7 @@ TEST(NotifyAreaContract, AHostWindowCarriesItsPropertyHearsItsTimersAndStops) {
   std::atomic<std::uint64_t> made{0};
   std::atomic<int> ticks{0};
   std::stop_source stop;
-  core::Result<void> ran = core::ok();
+  platform::HostWindowRun ran;
   std::thread host([&] {
     ran = area.run_host_window(
         {"OrivaneContractHost", "Orivane.ContractHost", {{7, 20ms}}},
@@ -91,9 +91,19 @@ TEST(NotifyAreaContract, AHostWindowCarriesItsPropertyHearsItsTimersAndStops) {
   EXPECT_FALSE(windows.is_visible(window));
   EXPECT_EQ(windows.property(window, "Orivane.ContractHost"), 1);
   EXPECT_TRUE(area.broadcast_registered_message("OrivaneContractBroadcast"));
+  // A second host of the class, while the first runs, fails at the class and makes nothing (were it made, its
+  // stopped loop would end at once).
+  std::stop_source stopped;
+  stopped.request_stop();
+  bool second_made = false;
+  const auto second = area.run_host_window(
+      {"orivanecontracthost", "Orivane.ContractHost", {}}, [&](platform::WindowHandle) { second_made = true; },
+      [](const platform::HostMessage&) { return std::optional<std::int64_t>(); }, stopped.get_token());
+  EXPECT_EQ(second.failure, platform::HostWindowRun::Failure::class_registration) << second.error.message;
+  EXPECT_FALSE(second_made);
   stop.request_stop();
   host.join();
-  EXPECT_TRUE(ran) << ran.error().message;
+  EXPECT_EQ(ran.failure, platform::HostWindowRun::Failure::none) << ran.error.message;
   EXPECT_FALSE(windows.info(window)) << "the window goes with its loop";
 }
 

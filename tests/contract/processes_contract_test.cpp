@@ -151,6 +151,24 @@ TEST(ProcessesContract, NamedMutexIsHeldOncePerSession) {
   EXPECT_TRUE(processes.try_lock_named_mutex("Local\\OrivaneContractMutex"));
 }
 
+// Guards against a lock that counted the mutex's existence: a program that merely had it open kept every
+// guard from the taskbars.
+TEST(ProcessesContract, ANamedMutexOnlyOpenElsewhereIsFreeAndHeldOnceTaken) {
+  ContractWorld world;
+  auto& processes = world.platform().processes;
+  const auto looker = ContractWorld::open_mutex_untaken("Local\\OrivaneContractLease");
+  auto first = processes.try_lock_named_mutex("Local\\OrivaneContractLease");
+  ASSERT_TRUE(first) << first.error().message;
+  std::optional<int> other_thread;
+  std::thread([&] {
+    const auto second = processes.try_lock_named_mutex("Local\\OrivaneContractLease");
+    other_thread = second ? 0 : second.error().code;
+  }).join();
+  EXPECT_EQ(other_thread, error_code::already_exists) << "another thread of this process";
+  first->reset();
+  EXPECT_TRUE(processes.try_lock_named_mutex("Local\\OrivaneContractLease"));
+}
+
 TEST(ProcessesContract, WritingToAChildThatEndedIsAnError) {
   ContractWorld world;
   auto child = world.platform().processes.spawn_self({"unknown-mode"});

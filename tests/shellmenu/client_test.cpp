@@ -3,14 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <future>
-#include <sstream>
 
-#include "core/log.hpp"
 #include "core/manual_clock.hpp"
 #include "shellmenu/host.hpp"
 #include "shellmenu/menu_world.hpp"
+#include "support/test_log.hpp"
 
 namespace orivane::shellmenu {
 namespace {
@@ -19,26 +17,12 @@ using testing::icon_folder;
 using testing::MenuWorld;
 using testing::note_path;
 
-// The log is set once per process; every test counts the lines it added.
-const std::filesystem::path& log_file() {
-  static const std::filesystem::path path = [] {
-    auto file = std::filesystem::temp_directory_path() / ("orivane-shellmenu-log-" + std::to_string(::getpid()));
-    core::set_log_path(file);
-    return file;
-  }();
-  return path;
-}
-
-std::size_t log_lines(std::string_view text) {
-  std::ifstream in(log_file());
-  std::size_t count = 0;
-  for (std::string line; std::getline(in, line);) count += line.find(text) != std::string::npos;
-  return count;
-}
+using testing_support::test_log_file;
+using testing_support::test_log_lines;
 
 class ClientTest : public ::testing::Test {
  protected:
-  ClientTest() { (void)log_file(); }
+  ClientTest() { (void)test_log_file(); }
 
   core::Result<Response> list() { return client.request(ItemsRequest{note_path, false}, items_timeout); }
   core::Result<Response> run(std::uint32_t id, const std::string& token, const std::string& path = note_path) {
@@ -84,14 +68,14 @@ TEST_F(ClientTest, AHandlerSlowerThanTheTimeOutCostsOneMenuAndTheNextRequestGets
   ASSERT_TRUE(list());
   const auto first_host = client.host_process_id();
   behave(R"({"delay_ms": 2000})");
-  const auto timeouts = log_lines(timeout_log);
+  const auto timeouts = test_log_lines(timeout_log);
   auto waiting = std::async(std::launch::async, [&] { return list(); });
   clock.await_waiting(1);
   clock.advance(items_timeout);
   const auto slow = waiting.get();
   ASSERT_FALSE(slow);
   EXPECT_EQ(slow.error().message, timeout_text);
-  EXPECT_EQ(log_lines(timeout_log), timeouts + 1);
+  EXPECT_EQ(test_log_lines(timeout_log), timeouts + 1);
   EXPECT_FALSE(client.host_process_id()) << "the hung host is killed and dropped";
 
   behave("{}");
@@ -102,22 +86,22 @@ TEST_F(ClientTest, AHandlerSlowerThanTheTimeOutCostsOneMenuAndTheNextRequestGets
 
 TEST_F(ClientTest, ACrashGivesTheTextAndOneLogLineAndTheHostIsReplaced) {
   behave(R"({"crash": true, "once": true})");
-  const auto crashes = log_lines(crash_log);
+  const auto crashes = test_log_lines(crash_log);
   const auto crashed = list();
   ASSERT_FALSE(crashed);
   EXPECT_EQ(crashed.error().message, crash_text);
-  EXPECT_EQ(log_lines(crash_log), crashes + 1);
+  EXPECT_EQ(test_log_lines(crash_log), crashes + 1);
   EXPECT_TRUE(list());
 }
 
 TEST_F(ClientTest, AHostThatEndedCleanlyAsTheRequestCameIsReplacedAndAskedAgainWithoutALogLine) {
   ASSERT_TRUE(list());
   behave(R"({"exit": 0, "once": true})");
-  const auto crashes = log_lines(crash_log);
+  const auto crashes = test_log_lines(crash_log);
   const auto retried = list();
   ASSERT_TRUE(retried) << retried.error().message;
   EXPECT_FALSE(retried->items.empty());
-  EXPECT_EQ(log_lines(crash_log), crashes);
+  EXPECT_EQ(test_log_lines(crash_log), crashes);
 }
 
 TEST_F(ClientTest, ARequestQueuedBehindAnotherCountsItsWaitInItsOwnTimeOut) {

@@ -92,6 +92,13 @@ TEST_F(ListingTest, APictureBecomesOnePngReusedAcrossMenusAndAnOversizedOneNone)
   EXPECT_EQ(entries->size(), 1u) << "no temporary twin is left behind";
 }
 
+// Guards against names hashed from the handler's BGRA bytes with a home-made mix instead of FNV-1a 64 of RGBA.
+TEST_F(ListingTest, APictureIsNamedByTheFnv1a64OfItsRgbaBytes) {
+  // One opaque pixel, stored blue first: its RGBA bytes are 01 02 03 ff.
+  const platform::Bitmap pixel{1, 1, {0x03, 0x02, 0x01, 0xff}};
+  EXPECT_EQ(icons.path_for(pixel), std::string(icon_folder) + "\\be7a03775164ddbc.png");
+}
+
 TEST_F(ListingTest, AMenuOfOnlySeparatorsAndEmptySubmenusListsNothing) {
   world.script(R"json({"types": {"*": [{"separator": true}, {"text": "空", "lazy": true, "submenu": []},
                                    {"separator": true}, {"text": "(&Z)"}]}})json");

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "support/test_log.hpp"
 #include "tray/tray_click.hpp"
 #include "tray/tray_snapshot.hpp"
 #include "tray_world.hpp"
@@ -151,6 +152,32 @@ TEST(TrayHost, ClicksReachTheOwnerOrSayTheIconIsGone) {
   const auto gone = click_host_icon(machine.world.platform(), machine.host, "h36865:3", "left");
   ASSERT_FALSE(gone);
   EXPECT_EQ(gone.error().message, "该托盘图标已退出");
+}
+
+// Guards against a failed class registration logged as a failed window creation.
+TEST(TrayHost, LogsWhichStepOfMakingItsWindowFailed) {
+  const struct {
+    const char* failure;
+    const char* logged;
+    const char* not_logged;
+  } cases[] = {
+      {"notify_area.register_host_class", "trayhost: 注册窗口类失败", "trayhost: 创建窗口失败"},
+      {"notify_area.run_host_window", "trayhost: 创建窗口失败", "trayhost: 注册窗口类失败"},
+  };
+  for (const auto& c : cases) {
+    TrayWorld world;
+    world.edit([&](boost::json::object& state) {
+      state["failures"].as_object()[c.failure] = {{"code", 5}, {"message", "Access is denied."}};
+    });
+    const auto logged = testing_support::test_log_lines(c.logged);
+    const auto not_logged = testing_support::test_log_lines(c.not_logged);
+    {
+      TrayHost host{world.platform()};
+      host.start();
+    }  // joins the host's thread, which ends at the failure
+    EXPECT_EQ(testing_support::test_log_lines(c.logged), logged + 1) << c.failure;
+    EXPECT_EQ(testing_support::test_log_lines(c.not_logged), not_logged) << c.failure;
+  }
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "app/snapshot/wallpaper_style.hpp"
 
-#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
+#include "core/decimal.hpp"
+#include "core/env.hpp"
 #include "core/text.hpp"
 #include "win/registry_values.hpp"
 
@@ -14,7 +14,14 @@ namespace {
 constexpr std::string_view desktop_key = "Control Panel\\Desktop";
 constexpr std::string_view colors_key = "Control Panel\\Colors";
 
-std::string style_from(const std::optional<std::string>& tile, const std::optional<std::string>& style) {
+// A missing value reads as empty; blanks around a value do not count.
+std::string trimmed(const std::optional<std::string>& value) {
+  return value ? std::string(core::trim(*value)) : std::string();
+}
+
+std::string style_from(const std::optional<std::string>& tile_value, const std::optional<std::string>& style_value) {
+  const std::string tile = trimmed(tile_value);
+  const std::string style = trimmed(style_value);
   if (tile == "1") return "tile";
   if (style == "22") return "span";
   if (style == "2") return "stretch";
@@ -23,19 +30,14 @@ std::string style_from(const std::optional<std::string>& tile, const std::option
   return "fill";
 }
 
-// Three blank-separated numbers from 0 to 255; anything else is black.
+// Three numbers from 0 to 255 between runs of white space, each perhaps signed "+"; pieces that are no such
+// number are skipped; any other count is black.
 std::string color_from(const std::optional<std::string>& background) {
+  if (!background) return "#000000";
   std::vector<unsigned> parts;
-  std::string_view rest = background ? std::string_view(*background) : std::string_view();
-  while (!rest.empty()) {
-    const std::size_t blank = rest.find(' ');
-    const std::string_view part = rest.substr(0, blank);
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-    if (!part.empty() && error == std::errc() && end == part.data() + part.size() && value <= 255) {
-      parts.push_back(value);
-    }
-    rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+  for (const std::string_view piece : core::split_white_space(*background)) {
+    const auto value = core::parse_unsigned_decimal(piece);
+    if (value && *value <= 255) parts.push_back(*value);
   }
   if (parts.size() != 3) return "#000000";
   char text[8];
@@ -59,9 +61,9 @@ WallpaperStyle read_wallpaper_style(platform::Platform& platform) {
 bool can_sync_desktop(std::string_view path) {
   const std::string lowered = core::to_lower(path);
   for (const char* name : {"OneDrive", "OneDriveConsumer", "OneDriveCommercial"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    if (lowered.starts_with(core::to_lower(value))) return false;
+    const auto value = core::system_env_var(name);
+    if (!value || value->empty()) continue;
+    if (lowered.starts_with(core::to_lower(*value))) return false;
   }
   return true;
 }

@@ -18,6 +18,7 @@
 
 #include "core/json/json.hpp"
 #include "core/text.hpp"
+#include "platform/claimed_names.hpp"
 #include "platform/sim/host_error.hpp"
 #include "platform/sim/services.hpp"
 #include "platform/sim/tray_picture.hpp"
@@ -291,13 +292,63 @@ class SimNotifyArea final : public NotifyArea {
     return draw_tray_picture(*picture, size, size, fill);
   }
 
-  core::Result<void> run_host_window(const HostWindowSetup& setup, const std::function<void(WindowHandle)>& created,
-                                     const HostMessageHandler& handle, std::stop_token stop) override {
-    if (auto failure = m_world->injected_failure("notify_area.run_host_window")) return *failure;
+  HostWindowRun run_host_window(const HostWindowSetup& setup, const std::function<void(WindowHandle)>& created,
+                                const HostMessageHandler& handle, std::stop_token stop) override {
+    using Failure = HostWindowRun::Failure;
+    if (auto failure = m_world->injected_failure("notify_area.register_host_class")) {
+      return {Failure::class_registration, *failure};
+    }
+    // Class names are compared without regard to case, as Windows does.
+    const std::string class_key = core::to_lower(setup.class_name);
+    if (!m_host_classes.claim(class_key)) {
+      return {Failure::class_registration, make_error(error_code::class_already_exists, "Class already exists.")};
+    }
+    auto ran = run_registered_host(setup, created, handle, std::move(stop));
+    m_host_classes.give_back(class_key);
+    return ran;
+  }
+
+  core::Result<std::int64_t> send_copy_data(WindowHandle window, std::uint64_t, std::uint64_t kind,
+                                            std::span<const std::uint8_t> bytes, std::chrono::milliseconds) override {
+    bool hung = false;
+    auto sent = m_world->update([&](json::object& state) -> core::Result<void> {
+      const auto target = window_record(state, window);
+      if (!target) return target.error();
+      if (!*target) return no_window();
+      hung = (*target)->hung;
+      return append_world_record(state, "copy_data", CopyDataEntry{window.value, kind, bytes.size()});
+    });
+    if (!sent) return sent.error();
+    if (hung) return timed_out();
+    return 1;
+  }
+
+  core::Result<void> broadcast_registered_message(std::string_view name) override {
+    return m_world->update([&](json::object& state) -> core::Result<void> {
+      auto counts = read_world_entry<core::json::Keyed<std::uint64_t>>(state, "broadcasts");
+      if (!counts) return counts.error();
+      if (auto* count = broadcast_count(*counts, name)) {
+        ++*count;
+      } else {
+        counts->emplace_back(std::string(name), 1);
+      }
+      state["broadcasts"] = core::json::write_value(*counts);
+      return core::ok();
+    });
+  }
+
+ private:
+  // The host's window and loop, once its class is registered.
+  HostWindowRun run_registered_host(const HostWindowSetup& setup, const std::function<void(WindowHandle)>& created,
+                                    const HostMessageHandler& handle, std::stop_token stop) {
+    using Failure = HostWindowRun::Failure;
+    if (auto failure = m_world->injected_failure("notify_area.run_host_window")) {
+      return {Failure::window_creation, *failure};
+    }
     auto window = m_windows.create_window(
         {.class_name = setup.class_name,
          .ex_style = window_ex_style::no_activate | window_ex_style::tool_window | window_ex_style::topmost});
-    if (!window) return window.error();
+    if (!window) return {Failure::window_creation, window.error()};
     (void)m_windows.set_property(*window, setup.property, 1);
     WorldChanges changes(m_world->root());
     // Icons already there reach the host only when their programs are told the taskbar was made again.
@@ -353,39 +404,9 @@ class SimNotifyArea final : public NotifyArea {
       fire_due_timers();
     }
     (void)m_windows.destroy_window(*window);
-    return core::ok();
+    return {};
   }
 
-  core::Result<std::int64_t> send_copy_data(WindowHandle window, std::uint64_t, std::uint64_t kind,
-                                            std::span<const std::uint8_t> bytes, std::chrono::milliseconds) override {
-    bool hung = false;
-    auto sent = m_world->update([&](json::object& state) -> core::Result<void> {
-      const auto target = window_record(state, window);
-      if (!target) return target.error();
-      if (!*target) return no_window();
-      hung = (*target)->hung;
-      return append_world_record(state, "copy_data", CopyDataEntry{window.value, kind, bytes.size()});
-    });
-    if (!sent) return sent.error();
-    if (hung) return timed_out();
-    return 1;
-  }
-
-  core::Result<void> broadcast_registered_message(std::string_view name) override {
-    return m_world->update([&](json::object& state) -> core::Result<void> {
-      auto counts = read_world_entry<core::json::Keyed<std::uint64_t>>(state, "broadcasts");
-      if (!counts) return counts.error();
-      if (auto* count = broadcast_count(*counts, name)) {
-        ++*count;
-      } else {
-        counts->emplace_back(std::string(name), 1);
-      }
-      state["broadcasts"] = core::json::write_value(*counts);
-      return core::ok();
-    });
-  }
-
- private:
   static core::Error no_icon() { return make_error(error_code::invalid_icon_handle, "Invalid cursor handle."); }
 
   static const TrayPictureEntry* icon_picture(const WorldEntries& entries, std::uint64_t handle) {
@@ -441,6 +462,7 @@ class SimNotifyArea final : public NotifyArea {
   std::shared_ptr<World> m_world;
   Windows& m_windows;
   std::shared_ptr<RemoteSpace> m_space = std::make_shared<RemoteSpace>();
+  ClaimedNames m_host_classes;  // the classes of the hosts running now
 };
 
 }  // namespace

@@ -176,23 +176,26 @@ class Win32NotifyArea final : public NotifyArea {
     });
   }
 
-  core::Result<void> run_host_window(const HostWindowSetup& setup, const std::function<void(WindowHandle)>& created,
-                                     const HostMessageHandler& handle, std::stop_token stop) override {
+  HostWindowRun run_host_window(const HostWindowSetup& setup, const std::function<void(WindowHandle)>& created,
+                                const HostMessageHandler& handle, std::stop_token stop) override {
+    using Failure = HostWindowRun::Failure;
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    if (instance == nullptr) return last_error("finding the program's module");
+    if (instance == nullptr) return {Failure::module, last_error("finding the program's module")};
     const std::wstring class_name = wide(setup.class_name);
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof(window_class);
     window_class.lpfnWndProc = host_procedure;
     window_class.hInstance = instance;
     window_class.lpszClassName = class_name.c_str();
-    if (::RegisterClassExW(&window_class) == 0) return last_error("registering the tray host's class");
+    if (::RegisterClassExW(&window_class) == 0) {
+      return {Failure::class_registration, last_error("registering the tray host's class")};
+    }
     HWND window = ::CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, class_name.c_str(), nullptr,
                                     WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) {
-      const auto error = last_error("making the tray host's window");
+      auto error = last_error("making the tray host's window");
       ::UnregisterClassW(class_name.c_str(), instance);
-      return error;
+      return {Failure::window_creation, std::move(error)};
     }
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&handle));
     ::SetPropW(window, wide(setup.property).c_str(), reinterpret_cast<HANDLE>(1));
@@ -210,7 +213,7 @@ class Win32NotifyArea final : public NotifyArea {
     ::RemovePropW(window, wide(setup.property).c_str());
     ::DestroyWindow(window);
     ::UnregisterClassW(class_name.c_str(), instance);
-    return core::ok();
+    return {};
   }
 
   core::Result<std::int64_t> send_copy_data(WindowHandle window, std::uint64_t wparam, std::uint64_t kind,

@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <atomic>
+#include <string>
 
+#include "platform/claimed_names.hpp"
 #include "platform/types.hpp"
 #include "platform/win32/child_process.hpp"
 #include "platform/win32/handle.hpp"
@@ -39,13 +41,29 @@ class Win32DetachedProcess final : public DetachedProcess {
   std::uint32_t m_id;
 };
 
-// The mutex exists while any process holds a handle to it; its existence is the lock.
+// Windows lets the owning thread take a mutex again, so a second lock in this process is refused here, as one
+// from another process is by the mutex.
+ClaimedNames& held_names() {
+  static ClaimedNames names;
+  return names;
+}
+
+// Held while this process owns the mutex, not while it merely exists: a process that only has it open holds
+// nothing, and one that ended holding it leaves it abandoned, free for the next. Released by the thread that
+// took it (on any other thread the release fails and the mutex is abandoned when its owner thread ends).
 class Win32NamedMutex final : public NamedMutex {
  public:
-  explicit Win32NamedMutex(Handle mutex) : m_mutex(std::move(mutex)) {}
+  Win32NamedMutex(Handle mutex, std::string name) : m_mutex(std::move(mutex)), m_name(std::move(name)) {}
+  ~Win32NamedMutex() override {
+    ::ReleaseMutex(m_mutex.get());
+    held_names().give_back(m_name);
+  }
+  Win32NamedMutex(const Win32NamedMutex&) = delete;
+  Win32NamedMutex& operator=(const Win32NamedMutex&) = delete;
 
  private:
   Handle m_mutex;
+  std::string m_name;
 };
 
 }  // namespace
@@ -100,10 +118,21 @@ core::Result<std::unique_ptr<NamedMutex>> Win32Processes::try_lock_named_mutex(s
   const std::string context = "cannot take the mutex " + std::string(name);
   Handle mutex(::CreateMutexW(nullptr, FALSE, wide(name).c_str()));
   if (!mutex) return last_error(context);
-  if (::GetLastError() == ERROR_ALREADY_EXISTS) {
-    return core::Error{error_code::already_exists, context + ": another holder has it"};
+  std::string key(name);
+  if (!held_names().claim(key)) return core::Error{error_code::already_exists, context + ": this process holds it"};
+  switch (::WaitForSingleObject(mutex.get(), 0)) {
+    case WAIT_OBJECT_0:
+    case WAIT_ABANDONED:  // its last owner ended without releasing it
+      return std::unique_ptr<NamedMutex>(std::make_unique<Win32NamedMutex>(std::move(mutex), std::move(key)));
+    case WAIT_TIMEOUT:
+      held_names().give_back(key);
+      return core::Error{error_code::already_exists, context + ": another holder has it"};
+    default: {
+      auto failure = last_error(context);
+      held_names().give_back(key);
+      return failure;
+    }
   }
-  return std::unique_ptr<NamedMutex>(std::make_unique<Win32NamedMutex>(std::move(mutex)));
 }
 
 }  // namespace orivane::platform::win32

@@ -1,7 +1,8 @@
 // The wallpaper on Windows: the system parameter that names the desktop picture.
 #include <windows.h>
 
-#include <cwchar>
+#include <algorithm>
+#include <string>
 
 #include "platform/wallpaper.hpp"
 #include "platform/win32/services.hpp"
@@ -10,14 +11,17 @@
 namespace orivane::platform::win32 {
 namespace {
 
+constexpr std::size_t wallpaper_path_room = 520;  // UTF-16 units
+
 class Win32Wallpaper final : public Wallpaper {
  public:
   core::Result<std::string> path() override {
-    std::wstring buffer(MAX_PATH + 1, L'\0');
+    // Room for a wallpaper path longer than MAX_PATH; a text that fills the room has no NUL of its own.
+    std::wstring buffer(wallpaper_path_room, L'\0');
     if (!::SystemParametersInfoW(SPI_GETDESKWALLPAPER, static_cast<UINT>(buffer.size()), buffer.data(), 0)) {
       return last_error("cannot read the wallpaper");
     }
-    buffer.resize(std::wcslen(buffer.c_str()));
+    buffer.resize(std::min(buffer.find(L'\0'), buffer.size()));
     return narrow(buffer);
   }
 

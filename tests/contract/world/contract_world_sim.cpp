@@ -1,4 +1,6 @@
 // The contract tests' world on Linux: the simulated Windows world, with the contract helper as our executable.
+#include <cstdlib>
+
 #include "contract/contract_world.hpp"
 #include "core/winpath.hpp"
 #include "support/sim_world.hpp"
@@ -24,6 +26,17 @@ ContractWorld::~ContractWorld() = default;
 platform::Platform& ContractWorld::platform() { return m_state->sim.platform(); }
 const std::string& ContractWorld::scratch() const { return m_state->scratch; }
 std::string ContractWorld::in_scratch(std::string_view name) const { return core::winpath::join(scratch(), name); }
+
+// The simulated mutexes are locks on files: a file open without its lock holds nothing, as here.
+std::shared_ptr<void> ContractWorld::open_mutex_untaken(std::string_view) { return nullptr; }
+
+void ContractWorld::set_environment_variable(std::string_view name, const std::optional<std::string>& value) {
+  if (value) {
+    ::setenv(std::string(name).c_str(), value->c_str(), 1);
+  } else {
+    ::unsetenv(std::string(name).c_str());
+  }
+}
 
 std::optional<std::string> ContractWorld::missing(Capability) { return std::nullopt; }
 

@@ -6,6 +6,7 @@
 #include <dwmapi.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 
 #include "contract/contract_world.hpp"
@@ -53,6 +54,17 @@ ContractWorld::~ContractWorld() = default;
 platform::Platform& ContractWorld::platform() { return *m_state->platform; }
 const std::string& ContractWorld::scratch() const { return m_state->scratch; }
 std::string ContractWorld::in_scratch(std::string_view name) const { return core::winpath::join(scratch(), name); }
+
+std::shared_ptr<void> ContractWorld::open_mutex_untaken(std::string_view name) {
+  HANDLE mutex = ::CreateMutexW(nullptr, FALSE, platform::win32::wide(name).c_str());
+  if (mutex == nullptr) return nullptr;
+  return std::shared_ptr<void>(mutex, ::CloseHandle);
+}
+
+void ContractWorld::set_environment_variable(std::string_view name, const std::optional<std::string>& value) {
+  // The C library's own copy changes too; an empty value removes the variable there.
+  (void)::_wputenv_s(platform::win32::wide(name).c_str(), value ? platform::win32::wide(*value).c_str() : L"");
+}
 
 std::optional<std::string> ContractWorld::missing(Capability capability) {
   // On the real system too a tracked menu waits for a click that no test run gives.
