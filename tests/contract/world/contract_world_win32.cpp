@@ -36,11 +36,9 @@ std::string fresh_folder() {
 
 struct ContractWorld::State {
   std::string scratch = fresh_folder();
-  std::unique_ptr<platform::Platform> platform = [] {
-    const std::string helper =
-        core::winpath::join(core::winpath::parent(platform::win32::module_path()), "contract_helper.exe");
-    return platform::make_platform({.self_executable = helper}).value();
-  }();
+  std::string helper =
+      core::winpath::join(core::winpath::parent(platform::win32::module_path()), "contract_helper.exe");
+  std::unique_ptr<platform::Platform> platform = platform::make_platform({.self_executable = helper}).value();
   ~State() {
     std::error_code ignored;
     std::filesystem::remove_all(std::filesystem::path(platform::win32::wide(scratch)), ignored);
@@ -53,6 +51,8 @@ ContractWorld::~ContractWorld() = default;
 platform::Platform& ContractWorld::platform() { return *m_state->platform; }
 const std::string& ContractWorld::scratch() const { return m_state->scratch; }
 std::string ContractWorld::in_scratch(std::string_view name) const { return core::winpath::join(scratch(), name); }
+
+std::string ContractWorld::versioned_program() const { return m_state->helper; }
 
 std::optional<std::string> ContractWorld::missing(Capability capability) {
   // On the real system too a tracked menu waits for a click that no test run gives.
@@ -87,6 +87,8 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
       }
       return "Wine's window manager does not answer DWMWA_CLOAKED";
     }
+    case Capability::item_icons:
+      return "Wine's IShellItemImageFactory::GetImage is a stub that gives a 1 by 1 picture";
     case Capability::menu_tracking:
       break;
   }
