@@ -41,6 +41,9 @@ class ContractWorld {
   // FileDescription "Stands in for other programs". Unlisted: Chinese (0x0804, 1200), only ProductName
   // "Contract Helper (zh)".
   std::string versioned_program() const;
+  // Asks this process to end as the system does (the session's end on Windows, SIGTERM on Linux); true when
+  // the request was agreed to. Only with a watch of the end request in place: without one it ends the test.
+  static bool request_end();
 
   // Why this environment cannot show a capability, or none when it can.
   static std::optional<std::string> missing(Capability capability);

@@ -6,6 +6,7 @@
 
 #include "platform/types.hpp"
 #include "platform/win32/child_process.hpp"
+#include "platform/win32/end_request_window.hpp"
 #include "platform/win32/handle.hpp"
 #include "platform/win32/wide.hpp"
 
@@ -104,6 +105,10 @@ core::Result<std::unique_ptr<NamedMutex>> Win32Processes::try_lock_named_mutex(s
     return core::Error{error_code::already_exists, context + ": another holder has it"};
   }
   return std::unique_ptr<NamedMutex>(std::make_unique<Win32NamedMutex>(std::move(mutex)));
+}
+
+core::Result<std::unique_ptr<EndRequestWatch>> Win32Processes::watch_end_request(std::function<void()> on_end) {
+  return watch_session_end(std::move(on_end));
 }
 
 }  // namespace orivane::platform::win32

@@ -1,4 +1,7 @@
 // The contract tests' world on Linux: the simulated Windows world, with the contract helper as our executable.
+#include <signal.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "contract/contract_world.hpp"
@@ -38,6 +41,8 @@ const std::string& ContractWorld::scratch() const { return m_state->scratch; }
 std::string ContractWorld::in_scratch(std::string_view name) const { return core::winpath::join(scratch(), name); }
 
 std::string ContractWorld::versioned_program() const { return m_state->versioned_program; }
+
+bool ContractWorld::request_end() { return ::kill(::getpid(), SIGTERM) == 0; }
 
 std::optional<std::string> ContractWorld::missing(Capability) { return std::nullopt; }
 

@@ -10,6 +10,7 @@
 
 #include "contract/contract_world.hpp"
 #include "core/winpath.hpp"
+#include "platform/win32/end_request_window.hpp"
 #include "platform/win32/wide.hpp"
 #include "platform/win32/win32_processes.hpp"
 
@@ -53,6 +54,30 @@ const std::string& ContractWorld::scratch() const { return m_state->scratch; }
 std::string ContractWorld::in_scratch(std::string_view name) const { return core::winpath::join(scratch(), name); }
 
 std::string ContractWorld::versioned_program() const { return m_state->helper; }
+
+// The session's two messages, sent as Windows sends them at log off to this process's watch window.
+bool ContractWorld::request_end() {
+  struct Search {
+    HWND found = nullptr;
+  } search;
+  ::EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        wchar_t name[64] = {};
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(window, &process);
+        if (process != ::GetCurrentProcessId() || ::GetClassNameW(window, name, 64) == 0 ||
+            std::wstring_view(name) != platform::win32::end_request_class) {
+          return TRUE;
+        }
+        reinterpret_cast<Search*>(data)->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  if (search.found == nullptr) return false;
+  if (::SendMessageW(search.found, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) == FALSE) return false;
+  ::SendMessageW(search.found, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  return true;
+}
 
 std::optional<std::string> ContractWorld::missing(Capability capability) {
   // On the real system too a tracked menu waits for a click that no test run gives.
