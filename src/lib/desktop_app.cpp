@@ -1,7 +1,5 @@
 #include "lib/desktop_app.hpp"
 
-#include <boost/asio/signal_set.hpp>
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
@@ -13,6 +11,7 @@
 #include "lib/setup.hpp"
 #include "lib/shutdown.hpp"
 #include "overlay/lift.hpp"
+#include "platform/logon_start.hpp"
 #include "platform/platform.hpp"
 #include "search/search_commands.hpp"
 #include "webshell/app.hpp"
@@ -74,6 +73,8 @@ void run_desktop_application() {
 
   webshell::ShellOptions options;
   options.autostart_arguments = {"--autostart"};
+  options.logon_start = std::make_shared<platform::LogonStart>(
+      platform->registry, "Orivane", "\"" + platform->processes.own_executable_path() + "\" --autostart");
   // Pages name files by the program's paths; a host path (a person typing one) is taken as on drive Z:.
   options.local_path_to_host = [&files = platform->files](std::string_view path) -> core::Result<std::string> {
     if (!path.starts_with('/') && !core::winpath::drive_letter(path)) return core::user_error("not an absolute path");
@@ -96,13 +97,13 @@ void run_desktop_application() {
       [desktop](Application&, std::string_view label) { overlay::release_page_hold(desktop, label); });
   const auto search = register_search(*table, desktop);
 
-  // A termination signal quits in order, as the tray's quit does.
-  boost::asio::signal_set signals(app.main_loop(), SIGINT, SIGTERM);
-  signals.async_wait([desktop](const boost::system::error_code& error, int) {
-    if (error) return;
+  // The system's request to end (a termination signal, the end of the Windows session) quits in order, as the
+  // tray's quit does, and only then answers: the system may end the process right after.
+  auto end_watch = platform->processes.watch_end_request([desktop] {
     shutdown_app(desktop);
     desktop.app.exit(0);
   });
+  if (!end_watch) fail_to_build(end_watch.error());
 
   const int code = app.run(
       [desktop](webshell::Application&, const webshell::RunEvent& event) { return on_run_event(desktop, event); });

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,13 @@ class NamedMutex {
   virtual ~NamedMutex() = default;
 };
 
+// Held while this process answers the system's request that it end; dropping it gives the request back its
+// default handling.
+class EndRequestWatch {
+ public:
+  virtual ~EndRequestWatch() = default;
+};
+
 class Processes {
  public:
   virtual ~Processes() = default;
@@ -76,6 +84,11 @@ class Processes {
   virtual std::optional<std::string> process_image_path(std::uint32_t id) = 0;
   // Takes the session-wide mutex of that name; fails with error_code::already_exists while another holds it.
   virtual core::Result<std::unique_ptr<NamedMutex>> try_lock_named_mutex(std::string_view name) = 0;
+  // Calls `on_end` on a thread of its own whenever the system asks this process to end: the end of the user's
+  // session on Windows (log off, restart, shut down), a termination or interrupt signal on the simulated
+  // world's host. The system may end the process as soon as `on_end` returns, so `on_end` does the orderly
+  // shutdown itself before returning. One watch at a time: a second fails with error_code::already_exists.
+  virtual core::Result<std::unique_ptr<EndRequestWatch>> watch_end_request(std::function<void()> on_end) = 0;
 };
 
 }  // namespace orivane::platform

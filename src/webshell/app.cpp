@@ -24,7 +24,7 @@ Application::Application(ShellOptions options)
                    if (remaining == 0) request_exit(std::nullopt);
                  }}),
       m_tray(m_main_loop),
-      m_autostart(m_options.autostart_arguments),
+      m_autostart(m_options.autostart_arguments, m_options.logon_start),
       m_local_files(m_options.local_file_roots),
       m_server(m_main_loop,
                {[this](std::string_view label) { return m_windows.get(label).has_value(); },

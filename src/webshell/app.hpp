@@ -55,6 +55,8 @@ using InvokeHandler = std::function<bool(Application&, Invocation&)>;
 struct ShellOptions {
   std::vector<std::filesystem::path> local_file_roots;
   std::vector<std::string> autostart_arguments;
+  // Where start at logon lives; kept in memory when none.
+  std::shared_ptr<platform::LogonStart> logon_start;
   std::size_t blocking_threads = 4;
   // Turns the path a page asks the local-file scheme for (the program's own path text) into a host path;
   // without it the path is taken as a host path.

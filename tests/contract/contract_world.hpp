@@ -23,6 +23,7 @@ enum class Capability {
   injected_keys,     // injected keys reaching low-level hooks and hot keys (needs a display)
   apps_folder,       // the Applications folder of installed programs
   cloak_query,       // asking the window manager whether a window is cloaked
+  item_icons,        // the shell drawing an item's icon at a given size
 };
 
 class ContractWorld {
@@ -36,6 +37,14 @@ class ContractWorld {
   // An empty folder for this test, as a Windows path text; removed afterwards.
   const std::string& scratch() const;
   std::string in_scratch(std::string_view name) const;
+  // The contract helper as a program of this world, with known version texts. Listed translation: English
+  // (0x0409) in UTF-16 (1200): CompanyName "Orivane Contract Works", ProductName "Contract Helper",
+  // FileDescription "Stands in for other programs". Unlisted: Chinese (0x0804, 1200), only ProductName
+  // "Contract Helper (zh)".
+  std::string versioned_program() const;
+  // Asks this process to end as the system does (the session's end on Windows, SIGTERM on Linux); true when
+  // the request was agreed to. Only with a watch of the end request in place: without one it ends the test.
+  static bool request_end();
 
   // Opens the session-wide mutex of that name without taking it, as a program that only looks at it does; it
   // stays open while the value lives.

@@ -15,6 +15,7 @@
 #include "core/json/find_keyed.hpp"
 #include "core/lines.hpp"
 #include "platform/sim/drive_table.hpp"
+#include "platform/sim/end_request.hpp"
 #include "platform/sim/host_error.hpp"
 #include "platform/sim/host_io.hpp"
 #include "platform/types.hpp"
@@ -356,6 +357,10 @@ core::Result<std::unique_ptr<NamedMutex>> SimProcesses::try_lock_named_mutex(std
     return host_error(failure);
   }
   return std::unique_ptr<NamedMutex>(std::make_unique<SimNamedMutex>(fd));
+}
+
+core::Result<std::unique_ptr<EndRequestWatch>> SimProcesses::watch_end_request(std::function<void()> on_end) {
+  return watch_end_signals(std::move(on_end));
 }
 
 }  // namespace orivane::platform::sim

@@ -23,6 +23,7 @@ class SimProcesses final : public Processes {
   core::Result<std::unique_ptr<ProcessWatch>> open_process(std::uint32_t id) override;
   core::Result<std::unique_ptr<NamedMutex>> try_lock_named_mutex(std::string_view name) override;
   std::optional<std::string> process_image_path(std::uint32_t id) override;
+  core::Result<std::unique_ptr<EndRequestWatch>> watch_end_request(std::function<void()> on_end) override;
 
   // Starts a host program without a shell, detached: its end is reaped in the background.
   core::Result<void> spawn_detached(const std::string& program, const std::vector<std::string>& args,

@@ -9,7 +9,6 @@
 #include "core/text.hpp"
 #include "core/winpath.hpp"
 #include "platform/sim/command_line.hpp"
-#include "platform/sim/drive_table.hpp"
 #include "platform/sim/host_error.hpp"
 #include "platform/sim/item_picture.hpp"
 #include "platform/sim/shell_link.hpp"
@@ -78,8 +77,9 @@ core::Result<void> SimShell::open(const ShellOpen& request) {
   return record("launches", LaunchEntry{file, request.parameters, request.working_folder, program.has_value(), {}});
 }
 
+// Explorer selects only an entry that is there: a missing one fails as the shell's parsing of it does.
 core::Result<void> SimShell::reveal(std::string_view path) {
-  auto resolved = resolve_path(*m_files.drive_table(), path);
+  auto resolved = m_files.host_path(path, FollowLinks::up_to_parent, SimFiles::Presence::must_exist);
   if (!resolved) return resolved.error();
   return record("reveals", PathRecordEntry{std::string(path)});
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/context_menus.hpp"
+#include "platform/win32/bitmap_pixels.hpp"
 #include "platform/win32/com_ptr.hpp"
 #include "platform/win32/services.hpp"
 #include "platform/win32/wide.hpp"
@@ -68,28 +69,6 @@ LRESULT CALLBACK host_window_procedure(HWND window, UINT message, WPARAM wparam,
     }
   }
   return ::DefWindowProcW(window, message, wparam, lparam);
-}
-
-// Top-down 32-bit BGRA pixels of a bitmap handle.
-std::optional<Bitmap> bitmap_pixels(HBITMAP bitmap) {
-  BITMAP header{};
-  if (::GetObjectW(bitmap, sizeof header, &header) == 0 || header.bmWidth <= 0 || header.bmHeight <= 0) {
-    return std::nullopt;
-  }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = header.bmWidth;
-  info.bmiHeader.biHeight = -header.bmHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  Bitmap out{static_cast<std::uint32_t>(header.bmWidth), static_cast<std::uint32_t>(header.bmHeight), {}};
-  out.bgra.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-  HDC context = ::CreateCompatibleDC(nullptr);
-  const int lines = ::GetDIBits(context, bitmap, 0, out.height, out.bgra.data(), &info, DIB_RGB_COLORS);
-  ::DeleteDC(context);
-  if (lines != static_cast<int>(out.height)) return std::nullopt;
-  return out;
 }
 
 void fill_entry_info(const NewMenuEntry& entry, std::wstring& text, MENUITEMINFOW& info) {

@@ -8,6 +8,7 @@
 #include "platform/claimed_names.hpp"
 #include "platform/types.hpp"
 #include "platform/win32/child_process.hpp"
+#include "platform/win32/end_request_window.hpp"
 #include "platform/win32/handle.hpp"
 #include "platform/win32/wide.hpp"
 
@@ -133,6 +134,10 @@ core::Result<std::unique_ptr<NamedMutex>> Win32Processes::try_lock_named_mutex(s
       return failure;
     }
   }
+}
+
+core::Result<std::unique_ptr<EndRequestWatch>> Win32Processes::watch_end_request(std::function<void()> on_end) {
+  return watch_session_end(std::move(on_end));
 }
 
 }  // namespace orivane::platform::win32

@@ -17,6 +17,7 @@ class Win32Processes final : public Processes {
   core::Result<std::unique_ptr<ProcessWatch>> open_process(std::uint32_t id) override;
   std::optional<std::string> process_image_path(std::uint32_t id) override;
   core::Result<std::unique_ptr<NamedMutex>> try_lock_named_mutex(std::string_view name) override;
+  core::Result<std::unique_ptr<EndRequestWatch>> watch_end_request(std::function<void()> on_end) override;
 
  private:
   std::string m_self_executable;  // empty: this process's own executable

@@ -1,5 +1,5 @@
-// The shell on Windows: shortcut files through the shell's link object, and the program search path from the
-// environment. Launching, Explorer's reveal and properties, version texts and icons are not built yet.
+// The shell on Windows: shortcut files through the shell's link object, the program search path from the
+// environment; what is done with one item (open, reveal, properties, version texts, icon) is in shell_items.cpp.
 // <windows.h> comes first: the other system headers build on it.
 // clang-format off
 #include <windows.h>
@@ -15,27 +15,15 @@
 #include "core/text.hpp"
 #include "platform/shell.hpp"
 #include "platform/types.hpp"
+#include "platform/win32/apartment.hpp"
 #include "platform/win32/com_ptr.hpp"
 #include "platform/win32/services.hpp"
+#include "platform/win32/shell_items.hpp"
 #include "platform/win32/wide.hpp"
 #include "platform/win32/win32_files.hpp"
 
 namespace orivane::platform::win32 {
 namespace {
-
-// The shell's link object needs an apartment; a thread that has none joins one for the call.
-class Apartment {
- public:
-  Apartment() : m_joined(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
-  Apartment(const Apartment&) = delete;
-  Apartment& operator=(const Apartment&) = delete;
-  ~Apartment() {
-    if (m_joined) ::CoUninitialize();
-  }
-
- private:
-  bool m_joined;
-};
 
 using LinkText = HRESULT (STDMETHODCALLTYPE IShellLinkW::*)(LPWSTR, int);
 
@@ -70,15 +58,11 @@ std::optional<std::string> item_display_name(IShellItem& item, SIGDN form) {
   return out;
 }
 
-core::Error not_built(std::string_view what) {
-  return core::Error{error_code::not_supported, std::string(what) + " is not available in the Windows build yet"};
-}
-
 class Win32Shell final : public Shell {
  public:
-  core::Result<void> open(const ShellOpen&) override { return not_built("opening files"); }
-  core::Result<void> reveal(std::string_view) override { return not_built("revealing in Explorer"); }
-  core::Result<void> show_properties(std::string_view) override { return not_built("the properties window"); }
+  core::Result<void> open(const ShellOpen& request) override { return shell_open(request); }
+  core::Result<void> reveal(std::string_view path) override { return shell_reveal(path); }
+  core::Result<void> show_properties(std::string_view path) override { return shell_properties(path); }
   void notify_association_changed() override { ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr); }
 
   core::Result<ShortcutLink> read_shortcut(std::string_view path) override {
@@ -133,8 +117,10 @@ class Win32Shell final : public Shell {
     return core::ok();
   }
 
-  core::Result<VersionResource> version_resource(std::string_view) override { return not_built("version texts"); }
-  core::Result<Bitmap> item_icon(std::string_view, std::uint32_t) override { return not_built("item icons"); }
+  core::Result<VersionResource> version_resource(std::string_view path) override { return file_version_resource(path); }
+  core::Result<Bitmap> item_icon(std::string_view path, std::uint32_t size) override {
+    return shell_item_icon(path, size);
+  }
 
   AppsFolderListing apps_folder() override {
     AppsFolderListing out;

@@ -4,6 +4,7 @@
 //   sleep             waits until killed
 //   wait-parent <id>  prints "watching", waits for process <id> to end, prints "ended", exits with 0
 //   detached <file>   started apart: writes whether its input had anything, lingers 300 ms, then adds "done"
+//   note <file>       writes its current folder into the file, then "done" on a line of its own
 
 #include <chrono>
 #include <cstdlib>
@@ -45,6 +46,12 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     (void)files.write_file(argv[2], input + "\ndone");
     return 0;
+  }
+  if (mode == "note" && argc > 2) {
+    auto platform = orivane::platform::make_platform();
+    if (!platform) return 1;
+    auto& files = (*platform)->files;
+    return files.write_file(argv[2], files.current_folder() + "\ndone") ? 0 : 1;
   }
   return 2;
 }

@@ -1,5 +1,9 @@
 // The contract tests' world on Linux: the simulated Windows world, with the contract helper as our executable.
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "contract/contract_world.hpp"
 #include "core/winpath.hpp"
@@ -14,10 +18,20 @@ struct ContractWorld::State {
       state["context_menus"] = boost::json::parse(R"json({"types": {"*": [
           {"text": "打开(&O)", "verb": "open"}, {"separator": true},
           {"text": "复制(&C)", "verb": "copy"}, {"text": "属性(&R)", "verb": "properties"}]}})json");
+      state["versions"] = boost::json::parse(R"json({"c:\\program files\\contract\\contract_helper.exe": {
+          "translations": [[1033, 1200]],
+          "tables": [{"language": 1033, "code_page": 1200, "strings": {"CompanyName": "Orivane Contract Works",
+                      "ProductName": "Contract Helper", "FileDescription": "Stands in for other programs"}},
+                     {"language": 2052, "code_page": 1200, "strings": {"ProductName": "Contract Helper (zh)"}}]}})json");
     });
+    // The helper itself, so that opening the program starts it as on Windows.
+    const auto program = sim.host(versioned_program);
+    std::filesystem::create_directories(program.parent_path());
+    std::filesystem::copy_file(CONTRACT_HELPER, program);
   }
   testing::SimWorld sim{platform::PlatformOptions{.self_executable = CONTRACT_HELPER}};
   std::string scratch = testing::SimWorld::desktop;
+  std::string versioned_program = "C:\\Program Files\\Contract\\contract_helper.exe";
 };
 
 ContractWorld::ContractWorld() : m_state(std::make_unique<State>()) {}
@@ -37,6 +51,9 @@ void ContractWorld::set_environment_variable(std::string_view name, const std::o
     ::unsetenv(std::string(name).c_str());
   }
 }
+std::string ContractWorld::versioned_program() const { return m_state->versioned_program; }
+
+bool ContractWorld::request_end() { return ::kill(::getpid(), SIGTERM) == 0; }
 
 std::optional<std::string> ContractWorld::missing(Capability) { return std::nullopt; }
 

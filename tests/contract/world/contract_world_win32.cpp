@@ -11,6 +11,7 @@
 
 #include "contract/contract_world.hpp"
 #include "core/winpath.hpp"
+#include "platform/win32/end_request_window.hpp"
 #include "platform/win32/wide.hpp"
 #include "platform/win32/win32_processes.hpp"
 
@@ -37,11 +38,9 @@ std::string fresh_folder() {
 
 struct ContractWorld::State {
   std::string scratch = fresh_folder();
-  std::unique_ptr<platform::Platform> platform = [] {
-    const std::string helper =
-        core::winpath::join(core::winpath::parent(platform::win32::module_path()), "contract_helper.exe");
-    return platform::make_platform({.self_executable = helper}).value();
-  }();
+  std::string helper =
+      core::winpath::join(core::winpath::parent(platform::win32::module_path()), "contract_helper.exe");
+  std::unique_ptr<platform::Platform> platform = platform::make_platform({.self_executable = helper}).value();
   ~State() {
     std::error_code ignored;
     std::filesystem::remove_all(std::filesystem::path(platform::win32::wide(scratch)), ignored);
@@ -64,6 +63,32 @@ std::shared_ptr<void> ContractWorld::open_mutex_untaken(std::string_view name) {
 void ContractWorld::set_environment_variable(std::string_view name, const std::optional<std::string>& value) {
   // The C library's own copy changes too; an empty value removes the variable there.
   (void)::_wputenv_s(platform::win32::wide(name).c_str(), value ? platform::win32::wide(*value).c_str() : L"");
+}
+
+std::string ContractWorld::versioned_program() const { return m_state->helper; }
+
+// The session's two messages, sent as Windows sends them at log off to this process's watch window.
+bool ContractWorld::request_end() {
+  struct Search {
+    HWND found = nullptr;
+  } search;
+  ::EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        wchar_t name[64] = {};
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(window, &process);
+        if (process != ::GetCurrentProcessId() || ::GetClassNameW(window, name, 64) == 0 ||
+            std::wstring_view(name) != platform::win32::end_request_class) {
+          return TRUE;
+        }
+        reinterpret_cast<Search*>(data)->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  if (search.found == nullptr) return false;
+  if (::SendMessageW(search.found, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) == FALSE) return false;
+  ::SendMessageW(search.found, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  return true;
 }
 
 std::optional<std::string> ContractWorld::missing(Capability capability) {
@@ -99,6 +124,8 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
       }
       return "Wine's window manager does not answer DWMWA_CLOAKED";
     }
+    case Capability::item_icons:
+      return "Wine's IShellItemImageFactory::GetImage is a stub that gives a 1 by 1 picture";
     case Capability::menu_tracking:
       break;
   }
