@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -33,10 +35,15 @@ config::Space space(std::string id, std::string path, std::optional<std::string>
   return out;
 }
 
-// The command line of a running process; empty once it has ended (a zombie has none).
+// The command line of a running process; empty once it has ended (a zombie has none), also when it ends
+// while being read.
 std::string command_line(const std::string& pid) {
   std::ifstream in("/proc/" + pid + "/cmdline", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  try {
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  } catch (const std::ios_base::failure&) {
+    return {};
+  }
 }
 
 // True while a desktop guard watching that parent runs.
@@ -65,6 +72,9 @@ bool within_two_minutes(Check check) {
 class SpaceGuardProcess : public ::testing::TestWithParam<unsigned> {
  protected:
   SpaceGuardProcess() {
+    // The program and its orphaned guards become our children, so that a killed program is reaped at once
+    // (as a desktop's init would) and a guard too late to open it really cannot.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     ::setenv("ORIVANE_TEST_SPACES", "1", 1);
     sim.edit([](boost::json::object& state) {
       state["drives"] = boost::json::parse(R"([
@@ -143,26 +153,39 @@ TEST_P(SpaceGuardProcess, KilledDuringSwitchesTheGuardPutsTheDesktopBack) {
       break;
     }
     std::atomic<bool> stop{false};
+    std::atomic<bool> answered{false};  // the first switch, which records the first change, has replied
     std::jthread switcher([&] {
       for (int i = 0; !stop; ++i) {
         try {
           const char* ids[] = {"a", "b", "system"};
           (void)app.invoke("settings", "switch_space", {{"id", ids[i % 3]}});
         } catch (const std::exception&) {
-          return;  // the program is gone
+          break;  // the program is gone
         }
+        answered = true;
+        answered.notify_all();
       }
+      answered = true;
+      answered.notify_all();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 400));
+    // Every other kill comes within 50 ms of the first switch's reply, while a guard started by it is young.
+    if (round % 2 == 0) {
+      answered.wait(false);
+      std::this_thread::sleep_for(std::chrono::milliseconds(random() % 50));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(random() % 400));
+    }
     stop = true;
     const std::string pid = app.pid();
     app.kill_now();
     switcher.join();
-    ASSERT_TRUE(within_two_minutes([&] { return command_line(pid).empty(); })) << "round " << round;
+    ASSERT_EQ(::waitpid(std::stoi(pid), nullptr, 0), std::stoi(pid)) << "round " << round;
     const bool recorded = journal_exists();
     if (recorded) ++recorded_at_kill;
     // The guard runs apart from us: once it has ended, whatever it was going to put back is back.
     ASSERT_TRUE(within_two_minutes([&] { return !guard_runs_for(pid); })) << "round " << round;
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
     EXPECT_EQ(desktop(), system_desktop) << "round " << round;
     EXPECT_EQ(wallpaper(), "C:\\Pictures\\home.png") << "round " << round;
     // A journal may outlive a guard only when the kill came before the guard held its parent, and then the
