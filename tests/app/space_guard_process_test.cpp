@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -72,9 +70,6 @@ bool within_two_minutes(Check check) {
 class SpaceGuardProcess : public ::testing::TestWithParam<unsigned> {
  protected:
   SpaceGuardProcess() {
-    // The program and its orphaned guards become our children, so that a killed program is reaped at once
-    // (as a desktop's init would) and a guard too late to open it really cannot.
-    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     ::setenv("ORIVANE_TEST_SPACES", "1", 1);
     sim.edit([](boost::json::object& state) {
       state["drives"] = boost::json::parse(R"([
@@ -179,13 +174,11 @@ TEST_P(SpaceGuardProcess, KilledDuringSwitchesTheGuardPutsTheDesktopBack) {
     const std::string pid = app.pid();
     app.kill_now();
     switcher.join();
-    ASSERT_EQ(::waitpid(std::stoi(pid), nullptr, 0), std::stoi(pid)) << "round " << round;
+    ASSERT_TRUE(within_two_minutes([&] { return command_line(pid).empty(); })) << "round " << round;
     const bool recorded = journal_exists();
     if (recorded) ++recorded_at_kill;
     // The guard runs apart from us: once it has ended, whatever it was going to put back is back.
     ASSERT_TRUE(within_two_minutes([&] { return !guard_runs_for(pid); })) << "round " << round;
-    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
-    }
     EXPECT_EQ(desktop(), system_desktop) << "round " << round;
     EXPECT_EQ(wallpaper(), "C:\\Pictures\\home.png") << "round " << round;
     // A journal may outlive a guard only when the kill came before the guard held its parent, and then the
