@@ -3,42 +3,25 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <future>
 #include <sstream>
 
-#include "core/log.hpp"
 #include "core/manual_clock.hpp"
 #include "shellmenu/host.hpp"
 #include "shellmenu/menu_world.hpp"
+#include "support/log_lines.hpp"
 
 namespace orivane::shellmenu {
 namespace {
 
+using orivane::testing::log_lines;
 using testing::icon_folder;
 using testing::MenuWorld;
 using testing::note_path;
 
-// The log is set once per process; every test counts the lines it added.
-const std::filesystem::path& log_file() {
-  static const std::filesystem::path path = [] {
-    auto file = std::filesystem::temp_directory_path() / ("orivane-shellmenu-log-" + std::to_string(::getpid()));
-    core::set_log_path(file);
-    return file;
-  }();
-  return path;
-}
-
-std::size_t log_lines(std::string_view text) {
-  std::ifstream in(log_file());
-  std::size_t count = 0;
-  for (std::string line; std::getline(in, line);) count += line.find(text) != std::string::npos;
-  return count;
-}
-
 class ClientTest : public ::testing::Test {
  protected:
-  ClientTest() { (void)log_file(); }
+  ClientTest() { (void)orivane::testing::test_log_file(); }
 
   core::Result<Response> list() { return client.request(ItemsRequest{note_path, false}, items_timeout); }
   core::Result<Response> run(std::uint32_t id, const std::string& token, const std::string& path = note_path) {

@@ -4,28 +4,11 @@
 
 #include <fstream>
 
-#include "core/log.hpp"
+#include "support/log_lines.hpp"
 #include "support/sim_world.hpp"
 
 namespace orivane::space_switch {
 namespace {
-
-// The log is set once per process; a test counts the lines it added.
-const std::filesystem::path& log_file() {
-  static const std::filesystem::path file = [] {
-    auto path = std::filesystem::temp_directory_path() / ("orivane-guard-log-" + std::to_string(::getpid()));
-    core::set_log_path(path);
-    return path;
-  }();
-  return file;
-}
-
-std::size_t log_lines(std::string_view text) {
-  std::ifstream in(log_file());
-  std::size_t count = 0;
-  for (std::string line; std::getline(in, line);) count += line.find(text) != std::string::npos ? 1 : 0;
-  return count;
-}
 
 // A stand-in for our executable, running the shell script `body`.
 std::filesystem::path stand_in(const std::filesystem::path& folder, const std::string& body) {
@@ -78,11 +61,11 @@ TEST_F(StartDesktopGuard, AGuardThatNeverSaysItWatchesIsLoggedAndNotKept) {
     app::AppState state("C:\\data", config::default_config(), true);
     webshell::Application shell{{.announce = [](std::string_view) {}}};
     const app::Desktop desktop{shell, state, world.platform(), nullptr};
-    const std::size_t logged = log_lines(failure_line);
+    const std::size_t logged = testing::log_lines(failure_line);
 
     start_desktop_guard(desktop);
     EXPECT_FALSE(state.desktop_guard.with([](const auto& guard) { return guard != nullptr; })) << body;
-    EXPECT_EQ(log_lines(failure_line), logged + 1) << body;
+    EXPECT_EQ(testing::log_lines(failure_line), logged + 1) << body;
   }
 }
 
