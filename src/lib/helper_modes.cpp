@@ -25,7 +25,8 @@ int run_hook_relay(const HookRelayMode& mode) {
 int run_desktop_guard(const DesktopGuardMode& mode) {
   auto platform = platform::make_platform();
   if (!platform) return 1;
-  return spaces::run_desktop_guard(**platform, mode.parent_id, (*platform)->files.from_outside(mode.data_dir));
+  return spaces::run_desktop_guard(**platform, mode.parent_id, (*platform)->files.from_outside(mode.data_dir),
+                                   std::cout);
 }
 
 int run_shell_menu_host(const ShellMenuHostMode& mode) {

@@ -45,15 +45,19 @@ class ProcessWatch {
   virtual bool wait_exit(std::optional<std::chrono::milliseconds> timeout) = 0;
 };
 
-// A process started apart from this one: no pipes, its standard handles on the null device, no handle or
-// descriptor of ours, outside our process group and terminal, so that it outlives us whatever ends us.
-// Destroying the handle never kills it; its end is still reaped.
+// A process started apart from this one: its standard input and error on the null device, its standard output
+// a pipe to us (so that it can say when it is ready), no other handle or descriptor of ours, outside our
+// process group and terminal, so that it outlives us whatever ends us. Destroying the handle never kills it;
+// its end is still reaped.
 class DetachedProcess {
  public:
   virtual ~DetachedProcess() = default;
   virtual std::uint32_t id() const = 0;
   // True once it has ended; never waits.
   virtual core::Result<bool> has_ended() = 0;
+  // The next line of its output without the line ending; none once its output is closed (it ended). An
+  // expired time-out fails with error_code::timeout.
+  virtual core::Result<std::optional<std::string>> read_line(std::chrono::milliseconds timeout) = 0;
 };
 
 // Held while the object lives.

@@ -6,8 +6,10 @@
 
 namespace orivane::space_switch {
 
-// Starts "--desktop-guard <own id> <data dir>" unless a guard started earlier still runs; a failure is
-// logged (the journal on disk stays the safety net for the next start).
+// Starts "--desktop-guard <own id> <data dir>" unless a guard started earlier still runs, and waits until
+// the new guard says it watches this process, so that a change made after the call is watched. A guard that
+// cannot start or does not say so in time is logged and dropped (the journal on disk stays the safety net for
+// the next start).
 void start_desktop_guard(const app::Desktop& desktop);
 
 }  // namespace orivane::space_switch

@@ -8,6 +8,8 @@
 #include "config/normalize.hpp"
 #include "core/env.hpp"
 #include "core/log.hpp"
+#include "core/text.hpp"
+#include "space_switch/desktop_guard_start.hpp"
 #include "space_switch/switching.hpp"
 #include "spaces/desktop_access.hpp"
 #include "spaces/folder_path.hpp"
@@ -17,12 +19,17 @@
 namespace orivane::space_switch {
 namespace {
 
+// What Windows refused to take back stays the journal of this run, so that every later write of the journal
+// keeps it until a restore succeeds; a guard watches over it as over any recorded change.
 void restore_left_over_journal(const app::Desktop& desktop) {
   const auto journal = spaces::read_recovery_journal(desktop.platform.files, desktop.state.data_dir);
   if (!journal) return;
   core::write_log("spaces: 上次没有正常还原，先按日记还原");
-  spaces::settle_journal_file(desktop.platform.files, desktop.state.data_dir,
-                              spaces::apply_recovery_journal(desktop.platform, *journal));
+  const spaces::Journal left = spaces::apply_recovery_journal(desktop.platform, *journal);
+  spaces::settle_journal_file(desktop.platform.files, desktop.state.data_dir, left);
+  if (left.empty()) return;
+  desktop.state.space_recovery.with([&](spaces::Journal& held) { held = left; });
+  start_desktop_guard(desktop);
 }
 
 }  // namespace

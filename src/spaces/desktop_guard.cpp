@@ -4,9 +4,12 @@
 
 namespace orivane::spaces {
 
-int run_desktop_guard(platform::Platform& platform, std::uint32_t parent_id, std::string_view data_dir) {
+int run_desktop_guard(platform::Platform& platform, std::uint32_t parent_id, std::string_view data_dir,
+                      std::ostream& output) {
   auto parent = platform.processes.open_process(parent_id);
   if (!parent) return 1;
+  // A parent that stopped listening is no reason to stop watching it.
+  output << desktop_guard_watching << std::endl;
   (*parent)->wait_exit(std::nullopt);
   parent->reset();
   restore_desktop_from_journal(platform, data_dir);

@@ -36,13 +36,20 @@ class RunningApp {
   // An empty `data` starts the program outside test mode, on its own folder inside the world.
   RunningApp(const std::filesystem::path& world, const std::filesystem::path& data, const TempFolder& scratch)
       : m_out(scratch / "out"), m_pid_file(scratch / "pid") {
+    // A shell stays the program's parent and reaps it the moment it ends, as a desktop's init would, so that
+    // an ended program cannot be opened by id any more.
+    const std::string pid_temp = (scratch / "pid.tmp").string();
     const std::string command =
-        "ORIVANE_SIM_ROOT=" + shell_quoted(world.string()) + " ORIVANE_DATA_DIR=" + shell_quoted(data.string()) + " " +
+        "(ORIVANE_SIM_ROOT=" + shell_quoted(world.string()) + " ORIVANE_DATA_DIR=" + shell_quoted(data.string()) + " " +
         shell_quoted(ORIVANE_EXE) + " </dev/null >" + shell_quoted(m_out.string()) + " 2>" +
-        shell_quoted((scratch / "err").string()) + " & echo $! >" + shell_quoted(m_pid_file.string());
+        shell_quoted((scratch / "err").string()) + " & echo $! >" + shell_quoted(pid_temp) + " && mv " +
+        shell_quoted(pid_temp) + " " + shell_quoted(m_pid_file.string()) + "; wait) >/dev/null 2>&1 &";
     std::system(command.c_str());
     const std::smatch control =
         wait_for_line(R"(orivane: control http://127\.0\.0\.1:(\d+)/shell/\?token=([0-9a-f]+)\n)");
+    if (!eventually([&] { return std::filesystem::exists(m_pid_file); })) {
+      throw std::runtime_error("no process id in " + m_pid_file.string());
+    }
     m_port = static_cast<unsigned short>(std::stoi(control[1]));
     m_token = control[2];
   }
@@ -120,11 +127,16 @@ class RunningApp {
     return replies;
   }
 
-  void terminate() { std::system(("kill -TERM " + read_text_file(m_pid_file)).c_str()); }
+  void terminate() { std::system(("kill -TERM " + pid()).c_str()); }
   // Ends the program at once, as a crash or the task manager would: no shutdown runs.
-  void kill_now() { std::system(("kill -KILL " + read_text_file(m_pid_file)).c_str()); }
+  void kill_now() { std::system(("kill -KILL " + pid()).c_str()); }
 
   const std::string& output() const { return m_output; }
+  std::string pid() const {
+    std::string text = read_text_file(m_pid_file);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+  }
   unsigned short port() const { return m_port; }
   const std::string& token() const { return m_token; }
 

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <random>
 #include <set>
 
@@ -29,6 +31,38 @@ config::Space space(std::string id, std::string path, std::optional<std::string>
   out.own_dock = wallpaper.has_value();
   out.wallpaper = std::move(wallpaper);
   return out;
+}
+
+// The command line of a running process; empty once it has ended (a zombie has none), also when it ends
+// while being read.
+std::string command_line(const std::string& pid) {
+  std::ifstream in("/proc/" + pid + "/cmdline", std::ios::binary);
+  try {
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  } catch (const std::ios_base::failure&) {
+    return {};
+  }
+}
+
+// True while a desktop guard watching that parent runs.
+bool guard_runs_for(const std::string& parent) {
+  const std::string wanted = std::string("--desktop-guard") + '\0' + parent + '\0';
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    if (command_line(entry.path().filename().string()).find(wanted) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Waits for the condition as long as a crawling machine may need; false only when it never came.
+template <typename Check>
+bool within_two_minutes(Check check) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (!check()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 // Four runs of 25 rounds each (100 in all), each on a world of its own, so that they fit a test's time limit
@@ -71,14 +105,6 @@ class SpaceGuardProcess : public ::testing::TestWithParam<unsigned> {
     }
     return out;
   }
-  // The guard runs apart from us: wait until it has put everything back.
-  bool wait_for_guard() {
-    for (int i = 0; i < 200; ++i) {
-      if (!journal_exists() && desktop() == system_desktop && wallpaper() == "C:\\Pictures\\home.png") return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
 
   testing::SimWorld sim;
   const TempFolder scratch;
@@ -88,13 +114,16 @@ class SpaceGuardProcess : public ::testing::TestWithParam<unsigned> {
 // However the program is killed in the middle of switching, the guard puts the real Desktop and wallpaper
 // back, the next start finds the Desktop at the system folder or a space's folder, and its quit leaves no
 // journal; no file of any space is lost.
+// Regression: the program changed the Desktop before its guard held it, so a kill shortly after a switch left
+// the Desktop at a space's folder until the next start. Now no round may leave anything for the next start
+// to put back.
 TEST_P(SpaceGuardProcess, KilledDuringSwitchesTheGuardPutsTheDesktopBack) {
   const int rounds = std::getenv("ORIVANE_GUARD_ROUNDS") ? std::atoi(std::getenv("ORIVANE_GUARD_ROUNDS")) : 25;
   const std::set<std::string> files_before = space_files();
   const std::set<std::string> allowed{system_desktop, "D:\\A", "D:\\B"};
   std::mt19937 random(4103 + GetParam());
-  int redirected_at_kill = 0;
-  int left_to_next_start = 0;
+  int recorded_at_kill = 0;
+  int restored_by_guard = 0;
   for (int round = 0; round <= rounds; ++round) {
     const TempFolder output;  // each start's own address lines
     std::optional<RunningApp> started;
@@ -119,36 +148,50 @@ TEST_P(SpaceGuardProcess, KilledDuringSwitchesTheGuardPutsTheDesktopBack) {
       break;
     }
     std::atomic<bool> stop{false};
+    std::atomic<bool> answered{false};  // the first switch, which records the first change, has replied
     std::jthread switcher([&] {
       for (int i = 0; !stop; ++i) {
         try {
           const char* ids[] = {"a", "b", "system"};
           (void)app.invoke("settings", "switch_space", {{"id", ids[i % 3]}});
         } catch (const std::exception&) {
-          return;  // the program is gone
+          break;  // the program is gone
         }
+        answered = true;
+        answered.notify_all();
       }
+      answered = true;
+      answered.notify_all();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 400));
+    // Every other kill comes within 50 ms of the first switch's reply, while a guard started by it is young.
+    if (round % 2 == 0) {
+      answered.wait(false);
+      std::this_thread::sleep_for(std::chrono::milliseconds(random() % 50));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(random() % 400));
+    }
     stop = true;
+    const std::string pid = app.pid();
     app.kill_now();
     switcher.join();
-    if (journal_exists()) ++redirected_at_kill;
-    // A guard that had not yet opened its parent when the kill came cannot watch it; the journal then waits
-    // for the next start, which the next round makes.
-    if (!wait_for_guard()) ++left_to_next_start;
+    ASSERT_TRUE(within_two_minutes([&] { return command_line(pid).empty(); })) << "round " << round;
+    const bool recorded = journal_exists();
+    if (recorded) ++recorded_at_kill;
+    // The guard runs apart from us: once it has ended, whatever it was going to put back is back.
+    ASSERT_TRUE(within_two_minutes([&] { return !guard_runs_for(pid); })) << "round " << round;
+    EXPECT_EQ(desktop(), system_desktop) << "round " << round;
+    EXPECT_EQ(wallpaper(), "C:\\Pictures\\home.png") << "round " << round;
+    // A journal may outlive a guard only when the kill came before the guard held its parent, and then the
+    // program had not changed anything yet.
+    if (recorded && !journal_exists()) ++restored_by_guard;
   }
   EXPECT_EQ(space_files(), files_before);
-  // The kills must have caught the program with the Desktop moved, or the guard was never tested.
+  // The kills must have caught the program with a change recorded, or the guard was never tested.
   if (rounds >= 10) {
-    EXPECT_GT(redirected_at_kill, 0);
+    EXPECT_GT(restored_by_guard, 0);
   }
-  // A kill that comes while the guard is still starting leaves the journal to the next start; on a busy
-  // machine a start can take a good part of a round, so the guard must only win most rounds.
-  EXPECT_LT(left_to_next_start * 2, std::max(redirected_at_kill, 1)) << "the guard missed too often";
-  std::cout << "killed with the Desktop moved in " << redirected_at_kill << " of " << rounds
-            << " rounds; the guard put it back in " << redirected_at_kill - left_to_next_start
-            << ", the next start in the others\n";
+  std::cout << "killed with a change recorded in " << recorded_at_kill << " of " << rounds
+            << " rounds; the guard put things back and removed the record in " << restored_by_guard << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, SpaceGuardProcess, ::testing::Values(0u, 1u, 2u, 3u));

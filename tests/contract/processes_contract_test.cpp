@@ -52,8 +52,8 @@ TEST(ProcessesContract, ChildTalksInLinesAndReportsItsExitCode) {
   EXPECT_FALSE(process.write_line("late"));
 }
 
-// A detached child has nothing of ours on its input, answers "has it ended" without waiting, and runs on
-// after its handle is dropped.
+// A detached child has nothing of ours on its input, speaks to us on its output, answers "has it ended"
+// without waiting, and runs on after its handle is dropped, even when it writes after that.
 TEST(ProcessesContract, DetachedChildRunsApartAndReportsItsEnd) {
   ContractWorld world;
   auto& files = world.platform().files;
@@ -65,6 +65,9 @@ TEST(ProcessesContract, DetachedChildRunsApartAndReportsItsEnd) {
   auto child = world.platform().processes.start_detached_self({"detached", first});
   ASSERT_TRUE(child) << child.error().message;
   EXPECT_GT((*child)->id(), 0u);
+  auto said = (*child)->read_line(10s);
+  ASSERT_TRUE(said) << said.error().message;
+  EXPECT_EQ(said->value_or(""), "started");
   bool ended = false;
   for (int i = 0; i < 400 && !ended; ++i) {
     auto answer = (*child)->has_ended();
@@ -74,6 +77,9 @@ TEST(ProcessesContract, DetachedChildRunsApartAndReportsItsEnd) {
   }
   EXPECT_TRUE(ended);
   EXPECT_EQ(text_of(first), "input:none\ndone");
+  auto end = (*child)->read_line(10s);
+  ASSERT_TRUE(end) << end.error().message;
+  EXPECT_FALSE(end->has_value());
 
   const std::string second = world.in_scratch("second.txt");
   {

@@ -13,6 +13,7 @@
 namespace orivane::shellmenu {
 namespace {
 
+using orivane::testing::log_lines;
 using testing::icon_folder;
 using testing::MenuWorld;
 using testing::note_path;

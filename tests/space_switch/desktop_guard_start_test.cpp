@@ -4,23 +4,33 @@
 
 #include <fstream>
 
+#include "support/test_log.hpp"
 #include "support/sim_world.hpp"
 
 namespace orivane::space_switch {
 namespace {
 
-// A stand-in for our executable that lingers like a guard waiting for its parent.
-std::filesystem::path lingering_program(const std::filesystem::path& folder) {
-  const auto path = folder / "linger.sh";
-  std::ofstream(path) << "#!/bin/sh\nsleep 3\n";
+// A stand-in for our executable, running the shell script `body`.
+std::filesystem::path stand_in(const std::filesystem::path& folder, const std::string& body) {
+  const auto path = folder / "guard.sh";
+  std::ofstream(path) << "#!/bin/sh\n" << body;
   std::filesystem::permissions(path, std::filesystem::perms::owner_all);
   return path;
 }
 
-TEST(StartDesktopGuard, StartsOneGuardAtATimeAndANewOneOnlyAfterItEnded) {
-  const auto folder = std::filesystem::temp_directory_path() / ("orivane-guard-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  testing::SimWorld world(platform::PlatformOptions{.self_executable = lingering_program(folder).string()});
+class StartDesktopGuard : public ::testing::Test {
+ protected:
+  StartDesktopGuard() { std::filesystem::create_directories(folder); }
+  ~StartDesktopGuard() override { std::filesystem::remove_all(folder); }
+
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("orivane-guard-" + std::to_string(::getpid()));
+};
+
+TEST_F(StartDesktopGuard, StartsOneGuardAtATimeAndANewOneOnlyAfterItEnded) {
+  // Lingers like a guard waiting for its parent, once it has said that it watches.
+  testing::SimWorld world(
+      platform::PlatformOptions{.self_executable = stand_in(folder, "echo watching\nsleep 3\n").string()});
   app::AppState state("C:\\data", config::default_config(), true);
   webshell::Application shell{{.announce = [](std::string_view) {}}};
   const app::Desktop desktop{shell, state, world.platform(), nullptr};
@@ -40,7 +50,23 @@ TEST(StartDesktopGuard, StartsOneGuardAtATimeAndANewOneOnlyAfterItEnded) {
   }
   start_desktop_guard(desktop);
   EXPECT_NE(guard_id(), first);
-  std::filesystem::remove_all(folder);
+}
+
+// Regression: a guard was trusted from the moment it was started, so that a kill before it held its parent
+// went unseen; one that never says it watches must not count as a guard.
+TEST_F(StartDesktopGuard, AGuardThatNeverSaysItWatchesIsLoggedAndNotKept) {
+  const std::string failure_line = "spaces: 守护进程启动失败 ";
+  for (const std::string body : {"exit 1\n", "echo hello\nsleep 1\n"}) {
+    testing::SimWorld world(platform::PlatformOptions{.self_executable = stand_in(folder, body).string()});
+    app::AppState state("C:\\data", config::default_config(), true);
+    webshell::Application shell{{.announce = [](std::string_view) {}}};
+    const app::Desktop desktop{shell, state, world.platform(), nullptr};
+    const std::size_t logged = testing_support::test_log_lines(failure_line);
+
+    start_desktop_guard(desktop);
+    EXPECT_FALSE(state.desktop_guard.with([](const auto& guard) { return guard != nullptr; })) << body;
+    EXPECT_EQ(testing_support::test_log_lines(failure_line), logged + 1) << body;
+  }
 }
 
 }  // namespace

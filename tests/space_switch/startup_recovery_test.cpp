@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "space_fixture.hpp"
+#include "space_switch/switching.hpp"
 
 namespace orivane::space_switch {
 namespace {
@@ -57,6 +58,34 @@ TEST_F(StartupRecovery, LeftOverJournalIsAppliedThenTheLastSpaceEnteredAgain) {
   EXPECT_EQ(windows_desktop(), "D:\\A");
   EXPECT_EQ(wallpaper(), "C:\\Pictures\\home.png");
   EXPECT_EQ(journal_on_disk(), (spaces::Journal{testing::SimWorld::desktop, std::nullopt}));
+}
+
+// Regression: the start logged a refused restore and then wrote its own empty journal over the kept entry, so
+// that after a clean quit nothing remembered where the Desktop belongs.
+TEST_F(StartupRecovery, ARefusedRestoreStaysRecordedUntilARestoreSucceeds) {
+  (void)add("A", "D:\\A", true, false, false);
+  // A crash while space A held the Desktop; this start finds Windows refusing to take it back.
+  world.edit([](boost::json::object& s) { s["known_folders"].as_object()["Desktop"] = "D:\\A"; });
+  ASSERT_TRUE(spaces::write_recovery_journal(world.platform().files, testing::space_data_dir,
+                                             {testing::SimWorld::desktop, std::nullopt})
+                  .ok());
+  fail("known_folders.redirect");
+  const spaces::Journal kept{testing::SimWorld::desktop, std::nullopt};
+
+  spaces_startup_recovery(desktop);
+  EXPECT_EQ(config().system_desktop, testing::SimWorld::desktop);
+  EXPECT_EQ(windows_desktop(), "D:\\A");
+  EXPECT_EQ(journal_on_disk(), kept);
+  EXPECT_EQ(state.space_recovery.copy(), kept);
+
+  restore_desktop_at_shutdown(desktop);  // a clean quit, still refused
+  EXPECT_EQ(journal_on_disk(), kept);
+
+  heal();
+  spaces_startup_recovery(desktop);  // the next start is let through
+  EXPECT_EQ(windows_desktop(), testing::SimWorld::desktop);
+  EXPECT_FALSE(journal_on_disk());
+  EXPECT_EQ(state.space_recovery.copy(), spaces::Journal{});
 }
 
 TEST_F(StartupRecovery, LastSpaceOnAMissingDriveFallsBackToTheSystemSpace) {

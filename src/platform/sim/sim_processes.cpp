@@ -108,6 +108,48 @@ std::vector<std::string> child_environment(const World& world) {
   return out;
 }
 
+// The lines read from a pipe, kept between calls so that a read that timed out loses nothing.
+class PipeLines {
+ public:
+  explicit PipeLines(int fd) : m_fd(fd) {}
+  ~PipeLines() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  PipeLines(const PipeLines&) = delete;
+  PipeLines& operator=(const PipeLines&) = delete;
+
+  core::Result<std::optional<std::string>> read_line(std::optional<std::chrono::milliseconds> timeout) {
+    const auto deadline =
+        timeout ? std::chrono::steady_clock::now() + *timeout : std::chrono::steady_clock::time_point{};
+    for (;;) {
+      if (auto line = core::take_line(m_buffer)) return line;
+      if (m_fd < 0) return core::take_rest(m_buffer);
+      std::optional<std::chrono::milliseconds> left;
+      if (timeout) {
+        left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left->count() < 0) left = std::chrono::milliseconds(0);
+      }
+      if (!wait_readable(m_fd, left)) return make_error(error_code::timeout, "no line from the child in time");
+      char chunk[4096];
+      const ssize_t got = ::read(m_fd, chunk, sizeof chunk);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return last_host_error();
+      }
+      if (got == 0) {
+        ::close(m_fd);
+        m_fd = -1;
+        continue;
+      }
+      m_buffer.append(chunk, static_cast<std::size_t>(got));
+    }
+  }
+
+ private:
+  int m_fd;
+  std::string m_buffer;
+};
+
 class SimChildProcess final : public ChildProcess {
  public:
   SimChildProcess(pid_t pid, int pidfd, int input, int output, std::shared_ptr<Reaper> reaper)
@@ -115,7 +157,6 @@ class SimChildProcess final : public ChildProcess {
 
   ~SimChildProcess() override {
     close_input();
-    if (m_output >= 0) ::close(m_output);
     if (m_exit) {
       ::close(m_pidfd);
     } else if (::waitpid(m_pid, nullptr, WNOHANG) != 0) {
@@ -135,30 +176,7 @@ class SimChildProcess final : public ChildProcess {
   }
 
   core::Result<std::optional<std::string>> read_line(std::optional<std::chrono::milliseconds> timeout) override {
-    const auto deadline =
-        timeout ? std::chrono::steady_clock::now() + *timeout : std::chrono::steady_clock::time_point{};
-    for (;;) {
-      if (auto line = core::take_line(m_buffer)) return line;
-      if (m_output < 0) return core::take_rest(m_buffer);
-      std::optional<std::chrono::milliseconds> left;
-      if (timeout) {
-        left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left->count() < 0) left = std::chrono::milliseconds(0);
-      }
-      if (!wait_readable(m_output, left)) return make_error(error_code::timeout, "no line from the child in time");
-      char chunk[4096];
-      const ssize_t got = ::read(m_output, chunk, sizeof chunk);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        return last_host_error();
-      }
-      if (got == 0) {
-        ::close(m_output);
-        m_output = -1;
-        continue;
-      }
-      m_buffer.append(chunk, static_cast<std::size_t>(got));
-    }
+    return m_output.read_line(timeout);
   }
 
   void close_input() override {
@@ -193,9 +211,8 @@ class SimChildProcess final : public ChildProcess {
   pid_t m_pid;
   int m_pidfd;
   int m_input;
-  int m_output;
+  PipeLines m_output;
   std::shared_ptr<Reaper> m_reaper;
-  std::string m_buffer;
   std::optional<int> m_exit;
 };
 
@@ -211,8 +228,8 @@ class SimProcessWatch final : public ProcessWatch {
 
 class SimDetachedProcess final : public DetachedProcess {
  public:
-  SimDetachedProcess(pid_t pid, int pidfd, std::shared_ptr<Reaper> reaper)
-      : m_pid(pid), m_pidfd(pidfd), m_reaper(std::move(reaper)) {}
+  SimDetachedProcess(pid_t pid, int pidfd, int output, std::shared_ptr<Reaper> reaper)
+      : m_pid(pid), m_pidfd(pidfd), m_output(output), m_reaper(std::move(reaper)) {}
   ~SimDetachedProcess() override {
     if (m_ended) {
       ::close(m_pidfd);
@@ -228,10 +245,14 @@ class SimDetachedProcess final : public DetachedProcess {
     m_ended = reaped == m_pid;
     return m_ended;
   }
+  core::Result<std::optional<std::string>> read_line(std::chrono::milliseconds timeout) override {
+    return m_output.read_line(timeout);
+  }
 
  private:
   pid_t m_pid;
   int m_pidfd;
+  PipeLines m_output;
   std::shared_ptr<Reaper> m_reaper;
   bool m_ended = false;
 };
@@ -317,19 +338,29 @@ core::Result<void> SimProcesses::spawn_detached(const std::string& program, cons
 }
 
 core::Result<std::unique_ptr<DetachedProcess>> SimProcesses::start_detached_self(const std::vector<std::string>& args) {
+  int from_child[2];
+  if (::pipe2(from_child, O_CLOEXEC) != 0) return last_host_error();
   Spawn spawn;
   ::posix_spawn_file_actions_addopen(spawn.actions(), 0, "/dev/null", O_RDONLY, 0);
-  ::posix_spawn_file_actions_addopen(spawn.actions(), 1, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_adddup2(spawn.actions(), from_child[1], 1);
   ::posix_spawn_file_actions_addopen(spawn.actions(), 2, "/dev/null", O_WRONLY, 0);
   // Descriptors opened without close-on-exec (by a library, say) stay ours alone.
   ::posix_spawn_file_actions_addclosefrom_np(spawn.actions(), 3);
   // Its own session: no terminal of ours and no process group a signal to ours would reach.
   spawn.add_flags(POSIX_SPAWN_SETSID);
   auto pid = spawn.run(m_self_executable, args, child_environment(*m_world));
-  if (!pid) return pid.error();
+  ::close(from_child[1]);
+  if (!pid) {
+    ::close(from_child[0]);
+    return pid.error();
+  }
   const int pidfd = open_pidfd(*pid);
-  if (pidfd < 0) return last_host_error();
-  return std::unique_ptr<DetachedProcess>(std::make_unique<SimDetachedProcess>(*pid, pidfd, m_reaper));
+  if (pidfd < 0) {
+    const auto error = last_host_error();
+    ::close(from_child[0]);
+    return error;
+  }
+  return std::unique_ptr<DetachedProcess>(std::make_unique<SimDetachedProcess>(*pid, pidfd, from_child[0], m_reaper));
 }
 
 core::Result<std::unique_ptr<ProcessWatch>> SimProcesses::open_process(std::uint32_t id) {

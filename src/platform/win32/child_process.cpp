@@ -14,6 +14,85 @@
 namespace orivane::platform::win32 {
 namespace {
 
+// The lines of a child's output, read from our overlapped end of a named pipe and kept between calls so that
+// a read that timed out loses nothing.
+class PipeLines {
+ public:
+  PipeLines(Handle pipe, std::uint32_t id)
+      : m_pipe(std::move(pipe)), m_read_done(::CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_id(id) {}
+  PipeLines(const PipeLines&) = delete;
+  PipeLines& operator=(const PipeLines&) = delete;
+  ~PipeLines() {
+    if (m_reading) {
+      DWORD ignored = 0;
+      ::CancelIoEx(m_pipe.get(), &m_overlapped);
+      ::GetOverlappedResult(m_pipe.get(), &m_overlapped, &ignored, TRUE);
+    }
+  }
+
+  core::Result<std::optional<std::string>> read_line(std::optional<std::chrono::milliseconds> timeout) {
+    const auto deadline =
+        timeout ? std::chrono::steady_clock::now() + *timeout : std::chrono::steady_clock::time_point::max();
+    for (;;) {
+      if (auto line = core::take_line(m_buffer)) return line;
+      if (m_ended) return core::take_rest(m_buffer);
+      if (auto started = start_read(); !started) return started.error();
+      if (!m_reading) continue;
+      DWORD wait = INFINITE;
+      if (timeout) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        wait = static_cast<DWORD>(std::max<std::int64_t>(0, left.count()));
+      }
+      if (::WaitForSingleObject(m_read_done.get(), wait) == WAIT_TIMEOUT) {
+        return core::Error{error_code::timeout, "no line from the child " + std::to_string(m_id) + " in time"};
+      }
+      if (auto finished = finish_read(); !finished) return finished.error();
+    }
+  }
+
+ private:
+  // Starts an overlapped read unless one is outstanding; a read that finds the writers gone marks the end.
+  core::Result<void> start_read() {
+    if (m_reading) return core::ok();
+    ::ResetEvent(m_read_done.get());
+    m_overlapped = OVERLAPPED{};
+    m_overlapped.hEvent = m_read_done.get();
+    if (::ReadFile(m_pipe.get(), m_chunk.data(), static_cast<DWORD>(m_chunk.size()), nullptr, &m_overlapped) ||
+        ::GetLastError() == ERROR_IO_PENDING) {
+      m_reading = true;
+      return core::ok();
+    }
+    return read_failed(::GetLastError());
+  }
+
+  core::Result<void> finish_read() {
+    DWORD read = 0;
+    const BOOL done = ::GetOverlappedResult(m_pipe.get(), &m_overlapped, &read, FALSE);
+    m_reading = false;
+    if (!done) return read_failed(::GetLastError());
+    m_buffer.append(m_chunk.data(), read);
+    return core::ok();
+  }
+
+  core::Result<void> read_failed(DWORD code) {
+    if (code == ERROR_BROKEN_PIPE || code == ERROR_PIPE_NOT_CONNECTED) {
+      m_ended = true;
+      return core::ok();
+    }
+    return error_from(code, "cannot read from the child " + std::to_string(m_id));
+  }
+
+  Handle m_pipe;
+  Handle m_read_done;
+  OVERLAPPED m_overlapped{};
+  std::array<char, 4096> m_chunk{};
+  std::string m_buffer;
+  bool m_reading = false;
+  bool m_ended = false;
+  std::uint32_t m_id = 0;
+};
+
 struct ChildHandles {
   Handle process;
   Handle input;   // our writing end of the child's input
@@ -25,18 +104,10 @@ class Win32ChildProcess final : public ChildProcess {
   Win32ChildProcess(ChildHandles handles, std::uint32_t id)
       : m_process(std::move(handles.process)),
         m_input(std::move(handles.input)),
-        m_output(std::move(handles.output)),
-        m_read_done(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        m_output(std::move(handles.output), id),
         m_id(id) {}
 
-  ~Win32ChildProcess() override {
-    close_input();
-    if (m_reading) {
-      DWORD ignored = 0;
-      ::CancelIoEx(m_output.get(), &m_overlapped);
-      ::GetOverlappedResult(m_output.get(), &m_overlapped, &ignored, TRUE);
-    }
-  }
+  ~Win32ChildProcess() override { close_input(); }
 
   std::uint32_t id() const override { return m_id; }
 
@@ -56,24 +127,7 @@ class Win32ChildProcess final : public ChildProcess {
   }
 
   core::Result<std::optional<std::string>> read_line(std::optional<std::chrono::milliseconds> timeout) override {
-    const auto deadline =
-        timeout ? std::chrono::steady_clock::now() + *timeout : std::chrono::steady_clock::time_point::max();
-    for (;;) {
-      if (auto line = core::take_line(m_buffer)) return line;
-      if (m_ended) return core::take_rest(m_buffer);
-      if (auto started = start_read(); !started) return started.error();
-      if (!m_reading) continue;
-      DWORD wait = INFINITE;
-      if (timeout) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        wait = static_cast<DWORD>(std::max<std::int64_t>(0, left.count()));
-      }
-      if (::WaitForSingleObject(m_read_done.get(), wait) == WAIT_TIMEOUT) {
-        return core::Error{error_code::timeout, "no line from the child " + std::to_string(m_id) + " in time"};
-      }
-      if (auto finished = finish_read(); !finished) return finished.error();
-    }
+    return m_output.read_line(timeout);
   }
 
   void close_input() override { m_input.reset(); }
@@ -96,47 +150,30 @@ class Win32ChildProcess final : public ChildProcess {
   }
 
  private:
-  // Starts an overlapped read unless one is outstanding; a read that finds the writers gone marks the end.
-  core::Result<void> start_read() {
-    if (m_reading) return core::ok();
-    ::ResetEvent(m_read_done.get());
-    m_overlapped = OVERLAPPED{};
-    m_overlapped.hEvent = m_read_done.get();
-    if (::ReadFile(m_output.get(), m_chunk.data(), static_cast<DWORD>(m_chunk.size()), nullptr, &m_overlapped) ||
-        ::GetLastError() == ERROR_IO_PENDING) {
-      m_reading = true;
-      return core::ok();
-    }
-    return read_failed(::GetLastError());
-  }
-
-  core::Result<void> finish_read() {
-    DWORD read = 0;
-    const BOOL done = ::GetOverlappedResult(m_output.get(), &m_overlapped, &read, FALSE);
-    m_reading = false;
-    if (!done) return read_failed(::GetLastError());
-    m_buffer.append(m_chunk.data(), read);
-    return core::ok();
-  }
-
-  core::Result<void> read_failed(DWORD code) {
-    if (code == ERROR_BROKEN_PIPE || code == ERROR_PIPE_NOT_CONNECTED) {
-      m_ended = true;
-      return core::ok();
-    }
-    return error_from(code, "cannot read from the child " + std::to_string(m_id));
-  }
-
   Handle m_process;
   Handle m_input;
-  Handle m_output;
-  Handle m_read_done;
-  OVERLAPPED m_overlapped{};
-  std::array<char, 4096> m_chunk{};
-  std::string m_buffer;
-  bool m_reading = false;
-  bool m_ended = false;
+  PipeLines m_output;
   std::uint32_t m_id = 0;
+};
+
+class Win32DetachedProcess final : public DetachedProcess {
+ public:
+  Win32DetachedProcess(Handle process, Handle output, std::uint32_t id)
+      : m_process(std::move(process)), m_output(std::move(output), id), m_id(id) {}
+  std::uint32_t id() const override { return m_id; }
+  core::Result<bool> has_ended() override {
+    const DWORD wait = ::WaitForSingleObject(m_process.get(), 0);
+    if (wait == WAIT_FAILED) return last_error("cannot ask whether the process ended");
+    return wait == WAIT_OBJECT_0;
+  }
+  core::Result<std::optional<std::string>> read_line(std::chrono::milliseconds timeout) override {
+    return m_output.read_line(timeout);
+  }
+
+ private:
+  Handle m_process;
+  PipeLines m_output;
+  std::uint32_t m_id;
 };
 
 std::wstring unique_pipe_name() {
@@ -205,6 +242,26 @@ Handle open_null_device(DWORD access) {
                               FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+struct OutputPipe {
+  Handle ours;   // the overlapped reading end
+  Handle child;  // the inheritable writing end, the child's standard output
+};
+
+// A named pipe rather than an anonymous one, so that our end can be read with a time-out.
+core::Result<OutputPipe> make_output_pipe(const std::string& context) {
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  const std::wstring pipe_name = unique_pipe_name();
+  OutputPipe pipe;
+  pipe.ours.reset(
+      ::CreateNamedPipeW(pipe_name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                         PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, 64 * 1024, 0, nullptr));
+  if (!pipe.ours) return last_error(context);
+  pipe.child.reset(
+      ::CreateFileW(pipe_name.c_str(), GENERIC_WRITE, 0, &inheritable, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!pipe.child) return last_error(context);
+  return pipe;
+}
+
 }  // namespace
 
 core::Result<std::unique_ptr<ChildProcess>> start_child(const std::string& program,
@@ -220,30 +277,31 @@ core::Result<std::unique_ptr<ChildProcess>> start_child(const std::string& progr
   ours.input.reset(input_write);
   ::SetHandleInformation(ours.input.get(), HANDLE_FLAG_INHERIT, 0);
 
-  const std::wstring pipe_name = unique_pipe_name();
-  ours.output.reset(
-      ::CreateNamedPipeW(pipe_name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-                         PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, 64 * 1024, 0, nullptr));
-  if (!ours.output) return last_error(context);
-  Handle child_output(
-      ::CreateFileW(pipe_name.c_str(), GENERIC_WRITE, 0, &inheritable, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!child_output) return last_error(context);
+  auto output = make_output_pipe(context);
+  if (!output) return output.error();
+  ours.output = std::move(output->ours);
   Handle child_error = open_null_device(GENERIC_WRITE);
   if (!child_error) return last_error(context);
 
-  auto started = create_process(program, args, {child_input.get(), child_output.get(), child_error.get()}, 0);
+  auto started = create_process(program, args, {child_input.get(), output->child.get(), child_error.get()}, 0);
   if (!started) return started.error();
   ours.process = std::move(started->first);
   return std::unique_ptr<ChildProcess>(std::make_unique<Win32ChildProcess>(std::move(ours), started->second));
 }
 
-core::Result<std::pair<Handle, std::uint32_t>> start_detached(const std::string& program,
+core::Result<std::unique_ptr<DetachedProcess>> start_detached(const std::string& program,
                                                               const std::vector<std::string>& args) {
+  const std::string context = "cannot start " + program;
+  auto output = make_output_pipe(context);
+  if (!output) return output.error();
   Handle input = open_null_device(GENERIC_READ);
-  Handle output = open_null_device(GENERIC_WRITE);
   Handle error = open_null_device(GENERIC_WRITE);
-  if (!input || !output || !error) return last_error("cannot start " + program);
-  return create_process(program, args, {input.get(), output.get(), error.get()}, CREATE_NEW_PROCESS_GROUP);
+  if (!input || !error) return last_error(context);
+  auto started =
+      create_process(program, args, {input.get(), output->child.get(), error.get()}, CREATE_NEW_PROCESS_GROUP);
+  if (!started) return started.error();
+  return std::unique_ptr<DetachedProcess>(
+      std::make_unique<Win32DetachedProcess>(std::move(started->first), std::move(output->ours), started->second));
 }
 
 }  // namespace orivane::platform::win32

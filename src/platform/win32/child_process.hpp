@@ -14,9 +14,9 @@ namespace orivane::platform::win32 {
 core::Result<std::unique_ptr<ChildProcess>> start_child(const std::string& program,
                                                         const std::vector<std::string>& args);
 
-// A child apart from us: NUL for its three standard handles, the only handles it inherits, and a process group
-// of its own. Gives the process handle and id.
-core::Result<std::pair<Handle, std::uint32_t>> start_detached(const std::string& program,
+// A child apart from us: NUL for its standard input and error, its standard output a pipe to us (read like a
+// child's), those the only handles it inherits, and a process group of its own.
+core::Result<std::unique_ptr<DetachedProcess>> start_detached(const std::string& program,
                                                               const std::vector<std::string>& args);
 
 }  // namespace orivane::platform::win32

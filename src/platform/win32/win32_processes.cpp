@@ -27,21 +27,6 @@ class Win32ProcessWatch final : public ProcessWatch {
   Handle m_process;
 };
 
-class Win32DetachedProcess final : public DetachedProcess {
- public:
-  Win32DetachedProcess(Handle process, std::uint32_t id) : m_process(std::move(process)), m_id(id) {}
-  std::uint32_t id() const override { return m_id; }
-  core::Result<bool> has_ended() override {
-    const DWORD wait = ::WaitForSingleObject(m_process.get(), 0);
-    if (wait == WAIT_FAILED) return last_error("cannot ask whether the process ended");
-    return wait == WAIT_OBJECT_0;
-  }
-
- private:
-  Handle m_process;
-  std::uint32_t m_id;
-};
-
 // Windows lets the owning thread take a mutex again, so a second lock in this process is refused here, as one
 // from another process is by the mutex.
 ClaimedNames& held_names() {
@@ -91,10 +76,7 @@ core::Result<std::unique_ptr<ChildProcess>> Win32Processes::spawn_self(const std
 
 core::Result<std::unique_ptr<DetachedProcess>> Win32Processes::start_detached_self(
     const std::vector<std::string>& args) {
-  auto started = start_detached(m_self_executable.empty() ? module_path() : m_self_executable, args);
-  if (!started) return started.error();
-  return std::unique_ptr<DetachedProcess>(
-      std::make_unique<Win32DetachedProcess>(std::move(started->first), started->second));
+  return start_detached(m_self_executable.empty() ? module_path() : m_self_executable, args);
 }
 
 core::Result<std::unique_ptr<ProcessWatch>> Win32Processes::open_process(std::uint32_t id) {

@@ -3,7 +3,8 @@
 //   hold              exits with 0 at the end of its input
 //   sleep             waits until killed
 //   wait-parent <id>  prints "watching", waits for process <id> to end, prints "ended", exits with 0
-//   detached <file>   started apart: writes whether its input had anything, lingers 300 ms, then adds "done"
+//   detached <file>   started apart: writes whether its input had anything, says "started" on its output,
+//                     lingers 300 ms, then adds "done"
 //   note <file>       writes its current folder into the file, then "done" on a line of its own
 
 #include <chrono>
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     std::string line;
     const std::string input = std::getline(std::cin, line) ? "input:some" : "input:none";
     (void)files.write_file(argv[2], input);
+    std::cout << "started" << std::endl;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     (void)files.write_file(argv[2], input + "\ndone");
     return 0;
