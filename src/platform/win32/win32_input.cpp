@@ -73,10 +73,18 @@ LRESULT CALLBACK mouse_proc(int code, WPARAM message, LPARAM data) {
   return ::CallNextHookEx(nullptr, code, message, data);
 }
 
+// Gives the calling thread its message queue. Before a stop can post to it, and before RegisterHotKey: Wine's
+// server files a thread hot key under the thread's queue as it is then, and a press of a hot key registered
+// without one brings the server down.
+void make_message_queue() {
+  MSG message{};
+  ::PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+}
+
 // Runs GetMessageW until WM_QUIT, which a stop request posts to this thread.
 void message_loop(const std::stop_token& stop, const std::function<void(const MSG&)>& on_message) {
+  make_message_queue();
   MSG message{};
-  ::PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // makes the queue before a stop can post
   const DWORD thread = ::GetCurrentThreadId();
   std::stop_callback quit(stop, [thread] { ::PostThreadMessageW(thread, WM_QUIT, 0, 0); });
   while (!stop.stop_requested() && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -125,6 +133,7 @@ class Win32Input final : public Input {
   void run_hotkeys(const std::vector<HotKeyRegistration>& hotkeys,
                    const std::function<void(const std::vector<int>& failed)>& registered,
                    const std::function<void(int id)>& pressed, std::stop_token stop) override {
+    make_message_queue();
     std::vector<int> failed;
     std::vector<int> held;
     for (const auto& hotkey : hotkeys) {
