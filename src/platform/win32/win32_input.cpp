@@ -73,9 +73,10 @@ LRESULT CALLBACK mouse_proc(int code, WPARAM message, LPARAM data) {
   return ::CallNextHookEx(nullptr, code, message, data);
 }
 
-// Gives the calling thread its message queue. Before a stop can post to it, and before RegisterHotKey: Wine's
-// server files a thread hot key under the thread's queue as it is then, and a press of a hot key registered
-// without one brings the server down.
+// Gives the calling thread its message queue: before a stop can post to it; before a hook is announced, as the
+// system passes an event by a hook whose thread has no queue yet; and before RegisterHotKey, as Wine's server
+// files a thread hot key under the thread's queue as it is then, and a press of one registered without a queue
+// brings the server down.
 void make_message_queue() {
   MSG message{};
   ::PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
@@ -98,6 +99,7 @@ class Win32Input final : public Input {
  public:
   core::Result<void> run_hooks(const HookCallbacks& callbacks, const std::function<void()>& installed,
                                std::stop_token stop) override {
+    make_message_queue();
     const HINSTANCE module = ::GetModuleHandleW(nullptr);
     HHOOK keyboard = ::SetWindowsHookExW(WH_KEYBOARD_LL, keyboard_proc, module, 0);
     if (keyboard == nullptr) return last_error("cannot install the keyboard hook");
