@@ -55,10 +55,10 @@ function(orivane_test name)
     target_compile_options(test_${name} PRIVATE -include ${orivane_test_forced_include})
   endif()
   if(CMAKE_CROSSCOMPILING)
-    # One CTest entry per executable: listing the cases would start the emulator at build time.
+    # One CTest entry per executable: listing the cases would start the emulator at build time. A whole executable
+    # under Wine takes far longer than one case, so its time-out is the Windows test preset's.
     list(JOIN orivane_windows_excluded_cases ":" excluded)
     add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1 --gtest_filter=-${excluded})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
   else()
     gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   endif()

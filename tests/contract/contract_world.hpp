@@ -21,6 +21,7 @@ enum class Capability {
   own_windows,       // creating top-level windows (needs a display)
   menu_tracking,     // a tracked menu, which waits for a user's click
   injected_keys,     // injected keys reaching low-level hooks and hot keys (needs a display)
+  norepeat_hotkeys,  // a held hot key's repeated key-down is no second press
   apps_folder,       // the Applications folder of installed programs
   cloak_query,       // asking the window manager whether a window is cloaked
   item_icons,        // the shell drawing an item's icon at a given size

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "contract/contract_world.hpp"
@@ -18,26 +19,32 @@ using platform::Verdict;
 constexpr std::uint16_t unassigned_key = 0xE8;
 constexpr std::uint64_t marker = 0x4F524956;
 
+// What another thread reports, waited for up to 10 s; none when it never came.
+template <typename T>
+std::optional<T> within_10s(std::future<T> future) {
+  if (future.wait_for(10s) != std::future_status::ready) return std::nullopt;
+  return future.get();
+}
+
 // A hook loop on its own thread that records the keys it sees and swallows the ones it is told to.
 class RecordingHook {
  public:
   RecordingHook(platform::Input& input, std::uint32_t swallowed_vk = 0) : m_swallowed(swallowed_vk) {
-    std::promise<bool> installed;
-    auto ready = installed.get_future();
-    m_thread = std::jthread([this, &input, &installed](std::stop_token stop) {
+    auto ready = m_installed_promise.get_future();
+    m_thread = std::jthread([this, &input](std::stop_token stop) {
       bool told = false;
       platform::HookCallbacks callbacks{[this](const KeyEvent& event) { return record(event); }, {}};
       const auto ran = input.run_hooks(
           callbacks,
           [&] {
             told = true;
-            installed.set_value(true);
+            m_installed_promise.set_value(true);
           },
           stop);
-      if (!told) installed.set_value(false);
+      if (!told) m_installed_promise.set_value(false);
       m_result = ran.ok();
     });
-    m_installed = ready.get();
+    m_installed = within_10s(std::move(ready)).value_or(false);
   }
 
   bool installed() const { return m_installed; }
@@ -66,6 +73,7 @@ class RecordingHook {
   std::mutex m_lock;
   std::condition_variable m_seen;
   std::vector<KeyEvent> m_events;
+  std::promise<bool> m_installed_promise;  // outlives the thread that keeps it
   bool m_installed = false;
   bool m_result = false;
   std::jthread m_thread;
@@ -140,12 +148,14 @@ TEST(InputContract, AHotKeyIsHeldByOneOwnerAndReachesItOncePerPress) {
         },
         stop);
   });
-  EXPECT_TRUE(first_failed.get_future().get().empty());
+  const auto first = within_10s(first_failed.get_future());
+  ASSERT_TRUE(first) << "the owner's registration never reported";
+  EXPECT_TRUE(first->empty());
   std::jthread rival([&](std::stop_token stop) {
     input.run_hotkeys(
         {ctrl_alt_f13}, [&](const std::vector<int>& failed) { second_failed.set_value(failed); }, [](int) {}, stop);
   });
-  EXPECT_EQ(second_failed.get_future().get(), (std::vector<int>{1}));
+  EXPECT_EQ(within_10s(second_failed.get_future()), (std::vector<int>{1}));
 
   if (ContractWorld::missing(Capability::injected_keys)) return;
   RecordingHook keys(input);  // the simulated world delivers keys through a hook holder
@@ -154,7 +164,9 @@ TEST(InputContract, AHotKeyIsHeldByOneOwnerAndReachesItOncePerPress) {
   ASSERT_TRUE(input.send_keys(press, 0));
   keys.wait_for(7);
   std::unique_lock guard(lock);
-  pressed_cv.wait_for(guard, 10s, [&] { return !pressed.empty(); });
+  ASSERT_TRUE(pressed_cv.wait_for(guard, 10s, [&] { return !pressed.empty(); })) << "the press never reached its owner";
+  EXPECT_EQ(pressed.front(), 1);
+  CONTRACT_REQUIRE(Capability::norepeat_hotkeys);
   EXPECT_EQ(pressed, (std::vector<int>{1}));  // the repeated key-down is no second press
 }
 

@@ -73,10 +73,19 @@ LRESULT CALLBACK mouse_proc(int code, WPARAM message, LPARAM data) {
   return ::CallNextHookEx(nullptr, code, message, data);
 }
 
+// Gives the calling thread its message queue: before a stop can post to it; before a hook is announced, as the
+// system passes an event by a hook whose thread has no queue yet; and before RegisterHotKey, as Wine's server
+// files a thread hot key under the thread's queue as it is then, and a press of one registered without a queue
+// brings the server down.
+void make_message_queue() {
+  MSG message{};
+  ::PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+}
+
 // Runs GetMessageW until WM_QUIT, which a stop request posts to this thread.
 void message_loop(const std::stop_token& stop, const std::function<void(const MSG&)>& on_message) {
+  make_message_queue();
   MSG message{};
-  ::PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // makes the queue before a stop can post
   const DWORD thread = ::GetCurrentThreadId();
   std::stop_callback quit(stop, [thread] { ::PostThreadMessageW(thread, WM_QUIT, 0, 0); });
   while (!stop.stop_requested() && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -90,6 +99,7 @@ class Win32Input final : public Input {
  public:
   core::Result<void> run_hooks(const HookCallbacks& callbacks, const std::function<void()>& installed,
                                std::stop_token stop) override {
+    make_message_queue();
     const HINSTANCE module = ::GetModuleHandleW(nullptr);
     HHOOK keyboard = ::SetWindowsHookExW(WH_KEYBOARD_LL, keyboard_proc, module, 0);
     if (keyboard == nullptr) return last_error("cannot install the keyboard hook");
@@ -125,6 +135,7 @@ class Win32Input final : public Input {
   void run_hotkeys(const std::vector<HotKeyRegistration>& hotkeys,
                    const std::function<void(const std::vector<int>& failed)>& registered,
                    const std::function<void(int id)>& pressed, std::stop_token stop) override {
+    make_message_queue();
     std::vector<int> failed;
     std::vector<int> held;
     for (const auto& hotkey : hotkeys) {

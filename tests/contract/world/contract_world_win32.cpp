@@ -113,6 +113,8 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
       return capability == Capability::own_windows
                  ? "Wine has no display driver here: creating a window fails (\"no driver could be loaded\")"
                  : "Wine has no display driver here: injected keys reach no hook and no hot key";
+    case Capability::norepeat_hotkeys:
+      return "Wine ignores MOD_NOREPEAT: a held hot key's repeated key-down posts a second WM_HOTKEY";
     case Capability::explorer_desktop:
       return "Wine's desktop is its own window, without Explorer's Progman, SHELLDLL_DefView or icon toggle";
     case Capability::apps_folder:
