@@ -11,28 +11,20 @@ add_library(Boost::headers ALIAS boost_headers)
 add_library(boost_json_header_only STATIC ${CMAKE_SOURCE_DIR}/cmake/boost_json_header_only.cpp)
 target_link_libraries(boost_json_header_only PUBLIC boost_headers)
 add_library(Boost::json ALIAS boost_json_header_only)
-# Boost.URL the same way; built only when a module that links it is (the page bridge is not built for Windows yet).
-add_library(boost_url_header_only STATIC EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/boost_url_header_only.cpp)
+# Boost.URL the same way, for the page bridge.
+add_library(boost_url_header_only STATIC ${CMAKE_SOURCE_DIR}/cmake/boost_url_header_only.cpp)
 target_link_libraries(boost_url_header_only PUBLIC boost_headers)
 add_library(Boost::url ALIAS boost_url_header_only)
 
-# Modules that need a library the cross tree lacks, and test folders that need the Linux program or host.
-set(orivane_skipped_modules
-    webshell  # the page bundle is embedded by a host tool; the shell is Linux-only for now
-    commands  # runs on the shell
-    imaging   # libpng, libjpeg and libwebp are not in the cross tree yet
-    icons     # encodes through imaging
-    app items pins fences overlay pointer settings shellmenu sysmon space_switch input  # the application's state and features: need the shell
-    pie running switcher tray  # features on the application's state
-    lib       # the application itself: needs the shell and imaging
-    search    # its commands run on the shell and queue icons
-)
+# Every module is built for Windows. Test folders that arrange their cases in the simulated world, or run the Linux
+# program, are not: each with its reason.
+set(orivane_skipped_modules)
 set(orivane_skipped_tests
     platform  # tests of the simulated world itself (its state file, host folders, signals)
     lib       # start the program through a POSIX shell; its pure parts are covered on Linux
     win       # arrange their cases in the simulated world's state file
     app       # process tests of the Linux program
-    webshell commands imaging icons items pins fences overlay window_layer shellmenu space_switch input pie settings  # their modules are not built for Windows yet
+    webshell commands icons items pins fences overlay window_layer shellmenu space_switch input pie settings  # their modules are not built for Windows yet
     scanner spaces  # arrange their desktops in the simulated world
     search    # its module is not built for Windows; its worlds are simulated ones
     sysmon    # its module is not built for Windows; its tests read a /proc and /sys fixture tree

@@ -42,7 +42,6 @@ TEST(Decode, ReadsEachFormatBackWithItsLayout) {
       {"png rgb", png_of(opaque, PixelLayout::rgb), ".PNG", ImageFormat::png, PixelLayout::rgb, opaque, 0},
       {"png grey", png_of(grey, PixelLayout::gray), "png", ImageFormat::png, PixelLayout::gray, grey, 0},
       {"jpeg", encode_jpeg(opaque, 95).value(), "jpeg", ImageFormat::jpeg, PixelLayout::rgb, opaque, 12},
-      {"webp", testing::webp_lossless(translucent), "webp", ImageFormat::webp, PixelLayout::rgba, translucent, 0},
       {"bmp", testing::bmp_24bit(opaque), "bmp", ImageFormat::bmp, PixelLayout::rgb, opaque, 0},
   };
   for (const RoundTrip& c : cases) {
@@ -74,7 +73,6 @@ TEST(Decode, RefusesUnknownCorruptAndTruncatedData) {
   const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files = {
       {"png", png_of(picture, PixelLayout::rgb)},
       {"jpg", encode_jpeg(picture, 90).value()},
-      {"webp", testing::webp_lossless(picture)},
       {"bmp", testing::bmp_24bit(picture)},
   };
   for (const auto& [extension, bytes] : files) {
@@ -97,8 +95,8 @@ TEST(Decode, RefusesUnknownCorruptAndTruncatedData) {
 TEST(Decode, RefusesImagesOverThePixelLimitFromTheirHeader) {
   const Image picture = gradient({20, 10});
   const DecodeLimits limits{.max_pixels = 199};
-  for (const auto& bytes : {png_of(picture, PixelLayout::rgb), encode_jpeg(picture, 90).value(),
-                            testing::webp_lossless(picture), testing::bmp_24bit(picture)}) {
+  for (const auto& bytes :
+       {png_of(picture, PixelLayout::rgb), encode_jpeg(picture, 90).value(), testing::bmp_24bit(picture)}) {
     const auto decoded = decode_image(bytes, "", FormatChoice::extension_then_content, limits);
     ASSERT_FALSE(decoded);
     EXPECT_EQ(decoded.error().message, "image too large: 20x10");

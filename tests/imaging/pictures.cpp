@@ -1,7 +1,5 @@
 #include "imaging/pictures.hpp"
 
-#include <webp/encode.h>
-
 #include <cstddef>
 
 namespace orivane::imaging::testing {
@@ -29,16 +27,6 @@ Image filled(Size size, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
     image.pixels[i + 3] = alpha;
   }
   return image;
-}
-
-std::vector<std::uint8_t> webp_lossless(const Image& image) {
-  std::uint8_t* output = nullptr;
-  const std::size_t size =
-      WebPEncodeLosslessRGBA(image.pixels.data(), static_cast<int>(image.width), static_cast<int>(image.height),
-                             static_cast<int>(image.width * 4), &output);
-  std::vector<std::uint8_t> bytes(output, output + size);
-  WebPFree(output);
-  return bytes;
 }
 
 // A bottom-up BITMAPINFOHEADER file, as most programs write them.

@@ -15,6 +15,7 @@
 #include "core/text.hpp"
 #include "platform/shell.hpp"
 #include "platform/types.hpp"
+#include "platform/win32/apartment.hpp"
 #include "platform/win32/com_ptr.hpp"
 #include "platform/win32/services.hpp"
 #include "platform/win32/wide.hpp"
@@ -22,20 +23,6 @@
 
 namespace orivane::platform::win32 {
 namespace {
-
-// The shell's link object needs an apartment; a thread that has none joins one for the call.
-class Apartment {
- public:
-  Apartment() : m_joined(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
-  Apartment(const Apartment&) = delete;
-  Apartment& operator=(const Apartment&) = delete;
-  ~Apartment() {
-    if (m_joined) ::CoUninitialize();
-  }
-
- private:
-  bool m_joined;
-};
 
 using LinkText = HRESULT (STDMETHODCALLTYPE IShellLinkW::*)(LPWSTR, int);
 
