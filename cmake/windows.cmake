@@ -24,7 +24,7 @@ set(orivane_skipped_tests
     lib       # start the program through a POSIX shell; its pure parts are covered on Linux
     win       # arrange their cases in the simulated world's state file
     app       # process tests of the Linux program
-    webshell commands icons items pins fences overlay window_layer shellmenu space_switch input pie settings  # their modules are not built for Windows yet
+    commands icons items pins fences overlay window_layer shellmenu space_switch input pie settings  # their modules are not built for Windows yet
     scanner spaces  # arrange their desktops in the simulated world
     search    # its module is not built for Windows; its worlds are simulated ones
     sysmon    # its module is not built for Windows; its tests read a /proc and /sys fixture tree
@@ -47,4 +47,6 @@ set(orivane_test_forced_include ${CMAKE_SOURCE_DIR}/cmake/windows_test_env.hpp)
 set(orivane_windows_excluded_cases
     # The C runtime removes a variable set to an empty value; Windows has no empty environment values that way.
     EnvVar.PrefersCurrentPrefixAndFallsBackOnInvalidUnicode
+    # Its fixture links folders with std::filesystem, whose symbolic links mingw's libstdc++ does not implement.
+    LocalFileScope.ServesFilesInsideAndRefusesEveryWayOut
 )

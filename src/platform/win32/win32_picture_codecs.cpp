@@ -276,7 +276,8 @@ core::Result<std::vector<std::uint8_t>> encode_picture(PictureFormat format, std
   if (const HRESULT started = encoder->Initialize(stream.get(), WICBitmapEncoderNoCache); FAILED(started)) {
     return com_error(started, "encoder");
   }
-  if (auto written = write_frame(*factory.get(), *encoder.get(), format, width, height, rgba, channels, jpeg_quality); !written) {
+  if (auto written = write_frame(*factory.get(), *encoder.get(), format, width, height, rgba, channels, jpeg_quality);
+      !written) {
     return written.error();
   }
   return stream_bytes(*stream.get());
