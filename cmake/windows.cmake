@@ -16,20 +16,33 @@ add_library(boost_url_header_only STATIC ${CMAKE_SOURCE_DIR}/cmake/boost_url_hea
 target_link_libraries(boost_url_header_only PUBLIC boost_headers)
 add_library(Boost::url ALIAS boost_url_header_only)
 
-# Every module is built for Windows. Test folders that arrange their cases in the simulated world, or run the Linux
-# program, are not: each with its reason.
+# Every module is built for Windows, and every test folder but those whose cases all arrange the simulated world (its
+# state file, its desktops, taskbars and processes) or start the Linux program. Folders of pure rules mixed with such
+# cases run their pure files under Wine; the rest is listed file by file below.
 set(orivane_skipped_modules)
 set(orivane_skipped_tests
     platform  # tests of the simulated world itself (its state file, host folders, signals)
-    lib       # start the program through a POSIX shell; its pure parts are covered on Linux
-    win       # arrange their cases in the simulated world's state file
-    app       # process tests of the Linux program
-    commands icons items pins fences overlay window_layer shellmenu space_switch input pie settings  # their modules are not built for Windows yet
-    scanner spaces  # arrange their desktops in the simulated world
-    search    # its module is not built for Windows; its worlds are simulated ones
-    sysmon    # its module is not built for Windows; its tests read a /proc and /sys fixture tree
-    pie running switcher  # their modules are not built for Windows yet
-    taskbar tray  # arrange their taskbars in the simulated world; the guard's process test runs the Linux program
+    win app   # arrange their cases in the simulated world's state file; app's are process tests of the Linux program
+    icons items pins fences settings search  # their commands run on a desk in the simulated world
+    overlay window_layer space_switch scanner  # arrange their monitors, windows and desktops in the simulated world
+)
+set(orivane_windows_excluded_files
+    # Arrange their cases in the simulated world.
+    input/synthetic_test.cpp
+    pie/material_test.cpp pie/pie_actions_test.cpp pie/pie_controller_test.cpp pie/pie_popups_test.cpp
+    pie/pointer_tracker_test.cpp pie/popup_windows_test.cpp pie/refusal_test.cpp pie/running_bar_test.cpp
+    pie/screen_capture_test.cpp pie/select_monitor_test.cpp
+    running/activation_test.cpp running/collect_test.cpp running/running_commands_test.cpp
+    shellmenu/client_test.cpp shellmenu/host_test.cpp shellmenu/listing_test.cpp shellmenu/targets_test.cpp
+    spaces/drive_list_test.cpp spaces/journal_test.cpp spaces/spaces_test.cpp
+    switcher/switcher_app_test.cpp
+    sysmon/sampler_test.cpp sysmon/sysmon_loop_test.cpp
+    taskbar/guard_loop_test.cpp taskbar/recovery_record_test.cpp taskbar/restore_test.cpp
+    tray/classic_icons_test.cpp tray/native_tray_state_test.cpp tray/pictures_test.cpp tray/task_manager_test.cpp
+    tray/tray_click_test.cpp tray/tray_commands_test.cpp tray/tray_host_test.cpp tray/tray_snapshot_test.cpp
+    # Start the Linux program, or a probe of it, as a process through the simulated world.
+    lib/entry_process_test.cpp lib/panic_hook_test.cpp
+    taskbar/guard_process_test.cpp
 )
 
 if(ORIVANE_TESTS)
