@@ -98,6 +98,10 @@ core::Result<DecodedImage> decode_bmp(std::span<const std::uint8_t> bytes, Decod
   return decode_with_system(PictureFormat::bmp, ImageFormat::bmp, "BMP", bytes, limits);
 }
 
+core::Result<DecodedImage> decode_ico(std::span<const std::uint8_t> bytes, DecodeLimits limits) {
+  return decode_with_system(PictureFormat::ico, ImageFormat::ico, "ICO", bytes, limits);
+}
+
 }  // namespace detail
 
 PixelLayout stored_png_layout(PixelLayout layout) {

@@ -43,6 +43,15 @@ TEST(Decode, ReadsEachFormatBackWithItsLayout) {
       {"png grey", png_of(grey, PixelLayout::gray), "png", ImageFormat::png, PixelLayout::gray, grey, 0},
       {"jpeg", encode_jpeg(opaque, 95).value(), "jpeg", ImageFormat::jpeg, PixelLayout::rgb, opaque, 12},
       {"bmp", testing::bmp_24bit(opaque), "bmp", ImageFormat::bmp, PixelLayout::rgb, opaque, 0},
+      // The largest picture of an icon file, whether a PNG or a bitmap, is the one read.
+      {"ico of a png",
+       testing::icon_file({{{8, 8}, testing::icon_bitmap_32bit(gradient({8, 8}))},
+                           {translucent.size(), png_of(translucent, PixelLayout::rgba)}}),
+       "ico", ImageFormat::ico, PixelLayout::rgba, translucent, 0},
+      {"ico of a bitmap",
+       testing::icon_file({{translucent.size(), testing::icon_bitmap_32bit(translucent)},
+                           {{8, 8}, png_of(gradient({8, 8}), PixelLayout::rgb)}}),
+       "ico", ImageFormat::ico, PixelLayout::rgba, translucent, 0},
   };
   for (const RoundTrip& c : cases) {
     SCOPED_TRACE(c.name);

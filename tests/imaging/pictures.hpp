@@ -21,4 +21,12 @@ std::optional<std::string> webp_unavailable();
 std::vector<std::uint8_t> webp_lossless(const Image& image);
 std::vector<std::uint8_t> bmp_24bit(const Image& image);
 
+// An icon file's picture as a 32-bit bitmap with its alpha, and an icon file listing the pictures given in order.
+std::vector<std::uint8_t> icon_bitmap_32bit(const Image& image);
+struct IconPicture {
+  Size size;
+  std::vector<std::uint8_t> bytes;
+};
+std::vector<std::uint8_t> icon_file(const std::vector<IconPicture>& pictures);
+
 }  // namespace orivane::imaging::testing
