@@ -119,7 +119,10 @@ core::Result<void> decode_into(IWICImagingFactory& factory, PictureFormat format
   if (bytes.size() > UINT_MAX) return core::user_error("file over 4 GiB");
   ComPtr<IWICBitmapDecoder> decoder;
   if (const HRESULT made = factory.CreateDecoder(container_of(format), nullptr, decoder.out()); FAILED(made)) {
-    return core::Error{no_system_codec, "this system has no decoder for it"};
+    if (made == WINCODEC_ERR_COMPONENTNOTFOUND) {
+      return core::Error{no_system_codec, "this system has no decoder for it"};
+    }
+    return com_error(made, "decoder");
   }
   ComPtr<IWICStream> stream;
   if (const HRESULT made = factory.CreateStream(stream.out()); FAILED(made)) return com_error(made, "stream");
@@ -267,7 +270,10 @@ core::Result<std::vector<std::uint8_t>> encode_picture(PictureFormat format, std
   if (auto made = make_factory(factory); !made) return made.error();
   ComPtr<IWICBitmapEncoder> encoder;
   if (const HRESULT made = factory->CreateEncoder(container_of(format), nullptr, encoder.out()); FAILED(made)) {
-    return core::Error{no_system_codec, "this system has no encoder for it"};
+    if (made == WINCODEC_ERR_COMPONENTNOTFOUND) {
+      return core::Error{no_system_codec, "this system has no encoder for it"};
+    }
+    return com_error(made, "encoder");
   }
   ComPtr<IStream> stream;
   if (const HRESULT made = ::CreateStreamOnHGlobal(nullptr, TRUE, stream.out()); FAILED(made)) {
