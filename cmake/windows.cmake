@@ -11,33 +11,38 @@ add_library(Boost::headers ALIAS boost_headers)
 add_library(boost_json_header_only STATIC ${CMAKE_SOURCE_DIR}/cmake/boost_json_header_only.cpp)
 target_link_libraries(boost_json_header_only PUBLIC boost_headers)
 add_library(Boost::json ALIAS boost_json_header_only)
-# Boost.URL the same way; built only when a module that links it is (the page bridge is not built for Windows yet).
-add_library(boost_url_header_only STATIC EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/boost_url_header_only.cpp)
+# Boost.URL the same way, for the page bridge.
+add_library(boost_url_header_only STATIC ${CMAKE_SOURCE_DIR}/cmake/boost_url_header_only.cpp)
 target_link_libraries(boost_url_header_only PUBLIC boost_headers)
 add_library(Boost::url ALIAS boost_url_header_only)
 
-# Modules that need a library the cross tree lacks, and test folders that need the Linux program or host.
-set(orivane_skipped_modules
-    webshell  # the page bundle is embedded by a host tool; the shell is Linux-only for now
-    commands  # runs on the shell
-    imaging   # libpng, libjpeg and libwebp are not in the cross tree yet
-    icons     # encodes through imaging
-    app items pins fences overlay pointer settings shellmenu sysmon space_switch input  # the application's state and features: need the shell
-    pie running switcher tray  # features on the application's state
-    lib       # the application itself: needs the shell and imaging
-    search    # its commands run on the shell and queue icons
-)
+# Every module is built for Windows, and every test folder but those whose cases all arrange the simulated world (its
+# state file, its desktops, taskbars and processes) or start the Linux program. Folders of pure rules mixed with such
+# cases run their pure files under Wine; the rest is listed file by file below.
+set(orivane_skipped_modules)
 set(orivane_skipped_tests
     platform  # tests of the simulated world itself (its state file, host folders, signals)
-    lib       # start the program through a POSIX shell; its pure parts are covered on Linux
-    win       # arrange their cases in the simulated world's state file
-    app       # process tests of the Linux program
-    webshell commands imaging icons items pins fences overlay window_layer shellmenu space_switch input pie settings  # their modules are not built for Windows yet
-    scanner spaces  # arrange their desktops in the simulated world
-    search    # its module is not built for Windows; its worlds are simulated ones
-    sysmon    # its module is not built for Windows; its tests read a /proc and /sys fixture tree
-    pie running switcher  # their modules are not built for Windows yet
-    taskbar tray  # arrange their taskbars in the simulated world; the guard's process test runs the Linux program
+    win app   # arrange their cases in the simulated world's state file; app's are process tests of the Linux program
+    icons items pins fences settings search  # their commands run on a desk in the simulated world
+    overlay window_layer space_switch scanner  # arrange their monitors, windows and desktops in the simulated world
+)
+set(orivane_windows_excluded_files
+    # Arrange their cases in the simulated world.
+    input/synthetic_test.cpp
+    pie/material_test.cpp pie/pie_actions_test.cpp pie/pie_controller_test.cpp pie/pie_popups_test.cpp
+    pie/pointer_tracker_test.cpp pie/popup_windows_test.cpp pie/refusal_test.cpp pie/running_bar_test.cpp
+    pie/screen_capture_test.cpp pie/select_monitor_test.cpp
+    running/activation_test.cpp running/collect_test.cpp running/running_commands_test.cpp
+    shellmenu/client_test.cpp shellmenu/host_test.cpp shellmenu/listing_test.cpp shellmenu/targets_test.cpp
+    spaces/drive_list_test.cpp spaces/journal_test.cpp spaces/spaces_test.cpp
+    switcher/switcher_app_test.cpp
+    sysmon/sampler_test.cpp sysmon/sysmon_loop_test.cpp
+    taskbar/guard_loop_test.cpp taskbar/recovery_record_test.cpp taskbar/restore_test.cpp
+    tray/classic_icons_test.cpp tray/native_tray_state_test.cpp tray/pictures_test.cpp tray/task_manager_test.cpp
+    tray/tray_click_test.cpp tray/tray_commands_test.cpp tray/tray_host_test.cpp tray/tray_snapshot_test.cpp
+    # Start the Linux program, or a probe of it, as a process through the simulated world.
+    lib/entry_process_test.cpp lib/panic_hook_test.cpp
+    taskbar/guard_process_test.cpp
 )
 
 if(ORIVANE_TESTS)
@@ -55,4 +60,6 @@ set(orivane_test_forced_include ${CMAKE_SOURCE_DIR}/cmake/windows_test_env.hpp)
 set(orivane_windows_excluded_cases
     # The C runtime removes a variable set to an empty value; Windows has no empty environment values that way.
     EnvVar.PrefersCurrentPrefixAndFallsBackOnInvalidUnicode
+    # Its fixture links folders with std::filesystem, whose symbolic links mingw's libstdc++ does not implement.
+    LocalFileScope.ServesFilesInsideAndRefusesEveryWayOut
 )

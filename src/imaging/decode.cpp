@@ -23,6 +23,12 @@ core::Error corrupt(std::string_view format, std::string_view reason) {
   return core::user_error("corrupt " + std::string(format) + " image: " + std::string(reason));
 }
 
+std::uint32_t read_le(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t size) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < size; ++i) value |= static_cast<std::uint32_t>(bytes[offset + i]) << (8 * i);
+  return value;
+}
+
 }  // namespace detail
 
 std::optional<ImageFormat> format_from_extension(std::string_view extension) {
@@ -31,6 +37,7 @@ std::optional<ImageFormat> format_from_extension(std::string_view extension) {
   if (ext == "jpg" || ext == "jpeg" || ext == "jpe" || ext == "jfif") return ImageFormat::jpeg;
   if (ext == "webp") return ImageFormat::webp;
   if (ext == "bmp" || ext == "dib") return ImageFormat::bmp;
+  if (ext == "ico") return ImageFormat::ico;
   return std::nullopt;
 }
 
@@ -43,6 +50,7 @@ std::optional<ImageFormat> sniff_format(std::span<const std::uint8_t> bytes) {
   if (starts_with(0, "\xff\xd8\xff")) return ImageFormat::jpeg;
   if (starts_with(0, "RIFF") && starts_with(8, "WEBP")) return ImageFormat::webp;
   if (starts_with(0, "BM")) return ImageFormat::bmp;
+  if (starts_with(0, std::string_view("\0\0\1\0", 4))) return ImageFormat::ico;
   return std::nullopt;
 }
 
@@ -56,6 +64,8 @@ core::Result<DecodedImage> decode_as(ImageFormat format, std::span<const std::ui
       return detail::decode_webp(bytes, limits);
     case ImageFormat::bmp:
       return detail::decode_bmp(bytes, limits);
+    case ImageFormat::ico:
+      return detail::decode_ico(bytes, limits);
   }
   return core::user_error("unknown image format");
 }

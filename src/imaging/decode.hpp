@@ -1,5 +1,5 @@
 #pragma once
-// Decoding PNG, JPEG, WebP and BMP bytes into an Image. The decoder is chosen by the file's extension
+// Decoding PNG, JPEG, WebP, BMP and ICO bytes into an Image. The decoder is chosen by the file's extension
 // and, where the caller allows it, by the bytes' own signature when that fails. Header dimensions are
 // checked against a pixel limit before any pixel memory is allocated.
 
@@ -13,7 +13,7 @@
 
 namespace orivane::imaging {
 
-enum class ImageFormat { png, jpeg, webp, bmp };
+enum class ImageFormat { png, jpeg, webp, bmp, ico };
 
 enum class FormatChoice { extension_only, extension_then_content };
 
@@ -27,7 +27,7 @@ struct DecodedImage {
   ImageFormat format = ImageFormat::png;
 };
 
-// "png", ".PNG", "jpg", "jpeg", "jpe", "jfif", "webp", "bmp", "dib"; anything else gives nothing.
+// "png", ".PNG", "jpg", "jpeg", "jpe", "jfif", "webp", "bmp", "dib", "ico"; anything else gives nothing.
 std::optional<ImageFormat> format_from_extension(std::string_view extension);
 
 // Recognises the format by its signature bytes.

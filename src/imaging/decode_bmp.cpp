@@ -18,12 +18,6 @@ namespace orivane::imaging::detail {
 
 namespace {
 
-std::uint32_t read_le(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t size) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < size; ++i) value |= static_cast<std::uint32_t>(bytes[offset + i]) << (8 * i);
-  return value;
-}
-
 // stb fills missing pixel rows with zeros; this refuses a file whose uncompressed pixel data is cut short.
 bool pixel_data_truncated(std::span<const std::uint8_t> bytes) {
   constexpr std::size_t core_header_end = 26;

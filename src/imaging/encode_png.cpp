@@ -42,6 +42,8 @@ std::vector<std::uint8_t> packed_pixels(const Image& image, const PngLayout& lay
 
 }  // namespace
 
+PixelLayout stored_png_layout(PixelLayout layout) { return layout; }
+
 core::Result<std::vector<std::uint8_t>> encode_png(const Image& image, PixelLayout layout) {
   const PngLayout png_format = png_layout(layout);
   const std::vector<std::uint8_t> pixels = packed_pixels(image, png_format);

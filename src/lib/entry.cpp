@@ -10,6 +10,7 @@
 #include "lib/helper_modes.hpp"
 #include "lib/modes.hpp"
 #include "platform/process_heap.hpp"
+#include "platform/standard_streams.hpp"
 
 namespace orivane::lib {
 namespace {
@@ -39,6 +40,7 @@ struct ModeRunner {
 }  // namespace
 
 void program_entry(int argc, char** argv) {
+  platform::connect_standard_streams();
   platform::tune_process_heap();
   core::set_current_thread_name("main");
   const std::vector<std::string> arguments(argv, argv + argc);

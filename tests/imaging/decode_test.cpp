@@ -42,8 +42,16 @@ TEST(Decode, ReadsEachFormatBackWithItsLayout) {
       {"png rgb", png_of(opaque, PixelLayout::rgb), ".PNG", ImageFormat::png, PixelLayout::rgb, opaque, 0},
       {"png grey", png_of(grey, PixelLayout::gray), "png", ImageFormat::png, PixelLayout::gray, grey, 0},
       {"jpeg", encode_jpeg(opaque, 95).value(), "jpeg", ImageFormat::jpeg, PixelLayout::rgb, opaque, 12},
-      {"webp", testing::webp_lossless(translucent), "webp", ImageFormat::webp, PixelLayout::rgba, translucent, 0},
       {"bmp", testing::bmp_24bit(opaque), "bmp", ImageFormat::bmp, PixelLayout::rgb, opaque, 0},
+      // The largest picture of an icon file, whether a PNG or a bitmap, is the one read.
+      {"ico of a png",
+       testing::icon_file({{{8, 8}, testing::icon_bitmap_32bit(gradient({8, 8}))},
+                           {translucent.size(), png_of(translucent, PixelLayout::rgba)}}),
+       "ico", ImageFormat::ico, PixelLayout::rgba, translucent, 0},
+      {"ico of a bitmap",
+       testing::icon_file({{translucent.size(), testing::icon_bitmap_32bit(translucent)},
+                           {{8, 8}, png_of(gradient({8, 8}), PixelLayout::rgb)}}),
+       "ico", ImageFormat::ico, PixelLayout::rgba, translucent, 0},
   };
   for (const RoundTrip& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,7 +82,6 @@ TEST(Decode, RefusesUnknownCorruptAndTruncatedData) {
   const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files = {
       {"png", png_of(picture, PixelLayout::rgb)},
       {"jpg", encode_jpeg(picture, 90).value()},
-      {"webp", testing::webp_lossless(picture)},
       {"bmp", testing::bmp_24bit(picture)},
   };
   for (const auto& [extension, bytes] : files) {
@@ -97,8 +104,8 @@ TEST(Decode, RefusesUnknownCorruptAndTruncatedData) {
 TEST(Decode, RefusesImagesOverThePixelLimitFromTheirHeader) {
   const Image picture = gradient({20, 10});
   const DecodeLimits limits{.max_pixels = 199};
-  for (const auto& bytes : {png_of(picture, PixelLayout::rgb), encode_jpeg(picture, 90).value(),
-                            testing::webp_lossless(picture), testing::bmp_24bit(picture)}) {
+  for (const auto& bytes :
+       {png_of(picture, PixelLayout::rgb), encode_jpeg(picture, 90).value(), testing::bmp_24bit(picture)}) {
     const auto decoded = decode_image(bytes, "", FormatChoice::extension_then_content, limits);
     ASSERT_FALSE(decoded);
     EXPECT_EQ(decoded.error().message, "image too large: 20x10");

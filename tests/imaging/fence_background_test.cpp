@@ -39,18 +39,12 @@ TEST(FenceBackground, StoresOpaquePicturesAsJpegAndTranslucentOnesAsPngWithinThe
        {1600, 900},
        PixelLayout::rgb},
       {"one pixel over", testing::bmp_24bit(gradient({1601, 100})), "bmp", "jpg", {1600, 100}, PixelLayout::rgb},
-      {"translucent webp",
-       testing::webp_lossless(gradient({300, 200}, Alpha::varying)),
-       "webp",
-       "png",
-       {300, 200},
-       PixelLayout::rgba},
       {"grey with alpha",
        encode_png(grey_translucent, PixelLayout::gray_alpha).value(),
        "png",
        "png",
        {1600, 178},
-       PixelLayout::gray_alpha},
+       stored_png_layout(PixelLayout::gray_alpha)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,7 +1,5 @@
 #include "imaging/pictures.hpp"
 
-#include <webp/encode.h>
-
 #include <cstddef>
 
 namespace orivane::imaging::testing {
@@ -31,16 +29,6 @@ Image filled(Size size, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
   return image;
 }
 
-std::vector<std::uint8_t> webp_lossless(const Image& image) {
-  std::uint8_t* output = nullptr;
-  const std::size_t size =
-      WebPEncodeLosslessRGBA(image.pixels.data(), static_cast<int>(image.width), static_cast<int>(image.height),
-                             static_cast<int>(image.width * 4), &output);
-  std::vector<std::uint8_t> bytes(output, output + size);
-  WebPFree(output);
-  return bytes;
-}
-
 // A bottom-up BITMAPINFOHEADER file, as most programs write them.
 std::vector<std::uint8_t> bmp_24bit(const Image& image) {
   const std::size_t row_bytes = (image.width * 3 + 3) / 4 * 4;
@@ -67,6 +55,53 @@ std::vector<std::uint8_t> bmp_24bit(const Image& image) {
       bytes[row + x * 3 + 1] = pixel[1];
       bytes[row + x * 3 + 2] = pixel[0];
     }
+  }
+  return bytes;
+}
+
+namespace {
+
+void put_le(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> icon_bitmap_32bit(const Image& image) {
+  const std::size_t header = 40;
+  const std::size_t mask_row = (image.width + 31) / 32 * 4;
+  std::vector<std::uint8_t> bytes(header + image.pixels.size() + mask_row * image.height);  // the mask stays clear
+  put_le(bytes, 0, 40, 4);
+  put_le(bytes, 4, image.width, 4);
+  put_le(bytes, 8, image.height * 2, 4);  // the colour rows and the mask rows
+  put_le(bytes, 12, 1, 2);
+  put_le(bytes, 14, 32, 2);
+  for (std::uint32_t y = 0; y < image.height; ++y) {
+    std::uint8_t* row = bytes.data() + header + static_cast<std::size_t>(image.height - 1 - y) * image.width * 4;
+    for (std::uint32_t x = 0; x < image.width; ++x) {
+      const std::uint8_t* pixel = image.pixels.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
+      row[x * 4] = pixel[2];
+      row[x * 4 + 1] = pixel[1];
+      row[x * 4 + 2] = pixel[0];
+      row[x * 4 + 3] = pixel[3];
+    }
+  }
+  return bytes;
+}
+
+std::vector<std::uint8_t> icon_file(const std::vector<IconPicture>& pictures) {
+  std::vector<std::uint8_t> bytes(6 + 16 * pictures.size());
+  put_le(bytes, 2, 1, 2);
+  put_le(bytes, 4, static_cast<std::uint32_t>(pictures.size()), 2);
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const std::size_t entry = 6 + 16 * i;
+    bytes[entry] = static_cast<std::uint8_t>(pictures[i].size.width);  // 256 wraps to 0, as the format says
+    bytes[entry + 1] = static_cast<std::uint8_t>(pictures[i].size.height);
+    put_le(bytes, entry + 4, 1, 2);
+    put_le(bytes, entry + 6, 32, 2);
+    put_le(bytes, entry + 8, static_cast<std::uint32_t>(pictures[i].bytes.size()), 4);
+    put_le(bytes, entry + 12, static_cast<std::uint32_t>(bytes.size()), 4);
+    bytes.insert(bytes.end(), pictures[i].bytes.begin(), pictures[i].bytes.end());
   }
   return bytes;
 }

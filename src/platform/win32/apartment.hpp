@@ -1,6 +1,6 @@
 #pragma once
-// For the length of a shell call, a thread that has no COM apartment joins one; a thread that has one keeps
-// it. Include after <objbase.h>.
+// A COM object made on a thread that may have no apartment (a worker, a pool thread) needs one for the call: the
+// thread joins a single-threaded apartment for the guard's life when it had none. Include after <objbase.h>.
 
 namespace orivane::platform::win32 {
 

@@ -97,6 +97,10 @@ std::optional<std::string> Win32Processes::process_image_path(std::uint32_t id) 
 }
 
 core::Result<std::unique_ptr<NamedMutex>> Win32Processes::try_lock_named_mutex(std::string_view name) {
+  return take_named_mutex(name);
+}
+
+core::Result<std::unique_ptr<NamedMutex>> take_named_mutex(std::string_view name) {
   if (name.empty()) return core::Error{error_code::invalid_name, "a named mutex needs a name"};
   const std::string context = "cannot take the mutex " + std::string(name);
   Handle mutex(::CreateMutexW(nullptr, FALSE, wide(name).c_str()));

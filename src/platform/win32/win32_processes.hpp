@@ -26,4 +26,7 @@ class Win32Processes final : public Processes {
 // The executable of the calling process.
 std::string module_path();
 
+// Takes the session-wide mutex of that name, as Processes::try_lock_named_mutex does, without a Processes.
+core::Result<std::unique_ptr<NamedMutex>> take_named_mutex(std::string_view name);
+
 }  // namespace orivane::platform::win32

@@ -3,8 +3,8 @@
 // listens on a local socket beside it; a later start finds the lock taken, hands its working directory
 // to the first through the socket and ends. The lock (not the socket file) decides who is first, so two
 // starts at the same moment cannot both win, and a socket file left by a crash is simply replaced.
-// Portable (Boost.Interprocess file lock, Asio local sockets); it moves behind the platform seam when the
-// Windows implementation needs a named mutex and pipe instead.
+// On Linux through Boost.Interprocess's file lock and Asio's local sockets; on Windows through the platform's session
+// mutex and named pipe (single_instance_windows.cpp).
 
 #include <boost/asio/io_context.hpp>
 #include <filesystem>

@@ -1,0 +1,12 @@
+#pragma once
+// The program's own lines (its addresses in test mode, a helper's replies, fatal errors) go to standard output and
+// error. A Windows program of the GUI subsystem starts without a console: it keeps the pipes or files it was handed,
+// else writes to the console of whoever started it, if any. Lines end in a plain line feed on every system, so a
+// reader on either side splits them the same way.
+
+namespace orivane::platform {
+
+// Called once at process start, before anything is written.
+void connect_standard_streams();
+
+}  // namespace orivane::platform

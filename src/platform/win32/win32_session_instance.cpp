@@ -1,0 +1,153 @@
+// One instance per session on Windows. The mutex lives in the session's own namespace ("Local\"); pipe names are
+// machine-wide, so the pipe's name carries the session number. The listener waits on its pipe and on a stop event
+// together, so destroying the instance ends it at once.
+#include <windows.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "platform/session_instance.hpp"
+#include "platform/types.hpp"
+#include "platform/win32/handle.hpp"
+#include "platform/win32/wide.hpp"
+#include "platform/win32/win32_processes.hpp"
+
+namespace orivane::platform {
+namespace {
+
+using win32::Handle;
+using win32::last_error;
+
+constexpr DWORD message_limit = 64 * 1024;
+constexpr DWORD pipe_wait_ms = 50;
+constexpr int connect_attempts = 40;
+
+// Names may hold only a few characters; the caller's name (a folder path) is folded into a hash.
+std::string name_key(std::string_view name) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a: stable across builds, unlike std::hash
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+std::string mutex_name(std::string_view name) { return "Local\\orivane-instance-" + name_key(name); }
+
+std::wstring pipe_name(std::string_view name) {
+  DWORD session = 0;
+  (void)::ProcessIdToSessionId(::GetCurrentProcessId(), &session);
+  return win32::wide("\\\\.\\pipe\\orivane-instance-" + std::to_string(session) + "-" + name_key(name));
+}
+
+class Win32SessionInstance final : public SessionInstance {
+ public:
+  Win32SessionInstance(std::unique_ptr<NamedMutex> mutex, Handle first_pipe, InstanceMessageHandler on_message)
+      : m_mutex(std::move(mutex)),
+        m_stop(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        m_on_message(std::move(on_message)),
+        m_listener([this, first = std::move(first_pipe)]() mutable { listen(std::move(first)); }) {}
+  Win32SessionInstance(const Win32SessionInstance&) = delete;
+  Win32SessionInstance& operator=(const Win32SessionInstance&) = delete;
+  ~Win32SessionInstance() override {
+    ::SetEvent(m_stop.get());
+    m_listener.join();
+  }
+
+ private:
+  // Waits for an overlapped call to finish or for the stop; false when stopped or failed. `more` tells that a
+  // message read stopped short of its end.
+  bool finish(HANDLE pipe, OVERLAPPED& pending, BOOL started, DWORD& transferred, bool& more) {
+    if (!started && ::GetLastError() != ERROR_IO_PENDING && ::GetLastError() != ERROR_MORE_DATA) return false;
+    const HANDLE waits[] = {m_stop.get(), pending.hEvent};
+    if (::WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) {
+      ::CancelIoEx(pipe, &pending);
+      ::GetOverlappedResult(pipe, &pending, &transferred, TRUE);
+      return false;
+    }
+    const BOOL done = ::GetOverlappedResult(pipe, &pending, &transferred, FALSE);
+    more = !done && ::GetLastError() == ERROR_MORE_DATA;
+    return done || more;
+  }
+
+  // One message from a connected client, read in pieces when it is longer than one read.
+  bool read_message(HANDLE pipe, OVERLAPPED& pending, std::string& message) {
+    char buffer[4096];
+    for (bool more = true; more;) {
+      DWORD read = 0;
+      more = false;
+      ::ResetEvent(pending.hEvent);
+      const BOOL started = ::ReadFile(pipe, buffer, sizeof buffer, nullptr, &pending);
+      if (!finish(pipe, pending, started, read, more)) return false;
+      message.append(buffer, read);
+      if (message.size() > message_limit) return false;
+    }
+    return true;
+  }
+
+  void listen(Handle pipe) {
+    const Handle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    while (pipe) {
+      OVERLAPPED pending{};
+      pending.hEvent = event.get();
+      ::ResetEvent(event.get());
+      DWORD ignored = 0;
+      bool more = false;
+      const BOOL started = ::ConnectNamedPipe(pipe.get(), &pending);
+      // A client may connect before the wait begins: it is connected already, or has closed with its message left.
+      const DWORD status = ::GetLastError();
+      const bool connected = status == ERROR_PIPE_CONNECTED || status == ERROR_NO_DATA ||
+                             finish(pipe.get(), pending, started, ignored, more);
+      if (::WaitForSingleObject(m_stop.get(), 0) == WAIT_OBJECT_0) return;
+      std::string message;
+      if (connected && read_message(pipe.get(), pending, message)) m_on_message(std::move(message));
+      ::DisconnectNamedPipe(pipe.get());
+    }
+  }
+
+  std::unique_ptr<NamedMutex> m_mutex;
+  Handle m_stop;
+  InstanceMessageHandler m_on_message;
+  std::thread m_listener;
+};
+
+}  // namespace
+
+core::Result<std::unique_ptr<SessionInstance>> claim_session_instance(std::string_view name,
+                                                                      InstanceMessageHandler on_message) {
+  auto mutex = win32::take_named_mutex(mutex_name(name));
+  if (!mutex && mutex.error().code == error_code::already_exists) return std::unique_ptr<SessionInstance>();
+  if (!mutex) return mutex.error();
+  // The pipe exists before this returns, so a later start that finds the mutex taken finds the pipe soon after.
+  const std::wstring pipe = pipe_name(name);
+  Handle first(::CreateNamedPipeW(pipe.c_str(),
+                                  PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                  PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
+                                  0, message_limit, 0, nullptr));
+  if (!first) return last_error("single instance: pipe");
+  return std::unique_ptr<SessionInstance>(
+      std::make_unique<Win32SessionInstance>(std::move(*mutex), std::move(first), std::move(on_message)));
+}
+
+core::Result<void> send_to_session_instance(std::string_view name, std::string_view message) {
+  const std::wstring pipe = pipe_name(name);
+  DWORD failure = ERROR_FILE_NOT_FOUND;
+  for (int attempt = 0; attempt < connect_attempts; ++attempt) {
+    const Handle client(
+        ::CreateFileW(pipe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (client) {
+      DWORD written = 0;
+      // The flush returns once the first instance has read the message, so it is not lost with the closing handle.
+      if (::WriteFile(client.get(), message.data(), static_cast<DWORD>(message.size()), &written, nullptr) &&
+          ::FlushFileBuffers(client.get())) {
+        return core::ok();
+      }
+      return last_error("single instance: the running instance does not answer");
+    }
+    failure = ::GetLastError();
+    // Busy: another start is being served; missing: the first start holds the mutex but has no pipe yet.
+    if (!::WaitNamedPipeW(pipe.c_str(), pipe_wait_ms)) ::Sleep(pipe_wait_ms);
+  }
+  return win32::error_from(failure, "single instance: the running instance does not answer");
+}
+
+}  // namespace orivane::platform
