@@ -16,8 +16,8 @@ constexpr std::array<std::string_view, 18> skipped_names{
     "$winreagent",   "windowsapps", "packages",
 };
 
-// A folder waiting to be listed: the root or the found folder at `index` (its path is not copied). Inside an
-// installed-program tree only `levels_left` more levels are entered.
+// A folder waiting to be listed: the root or the found folder at `index` (its path is made only for its
+// listing). Inside an installed-program tree only `levels_left` more levels are entered.
 struct QueuedFolder {
   std::size_t index = 0;
   bool in_program_files = false;
@@ -32,6 +32,11 @@ bool is_walked_folder(const platform::FileInfo& entry) {
 }
 
 bool is_program_files(std::string_view lower_name) { return lower_name.starts_with("program files"); }
+
+FolderIndex trimmed(FolderIndex found) {
+  found.trim();
+  return found;
+}
 
 }  // namespace
 
@@ -50,22 +55,24 @@ std::vector<std::string> fixed_drive_roots(const std::vector<platform::DriveInfo
   return roots;
 }
 
-std::vector<FolderEntry> build_folder_list(const FolderLister& list, const std::vector<std::string>& roots,
-                                           const core::Clock& clock, std::stop_token stop) {
+FolderIndex build_folder_list(const FolderLister& list, const std::vector<std::string>& roots, const core::Clock& clock,
+                              std::stop_token stop) {
   const core::SteadyTime start = clock.steady_now();
-  std::vector<FolderEntry> found;
+  FolderIndex found;
+  std::vector<FolderIndex::Parent> root_parents;
   std::vector<QueuedFolder> level;
-  for (std::size_t i = 0; i < roots.size(); ++i) level.push_back({i});
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    root_parents.push_back(found.add_base(core::winpath::join(roots[i], "")));
+    level.push_back({i});
+  }
 
   for (int depth = 0; depth <= deepest_walk_level && !level.empty(); ++depth) {
-    // Fetched anew for every child: `found` grows, and may move, while a folder's children are added.
-    const auto path_of = [&](const QueuedFolder& folder) -> const std::string& {
-      return depth == 0 ? roots[folder.index] : found[folder.index].path;
-    };
     std::vector<QueuedFolder> next;
     for (const auto& folder : level) {
-      if (stop.stop_requested()) return found;
-      if (auto entries = list(path_of(folder))) {
+      if (stop.stop_requested()) return trimmed(std::move(found));
+      const std::string path = depth == 0 ? roots[folder.index] : found.path(folder.index);
+      const auto parent = depth == 0 ? root_parents[folder.index] : FolderIndex::Parent::folder(folder.index);
+      if (auto entries = list(path)) {
         for (const auto& entry : *entries) {
           if (!is_walked_folder(entry)) continue;
           std::string lower = core::to_lower(entry.name);
@@ -80,17 +87,17 @@ std::vector<FolderEntry> build_folder_list(const FolderLister& list, const std::
             child.levels_left = folder.levels_left - 1;
             queue = queue && child.levels_left > 0;
           }
-          found.push_back({std::move(lower), core::winpath::join(path_of(folder), entry.name)});
-          if (found.size() >= folder_index_cap) return found;
+          found.add(parent, entry.name, lower);
+          if (found.size() >= folder_index_cap) return trimmed(std::move(found));
           if (queue) next.push_back(child);
         }
       }
       // Checked after every folder, listed or not, so that failing listings cannot outrun the budget.
-      if (clock.steady_now() - start > folder_walk_budget) return found;
+      if (clock.steady_now() - start > folder_walk_budget) return trimmed(std::move(found));
     }
     level = std::move(next);
   }
-  return found;
+  return trimmed(std::move(found));
 }
 
 }  // namespace orivane::search

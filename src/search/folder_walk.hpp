@@ -36,7 +36,7 @@ std::vector<std::string> fixed_drive_roots(const std::vector<platform::DriveInfo
 // The folders below the roots in breadth-first order. A folder that cannot be listed is passed over. The walk
 // ends early, keeping what it found, at the cap, when the budget has run out after a folder, or when `stop`
 // is requested.
-std::vector<FolderEntry> build_folder_list(const FolderLister& list, const std::vector<std::string>& roots,
-                                           const core::Clock& clock, std::stop_token stop = {});
+FolderIndex build_folder_list(const FolderLister& list, const std::vector<std::string>& roots, const core::Clock& clock,
+                              std::stop_token stop = {});
 
 }  // namespace orivane::search

@@ -51,7 +51,7 @@ std::string normalize_query(std::string_view query);
 // The matching entries, best first, cut to their limits.
 std::vector<SearchHit> rank_apps(const std::vector<AppEntry>& apps, std::string_view query,
                                  const std::vector<std::string_view>& terms);
-std::vector<SearchHit> rank_folders(const std::vector<FolderEntry>& folders, std::string_view query,
+std::vector<SearchHit> rank_folders(const FolderIndex& folders, std::string_view query,
                                     const std::vector<std::string_view>& terms);
 
 // A key used earlier in the reply (applications first, then folders) gets "|2", "|3", … so that each row,
@@ -59,7 +59,7 @@ std::vector<SearchHit> rank_folders(const std::vector<FolderEntry>& folders, std
 void make_keys_unique(SearchResult& result);
 
 // Sets the icon of every application hit and of the first 30 folder hits whose icon is cached, and gives the
-// icon jobs of the others.
+// icon jobs of the others. The icons folder is listed once for all of them.
 scanner::IconBatch attach_cached_icons(SearchResult& result, platform::Files& files, std::string_view icons_dir);
 
 struct SearchReply {

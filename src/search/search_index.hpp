@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/clock.hpp"
+#include "search/folder_index.hpp"
 
 namespace orivane::search {
 
@@ -23,17 +24,10 @@ struct AppEntry {
   bool operator==(const AppEntry&) const = default;
 };
 
-// One folder of a fixed drive.
-struct FolderEntry {
-  std::string name;  // the folder's own name in full lower case, stored once so searches need not convert it
-  std::string path;  // the full path in the case the listing gave
-  bool operator==(const FolderEntry&) const = default;
-};
-
 struct SearchIndex {
   std::vector<AppEntry> apps;
   std::optional<core::SteadyTime> apps_built;
-  std::vector<FolderEntry> folders;
+  FolderIndex folders;
   // Absent until the first folder walk has stored its list: searches report that as still indexing.
   std::optional<core::SteadyTime> folders_built;
 };

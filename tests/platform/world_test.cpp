@@ -1,11 +1,13 @@
 #include "platform/sim/world.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <stop_token>
 #include <thread>
 
 #include "platform/sim/world_changes.hpp"
@@ -37,6 +39,34 @@ TEST(World, WaitersWakeOnANewStateButNotOnTheLockFile) {
   start = Clock::now();
   changes.wait(std::chrono::minutes(1));
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(50));
+}
+
+// The input loops once woke every 50 ms to look for a stop request; a waiter now sleeps until the world
+// changes, its stop is requested or a watched process ends.
+TEST(World, AWaiterSleepsUntilItsStopOrTheEndOfAWatchedProcess) {
+  SimWorld sim;
+  sim::WorldChanges changes(sim.root());
+  std::stop_source stop;
+  std::jthread stopper([&] { stop.request_stop(); });
+  EXPECT_FALSE(changes.wait(stop.get_token()));
+
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char byte;
+    ::close(pipe_ends[1]);
+    (void)::read(pipe_ends[0], &byte, 1);  // ends when the test closes its end
+    ::_exit(0);
+  }
+  ::close(pipe_ends[0]);
+  const int watched = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+  ASSERT_GE(watched, 0);
+  ::close(pipe_ends[1]);
+  EXPECT_TRUE(changes.wait(std::stop_token{}, watched));
+  ::close(watched);
+  ::waitpid(child, nullptr, 0);
 }
 
 TEST(World, StartsWithTheDefaultMachine) {

@@ -1,13 +1,13 @@
 #include "platform/sim/sim_input.hpp"
 
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bitset>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -113,19 +113,31 @@ bool modifiers_match(const HotkeyRegisteredEntry& hotkey, const KeyState& keys) 
          hotkey.shift == keys.down(vk_shift) && hotkey.win == (keys.down(vk_lwin) || keys.down(vk_rwin));
 }
 
-// The loops wake this often to see a stop request, but read the world again only when it was replaced, or
-// once a second: an owner that died leaves the file as it was.
-constexpr auto stop_check_interval = std::chrono::milliseconds(50);
-constexpr int waits_per_forced_look = 20;
-
-// Waits for a reason to read the world again; false when only the stop check is due.
-bool world_may_have_changed(WorldChanges& changes, int& quiet_waits) {
-  if (changes.wait(stop_check_interval) || ++quiet_waits >= waits_per_forced_look) {
-    quiet_waits = 0;
-    return true;
+// The process holding the oldest keyboard hook, watched while it is another one: a process that dies keeps its
+// hook listed and leaves the queue undelivered without changing the world, so its end is a reason to look again.
+class HookHolderWatch {
+ public:
+  explicit HookHolderWatch(const std::vector<InputHookEntry>& hooks) {
+    const auto holder =
+        std::find_if(hooks.begin(), hooks.end(), [](const auto& hook) { return hook.kind == "keyboard"; });
+    if (holder == hooks.end() || holder->pid == own_pid() || !alive(holder->pid)) return;
+    m_fd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(holder->pid), 0));
+    m_ended = m_fd < 0 && errno == ESRCH;
   }
-  return false;
-}
+  ~HookHolderWatch() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  HookHolderWatch(const HookHolderWatch&) = delete;
+  HookHolderWatch& operator=(const HookHolderWatch&) = delete;
+
+  int fd() const { return m_fd; }
+  // The holder ended between the look and the watch.
+  bool ended() const { return m_ended; }
+
+ private:
+  int m_fd = -1;
+  bool m_ended = false;
+};
 
 class SimInput final : public Input {
  public:
@@ -149,11 +161,11 @@ class SimInput final : public Input {
     if (installed) installed();
     HookCallbacks used = callbacks;
     if (!with_mouse) used.mouse = nullptr;
-    int quiet_waits = 0;
     bool look = true;
     while (!stop.stop_requested()) {
       if (look && deliver(used, Deliverer::oldest_hook) > 0) continue;
-      look = world_may_have_changed(changes, quiet_waits);
+      const HookHolderWatch holder(m_world->entries()->input.hooks);
+      look = holder.ended() || changes.wait(stop, holder.fd());
     }
     (void)m_world->update([&](json::object& state) {
       return edit_entry<InputEntry>(state, "input", [&](InputEntry& input, json::object& out) -> core::Result<void> {
@@ -220,11 +232,10 @@ class SimInput final : public Input {
       for (const auto& hotkey : hotkeys) failed.push_back(hotkey.id);
     }
     if (registered) registered(failed);
-    int quiet_waits = 0;
     bool look = true;
     while (!stop.stop_requested()) {
       if (!look) {
-        look = world_may_have_changed(changes, quiet_waits);
+        look = changes.wait(stop);
         continue;
       }
       std::vector<int> ids;

@@ -1,11 +1,12 @@
 #pragma once
-// Waiting for another process to change the simulated world: wakes on every replacement of world.json; a
-// time-out lets the caller look at its stop request. Events on the folder's other files (the lock file is
-// opened for writing by every reader and writer) are passed over: waking on them would let two waiting
-// processes wake each other for ever.
+// Waiting for another process to change the simulated world: wakes on every replacement of world.json, and on
+// a stop request of the waiter's own (a time-out is there for tests). Events on the folder's other files (the lock file
+// is opened for writing by every reader and writer) are passed over: waking on them would let two waiting processes
+// wake each other for ever.
 
 #include <chrono>
 #include <filesystem>
+#include <stop_token>
 
 namespace orivane::platform::sim {
 
@@ -19,10 +20,15 @@ class WorldChanges {
   // Returns true when world.json was replaced, false when the time-out passed first.
   bool wait(std::chrono::milliseconds timeout);
 
+  // Returns true when world.json was replaced or `also` (a descriptor, such as a process's pidfd; -1 for none)
+  // became readable, false as soon as `stop` is requested. Sleeps until one of them happens.
+  bool wait(std::stop_token stop, int also = -1);
+
  private:
   bool drain_names_state_file();
 
   int m_fd;
+  int m_stop_fd;  // an eventfd a stop request writes to, so that a waiter's poll ends
 };
 
 }  // namespace orivane::platform::sim
