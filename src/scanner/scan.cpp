@@ -75,6 +75,8 @@ std::vector<ShellEntry> shown_namespace_items(platform::Registry& registry) {
 
 std::vector<DesktopItem> scan_desktop(ScanCache& scan_cache, std::span<const std::string> folders,
                                       const std::optional<std::string>& drive_root, platform::Platform& platform) {
+  // Every entry lies in one of a few folders, which then resolve once rather than once per entry.
+  const platform::ReadBatch read_batch(platform.files);
   std::vector<DesktopItem> items;
   for (const ShellEntry& entry : shown_namespace_items(platform.registry)) items.push_back(shell_entry_item(entry));
 
