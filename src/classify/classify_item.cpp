@@ -30,18 +30,21 @@ std::optional<std::string> classify_by_target(std::string_view target, const Fol
   return std::string(key);
 }
 
-int keyword_points(const ItemFacts& facts, std::string_view keyword) {
-  int points = 0;
-  if (keyword_match(facts.product, keyword) || keyword_match(facts.description, keyword)) points += 6;
-  if (keyword_match(facts.company, keyword)) points += 4;
-  if (keyword_match(facts.name, keyword)) points += name_points(keyword);
-  if (keyword_match(facts.target, keyword)) points += 2;
-  if (!facts.url.empty() && keyword_match(facts.url, keyword)) points += 3;
+// The points of every keyword: 6 for the product or description (once for both), 4 for the company, a
+// length-dependent amount for the name, 2 for the target, 3 for the URL.
+std::vector<int> keyword_points(const ItemFacts& facts) {
+  const auto& matcher = keyword_table_matcher();
+  std::vector<int> points(matcher.keywords().size());
+  add_keyword_points(points, matcher.find({facts.product, facts.description}), 6);
+  add_keyword_points(points, matcher.find({facts.company}), 4);
+  add_name_points(points, facts.name);
+  add_keyword_points(points, matcher.find({facts.target}), 2);
+  if (!facts.url.empty()) add_keyword_points(points, matcher.find({facts.url}), 3);
   return points;
 }
 
 std::string classify_by_keywords(const ItemFacts& facts) {
-  auto scores = score_keyword_rows([&facts](std::string_view keyword) { return keyword_points(facts, keyword); });
+  auto scores = score_keyword_rows(keyword_points(facts));
   const auto install_path = facts.target + " " + facts.arguments;
   if (contains_any(install_path, GamePathMarkers)) {
     for (auto& score : scores) {

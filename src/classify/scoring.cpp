@@ -2,18 +2,10 @@
 
 #include <algorithm>
 
-#include "classify/classify.hpp"
+#include "classify/keyword_matcher.hpp"
 
 namespace orivane::classify {
 namespace {
-
-bool is_ascii(std::string_view text) {
-  return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-bool is_ascii_alphanumeric(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
 
 std::size_t code_point_count(std::string_view text) {
   return static_cast<std::size_t>(
@@ -21,17 +13,6 @@ std::size_t code_point_count(std::string_view text) {
 }
 
 }  // namespace
-
-bool keyword_match(std::string_view text, std::string_view keyword) {
-  if (!is_ascii(keyword)) return text.find(keyword) != std::string_view::npos;
-  for (auto at = text.find(keyword); at != std::string_view::npos; at = text.find(keyword, at + 1)) {
-    const auto end = at + keyword.size();
-    const bool bounded_before = at == 0 || !is_ascii_alphanumeric(text[at - 1]);
-    const bool bounded_after = end == text.size() || !is_ascii_alphanumeric(text[end]);
-    if (bounded_before && bounded_after) return true;
-  }
-  return false;
-}
 
 std::string_view extension_category(std::string_view ext, ExtensionRows rows) {
   if (ext.empty()) return {};
@@ -46,17 +27,25 @@ bool contains_any(std::string_view text, TextList pieces) {
   return std::ranges::any_of(pieces, [text](std::string_view piece) { return text.find(piece) != text.npos; });
 }
 
-std::vector<RowScore> score_keyword_rows(const KeywordPoints& points) {
+std::vector<RowScore> score_keyword_rows(std::span<const int> points) {
+  const auto& rows = keyword_table_matcher().row_keywords();
   std::vector<RowScore> scores;
   scores.reserve(KeywordTable.size());
-  for (const auto& row : KeywordTable) {
-    RowScore score{row.key};
-    for (const auto keyword : row.texts) {
-      if (!keyword.empty()) score.score += points(keyword);
-    }
+  for (std::size_t row = 0; row < KeywordTable.size(); ++row) {
+    RowScore score{KeywordTable[row].key};
+    for (const KeywordId id : rows[row]) score.score += points[id];
     scores.push_back(score);
   }
   return scores;
+}
+
+void add_keyword_points(std::span<int> points, std::span<const KeywordId> found, int each) {
+  for (const KeywordId id : found) points[id] += each;
+}
+
+void add_name_points(std::span<int> points, std::string_view name) {
+  const auto& matcher = keyword_table_matcher();
+  for (const KeywordId id : matcher.find({name})) points[id] += name_points(matcher.keywords()[id]);
 }
 
 RowScore best_row(std::span<const RowScore> scores) {

@@ -1,11 +1,11 @@
 #pragma once
 // Lookups and keyword scoring shared by the item rules and the drive-root folder rules.
 
-#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "classify/keyword_matcher.hpp"
 #include "classify/tables.hpp"
 
 namespace orivane::classify {
@@ -27,11 +27,15 @@ struct RowScore {
   int score = 0;
 };
 
-// Points each keyword earns on the texts at hand; an empty keyword earns none.
-using KeywordPoints = std::function<int(std::string_view keyword)>;
+// The score of every KeywordTable row, in table order, from the points each keyword earned on the texts at hand
+// (indexed by KeywordId of keyword_table_matcher()).
+std::vector<RowScore> score_keyword_rows(std::span<const int> points);
 
-// The score of every KeywordTable row, in table order.
-std::vector<RowScore> score_keyword_rows(const KeywordPoints& points);
+// Adds `each` to the points of every keyword found.
+void add_keyword_points(std::span<int> points, std::span<const KeywordId> found, int each);
+
+// Adds name_points to every keyword that matches the name.
+void add_name_points(std::span<int> points, std::string_view name);
 
 // The first row whose score beats every earlier one (ties keep the earlier row); "" when no row
 // scored above 0.

@@ -90,6 +90,23 @@ class Files {
   // host paths (the pages' local-file scheme). Fails for a path on no drive.
   virtual core::Result<std::string> to_outside(std::string_view path) = 0;
   virtual std::string current_folder() = 0;
+
+  // Marks a stretch in which the caller reads many entries of the same folders (a scan) and changes nothing:
+  // until the matching end, an implementation may remember how folder paths resolve. Stretches may nest.
+  virtual void begin_read_batch() {}
+  virtual void end_read_batch() {}
+};
+
+// A read batch of a file service for the lifetime of the object.
+class ReadBatch {
+ public:
+  explicit ReadBatch(Files& files) : m_files(files) { m_files.begin_read_batch(); }
+  ~ReadBatch() { m_files.end_read_batch(); }
+  ReadBatch(const ReadBatch&) = delete;
+  ReadBatch& operator=(const ReadBatch&) = delete;
+
+ private:
+  Files& m_files;
 };
 
 }  // namespace orivane::platform

@@ -1,9 +1,18 @@
 #include "scanner/entry_reading.hpp"
 
 #include "core/text.hpp"
-#include "win/version_name.hpp"
 
 namespace orivane::scanner {
+namespace {
+
+bool names_directory(platform::Files& files, std::string_view path) {
+  const auto resolved = files.canonical(path);
+  if (!resolved) return false;
+  const auto info = files.info(*resolved);
+  return info && info->is_directory();
+}
+
+}  // namespace
 
 std::string url_of_internet_shortcut(std::string_view bytes) {
   const std::string text = core::sanitize_utf8(bytes);
@@ -19,8 +28,9 @@ std::string url_of_internet_shortcut(std::string_view bytes) {
   return "";
 }
 
-classify::ItemFacts read_entry_facts(platform::Platform& platform, std::string_view path, std::string_view name,
+classify::ItemFacts read_entry_facts(const ScanLookups& lookups, std::string_view path, std::string_view name,
                                      std::string_view ext) {
+  platform::Platform& platform = lookups.platform();
   classify::ItemFacts facts;
   facts.name = core::to_lower(name);
   facts.ext = std::string(ext);
@@ -33,7 +43,7 @@ classify::ItemFacts read_entry_facts(platform::Platform& platform, std::string_v
     }
   }
   if (const auto source = classify::version_resource_path(path, facts.ext, facts.target)) {
-    if (const auto version = win::exe_version_name(platform.shell, *source)) {
+    if (const auto& version = lookups.version_name(*source)) {
       facts.company = core::to_lower(version->company);
       facts.product = core::to_lower(version->product);
       facts.description = core::to_lower(version->description);
@@ -42,17 +52,21 @@ classify::ItemFacts read_entry_facts(platform::Platform& platform, std::string_v
   return facts;
 }
 
-bool PlatformFolderProbe::is_directory(std::string_view path) const {
-  const auto resolved = m_files.canonical(path);
-  if (!resolved) return false;
-  const auto info = m_files.info(*resolved);
-  return info && info->is_directory();
+bool ScanLookups::is_directory(std::string_view path) const {
+  auto [slot, added] = m_directories.try_emplace(std::string(path), false);
+  if (added) slot->second = names_directory(m_platform.files, path);
+  return slot->second;
 }
 
-std::vector<classify::FolderEntry> PlatformFolderProbe::first_entries(std::string_view folder,
-                                                                      std::size_t limit) const {
+const std::optional<win::VersionName>& ScanLookups::version_name(const std::string& path) const {
+  auto [slot, added] = m_version_names.try_emplace(path);
+  if (added) slot->second = win::exe_version_name(m_platform.shell, path);
+  return slot->second;
+}
+
+std::vector<classify::FolderEntry> ScanLookups::first_entries(std::string_view folder, std::size_t limit) const {
   std::vector<classify::FolderEntry> entries;
-  auto listed = m_files.list(folder);
+  auto listed = m_platform.files.list(folder);
   if (!listed) return entries;
   for (const auto& entry : *listed) {
     if (entries.size() == limit) break;

@@ -3,11 +3,14 @@
 // of a ".lnk" file and the version texts of executables, all through the platform and all lower-cased.
 // Nothing here fails: an unreadable entry simply yields empty texts.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "classify/classify.hpp"
 #include "platform/platform.hpp"
+#include "win/version_name.hpp"
 
 namespace orivane::scanner {
 
@@ -15,21 +18,27 @@ namespace orivane::scanner {
 // "URL=", trimmed and lower-cased; "" when there is none.
 std::string url_of_internet_shortcut(std::string_view bytes);
 
+// The file-system answers of one scan: the classifier's questions and the version texts of executables. Many
+// shortcuts point at the same program or folder, so each path is asked about once per scan; nothing is kept
+// from one scan to the next, which must see the desktop as it is then.
+class ScanLookups final : public classify::FolderProbe {
+ public:
+  explicit ScanLookups(platform::Platform& platform) : m_platform(platform) {}
+  platform::Platform& platform() const { return m_platform; }
+  bool is_directory(std::string_view path) const override;
+  std::vector<classify::FolderEntry> first_entries(std::string_view folder, std::size_t limit) const override;
+  const std::optional<win::VersionName>& version_name(const std::string& path) const;
+
+ private:
+  platform::Platform& m_platform;
+  mutable std::unordered_map<std::string, bool> m_directories;
+  mutable std::unordered_map<std::string, std::optional<win::VersionName>> m_version_names;
+};
+
 // The classifier's facts about a file-system entry that is not a real directory. `name` and `ext` as the
 // item shows them; reads the ".url" file, the shortcut's target and arguments, and the version texts of
 // the executable the entry is or points at.
-classify::ItemFacts read_entry_facts(platform::Platform& platform, std::string_view path, std::string_view name,
+classify::ItemFacts read_entry_facts(const ScanLookups& lookups, std::string_view path, std::string_view name,
                                      std::string_view ext);
-
-// The classifier's file-system questions answered by the platform's file service.
-class PlatformFolderProbe final : public classify::FolderProbe {
- public:
-  explicit PlatformFolderProbe(platform::Files& files) : m_files(files) {}
-  bool is_directory(std::string_view path) const override;
-  std::vector<classify::FolderEntry> first_entries(std::string_view folder, std::size_t limit) const override;
-
- private:
-  platform::Files& m_files;
-};
 
 }  // namespace orivane::scanner

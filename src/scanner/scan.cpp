@@ -33,9 +33,8 @@ std::string_view name_without(std::string_view name, std::string_view ext) {
 }
 
 // Builds and classifies the item of one listed entry.
-DesktopItem build_item(platform::Platform& platform, const classify::FolderProbe& probe,
-                       const platform::FileInfo& entry, std::string path, std::string id, std::uint64_t mtime,
-                       Listing listing) {
+DesktopItem build_item(const ScanLookups& lookups, const platform::FileInfo& entry, std::string path, std::string id,
+                       std::uint64_t mtime, Listing listing) {
   DesktopItem item;
   item.id = std::move(id);
   item.path = std::move(path);
@@ -45,7 +44,7 @@ DesktopItem build_item(platform::Platform& platform, const classify::FolderProbe
     item.kind = std::string(item_kind::folder);
     item.category =
         listing == Listing::drive_root
-            ? classify::classify_root_folder(entry.name, classify::read_root_folder_contents(item.path, probe))
+            ? classify::classify_root_folder(entry.name, classify::read_root_folder_contents(item.path, lookups))
             : "folder";
     item.learn_key = learn_key({.name = item.name});
     return item;
@@ -56,8 +55,8 @@ DesktopItem build_item(platform::Platform& platform, const classify::FolderProbe
   item.kind = std::string(item.ext == "lnk"   ? item_kind::shortcut
                           : item.ext == "url" ? item_kind::url
                                               : item_kind::file);
-  const classify::ItemFacts facts = read_entry_facts(platform, item.path, item.name, item.ext);
-  item.category = classify::classify_item(facts, probe);
+  const classify::ItemFacts facts = read_entry_facts(lookups, item.path, item.name, item.ext);
+  item.category = classify::classify_item(facts, lookups);
   item.learn_key = learn_key({.name = item.name, .target = facts.target, .url = facts.url});
   return item;
 }
@@ -76,6 +75,8 @@ std::vector<ShellEntry> shown_namespace_items(platform::Registry& registry) {
 
 std::vector<DesktopItem> scan_desktop(ScanCache& scan_cache, std::span<const std::string> folders,
                                       const std::optional<std::string>& drive_root, platform::Platform& platform) {
+  // Every entry lies in one of a few folders, which then resolve once rather than once per entry.
+  const platform::ReadBatch read_batch(platform.files);
   std::vector<DesktopItem> items;
   for (const ShellEntry& entry : shown_namespace_items(platform.registry)) items.push_back(shell_entry_item(entry));
 
@@ -89,7 +90,7 @@ std::vector<DesktopItem> scan_desktop(ScanCache& scan_cache, std::span<const std
   if (drive_root) folder_set += "root:" + core::to_lower(*drive_root);
   ScanCache::Entries& cached_items = scan_cache.entries_for(folder_set);
 
-  const PlatformFolderProbe probe(platform.files);
+  const ScanLookups lookups(platform);
   const auto scan_folder = [&](const std::string& folder, Listing listing) {
     auto listed = platform.files.list(folder);
     if (!listed) return;
@@ -110,7 +111,7 @@ std::vector<DesktopItem> scan_desktop(ScanCache& scan_cache, std::span<const std
         items.push_back(cached->second);
         continue;
       }
-      DesktopItem item = build_item(platform, probe, entry, std::move(path), id, mtime, listing);
+      DesktopItem item = build_item(lookups, entry, std::move(path), id, mtime, listing);
       cached_items.insert_or_assign(std::move(id), item);
       items.push_back(std::move(item));
     }

@@ -66,6 +66,31 @@ TEST(Files, FindsNamesWhateverTheirCase) {
   EXPECT_EQ(std::filesystem::directory_iterator(sim.host(path_on_desktop("Notes")))->path().filename(), "Plan.md");
 }
 
+// Fault guarded: folders remembered during a read batch led to their old names after a rename or removal.
+TEST(Files, AReadBatchFollowsFoldersRenamedOrRemovedMeanwhile) {
+  SimWorld sim;
+  auto& files = sim.platform().files;
+  sim.put(path_on_desktop("Notes\\plan.md"), "plan");
+  sim.put(path_on_desktop("Other\\plan.md"), "other");
+  const auto read = [&files](std::string_view path) {
+    auto bytes = files.read_file(path);
+    return bytes ? *bytes : "failed: " + bytes.error().message;
+  };
+  const ReadBatch batch(files);
+  EXPECT_EQ(read(path_on_desktop("notes\\plan.md")), "plan");
+  EXPECT_EQ(read(path_on_desktop("notes\\PLAN.md")), "plan");
+  ASSERT_TRUE(files.rename(path_on_desktop("Notes"), path_on_desktop("NOTES"), ExistingTarget::fail));
+  EXPECT_EQ(read(path_on_desktop("notes\\plan.md")), "plan");
+  const auto canonical = files.canonical(path_on_desktop("notes\\plan.md"));
+  EXPECT_EQ(canonical ? *canonical : "", path_on_desktop("NOTES\\plan.md"));
+  EXPECT_TRUE(files.exists(path_on_desktop("other\\plan.md")));
+  ASSERT_TRUE(files.remove_file(path_on_desktop("Other\\plan.md")));
+  ASSERT_TRUE(files.remove_folder(path_on_desktop("Other")));
+  ASSERT_TRUE(files.create_folder(path_on_desktop("OTHER")));
+  sim.put(path_on_desktop("OTHER\\plan.md"), "again");
+  EXPECT_EQ(read(path_on_desktop("other\\plan.md")), "again");
+}
+
 TEST(Files, RenameThatOnlyChangesCaseSucceedsInBothModes) {
   SimWorld sim;
   auto& files = sim.platform().files;

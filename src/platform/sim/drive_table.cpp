@@ -133,7 +133,8 @@ std::optional<std::string> DriveTable::to_windows(const std::string& host_path) 
 
 std::string ResolvedPath::parent_host() const { return host_parent(host); }
 
-core::Result<ResolvedPath> resolve_path(const DriveTable& table, std::string_view windows_path) {
+core::Result<ResolvedPath> resolve_path(const DriveTable& table, std::string_view windows_path,
+                                        ResolvedFolders* folders) {
   const std::string text = core::winpath::to_backslashes(windows_path);
   const auto letter = core::winpath::drive_letter(text);
   if (!letter || (text.size() > 2 && text[2] != '\\')) {
@@ -165,9 +166,25 @@ core::Result<ResolvedPath> resolve_path(const DriveTable& table, std::string_vie
   out.windows = std::string{*letter, ':', '\\'};
   bool found = true;
   bool link_free = true;  // components that do not exist cannot be links
+  std::size_t first = 0;
+  std::string folder_key;
+  if (folders != nullptr && components.size() > 1) {
+    folder_key = drive->folder + '|' + *letter;
+    for (std::size_t i = 0; i + 1 < components.size(); ++i) (folder_key += '\\') += components[i];
+    if (const auto known = folders->find(folder_key); known != folders->end()) {
+      out.windows = known->second.windows;
+      out.host = known->second.host;
+      link_free = known->second.link_free;
+      first = components.size() - 1;
+    }
+  }
   struct stat info {};
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    if (i + 1 == components.size()) out.link_free_to_parent = link_free;
+  for (std::size_t i = first; i < components.size(); ++i) {
+    if (i + 1 == components.size()) {
+      out.link_free_to_parent = link_free;
+      if (!folder_key.empty() && first == 0 && found)
+        folders->emplace(folder_key, ResolvedFolder{out.windows, out.host, link_free});
+    }
     std::string name(components[i]);
     if (found) {
       const std::string exact = out.host + "/" + name;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/result.hpp"
@@ -51,9 +52,21 @@ struct ResolvedPath {
 // A name holding a character Windows refuses in file names (control characters, < > : " | ? *).
 bool has_invalid_character(std::string_view name);
 
+// An existing folder as a path resolved to it, for paths below it.
+struct ResolvedFolder {
+  std::string windows;
+  std::string host;
+  bool link_free = false;  // as ResolvedPath::link_free
+};
+// Existing folders by their drive's host folder and path text as given, while the caller only reads: a path in a
+// known folder then costs one lookup of its own name instead of one for every component.
+using ResolvedFolders = std::unordered_map<std::string, ResolvedFolder>;
+
 // Fails for a path on no drive (error_code::path_not_found) and for a component holding a character Windows
-// refuses (error_code::invalid_name). "." and ".." are resolved as text, never above the drive's root.
-core::Result<ResolvedPath> resolve_path(const DriveTable& table, std::string_view windows_path);
+// refuses (error_code::invalid_name). "." and ".." are resolved as text, never above the drive's root. With
+// `folders`, the path's folder is taken from there when known and added to it when it exists.
+core::Result<ResolvedPath> resolve_path(const DriveTable& table, std::string_view windows_path,
+                                        ResolvedFolders* folders = nullptr);
 
 enum class FollowLinks { final_component, up_to_parent };
 // Fails with error_code::cant_resolve_filename when following links would leave the drive's folder.

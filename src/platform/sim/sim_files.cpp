@@ -82,8 +82,33 @@ std::shared_ptr<const DriveTable> SimFiles::drive_table(std::shared_ptr<const Wo
   return m_drives;
 }
 
+core::Result<ResolvedPath> SimFiles::resolve(std::string_view path) {
+  const auto table = drive_table();
+  std::unique_lock guard(m_folders_lock);
+  if (m_read_batches == 0) {
+    guard.unlock();
+    return resolve_path(*table, path);
+  }
+  return resolve_path(*table, path, &m_resolved_folders);
+}
+
+void SimFiles::begin_read_batch() {
+  std::lock_guard guard(m_folders_lock);
+  ++m_read_batches;
+}
+
+void SimFiles::end_read_batch() {
+  std::lock_guard guard(m_folders_lock);
+  if (--m_read_batches == 0) m_resolved_folders.clear();
+}
+
+void SimFiles::forget_resolved_folders() {
+  std::lock_guard guard(m_folders_lock);
+  m_resolved_folders.clear();
+}
+
 core::Result<ResolvedPath> SimFiles::host_path(std::string_view path, FollowLinks follow, Presence presence) {
-  auto resolved = resolve_path(*drive_table(), path);
+  auto resolved = resolve(path);
   if (!resolved) return resolved.error();
   if (auto inside = check_inside_drive(*resolved, follow); !inside) return inside.error();
   if (presence == Presence::must_exist && !resolved->exists) return host_error(ENOENT);
@@ -189,7 +214,7 @@ core::Result<FileInfo> SimFiles::info(std::string_view path) {
 }
 
 bool SimFiles::exists(std::string_view path) {
-  auto resolved = resolve_path(*drive_table(), path);
+  auto resolved = resolve(path);
   return resolved && resolved->exists;
 }
 
@@ -256,6 +281,7 @@ core::Result<void> SimFiles::rename(std::string_view from, std::string_view to, 
   if (::renameat2(AT_FDCWD, source->host.c_str(), AT_FDCWD, destination.c_str(), flags) != 0) {
     return last_host_error();
   }
+  forget_resolved_folders();
   flush_host_folder(target->parent_host());
   move_attributes(source->windows,
                   core::winpath::join(core::winpath::parent(target->windows), core::winpath::file_name(destination)));
@@ -300,6 +326,7 @@ core::Result<void> SimFiles::remove_entry(std::string_view path, int (*remove)(c
   auto resolved = host_path(path, FollowLinks::up_to_parent, Presence::must_exist);
   if (!resolved) return resolved.error();
   if (remove(resolved->host.c_str()) != 0) return last_host_error();
+  forget_resolved_folders();
   move_attributes(resolved->windows, std::nullopt);
   return core::ok();
 }
@@ -322,6 +349,7 @@ core::Result<void> SimFiles::recycle(std::string_view path) {
     std::filesystem::remove(bin, ec);
     return error;
   }
+  forget_resolved_folders();
   const std::string original = resolved->windows;
   const std::string stored = "recycle/" + slot + "/" + name;
   auto recorded = m_world->update([&](json::object& state) -> core::Result<void> {

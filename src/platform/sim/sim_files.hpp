@@ -39,6 +39,8 @@ class SimFiles final : public Files {
   std::string from_outside(std::string_view text) override;
   core::Result<std::string> to_outside(std::string_view path) override;
   std::string current_folder() override;
+  void begin_read_batch() override;
+  void end_read_batch() override;
 
   // The host path of a Windows path, for the other services of the world: resolved, checked to stay inside
   // its drive (following every link), and required to exist unless `must_exist` is false.
@@ -50,6 +52,10 @@ class SimFiles final : public Files {
 
  private:
   enum class Detail { full, names };
+  // resolve_path with the folders resolved during the current read batch.
+  core::Result<ResolvedPath> resolve(std::string_view path);
+  // After a rename or removal the folders resolved so far may lead elsewhere.
+  void forget_resolved_folders();
   // Lists the open folder (the descriptor is taken over), adding the attributes the world stores for it.
   core::Result<std::vector<FileInfo>> read_folder(int fd, std::string_view folder_windows,
                                                   const AttributeIndex& attributes, Detail detail);
@@ -66,6 +72,9 @@ class SimFiles final : public Files {
   std::shared_ptr<const World::Snapshot> m_drives_snapshot;  // the state m_drives was built from
   std::shared_ptr<const DriveTable> m_drives;
   std::map<std::string, int> m_drive_folders;  // host folder -> descriptor, under m_drives_lock
+  std::mutex m_folders_lock;
+  int m_read_batches = 0;              // under m_folders_lock
+  ResolvedFolders m_resolved_folders;  // while m_read_batches > 0, under m_folders_lock
 };
 
 }  // namespace orivane::platform::sim
