@@ -13,7 +13,6 @@
 namespace orivane::shellmenu {
 namespace {
 
-using orivane::testing::log_lines;
 using testing::icon_folder;
 using testing::MenuWorld;
 using testing::note_path;
