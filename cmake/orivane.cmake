@@ -2,7 +2,10 @@
 
 function(orivane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                                           -Wno-missing-field-initializers -Werror)
+                                           -Wno-missing-field-initializers)
+  if(ORIVANE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   # GCC 12 reports false -Wrestrict hits inside libstdc++'s string code at -O3.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-restrict)
