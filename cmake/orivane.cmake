@@ -2,7 +2,10 @@
 
 function(orivane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                                           -Wno-missing-field-initializers -Werror)
+                                           -Wno-missing-field-initializers)
+  if(ORIVANE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   # GCC 12 reports false -Wrestrict hits inside libstdc++'s string code at -O3.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-restrict)
@@ -47,6 +50,7 @@ function(orivane_test name)
     endif()
   endforeach()
   add_executable(test_${name} ${srcs})
+  add_dependencies(tests test_${name})
   foreach(dep IN LISTS T_DEPS)
     target_link_libraries(test_${name} PRIVATE orivane_${dep})
   endforeach()
@@ -61,10 +65,12 @@ function(orivane_test name)
     target_compile_options(test_${name} PRIVATE -include ${orivane_test_forced_include})
   endif()
   if(CMAKE_CROSSCOMPILING)
-    # One CTest entry per executable: listing the cases would start the emulator at build time. A whole executable
-    # under Wine takes far longer than one case, so its time-out is the Windows test preset's.
+    # One CTest entry per executable: listing the cases would start the emulator at build time. So one entry
+    # runs a whole folder under Wine, where every process the cases start is a slow Wine start: it gets a
+    # time-out to match a busy 2-core machine.
     list(JOIN orivane_windows_excluded_cases ":" excluded)
     add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1 --gtest_filter=-${excluded})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 1800)
   else()
     gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   endif()

@@ -23,14 +23,16 @@ TEST(AppProcess, DesktopItemsGetTheirIconsOnAFreshDataFolder) {
   app.wait_for_line("orivane: page settings ");
 
   std::string icon;
-  for (int attempt = 0; attempt < 400 && icon.empty(); ++attempt) {
-    auto reply = app.invoke("settings", "get_state");
-    ASSERT_TRUE(reply["ok"].as_bool()) << boost::json::serialize(reply);
+  boost::json::object reply;
+  testing_support::eventually([&] {
+    reply = app.invoke("settings", "get_state");
+    if (!reply["ok"].as_bool()) return true;
     for (const auto& item : reply["value"].at("items").as_array()) {
       if (item.at("name") == "notes.txt" && item.at("icon").is_string()) icon = item.at("icon").as_string().c_str();
     }
-    if (icon.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+    return !icon.empty();
+  });
+  ASSERT_TRUE(reply["ok"].as_bool()) << boost::json::serialize(reply);
   ASSERT_FALSE(icon.empty()) << "notes.txt never got an icon";
   EXPECT_TRUE(icon.ends_with(".png")) << icon;
   std::size_t cached = 0;

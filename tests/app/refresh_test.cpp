@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <thread>
 
 #include "app/desktop_refresh.hpp"
 #include "core/manual_clock.hpp"
 #include "scanner/watcher.hpp"
 #include "support/desktop_state.hpp"
+#include "support/eventually.hpp"
 #include "win/icon_cache_name.hpp"
 
 namespace orivane::scanner {
 namespace {
 
-using namespace std::chrono_literals;
 using DesktopFixture = orivane::testing::DesktopStateFixture;
 
 std::string id_of(std::string_view name) { return core::winpath::path_id(DesktopFixture::on_desktop(name)); }
@@ -120,12 +119,11 @@ TEST(DesktopSync, ItemsAndFencesFollowTheDesktopFolder) {
 
   // Each step of the manual clock is one quiet period; real time only waits for the watcher's events.
   const auto follows = [&](const std::function<bool()>& settled) {
-    for (int step = 0; step < 250; ++step) {
+    return testing_support::eventually([&] {
       if (settled()) return true;
       clock.advance(debounce_quiet_time);
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
+      return false;
+    });
   };
   const auto documents = [&] { return f.fence_items("document").value_or(std::vector<std::string>{}); };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <boost/system/system_error.hpp>
 #include <chrono>
 #include <iostream>
 #include <string>

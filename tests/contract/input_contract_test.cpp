@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "contract/contract_world.hpp"
+#include "support/eventually.hpp"
 
 namespace orivane::contract {
 namespace {
@@ -15,6 +16,7 @@ using namespace std::chrono_literals;
 using platform::KeyEvent;
 using platform::KeyStep;
 using platform::Verdict;
+using testing_support::generous_deadline;
 
 constexpr std::uint16_t unassigned_key = 0xE8;
 constexpr std::uint64_t marker = 0x4F524956;
@@ -54,10 +56,10 @@ class RecordingHook {
     return m_result;
   }
 
-  // Waits up to 10 s for `count` events.
+  // Waits for `count` events.
   std::vector<KeyEvent> wait_for(std::size_t count) {
     std::unique_lock guard(m_lock);
-    m_seen.wait_for(guard, 10s, [&] { return m_events.size() >= count; });
+    m_seen.wait_for(guard, generous_deadline, [&] { return m_events.size() >= count; });
     return m_events;
   }
 
@@ -78,13 +80,6 @@ class RecordingHook {
   bool m_result = false;
   std::jthread m_thread;
 };
-
-// The key state changes after the hook returned, so a test waits (up to 10 s) for it to settle.
-template <typename Check>
-bool settles(Check check) {
-  for (int i = 0; i < 500 && !check(); ++i) std::this_thread::sleep_for(20ms);
-  return check();
-}
 
 TEST(InputContract, HooksInstallAndEndWhenStopped) {
   ContractWorld world;
@@ -121,12 +116,13 @@ TEST(InputContract, OnlyPassedKeysChangeTheKeyState) {
   const KeyStep down[] = {{unassigned_key, false}, {0x87, false}};
   ASSERT_TRUE(input.send_keys(down, 0));
   hook.wait_for(2);
-  EXPECT_TRUE(settles([&] { return input.is_key_down(unassigned_key); }));
+  // The key state changes after the hook returned.
+  EXPECT_TRUE(testing_support::eventually([&] { return input.is_key_down(unassigned_key); }));
   EXPECT_FALSE(input.is_key_down(0x87));
   const KeyStep up[] = {{unassigned_key, true}, {0x87, true}};
   ASSERT_TRUE(input.send_keys(up, 0));
   hook.wait_for(4);
-  EXPECT_TRUE(settles([&] { return !input.is_key_down(unassigned_key); }));
+  EXPECT_TRUE(testing_support::eventually([&] { return !input.is_key_down(unassigned_key); }));
   EXPECT_TRUE(hook.ended_well());
 }
 
@@ -164,7 +160,8 @@ TEST(InputContract, AHotKeyIsHeldByOneOwnerAndReachesItOncePerPress) {
   ASSERT_TRUE(input.send_keys(press, 0));
   keys.wait_for(7);
   std::unique_lock guard(lock);
-  ASSERT_TRUE(pressed_cv.wait_for(guard, 10s, [&] { return !pressed.empty(); })) << "the press never reached its owner";
+  ASSERT_TRUE(pressed_cv.wait_for(guard, generous_deadline, [&] { return !pressed.empty(); }))
+      << "the press never reached its owner";
   EXPECT_EQ(pressed.front(), 1);
   CONTRACT_REQUIRE(Capability::norepeat_hotkeys);
   EXPECT_EQ(pressed, (std::vector<int>{1}));  // the repeated key-down is no second press

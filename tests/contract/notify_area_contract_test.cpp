@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "contract/contract_world.hpp"
+#include "support/eventually.hpp"
 
 namespace orivane::contract {
 namespace {
@@ -81,7 +82,7 @@ TEST(NotifyAreaContract, AHostWindowCarriesItsPropertyHearsItsTimersAndStops) {
         },
         stop.get_token());
   });
-  for (int i = 0; i < 500 && ticks < 2; ++i) std::this_thread::sleep_for(10ms);
+  testing_support::eventually([&] { return ticks >= 2; });
   const platform::WindowHandle window{made};
   EXPECT_TRUE(window);
   EXPECT_GE(ticks, 2);

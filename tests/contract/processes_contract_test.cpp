@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "contract/contract_world.hpp"
 #include "core/text.hpp"
 #include "core/winpath.hpp"
 #include "platform/types.hpp"
+#include "support/eventually.hpp"
 
 namespace orivane::contract {
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::generous_deadline;
 namespace error_code = platform::error_code;
 
 TEST(ProcessesContract, KnowsItsOwnIdentity) {
@@ -30,7 +30,7 @@ TEST(ProcessesContract, AnotherProcesssImagePath) {
   // The child is the contract helper, which spawn_self starts.
   EXPECT_TRUE(core::to_lower(core::winpath::file_name(*path)).starts_with("contract_helper")) << *path;
   (*child)->close_input();
-  (void)(*child)->wait_exit(10s);
+  (void)(*child)->wait_exit(generous_deadline);
   EXPECT_FALSE(processes.process_image_path(0));
 }
 
@@ -40,15 +40,15 @@ TEST(ProcessesContract, ChildTalksInLinesAndReportsItsExitCode) {
   ASSERT_TRUE(child) << child.error().message;
   auto& process = **child;
   ASSERT_TRUE(process.write_line("hello \"quoted\" world"));
-  auto line = process.read_line(10s);
+  auto line = process.read_line(generous_deadline);
   ASSERT_TRUE(line) << line.error().message;
   EXPECT_EQ(line->value_or(""), "echo:hello \"quoted\" world");
   EXPECT_FALSE(process.poll_exit());
   process.close_input();
-  auto end = process.read_line(10s);
+  auto end = process.read_line(generous_deadline);
   ASSERT_TRUE(end) << end.error().message;
   EXPECT_FALSE(end->has_value());
-  EXPECT_EQ(process.wait_exit(10s), 3);
+  EXPECT_EQ(process.wait_exit(generous_deadline), 3);
   EXPECT_FALSE(process.write_line("late"));
 }
 
@@ -65,19 +65,18 @@ TEST(ProcessesContract, DetachedChildRunsApartAndReportsItsEnd) {
   auto child = world.platform().processes.start_detached_self({"detached", first});
   ASSERT_TRUE(child) << child.error().message;
   EXPECT_GT((*child)->id(), 0u);
-  auto said = (*child)->read_line(10s);
+  auto said = (*child)->read_line(generous_deadline);
   ASSERT_TRUE(said) << said.error().message;
   EXPECT_EQ(said->value_or(""), "started");
-  bool ended = false;
-  for (int i = 0; i < 400 && !ended; ++i) {
-    auto answer = (*child)->has_ended();
-    ASSERT_TRUE(answer) << answer.error().message;
-    ended = *answer;
-    if (!ended) std::this_thread::sleep_for(25ms);
-  }
-  EXPECT_TRUE(ended);
+  auto ended = (*child)->has_ended();
+  testing_support::eventually([&] {
+    ended = (*child)->has_ended();
+    return !ended || *ended;
+  });
+  ASSERT_TRUE(ended) << ended.error().message;
+  EXPECT_TRUE(*ended);
   EXPECT_EQ(text_of(first), "input:none\ndone");
-  auto end = (*child)->read_line(10s);
+  auto end = (*child)->read_line(generous_deadline);
   ASSERT_TRUE(end) << end.error().message;
   EXPECT_FALSE(end->has_value());
 
@@ -86,9 +85,7 @@ TEST(ProcessesContract, DetachedChildRunsApartAndReportsItsEnd) {
     auto dropped = world.platform().processes.start_detached_self({"detached", second});
     ASSERT_TRUE(dropped) << dropped.error().message;
   }
-  for (int i = 0; i < 400 && text_of(second).find("done") == std::string::npos; ++i) {
-    std::this_thread::sleep_for(25ms);
-  }
+  testing_support::eventually([&] { return text_of(second).find("done") != std::string::npos; });
   EXPECT_EQ(text_of(second), "input:none\ndone");
 }
 
@@ -101,7 +98,7 @@ TEST(ProcessesContract, ReadLineTimesOut) {
   EXPECT_EQ(line.error().code, error_code::timeout);
   // The wait that timed out does not lose the next line.
   ASSERT_TRUE((*child)->write_line("later"));
-  auto later = (*child)->read_line(10s);
+  auto later = (*child)->read_line(generous_deadline);
   ASSERT_TRUE(later) << later.error().message;
   EXPECT_EQ(later->value_or(""), "echo:later");
 }
@@ -127,15 +124,15 @@ TEST(ProcessesContract, AChildNoticesTheEndOfTheProcessItWatches) {
   ASSERT_TRUE(parent) << parent.error().message;
   auto watcher = processes.spawn_self({"wait-parent", std::to_string((*parent)->id())});
   ASSERT_TRUE(watcher) << watcher.error().message;
-  auto ready = (*watcher)->read_line(10s);
+  auto ready = (*watcher)->read_line(generous_deadline);
   ASSERT_TRUE(ready && ready->value_or("") == "watching");
   EXPECT_FALSE((*watcher)->poll_exit());
   (*parent)->close_input();
-  EXPECT_EQ((*parent)->wait_exit(10s), 0);
-  auto noticed = (*watcher)->read_line(10s);
+  EXPECT_EQ((*parent)->wait_exit(generous_deadline), 0);
+  auto noticed = (*watcher)->read_line(generous_deadline);
   ASSERT_TRUE(noticed) << noticed.error().message;
   EXPECT_EQ(noticed->value_or(""), "ended");
-  EXPECT_EQ((*watcher)->wait_exit(10s), 0);
+  EXPECT_EQ((*watcher)->wait_exit(generous_deadline), 0);
 }
 
 TEST(ProcessesContract, OpeningAMissingProcessFails) {
@@ -179,7 +176,7 @@ TEST(ProcessesContract, WritingToAChildThatEndedIsAnError) {
   ContractWorld world;
   auto child = world.platform().processes.spawn_self({"unknown-mode"});
   ASSERT_TRUE(child) << child.error().message;
-  EXPECT_EQ((*child)->wait_exit(10s), 2);
+  EXPECT_EQ((*child)->wait_exit(generous_deadline), 2);
   core::Result<void> written = core::ok();
   for (int i = 0; i < 100 && written; ++i) written = (*child)->write_line(std::string(4096, 'x'));
   ASSERT_FALSE(written);

@@ -8,6 +8,7 @@
 #include "core/text.hpp"
 #include "core/winpath.hpp"
 #include "platform/types.hpp"
+#include "support/eventually.hpp"
 
 namespace orivane::contract {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 using platform::RegistryRoot;
 using platform::RegistryValue;
+using testing_support::generous_deadline;
 
 TEST(RegistryContract, ValuesRoundTripCaseInsensitivelyAndRemovalIsFinal) {
   ContractWorld world;
@@ -121,7 +123,7 @@ class Events {
   }
   bool wait_for(std::string_view path) {
     std::unique_lock guard(m_lock);
-    return m_changed.wait_for(guard, 10s, [&] { return seen_locked(path); });
+    return m_changed.wait_for(guard, generous_deadline, [&] { return seen_locked(path); });
   }
   bool seen(std::string_view path) {
     std::lock_guard guard(m_lock);

@@ -4,10 +4,10 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
-#include <thread>
 
 #include "contract/contract_world.hpp"
 #include "core/text.hpp"
+#include "support/eventually.hpp"
 
 namespace orivane::contract {
 namespace {
@@ -57,11 +57,11 @@ TEST(SystemLoadContract, ProcessorFiguresStayInTheirRanges) {
   ASSERT_TRUE(probe->has_counters());
   // A load compares two readings of the system's own counters, which only move as real time passes.
   std::optional<double> load;
-  for (int poll = 0; poll < 300 && !load; ++poll) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  testing_support::eventually([&] {
     probe->collect();
     load = probe->processor_load();
-  }
+    return load.has_value();
+  });
   ASSERT_TRUE(load.has_value());
   EXPECT_GE(*load, 0.0);
   EXPECT_LE(*load, 100.0 + 1e-6);

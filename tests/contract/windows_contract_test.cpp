@@ -6,6 +6,7 @@
 #include "contract/contract_world.hpp"
 #include "platform/region_data.hpp"
 #include "platform/types.hpp"
+#include "support/eventually.hpp"
 
 namespace orivane::contract {
 namespace {
@@ -14,6 +15,7 @@ using namespace std::chrono_literals;
 using platform::Rect;
 using platform::WindowHandle;
 using platform::ZPlace;
+using testing_support::generous_deadline;
 namespace ex_style = platform::window_ex_style;
 
 // A window of the test's own, destroyed at the end.
@@ -201,7 +203,7 @@ TEST(WindowsContract, ForegroundAndCommandsWithATimeOut) {
   TestWindow window(windows, {0, 0, 100, 100});
   ASSERT_TRUE(windows.set_foreground(window.handle()));
   EXPECT_EQ(windows.foreground(), window.handle());
-  EXPECT_TRUE(windows.send_command(window.handle(), 0x7402, 2000ms));
+  EXPECT_TRUE(windows.send_command(window.handle(), 0x7402, generous_deadline));
   const auto nowhere = windows.send_command(WindowHandle{0x7ff0}, 0x7402, 2000ms);
   ASSERT_FALSE(nowhere);
   EXPECT_EQ(nowhere.error().code, platform::error_code::invalid_window_handle);
@@ -269,9 +271,9 @@ TEST(WindowsContract, ExplorersDesktopViewAndItsIconToggle) {
   const auto descendants = windows.child_windows(*progman);
   EXPECT_NE(std::find(descendants.begin(), descendants.end(), *list), descendants.end());
   const bool before = windows.is_visible(*list);
-  ASSERT_TRUE(windows.send_command(*view, platform::desktop_icons_toggle_command, 2000ms));
+  ASSERT_TRUE(windows.send_command(*view, platform::desktop_icons_toggle_command, generous_deadline));
   EXPECT_NE(windows.is_visible(*list), before);
-  ASSERT_TRUE(windows.send_command(*view, platform::desktop_icons_toggle_command, 2000ms));
+  ASSERT_TRUE(windows.send_command(*view, platform::desktop_icons_toggle_command, generous_deadline));
   EXPECT_EQ(windows.is_visible(*list), before);
 }
 

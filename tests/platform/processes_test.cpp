@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <thread>
 
 #include "platform/types.hpp"
+#include "support/eventually.hpp"
 #include "support/sim_world.hpp"
 
 namespace orivane::platform {
@@ -14,15 +14,15 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::SimWorld;
+using testing_support::generous_deadline;
 
 PlatformOptions helper_options() { return {.self_executable = PLATFORM_TEST_HELPER}; }
 
 bool process_gone(std::uint32_t pid) { return !std::filesystem::exists("/proc/" + std::to_string(pid)); }
 
-// Waits (bounded) for the kernel to drop a reaped process.
+// Waits for the kernel to drop a reaped process.
 bool becomes_gone(std::uint32_t pid) {
-  for (int i = 0; i < 200 && !process_gone(pid); ++i) std::this_thread::sleep_for(10ms);
-  return process_gone(pid);
+  return testing_support::eventually([pid] { return process_gone(pid); });
 }
 
 TEST(Processes, KnowsItsOwnIdentity) {
@@ -39,15 +39,15 @@ TEST(Processes, ChildTalksInLinesAndIsReaped) {
   ASSERT_TRUE(child) << child.error().message;
   auto& process = **child;
   ASSERT_TRUE(process.write_line("hello world"));
-  auto line = process.read_line(5000ms);
+  auto line = process.read_line(generous_deadline);
   ASSERT_TRUE(line) << line.error().message;
   EXPECT_EQ(line->value_or(""), "echo:hello world");
   EXPECT_FALSE(process.poll_exit());
   process.close_input();
-  auto end = process.read_line(5000ms);
+  auto end = process.read_line(generous_deadline);
   ASSERT_TRUE(end);
   EXPECT_FALSE(end->has_value());
-  EXPECT_EQ(process.wait_exit(5000ms), 3);
+  EXPECT_EQ(process.wait_exit(generous_deadline), 3);
   EXPECT_TRUE(process_gone(process.id()));
   EXPECT_FALSE(process.write_line("late"));
 }
@@ -80,15 +80,15 @@ TEST(Processes, ChildSeesTheEndOfTheProcessItWatches) {
   ASSERT_TRUE(parent);
   auto watcher = processes.spawn_self({"wait-parent", std::to_string((*parent)->id())});
   ASSERT_TRUE(watcher);
-  auto ready = (*watcher)->read_line(5000ms);
+  auto ready = (*watcher)->read_line(generous_deadline);
   ASSERT_TRUE(ready && ready->value_or("") == "watching");
   EXPECT_FALSE((*watcher)->poll_exit()) << "the watched process still runs";
 
   ASSERT_EQ(::kill(static_cast<pid_t>((*parent)->id()), SIGKILL), 0);
-  auto noticed = (*watcher)->read_line(5000ms);
+  auto noticed = (*watcher)->read_line(generous_deadline);
   EXPECT_TRUE(noticed && noticed->value_or("") == "ended");
-  EXPECT_EQ((*watcher)->wait_exit(5000ms), 0);
-  EXPECT_EQ((*parent)->wait_exit(5000ms), 128 + SIGKILL);
+  EXPECT_EQ((*watcher)->wait_exit(generous_deadline), 0);
+  EXPECT_EQ((*parent)->wait_exit(generous_deadline), 128 + SIGKILL);
 }
 
 TEST(Processes, OpeningAMissingProcessFails) {
@@ -114,7 +114,7 @@ TEST(Processes, WritingToAChildThatEndedIsAnErrorNotASignal) {
   SimWorld sim(helper_options());
   auto child = sim.platform().processes.spawn_self({"unknown-mode"});  // exits with 2 at once
   ASSERT_TRUE(child);
-  EXPECT_EQ((*child)->wait_exit(5000ms), 2);
+  EXPECT_EQ((*child)->wait_exit(generous_deadline), 2);
   core::Result<void> written = core::ok();
   for (int i = 0; i < 100 && written; ++i) written = (*child)->write_line(std::string(4096, 'x'));
   ASSERT_FALSE(written);

@@ -8,6 +8,7 @@
 #include "core/manual_clock.hpp"
 #include "shellmenu/host.hpp"
 #include "shellmenu/menu_world.hpp"
+#include "support/eventually.hpp"
 #include "support/test_log.hpp"
 
 namespace orivane::shellmenu {
@@ -127,11 +128,11 @@ TEST(ShellMenuHostProcess, EndsWhenItsParentEnds) {
   auto host = processes.spawn_self({"--shell-menu-host", std::to_string((*parent)->id()), icon_folder});
   ASSERT_TRUE(host) << host.error().message;
   ASSERT_TRUE((*host)->write_line(write_request(ItemsRequest{note_path, false})));
-  auto reply = (*host)->read_line(std::chrono::seconds(20));
+  auto reply = (*host)->read_line(testing_support::generous_deadline);
   ASSERT_TRUE(reply && *reply);
   EXPECT_TRUE(read_response(**reply)->ok);
   (*parent)->kill();
-  EXPECT_EQ((*host)->wait_exit(std::chrono::seconds(20)), 0) << "its input is still open";
+  EXPECT_EQ((*host)->wait_exit(testing_support::generous_deadline), 0) << "its input is still open";
 }
 
 TEST(ShellMenuHostProcess, EndsAtTheEndOfItsInput) {
@@ -140,7 +141,7 @@ TEST(ShellMenuHostProcess, EndsAtTheEndOfItsInput) {
   auto host = processes.spawn_self({"--shell-menu-host", std::to_string(processes.own_process_id()), icon_folder});
   ASSERT_TRUE(host) << host.error().message;
   (*host)->close_input();
-  EXPECT_EQ((*host)->wait_exit(std::chrono::seconds(20)), 0);
+  EXPECT_EQ((*host)->wait_exit(testing_support::generous_deadline), 0);
 }
 
 }  // namespace

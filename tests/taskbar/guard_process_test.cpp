@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <thread>
 
+#include "support/eventually.hpp"
 #include "support/run_program.hpp"
 #include "taskbar/recovery_record.hpp"
 #include "taskbar_world.hpp"
@@ -15,15 +15,6 @@ namespace {
 using platform::Rect;
 
 constexpr const char* record_path = "C:\\Data\\taskbar-recovery.json";
-
-template <typename Check>
-bool eventually(Check check) {
-  for (int i = 0; i < 200; ++i) {
-    if (check()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  return false;
-}
 
 platform::PlatformOptions own_executable() {
   platform::PlatformOptions options;
@@ -49,7 +40,7 @@ class GuardProcess : public ::testing::Test {
     return child ? std::move(*child) : nullptr;
   }
   static void expect_ready(platform::ChildProcess& guard) {
-    const auto line = guard.read_line(std::chrono::seconds(20));
+    const auto line = guard.read_line(testing_support::generous_deadline);
     ASSERT_TRUE(line && *line);
     EXPECT_EQ(**line, "READY");
   }
@@ -83,12 +74,12 @@ TEST_F(GuardProcess, DocksRevealsAndOnEndOfInputRestoresEverythingExactly) {
   EXPECT_FALSE(world.info(testing::secondary_bar).visible);
 
   ASSERT_TRUE(guard->write_line("DOCK 1"));
-  EXPECT_TRUE(eventually([&] { return world.appbar() == 3 && primary_box() == Rect{}; }));
+  EXPECT_TRUE(testing_support::eventually([&] { return world.appbar() == 3 && primary_box() == Rect{}; }));
   ASSERT_TRUE(guard->write_line(" REVEAL "));
-  EXPECT_TRUE(eventually([&] { return world.info(testing::secondary_bar).visible; }));
+  EXPECT_TRUE(testing_support::eventually([&] { return world.info(testing::secondary_bar).visible; }));
 
   guard->close_input();
-  EXPECT_EQ(guard->wait_exit(std::chrono::seconds(20)), 0);
+  EXPECT_EQ(guard->wait_exit(testing_support::generous_deadline), 0);
   EXPECT_EQ(taskbars(), before);
   EXPECT_FALSE(record_exists());
 }
@@ -98,7 +89,7 @@ TEST_F(GuardProcess, AnUnknownLineEndsWithAFullRestore) {
   expect_ready(*guard);
   ASSERT_TRUE(guard->write_line("DOCK 1"));
   ASSERT_TRUE(guard->write_line("reveal"));
-  EXPECT_EQ(guard->wait_exit(std::chrono::seconds(20)), 0);
+  EXPECT_EQ(guard->wait_exit(testing_support::generous_deadline), 0);
   EXPECT_EQ(taskbars(), before);
   EXPECT_FALSE(record_exists());
 }
@@ -114,7 +105,7 @@ TEST_F(GuardProcess, ASecondGuardChangesNothing) {
   EXPECT_EQ(taskbars(), held);
   EXPECT_FALSE(world.platform().files.exists("C:\\Data\\other-recovery.json"));
   guard->close_input();
-  EXPECT_EQ(guard->wait_exit(std::chrono::seconds(20)), 0);
+  EXPECT_EQ(guard->wait_exit(testing_support::generous_deadline), 0);
 }
 
 TEST_F(GuardProcess, AKilledGuardLeavesItsRecordAndTheNextOneAppliesItFirst) {
@@ -127,7 +118,7 @@ TEST_F(GuardProcess, AKilledGuardLeavesItsRecordAndTheNextOneAppliesItFirst) {
   auto next = start_guard();
   expect_ready(*next);
   next->close_input();
-  EXPECT_EQ(next->wait_exit(std::chrono::seconds(20)), 0);
+  EXPECT_EQ(next->wait_exit(testing_support::generous_deadline), 0);
   EXPECT_EQ(taskbars(), before);
   EXPECT_FALSE(record_exists());
 }
@@ -145,7 +136,7 @@ TEST_F(GuardProcess, ADamagedRecordStopsThisStartOnlyAndIsKeptAside) {
   auto guard = start_guard();
   expect_ready(*guard);
   guard->close_input();
-  EXPECT_EQ(guard->wait_exit(std::chrono::seconds(20)), 0);
+  EXPECT_EQ(guard->wait_exit(testing_support::generous_deadline), 0);
 }
 
 TEST_F(GuardProcess, BadArgumentsAndAMissingTaskbarAreReported) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string_view>
 
 #include "core/text.hpp"
 #include "tray/host_icons.hpp"
@@ -12,12 +13,18 @@ namespace {
 
 constexpr std::array<std::uint8_t, 16> some_guid{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
+// Tips are views of text that outlives the tables of cases: GCC 12 at -O3 takes a string built inside such a
+// table for maybe uninitialized.
+constexpr std::u16string_view tip_with_nul(u"Up\0date", 7);
+const std::u16string long_tip(200, u'x');
+constexpr char16_t lone_surrogate[] = {0xD800};
+
 struct BlockFields {
   std::uint32_t kind = 0;
   std::uint32_t owner = 0x1234;
   std::uint32_t id = 7;
   std::uint32_t flags = 0x2F;  // message, icon, tip, state, GUID
-  std::u16string tip = u"Mail";
+  std::u16string_view tip = u"Mail";
   std::uint32_t state = 1;
   std::uint32_t state_mask = 1;
   std::uint32_t version = 4;
@@ -101,10 +108,10 @@ TEST(NotifyIconBlock, FieldsFollowTheirFlags) {
     std::int64_t owner;
   } cases[] = {
       {"no tip flag", {.flags = 0x2B}, std::nullopt, true, 0x1234},
-      {"text after an embedded NUL is dropped", {.tip = std::u16string(u"Up\0date", 7)}, "Up", true, 0x1234},
+      {"text after an embedded NUL is dropped", {.tip = tip_with_nul}, "Up", true, 0x1234},
       {"a tip of blanks is empty", {.tip = u"   "}, "", true, 0x1234},
-      {"a tip fills at most 128 units", {.tip = std::u16string(200, u'x')}, std::string(128, 'x'), true, 0x1234},
-      {"an unpaired surrogate is replaced", {.tip = std::u16string(1, char16_t(0xD800))}, "\xEF\xBF\xBD", true, 0x1234},
+      {"a tip fills at most 128 units", {.tip = long_tip}, std::string(128, 'x'), true, 0x1234},
+      {"an unpaired surrogate is replaced", {.tip = {lone_surrogate, 1}}, "\xEF\xBF\xBD", true, 0x1234},
       {"the mask without the hidden bit", {.state = 1, .state_mask = 2}, "Mail", std::nullopt, 0x1234},
       {"shown again", {.state = 0, .state_mask = 1}, "Mail", false, 0x1234},
       {"a handle with the top bit is negative", {.owner = 0x80000010}, "Mail", true, -2147483632},

@@ -1,0 +1,114 @@
+#include "running_app.hpp"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/json.hpp>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "support/run_program.hpp"
+
+namespace orivane::testing_support {
+
+RunningApp::RunningApp(const std::filesystem::path& world, const std::filesystem::path& data, const TempFolder& scratch)
+    : m_out(scratch / "out"), m_pid_file(scratch / "pid") {
+  // A shell stays the program's parent and reaps it the moment it ends, as a desktop's init would, so that
+  // an ended program cannot be opened by id any more.
+  const std::string pid_temp = (scratch / "pid.tmp").string();
+  const std::string command =
+      "(ORIVANE_SIM_ROOT=" + shell_quoted(world.string()) + " ORIVANE_DATA_DIR=" + shell_quoted(data.string()) + " " +
+      shell_quoted(ORIVANE_EXE) + " </dev/null >" + shell_quoted(m_out.string()) + " 2>" +
+      shell_quoted((scratch / "err").string()) + " & echo $! >" + shell_quoted(pid_temp) + " && mv " +
+      shell_quoted(pid_temp) + " " + shell_quoted(m_pid_file.string()) + "; wait) >/dev/null 2>&1 &";
+  std::system(command.c_str());
+  const std::smatch control =
+      wait_for_line(R"(orivane: control http://127\.0\.0\.1:(\d+)/shell/\?token=([0-9a-f]+)\n)");
+  if (!eventually([&] { return std::filesystem::exists(m_pid_file); })) {
+    throw std::runtime_error("no process id in " + m_pid_file.string());
+  }
+  m_port = static_cast<unsigned short>(std::stoi(control[1]));
+  m_token = control[2];
+}
+
+std::smatch RunningApp::wait_for_line(const std::string& pattern) {
+  const std::regex wanted(pattern);
+  std::smatch found;
+  const bool seen = eventually([&] {
+    m_output = read_text_file(m_out);
+    return std::regex_search(m_output, found, wanted);
+  });
+  if (!seen) throw std::runtime_error("no output line " + pattern + " in:\n" + m_output);
+  return found;
+}
+
+RunningApp::ControlReply RunningApp::post_control(const std::string& target) {
+  return control_request(Method::post, target + "&token=" + m_token);
+}
+
+boost::json::object RunningApp::control_status() {
+  return boost::json::parse(control_request(Method::get, "/shell/status?token=" + m_token).body).as_object();
+}
+
+RunningApp::ControlReply RunningApp::control_request(Method method, const std::string& target) {
+  namespace http = boost::beast::http;
+  boost::asio::io_context io;
+  boost::beast::tcp_stream stream(io);
+  stream.connect({boost::asio::ip::make_address("127.0.0.1"), m_port});
+  http::request<http::string_body> request{method == Method::post ? http::verb::post : http::verb::get, target, 11};
+  request.set(http::field::host, host());
+  request.set(http::field::origin, "http://" + host());
+  request.prepare_payload();
+  http::write(stream, request);
+  boost::beast::flat_buffer buffer;
+  http::response<http::string_body> response;
+  http::read(stream, buffer, response);
+  return {response.result_int(), response.body()};
+}
+
+boost::json::object RunningApp::open_settings_when_ready() {
+  post_control("/shell/tray/menu?id=settings");
+  wait_for_line("orivane: page settings ");
+  boost::json::object reply;
+  eventually([&] {
+    reply = invoke("settings", "get_state");
+    return !reply["ok"].as_bool() || reply["value"].at("ready").as_bool();
+  });
+  return reply;
+}
+
+boost::json::object RunningApp::invoke(const std::string& label, const std::string& command,
+                                       const boost::json::object& args) {
+  return invoke_burst(label, command, args, 1).back();
+}
+
+std::vector<boost::json::object> RunningApp::invoke_burst(const std::string& label, const std::string& command,
+                                                          const boost::json::object& args, int count) {
+  namespace websocket = boost::beast::websocket;
+  boost::asio::io_context io;
+  websocket::stream<boost::beast::tcp_stream> socket(io);
+  boost::beast::get_lowest_layer(socket).connect({boost::asio::ip::make_address("127.0.0.1"), m_port});
+  socket.set_option(websocket::stream_base::decorator(
+      [origin = "http://" + host()](websocket::request_type& request) { request.set("Origin", origin); }));
+  socket.handshake(host(), "/bridge?label=" + label + "&token=" + m_token);
+  for (int id = 1; id <= count; ++id) {
+    socket.write(boost::asio::buffer(boost::json::serialize(
+        boost::json::object{{"kind", "invoke"}, {"id", id}, {"command", command}, {"args", args}})));
+  }
+  std::vector<boost::json::object> replies;
+  while (static_cast<int>(replies.size()) < count) {
+    boost::beast::flat_buffer buffer;
+    socket.read(buffer);
+    auto message = boost::json::parse(boost::beast::buffers_to_string(buffer.data())).as_object();
+    if (message["kind"] == "reply") replies.push_back(std::move(message));
+  }
+  return replies;
+}
+
+void RunningApp::terminate() { std::system(("kill -TERM " + pid()).c_str()); }
+
+void RunningApp::kill_now() { std::system(("kill -KILL " + pid()).c_str()); }
+
+}  // namespace orivane::testing_support
