@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,6 +105,11 @@ enum class Visibility { shown, hidden };
 class Windows {
  public:
   virtual ~Windows() = default;
+
+  // While the returned hold lives, this thread's questions about windows and their processes (one listing of
+  // many windows) may be answered from the one state the system was in when it was taken. Release it on the same
+  // thread. A system that answers live has nothing to hold.
+  virtual std::shared_ptr<const void> hold_one_state() { return nullptr; }
 
   // Top-level windows in z-order, the top one first (the top-most band comes first).
   virtual std::vector<WindowHandle> top_level_windows() = 0;

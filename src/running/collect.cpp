@@ -56,6 +56,8 @@ std::vector<RunningWindow> collect_running_windows(platform::Platform& platform,
   // The shell's icon extraction needs an apartment on this thread; the pool thread keeps it for later listings.
   platform.com.init_single_threaded();
   auto& windows = platform.windows;
+  // Three questions about each of hundreds of windows: asked of one state of the system.
+  const auto held = windows.hold_one_state();
   Pass pass{windows.shell_window(), platform.processes.own_process_id(), windows.foreground(), std::nullopt};
   if (pass.foreground) pass.foreground_owner = windows.root_owner(*pass.foreground);
   std::vector<RunningWindow> out;

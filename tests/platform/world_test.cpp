@@ -1,6 +1,7 @@
 #include "platform/sim/world.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,13 @@ namespace orivane::platform {
 namespace {
 
 using testing::SimWorld;
+
+core::Result<void> set_foreground(sim::World& world, std::uint64_t handle) {
+  return world.update([&](boost::json::object& state) -> core::Result<void> {
+    state["foreground"] = handle;
+    return core::ok();
+  });
+}
 
 // Every reader and writer opens the lock file for writing; were that a change, two processes waiting for the
 // world would wake each other for ever.
@@ -112,12 +120,6 @@ TEST(World, AWriteIsKeptAsTheFileReadsAndAnotherWritersChangeIsStillSeen) {
   auto& mine = sim.world();
   auto other = sim::World::open(sim.root());
   ASSERT_TRUE(other) << other.error().message;
-  const auto set_foreground = [](sim::World& world, std::uint64_t handle) {
-    return world.update([&](boost::json::object& state) -> core::Result<void> {
-      state["foreground"] = handle;
-      return core::ok();
-    });
-  };
   ASSERT_TRUE(set_foreground(mine, 0x500));
   EXPECT_TRUE(mine.state()->at("foreground").is_int64()) << "a file holding 1280 reads back a signed integer";
   EXPECT_EQ(mine.entries()->foreground, 0x500u);
@@ -128,6 +130,55 @@ TEST(World, AWriteIsKeptAsTheFileReadsAndAnotherWritersChangeIsStillSeen) {
     ASSERT_TRUE(set_foreground(mine, handle + 0x1000));
     EXPECT_EQ((*other)->entries()->foreground, handle + 0x1000);
   }
+}
+
+// Regression: a change that left the state as it was still rewrote the file, and every process watching the
+// world woke and read it again (a pie's opening set its unchanged place, size, region and style each time).
+TEST(World, AChangeThatLeavesTheStateAsItWasWritesNothing) {
+  SimWorld sim;
+  auto& windows = sim.platform().windows;
+  const auto window = *windows.find_top_level("Progman");
+  const auto info = *windows.info(window);
+  // Each write renames a new file in, so the file's inode tells whether one happened.
+  const auto file_id = [&] {
+    struct stat file {};
+    ::stat((sim.root() / "world.json").c_str(), &file);
+    return file.st_ino;
+  };
+  ASSERT_TRUE(windows.set_rect(window, info.rect));  // the first write may only reformat the file
+  const auto before = file_id();
+  sim::WorldChanges changes(sim.root());
+  ASSERT_TRUE(windows.set_rect(window, info.rect));
+  ASSERT_TRUE(windows.set_ex_style(window, info.ex_style));
+  ASSERT_TRUE(windows.set_region(window, info.region));
+  EXPECT_EQ(file_id(), before);
+  EXPECT_FALSE(changes.wait(std::chrono::milliseconds(50)));
+
+  ASSERT_TRUE(windows.set_rect(window, {1, 2, 3, 4}));
+  EXPECT_NE(file_id(), before);
+  EXPECT_EQ(windows.info(window)->rect, (Rect{1, 2, 3, 4}));
+}
+
+// A listing asks about each window several times; inside a hold it reads the state once, sees its own changes,
+// and sees other writers' changes again once the hold is released.
+TEST(World, AHeldStateIsReadOnceAndShowsOnlyThisThreadsChanges) {
+  SimWorld sim;
+  auto& mine = sim.world();
+  auto other = sim::World::open(sim.root());
+  ASSERT_TRUE(other) << other.error().message;
+  ASSERT_TRUE(set_foreground(mine, 0x500));
+  {
+    const auto held = mine.hold_state();
+    ASSERT_TRUE(held);
+    EXPECT_FALSE((*other)->hold_state()) << "one held world per thread";
+    ASSERT_TRUE(set_foreground(**other, 0x600));
+    EXPECT_EQ(mine.entries()->foreground, 0x500u);
+    const auto nested = mine.hold_state();
+    ASSERT_TRUE(set_foreground(mine, 0x700));
+    EXPECT_EQ(mine.entries()->foreground, 0x700u);
+  }
+  ASSERT_TRUE(set_foreground(**other, 0x800));
+  EXPECT_EQ(mine.entries()->foreground, 0x800u);
 }
 
 TEST(World, AnUnreadableStateFileIsAClearError) {

@@ -26,15 +26,19 @@ enum class EventKind : std::uint8_t {
   grammar_error,  // the input stops being JSON here; EventList::grammar_message says why
 };
 
+// Kept small: a large file is tens of thousands of events, and their list's size is most of what reading costs.
+// Each kind uses at most one member of the union.
 struct Event {
   EventKind kind = EventKind::end;
   bool boolean = false;
-  std::int64_t signed_integer = 0;
-  std::uint64_t unsigned_integer = 0;
-  double floating = 0;
-  std::size_t text_offset = 0;  // key and string: decoded text inside EventList::texts
+  union {
+    std::int64_t signed_integer = 0;
+    std::uint64_t unsigned_integer;
+    double floating;
+    std::size_t text_offset;  // key and string: decoded text inside EventList::texts
+    std::size_t length;       // array_begin from a parsed value: its element count
+  };
   std::size_t text_size = 0;
-  std::size_t length = 0;  // array_begin from a parsed value: its element count
 };
 
 // Always ends with exactly one event of kind `end` or `grammar_error`.

@@ -50,10 +50,10 @@ std::optional<T> read_events(EventReader& in) {
 // File side: the bytes must hold exactly one JSON value. Errors end with " at line L column C".
 template <typename T>
 Result<T> read_text(std::string_view bytes) {
-  const EventList events = events_from_text(bytes);
-  EventReader in(events, Side::file);
+  const TextEvents events(bytes);
+  EventReader in(events.list(), Side::file);
   if (auto out = read_events<T>(in)) return std::move(*out);
-  return user_error(describe_text_failure(bytes, events, *in.failure()));
+  return user_error(describe_text_failure(bytes, events.list(), *in.failure()));
 }
 
 // Command side: a value already parsed, such as one argument of a command.

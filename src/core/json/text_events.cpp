@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace orivane::core::json {
 namespace {
@@ -158,10 +159,20 @@ std::size_t event_end(std::string_view bytes, const Event& event, std::size_t in
   }
 }
 
+// A kept list at most this large (events and texts): beyond it, one rare huge document would hold its memory for
+// the thread's whole life.
+constexpr std::size_t max_kept_bytes = std::size_t{4} << 20;
+
+thread_local EventList t_spare;
+
 }  // namespace
 
-EventList events_from_text(std::string_view bytes) {
-  EventList list;
+TextEvents::TextEvents(std::string_view bytes) : m_list(std::exchange(t_spare, EventList{})) {
+  EventList& list = m_list;
+  list.events.clear();
+  list.texts.clear();
+  list.grammar_message.clear();
+  list.grammar_offset = 0;
   list.texts.reserve(bytes.size() / 2);
   boost::json::error_code ec;
   const std::size_t used = parse(bytes, TextHandler(&list, no_stop), ec);
@@ -173,7 +184,12 @@ EventList events_from_text(std::string_view bytes) {
   } else {
     list.events.push_back({.kind = EventKind::end});
   }
-  return list;
+}
+
+TextEvents::~TextEvents() {
+  if (m_list.events.capacity() * sizeof(Event) + m_list.texts.capacity() <= max_kept_bytes) {
+    t_spare = std::move(m_list);
+  }
 }
 
 std::string describe_text_failure(std::string_view bytes, const EventList& list, const ReadFailure& failure) {

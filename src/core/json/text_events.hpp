@@ -10,7 +10,20 @@
 
 namespace orivane::core::json {
 
-EventList events_from_text(std::string_view bytes);
+// The events of one document's bytes. The list's memory is kept per thread for the next document read there, so a
+// large file's list neither grows from nothing nor touches fresh pages on every read.
+class TextEvents {
+ public:
+  explicit TextEvents(std::string_view bytes);
+  ~TextEvents();
+  TextEvents(const TextEvents&) = delete;
+  TextEvents& operator=(const TextEvents&) = delete;
+
+  const EventList& list() const { return m_list; }
+
+ private:
+  EventList m_list;
+};
 
 // The failure's message followed by " at line {line} column {column}" (both from 1): the column of
 // the last character of the token the failure is about, or of the character where the grammar broke.

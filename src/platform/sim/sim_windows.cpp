@@ -147,6 +147,8 @@ class SimWindows final : public Windows {
  public:
   explicit SimWindows(std::shared_ptr<World> world) : m_world(std::move(world)) {}
 
+  std::shared_ptr<const void> hold_one_state() override { return m_world->hold_state(); }
+
   std::vector<WindowHandle> top_level_windows() override {
     std::vector<WindowHandle> out;
     const auto entries = m_world->entries();  // held: a change of the world may replace what the loop walks

@@ -43,13 +43,17 @@ class WorldLock {
   int m_fd = -1;
 };
 
+core::Result<json::object> parse_state_object(std::string_view text) {
+  std::error_code ec;
+  json::value value = json::parse(text, ec);
+  if (ec || !value.is_object()) return make_error(error_code::invalid_data, "world.json is not a JSON object");
+  return std::move(value.as_object());
+}
+
 core::Result<json::object> read_state_object(const std::filesystem::path& path) {
   auto text = read_host_file(path.string());
   if (!text) return text.error();
-  std::error_code ec;
-  json::value value = json::parse(*text, ec);
-  if (ec || !value.is_object()) return make_error(error_code::invalid_data, "world.json is not a JSON object");
-  return std::move(value.as_object());
+  return parse_state_object(*text);
 }
 
 struct ReadState {
@@ -79,12 +83,20 @@ void as_parsed(json::value& value) {
 
 // The world stands for the state Windows keeps in memory (registry, windows, shell): a reader must never see
 // it torn and every process's end must leave it whole, which the rename gives without a flush to disk.
-core::Result<void> write_state_file(const std::filesystem::path& root, const json::object& state) {
-  return write_host_file_atomic((root / World::state_file_name).string(), (root / temp_name).string(),
-                                json::serialize(state), Durability::process);
+core::Result<void> write_state_file(const std::filesystem::path& root, std::string_view text) {
+  return write_host_file_atomic((root / World::state_file_name).string(), (root / temp_name).string(), text,
+                                Durability::process);
 }
 
 }  // namespace
+
+// The state this thread holds (World::hold_state), and the world it is of.
+struct HeldState {
+  const World* world = nullptr;
+  std::shared_ptr<const World::Snapshot> snapshot;
+  std::size_t holds = 0;
+};
+thread_local HeldState t_held;
 
 core::Result<std::shared_ptr<World>> World::open(const std::filesystem::path& root) {
   std::error_code ec;
@@ -116,7 +128,7 @@ core::Result<void> World::prepare() {
   const auto entries = read_world_entries(state);
   if (!entries) return entries.error();
   if (changed) {
-    if (auto written = write_state_file(m_root, state); !written) return written;
+    if (auto written = write_state_file(m_root, json::serialize(state)); !written) return written;
   }
   // Every drive folder exists, whoever wrote the state.
   std::error_code ec;
@@ -167,7 +179,23 @@ std::optional<World::Stamp> World::stamp_now() const {
                static_cast<std::uint64_t>(info.st_size)};
 }
 
+std::shared_ptr<const void> World::hold_state() {
+  if (t_held.world != nullptr && t_held.world != this) return nullptr;
+  if (t_held.holds++ == 0) {
+    t_held.snapshot = checked_snapshot();
+    t_held.world = this;
+  }
+  return std::shared_ptr<const void>(this, [](const void*) {
+    if (--t_held.holds == 0) t_held = {};
+  });
+}
+
 std::shared_ptr<const World::Snapshot> World::snapshot() {
+  if (t_held.world == this) return t_held.snapshot;
+  return checked_snapshot();
+}
+
+std::shared_ptr<const World::Snapshot> World::checked_snapshot() {
   std::lock_guard guard(m_cache_lock);
   if (const auto stamp = stamp_now()) {
     if (m_cached && *stamp == m_cached_stamp) return m_cached;
@@ -188,22 +216,30 @@ std::shared_ptr<const World::Snapshot> World::snapshot() {
 core::Result<void> World::update(const Change& change) {
   WorldLock lock(m_root);
   if (!lock.held()) return last_host_error();
-  auto state = read_state_object(m_root / World::state_file_name);
+  const auto before = read_host_file(m_state_path);
+  if (!before) return before.error();
+  auto state = parse_state_object(*before);
   if (!state) return state.error();
   if (auto changed = change(*state); !changed) return changed;
   // The entries are checked once, on the changed state: what the change leaves is what must read.
   auto entries = read_world_entries(*state);
   if (!entries) return entries.error();
-  if (auto written = write_state_file(m_root, *state); !written) return written;
-  // The checked state is what the next reader would read back from the file: it is kept under the file's new
-  // stamp, taken while the lock still keeps every other writer out, so a later write by anyone is still seen.
-  if (const auto stamp = stamp_now()) {
-    for (auto& member : *state) as_parsed(member.value());
-    auto written = std::make_shared<const Snapshot>(Snapshot{std::move(*state), std::move(*entries)});
-    std::lock_guard guard(m_cache_lock);
-    m_cached = std::move(written);
-    m_cached_stamp = *stamp;
+  // A change that leaves the file's bytes as they were is not written: every reader and waiter of the world
+  // would only read the same state again.
+  if (const std::string after = json::serialize(*state); after != *before) {
+    if (auto written = write_state_file(m_root, after); !written) return written;
+    // The checked state is what the next reader would read back from the file: it is kept under the file's new
+    // stamp, taken while the lock still keeps every other writer out, so a later write by anyone is still seen.
+    if (const auto stamp = stamp_now()) {
+      for (auto& member : *state) as_parsed(member.value());
+      auto written = std::make_shared<const Snapshot>(Snapshot{std::move(*state), std::move(*entries)});
+      std::lock_guard guard(m_cache_lock);
+      m_cached = std::move(written);
+      m_cached_stamp = *stamp;
+    }
   }
+  // This thread sees its own change, as it would without a hold.
+  if (t_held.world == this) t_held.snapshot = checked_snapshot();
   return core::ok();
 }
 

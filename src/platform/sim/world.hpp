@@ -45,6 +45,11 @@ class World {
   };
   std::shared_ptr<const Snapshot> snapshot();
 
+  // While the returned hold lives, this thread's reads are answered from the state as it is now without looking
+  // at the file again (its own changes still show): one walk over many windows checks the file once. Release it
+  // on the same thread. A thread can hold one world at a time; a second world's hold is empty and reads it live.
+  std::shared_ptr<const void> hold_state();
+
   using Change = std::function<core::Result<void>(boost::json::object& state)>;
   // Applies the change to the newest state under the world lock and writes it; a failed change, or one that
   // leaves an entry that does not read, writes nothing.
@@ -66,6 +71,8 @@ class World {
   // change time and its size.
   using Stamp = std::array<std::uint64_t, 3>;
   std::optional<Stamp> stamp_now() const;
+  // The state as the file holds it now, read again only when its stamp changed.
+  std::shared_ptr<const Snapshot> checked_snapshot();
 
   std::mutex m_cache_lock;
   std::shared_ptr<const Snapshot> m_cached;
