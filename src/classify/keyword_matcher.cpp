@@ -117,9 +117,9 @@ void KeywordMatcher::find_in(std::string_view text, std::vector<KeywordId>& foun
 std::vector<KeywordId> KeywordMatcher::find(std::initializer_list<std::string_view> texts) const {
   std::vector<KeywordId> found;
   for (const auto text : texts) find_in(text, found);
-  std::ranges::sort(found);
-  const auto [first, last] = std::ranges::unique(found);
-  found.erase(first, last);
+  // The iterator forms: clang 14 cannot take libstdc++ 12's ranges::unique.
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
   return found;
 }
 
