@@ -10,6 +10,7 @@
 #include "core/log.hpp"
 #include "core/text.hpp"
 #include "space_switch/desktop_guard_start.hpp"
+#include "space_switch/journal_lease.hpp"
 #include "space_switch/switching.hpp"
 #include "spaces/desktop_access.hpp"
 #include "spaces/folder_path.hpp"
@@ -59,6 +60,7 @@ void spaces_startup_recovery(const app::Desktop& desktop) {
   desktop.platform.com.init_single_threaded();
   {
     std::lock_guard hold(space_switch_lock());
+    hold_journal_lease(desktop);
     restore_left_over_journal(desktop);
     const std::string current = spaces::current_desktop_folder(desktop.platform);
     desktop.state.main.with([&](app::MainState& main) {
