@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "core/log.hpp"
+#include "space_switch/desktop_guard_start.hpp"
 #include "spaces/desktop_access.hpp"
 #include "spaces/journal.hpp"
 
@@ -27,11 +28,26 @@ std::unique_ptr<platform::NamedMutex> take_lease(platform::Processes& processes)
   }
 }
 
+// What Windows refused to take back stays the journal of this run, so that every later write of the journal
+// keeps it until a restore succeeds; a guard watches over it as over any recorded change.
+void restore_left_over_journal(const app::Desktop& desktop) {
+  const auto journal = spaces::read_recovery_journal(desktop.platform.files, desktop.state.data_dir);
+  if (!journal) return;
+  core::write_log("spaces: 上次没有正常还原，先按日记还原");
+  const spaces::Journal left = spaces::apply_recovery_journal(desktop.platform, *journal);
+  spaces::settle_journal_file(desktop.platform.files, desktop.state.data_dir, left);
+  if (left.empty()) return;
+  desktop.state.space_recovery.with([&](spaces::Journal& held) { held = left; });
+  start_desktop_guard(desktop);
+}
+
 }  // namespace
 
-void hold_journal_lease(const app::Desktop& desktop) {
+void take_over_journal(const app::Desktop& desktop) {
   desktop.state.journal_lease.with([&](std::optional<std::unique_ptr<platform::NamedMutex>>& lease) {
-    if (!lease) lease = take_lease(desktop.platform.processes);
+    if (lease) return;
+    lease = take_lease(desktop.platform.processes);
+    restore_left_over_journal(desktop);
   });
 }
 
