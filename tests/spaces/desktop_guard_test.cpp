@@ -1,8 +1,6 @@
 #include "spaces/desktop_guard.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <sstream>
 #include <thread>
@@ -20,7 +18,8 @@ constexpr const char* system_desktop = "C:\\Users\\user\\Desktop";
 // so the new run's Desktop and wallpaper changes were left in place when it was killed in turn.
 TEST(DesktopGuard, PutsTheJournalBackUnlessANewerRunHoldsIt) {
   for (const bool newer_run : {false, true}) {
-    testing::SimWorld world;
+    // Our "executable" is cat, so that a child we start ends when its input closes.
+    testing::SimWorld world(platform::PlatformOptions{.self_executable = "/bin/cat"});
     world.put("C:\\data\\keep", "");
     world.put("C:\\Other\\keep", "");
     platform::Platform& platform = world.platform();
@@ -29,23 +28,15 @@ TEST(DesktopGuard, PutsTheJournalBackUnlessANewerRunHoldsIt) {
     std::unique_ptr<platform::NamedMutex> newer_lease;
     if (newer_run) newer_lease = std::move(platform.processes.try_lock_named_mutex(journal_lease_name).value());
 
-    // The guard's parent: a child that ends when its pipe closes, and stays unreaped until the guard is done.
-    int pipe_ends[2];
-    ASSERT_EQ(::pipe(pipe_ends), 0);
-    const pid_t parent = ::fork();
-    if (parent == 0) {
-      ::close(pipe_ends[1]);
-      char byte;
-      (void)!::read(pipe_ends[0], &byte, 1);
-      ::_exit(0);
-    }
-    ::close(pipe_ends[0]);
+    // The guard's parent: a child that ends when its input closes, and stays unreaped until the guard is done.
+    auto parent = platform.processes.spawn_self({});
+    ASSERT_TRUE(parent.ok());
     int code = -1;
     std::ostringstream said;
-    std::thread guard([&] { code = run_desktop_guard(platform, static_cast<std::uint32_t>(parent), data_dir, said); });
-    ::close(pipe_ends[1]);
+    std::thread guard([&] { code = run_desktop_guard(platform, (*parent)->id(), data_dir, said); });
+    (*parent)->close_input();
     guard.join();
-    ::waitpid(parent, nullptr, 0);
+    (*parent)->wait_exit(std::chrono::seconds(30));
 
     EXPECT_EQ(code, 0) << newer_run;
     const auto state = world.state();
