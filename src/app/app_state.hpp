@@ -31,9 +31,9 @@
 #include "platform/processes.hpp"
 #include "platform/types.hpp"
 #include "scanner/desktop_item.hpp"
-#include "scanner/scan_cache.hpp"
 #include "scanner/icon_request.hpp"
 #include "scanner/monitor_info.hpp"
+#include "scanner/scan_cache.hpp"
 #include "spaces/journal.hpp"
 
 namespace orivane::app {
@@ -106,13 +106,15 @@ struct AppState {
   // The spaces recovery journal: what a space changed in Windows and must be put back (see spaces/journal.hpp).
   Guarded<spaces::Journal> space_recovery;
   Guarded<std::unique_ptr<platform::DetachedProcess>> desktop_guard;  // the running desktop guard, if any
+  // The journal's lease (spaces::journal_lease_name): none until first asked for; null when it was not had.
+  Guarded<std::optional<std::unique_ptr<platform::NamedMutex>>> journal_lease;
   // Points the desktop folder watcher at a list of folders; set once the watcher runs.
   Guarded<std::function<void(const std::vector<std::string>&)>> desktop_watcher;
   // The native window of each page label that has one (overlays, collection, ball), for regions, owner, styles
   // and z-order.
   Guarded<std::map<std::string, platform::WindowHandle, std::less<>>> native_windows;
   WindowLayerState window_layer;
-  PieState pie;  // the pie menu's and the run bar's shown flags, counters and payloads
+  PieState pie;          // the pie menu's and the run bar's shown flags, counters and payloads
   const bool test_mode;  // the data directory came from ORIVANE_DATA_DIR
   core::DirtyFlag dirty;
   std::atomic<bool> status_card_present{false};

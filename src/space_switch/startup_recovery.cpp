@@ -8,8 +8,7 @@
 #include "config/normalize.hpp"
 #include "core/env.hpp"
 #include "core/log.hpp"
-#include "core/text.hpp"
-#include "space_switch/desktop_guard_start.hpp"
+#include "space_switch/journal_lease.hpp"
 #include "space_switch/switching.hpp"
 #include "spaces/desktop_access.hpp"
 #include "spaces/folder_path.hpp"
@@ -17,22 +16,6 @@
 #include "spaces/space_model.hpp"
 
 namespace orivane::space_switch {
-namespace {
-
-// What Windows refused to take back stays the journal of this run, so that every later write of the journal
-// keeps it until a restore succeeds; a guard watches over it as over any recorded change.
-void restore_left_over_journal(const app::Desktop& desktop) {
-  const auto journal = spaces::read_recovery_journal(desktop.platform.files, desktop.state.data_dir);
-  if (!journal) return;
-  core::write_log("spaces: 上次没有正常还原，先按日记还原");
-  const spaces::Journal left = spaces::apply_recovery_journal(desktop.platform, *journal);
-  spaces::settle_journal_file(desktop.platform.files, desktop.state.data_dir, left);
-  if (left.empty()) return;
-  desktop.state.space_recovery.with([&](spaces::Journal& held) { held = left; });
-  start_desktop_guard(desktop);
-}
-
-}  // namespace
 
 std::optional<std::string> learn_system_desktop(const config::Config& config, const std::string& current,
                                                 const std::optional<std::string>& profile) {
@@ -53,7 +36,7 @@ void spaces_startup_recovery(const app::Desktop& desktop) {
   desktop.platform.com.init_single_threaded();
   {
     std::lock_guard hold(space_switch_lock());
-    restore_left_over_journal(desktop);
+    take_over_journal(desktop);
     const std::string current = spaces::current_desktop_folder(desktop.platform);
     desktop.state.main.with([&](app::MainState& main) {
       (void)config::normalize_config(main.config);

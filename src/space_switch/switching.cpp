@@ -9,6 +9,7 @@
 #include "core/log.hpp"
 #include "core/text.hpp"
 #include "space_switch/desktop_guard_start.hpp"
+#include "space_switch/journal_lease.hpp"
 #include "spaces/desktop_access.hpp"
 #include "spaces/folder_path.hpp"
 #include "spaces/journal.hpp"
@@ -152,6 +153,7 @@ core::Result<std::optional<std::string>> apply_space(const app::Desktop& desktop
     if (auto prepared = prepare_folder(desktop.platform.files, view.space); !prepared) return prepared.error();
   }
   if (!windows_follows_spaces(desktop.state)) return std::optional<std::string>{};
+  take_over_journal(desktop);
   return desktop.state.space_recovery.with([&](spaces::Journal& journal) -> core::Result<std::optional<std::string>> {
     std::optional<std::string> note;
     if (auto moved = apply_desktop_folder(desktop, view, journal, note); !moved) return moved.error();

@@ -12,6 +12,9 @@ int run_desktop_guard(platform::Platform& platform, std::uint32_t parent_id, std
   output << desktop_guard_watching << std::endl;
   (*parent)->wait_exit(std::nullopt);
   parent->reset();
+  // A guard that started late may outlive its parent into the next run, whose journal is not ours to undo.
+  const auto lease = platform.processes.try_lock_named_mutex(journal_lease_name);
+  if (!lease && lease.error().code == platform::error_code::already_exists) return 0;
   restore_desktop_from_journal(platform, data_dir);
   return 0;
 }

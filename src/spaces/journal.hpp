@@ -15,6 +15,9 @@ namespace orivane::spaces {
 
 inline constexpr std::string_view journal_file_name = "desktop-recovery.json";
 inline constexpr std::string_view journal_temp_name = "desktop-recovery.tmp";
+// Held by the running program for its whole run, and by a desktop guard while it puts things back: a guard
+// whose program has ended finds it taken when a newer run already owns the journal, and leaves it alone.
+inline constexpr std::string_view journal_lease_name = "Local\\Orivane.DesktopJournal";
 
 struct Journal {
   std::optional<std::string> desktop;    // the Desktop folder to point back at

@@ -4,6 +4,7 @@
 
 #include "space_fixture.hpp"
 #include "space_switch/switching.hpp"
+#include "support/log_lines.hpp"
 
 namespace orivane::space_switch {
 namespace {
@@ -46,8 +47,10 @@ class StartupRecovery : public testing::SpaceFixture {};
 TEST_F(StartupRecovery, LeftOverJournalIsAppliedThenTheLastSpaceEnteredAgain) {
   const std::string a = add("A", "D:\\A", true, false, true);
   ASSERT_EQ(windows_desktop(), "D:\\A");
-  // A crash: the journal is on disk, the Desktop still points at the space, the memory is gone.
+  // A crash: the journal is on disk, the Desktop still points at the space, the memory (and the run's claim
+  // on the journal) is gone.
   state.space_recovery.with([](spaces::Journal& journal) { journal = {}; });
+  state.journal_lease.with([](auto& lease) { lease.reset(); });
   world.edit([](boost::json::object& s) { s["wallpaper"] = "C:\\Pictures\\work.png"; });
   ASSERT_TRUE(spaces::write_recovery_journal(world.platform().files, testing::space_data_dir,
                                              {testing::SimWorld::desktop, "C:\\Pictures\\home.png"})
@@ -58,6 +61,20 @@ TEST_F(StartupRecovery, LeftOverJournalIsAppliedThenTheLastSpaceEnteredAgain) {
   EXPECT_EQ(windows_desktop(), "D:\\A");
   EXPECT_EQ(wallpaper(), "C:\\Pictures\\home.png");
   EXPECT_EQ(journal_on_disk(), (spaces::Journal{testing::SimWorld::desktop, std::nullopt}));
+}
+
+// Regression: a switch that came before the start-up's recovery had its own journal taken for one left by an
+// earlier run: put back and deleted while the Desktop was about to move again, so a kill then left it moved.
+TEST_F(StartupRecovery, ASwitchBeforeTheStartUpKeepsItsJournal) {
+  const std::string a = add("A", "D:\\A", true, false, true);
+  ASSERT_EQ(windows_desktop(), "D:\\A");
+  const auto recorded = journal_on_disk();
+  ASSERT_TRUE(recorded.has_value());
+  const std::size_t restores = testing::log_lines("spaces: 上次没有正常还原");
+  spaces_startup_recovery(desktop);
+  EXPECT_EQ(testing::log_lines("spaces: 上次没有正常还原"), restores);
+  EXPECT_EQ(windows_desktop(), "D:\\A");
+  EXPECT_EQ(journal_on_disk(), recorded);
 }
 
 // Regression: the start logged a refused restore and then wrote its own empty journal over the kept entry, so
