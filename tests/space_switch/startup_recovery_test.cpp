@@ -4,7 +4,7 @@
 
 #include "space_fixture.hpp"
 #include "space_switch/switching.hpp"
-#include "support/log_lines.hpp"
+#include "support/test_log.hpp"
 
 namespace orivane::space_switch {
 namespace {
@@ -70,9 +70,9 @@ TEST_F(StartupRecovery, ASwitchBeforeTheStartUpKeepsItsJournal) {
   ASSERT_EQ(windows_desktop(), "D:\\A");
   const auto recorded = journal_on_disk();
   ASSERT_TRUE(recorded.has_value());
-  const std::size_t restores = testing::log_lines("spaces: 上次没有正常还原");
+  const std::size_t restores = testing_support::test_log_lines("spaces: 上次没有正常还原");
   spaces_startup_recovery(desktop);
-  EXPECT_EQ(testing::log_lines("spaces: 上次没有正常还原"), restores);
+  EXPECT_EQ(testing_support::test_log_lines("spaces: 上次没有正常还原"), restores);
   EXPECT_EQ(windows_desktop(), "D:\\A");
   EXPECT_EQ(journal_on_disk(), recorded);
 }
