@@ -35,7 +35,7 @@ set(orivane_windows_excluded_files
     pie/screen_capture_test.cpp pie/select_monitor_test.cpp
     running/activation_test.cpp running/collect_test.cpp running/running_commands_test.cpp
     shellmenu/client_test.cpp shellmenu/host_test.cpp shellmenu/listing_test.cpp shellmenu/targets_test.cpp
-    spaces/drive_list_test.cpp spaces/journal_test.cpp spaces/spaces_test.cpp
+    spaces/desktop_guard_test.cpp spaces/drive_list_test.cpp spaces/journal_test.cpp spaces/spaces_test.cpp
     switcher/switcher_app_test.cpp
     sysmon/sampler_test.cpp sysmon/sysmon_loop_test.cpp
     taskbar/guard_loop_test.cpp taskbar/recovery_record_test.cpp taskbar/restore_test.cpp
