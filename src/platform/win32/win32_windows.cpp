@@ -1,6 +1,7 @@
 // The window table on Windows: enumeration, classes, owner, styles, regions, z-order with the top-most pin,
 // window from point, process ids, the foreground window, properties, the pointer and commands sent with a
-// time-out. Windows the program creates get a plain window class of the asked name and the default procedure.
+// time-out. Windows the program creates get a plain window class of the asked name and the default procedure, and
+// belong to the window thread: changes to them are made there, whichever thread asks.
 #include <windows.h>
 // After windows.h: the subclass calls, the app-bar messages and the window manager's attributes.
 #include <commctrl.h>
@@ -14,6 +15,7 @@
 #include "platform/region_data.hpp"
 #include "platform/win32/com_ptr.hpp"
 #include "platform/win32/services.hpp"
+#include "platform/win32/ui_thread.hpp"
 #include "platform/win32/wide.hpp"
 #include "platform/windows.hpp"
 
@@ -66,11 +68,19 @@ std::string class_of(HWND window) {
   return narrow(std::wstring_view(name, length > 0 ? static_cast<std::size_t>(length) : 0));
 }
 
+// The title the system keeps for the window. Read without a message: GetWindowText would send WM_GETTEXT to a
+// window of this process and wait for its thread to answer.
 std::string title_of(HWND window) {
-  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-  const int length = ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
-  text.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-  return narrow(text);
+  std::wstring text(256, L'\0');
+  for (;;) {
+    const int length = ::InternalGetWindowText(window, text.data(), static_cast<int>(text.size()));
+    const auto read = length > 0 ? static_cast<std::size_t>(length) : 0;
+    if (read + 1 < text.size()) {
+      text.resize(read);
+      return narrow(text);
+    }
+    text.resize(text.size() * 2);
+  }
 }
 
 // The region as the program set it; for other windows its bounding box, which is all the system tells.
@@ -126,6 +136,100 @@ core::Result<void> set_long(WindowHandle window, int index, LONG_PTR value, std:
 core::Result<void> reposition(WindowHandle window, HWND after, int x, int y, int cx, int cy, UINT flags,
                               std::string_view what) {
   if (!::SetWindowPos(hwnd_of(window), after, x, y, cx, cy, flags | SWP_NOACTIVATE)) return last_error(what);
+  return core::ok();
+}
+
+// A region or pin recorded for a window is dropped with it; a new window never inherits one from a window that
+// had its handle before.
+void forget(HWND window) {
+  auto& shared = records();
+  std::lock_guard guard(shared.lock);
+  shared.pinned.erase(window);
+  shared.regions.erase(window);
+}
+
+core::Result<WindowHandle> create_own_window(const NewWindow& new_window) {
+  const std::wstring class_name = wide(new_window.class_name);
+  if (!register_class(class_name)) return last_error("cannot register the window class " + new_window.class_name);
+  const Rect& r = new_window.rect;
+  const DWORD style = new_window.style & ~static_cast<DWORD>(WS_VISIBLE);
+  HWND window =
+      ::CreateWindowExW(new_window.ex_style, class_name.c_str(), wide(new_window.title).c_str(), style, r.left, r.top,
+                        r.width(), r.height(), nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  if (window == nullptr) return last_error("cannot create a window of class " + new_window.class_name);
+  forget(window);
+  if (new_window.visible) ::ShowWindow(window, SW_SHOWNOACTIVATE);
+  return handle_of(window);
+}
+
+core::Result<void> show_window(WindowHandle window, int command) {
+  if (!::IsWindow(hwnd_of(window))) return no_window();
+  ::ShowWindow(hwnd_of(window), command);
+  return core::ok();
+}
+
+core::Result<void> set_shaped_region(WindowHandle window, const std::optional<Region>& region) {
+  const HWND hwnd = hwnd_of(window);
+  if (!::IsWindow(hwnd)) return no_window();
+  HRGN combined = nullptr;
+  if (region) {
+    combined = ::CreateRectRgn(0, 0, 0, 0);
+    for (const auto& shape : *region) {
+      HRGN part = shape_region(shape);
+      ::CombineRgn(combined, combined, part, shape.op == RegionShape::Op::subtract ? RGN_DIFF : RGN_OR);
+      ::DeleteObject(part);
+    }
+  }
+  // On success the system owns the region.
+  if (!::SetWindowRgn(hwnd, combined, TRUE)) {
+    if (combined != nullptr) ::DeleteObject(combined);
+    return last_error("cannot set the window region");
+  }
+  auto& shared = records();
+  std::lock_guard guard(shared.lock);
+  if (region) {
+    shared.regions[hwnd] = *region;
+  } else {
+    shared.regions.erase(hwnd);
+  }
+  return core::ok();
+}
+
+core::Result<void> pin(WindowHandle window, bool pinned) {
+  const HWND hwnd = hwnd_of(window);
+  if (!::IsWindow(hwnd)) return no_window();
+  // Installing again replaces the earlier installation; the subclass stays and only acts while pinned.
+  if (pinned && !::SetWindowSubclass(hwnd, pin_procedure, pin_subclass_id, 0)) {
+    return core::Error{error_code::access_denied, "only the windows this program made can be pinned"};
+  }
+  auto& shared = records();
+  std::lock_guard guard(shared.lock);
+  if (pinned) {
+    shared.pinned.insert(hwnd);
+  } else {
+    shared.pinned.erase(hwnd);
+  }
+  return core::ok();
+}
+
+core::Result<void> set_region_words(WindowHandle window, const std::optional<RegionWords>& words) {
+  const HWND hwnd = hwnd_of(window);
+  if (!::IsWindow(hwnd)) return no_window();
+  HRGN region = nullptr;
+  if (words) {
+    // Checked first, so that a damaged block never reaches the system as "no region".
+    if (auto valid = decode_region_data(*words); !valid) return valid.error();
+    region = ::ExtCreateRegion(nullptr, static_cast<DWORD>(words->size() * 4),
+                               reinterpret_cast<const RGNDATA*>(words->data()));
+    if (region == nullptr) return last_error("cannot build the region");
+  }
+  if (!::SetWindowRgn(hwnd, region, TRUE)) {
+    if (region != nullptr) ::DeleteObject(region);
+    return last_error("cannot set the window region");
+  }
+  auto& shared = records();
+  std::lock_guard guard(shared.lock);
+  shared.regions.erase(hwnd);
   return core::ok();
 }
 
@@ -198,86 +302,64 @@ class Win32Windows final : public Windows {
   }
 
   core::Result<WindowHandle> create_window(const NewWindow& new_window) override {
-    const std::wstring class_name = wide(new_window.class_name);
-    if (!register_class(class_name)) return last_error("cannot register the window class " + new_window.class_name);
-    const Rect& r = new_window.rect;
-    const DWORD style = new_window.style & ~static_cast<DWORD>(WS_VISIBLE);
-    HWND window =
-        ::CreateWindowExW(new_window.ex_style, class_name.c_str(), wide(new_window.title).c_str(), style, r.left, r.top,
-                          r.width(), r.height(), nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    if (window == nullptr) return last_error("cannot create a window of class " + new_window.class_name);
-    if (new_window.visible) ::ShowWindow(window, SW_SHOWNOACTIVATE);
-    return handle_of(window);
+    return m_ui.run<WindowHandle>([new_window] { return create_own_window(new_window); });
   }
 
   core::Result<void> destroy_window(WindowHandle window) override {
-    if (!::DestroyWindow(hwnd_of(window))) return last_error("cannot destroy the window");
-    auto& shared = records();
-    std::lock_guard guard(shared.lock);
-    shared.pinned.erase(hwnd_of(window));
-    shared.regions.erase(hwnd_of(window));
-    return core::ok();
+    return change(window, [window] {
+      if (!::DestroyWindow(hwnd_of(window))) return core::Result<void>(last_error("cannot destroy the window"));
+      forget(hwnd_of(window));
+      return core::ok();
+    });
   }
 
   core::Result<void> set_rect(WindowHandle window, Rect rect) override {
-    return reposition(window, nullptr, rect.left, rect.top, rect.width(), rect.height(), SWP_NOZORDER,
-                      "cannot move the window");
+    return change(window, [window, rect] {
+      return reposition(window, nullptr, rect.left, rect.top, rect.width(), rect.height(), SWP_NOZORDER,
+                        "cannot move the window");
+    });
   }
 
   core::Result<void> set_title(WindowHandle window, std::string_view title) override {
-    if (!::SetWindowTextW(hwnd_of(window), wide(title).c_str())) return last_error("cannot set the window title");
-    return core::ok();
+    return change(window, [window, title = wide(title)] {
+      if (!::SetWindowTextW(hwnd_of(window), title.c_str())) {
+        return core::Result<void>(last_error("cannot set the window title"));
+      }
+      return core::ok();
+    });
   }
 
   core::Result<void> show(WindowHandle window, Visibility visibility) override {
-    if (!::IsWindow(hwnd_of(window))) return no_window();
-    ::ShowWindow(hwnd_of(window), visibility == Visibility::shown ? SW_SHOWNOACTIVATE : SW_HIDE);
-    return core::ok();
+    const int command = visibility == Visibility::shown ? SW_SHOWNOACTIVATE : SW_HIDE;
+    return change(window, [window, command] { return show_window(window, command); });
   }
 
   core::Result<void> set_owner(WindowHandle window, WindowHandle owner) override {
-    return set_long(window, GWLP_HWNDPARENT, static_cast<LONG_PTR>(owner.value), "cannot set the window's owner");
+    return change(window, [window, owner] {
+      return set_long(window, GWLP_HWNDPARENT, static_cast<LONG_PTR>(owner.value), "cannot set the window's owner");
+    });
   }
 
   core::Result<void> set_style(WindowHandle window, std::uint32_t style) override {
-    return set_long(window, GWL_STYLE, static_cast<LONG_PTR>(style), "cannot set the window style");
+    return change(window, [window, style] {
+      return set_long(window, GWL_STYLE, static_cast<LONG_PTR>(style), "cannot set the window style");
+    });
   }
 
   core::Result<void> set_ex_style(WindowHandle window, std::uint32_t ex_style) override {
-    // The top-most bit belongs to the z-order; the window keeps its own.
-    const auto current = static_cast<std::uint32_t>(::GetWindowLongPtrW(hwnd_of(window), GWL_EXSTYLE));
-    const std::uint32_t wanted = (ex_style & ~window_ex_style::topmost) | (current & window_ex_style::topmost);
-    if (auto set = set_long(window, GWL_EXSTYLE, static_cast<LONG_PTR>(wanted), "cannot set the window style"); !set)
-      return set;
-    return reposition(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED,
-                      "cannot apply the window style");
+    return change(window, [window, ex_style] {
+      // The top-most bit belongs to the z-order; the window keeps its own.
+      const auto current = static_cast<std::uint32_t>(::GetWindowLongPtrW(hwnd_of(window), GWL_EXSTYLE));
+      const std::uint32_t wanted = (ex_style & ~window_ex_style::topmost) | (current & window_ex_style::topmost);
+      if (auto set = set_long(window, GWL_EXSTYLE, static_cast<LONG_PTR>(wanted), "cannot set the window style"); !set)
+        return set;
+      return reposition(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED,
+                        "cannot apply the window style");
+    });
   }
 
   core::Result<void> set_region(WindowHandle window, std::optional<Region> region) override {
-    const HWND hwnd = hwnd_of(window);
-    if (!::IsWindow(hwnd)) return no_window();
-    HRGN combined = nullptr;
-    if (region) {
-      combined = ::CreateRectRgn(0, 0, 0, 0);
-      for (const auto& shape : *region) {
-        HRGN part = shape_region(shape);
-        ::CombineRgn(combined, combined, part, shape.op == RegionShape::Op::subtract ? RGN_DIFF : RGN_OR);
-        ::DeleteObject(part);
-      }
-    }
-    // On success the system owns the region.
-    if (!::SetWindowRgn(hwnd, combined, TRUE)) {
-      if (combined != nullptr) ::DeleteObject(combined);
-      return last_error("cannot set the window region");
-    }
-    auto& shared = records();
-    std::lock_guard guard(shared.lock);
-    if (region) {
-      shared.regions[hwnd] = *region;
-    } else {
-      shared.regions.erase(hwnd);
-    }
-    return core::ok();
+    return change(window, [window, region = std::move(region)] { return set_shaped_region(window, region); });
   }
 
   core::Result<void> set_z_order(WindowHandle window, ZPlace place) override {
@@ -285,24 +367,14 @@ class Win32Windows final : public Windows {
     if (place == ZPlace::bottom) after = HWND_BOTTOM;
     if (place == ZPlace::topmost) after = HWND_TOPMOST;
     if (place == ZPlace::not_topmost) after = HWND_NOTOPMOST;
-    return reposition(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE, "cannot change the z-order");
+    return change(window, [window, after] {
+      return reposition(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE, "cannot change the z-order");
+    });
   }
 
   core::Result<void> pin_topmost(WindowHandle window, bool pinned) override {
-    const HWND hwnd = hwnd_of(window);
-    if (!::IsWindow(hwnd)) return no_window();
-    // Installing again replaces the earlier installation; the subclass stays and only acts while pinned.
-    if (pinned && !::SetWindowSubclass(hwnd, pin_procedure, pin_subclass_id, 0)) {
-      return core::Error{error_code::access_denied, "cannot pin a window of another thread or program"};
-    }
-    auto& shared = records();
-    std::lock_guard guard(shared.lock);
-    if (pinned) {
-      shared.pinned.insert(hwnd);
-    } else {
-      shared.pinned.erase(hwnd);
-    }
-    return core::ok();
+    // A subclass can only be installed by the window's own thread.
+    return change(window, [window, pinned] { return pin(window, pinned); });
   }
 
   core::Result<void> set_property(WindowHandle window, std::string_view name, std::int64_t value) override {
@@ -343,11 +415,13 @@ class Win32Windows final : public Windows {
   }
 
   core::Result<void> set_foreground(WindowHandle window) override {
-    if (!::IsWindow(hwnd_of(window))) return no_window();
-    if (!::SetForegroundWindow(hwnd_of(window))) {
-      return core::Error{error_code::access_denied, "the system kept the foreground where it was"};
-    }
-    return core::ok();
+    return change(window, [window]() -> core::Result<void> {
+      if (!::IsWindow(hwnd_of(window))) return no_window();
+      if (!::SetForegroundWindow(hwnd_of(window))) {
+        return core::Error{error_code::access_denied, "the system kept the foreground where it was"};
+      }
+      return core::ok();
+    });
   }
 
   core::Result<bool> is_cloaked(WindowHandle window) override {
@@ -371,14 +445,14 @@ class Win32Windows final : public Windows {
   std::optional<WindowHandle> shell_window() override { return found(::GetShellWindow()); }
 
   core::Result<void> restore(WindowHandle window) override {
-    if (!::IsWindow(hwnd_of(window))) return no_window();
-    ::ShowWindow(hwnd_of(window), SW_RESTORE);
-    return core::ok();
+    return change(window, [window] { return show_window(window, SW_RESTORE); });
   }
 
   core::Result<void> bring_to_top(WindowHandle window) override {
-    if (!::BringWindowToTop(hwnd_of(window))) return last_error("cannot raise the window");
-    return core::ok();
+    return change(window, [window]() -> core::Result<void> {
+      if (!::BringWindowToTop(hwnd_of(window))) return last_error("cannot raise the window");
+      return core::ok();
+    });
   }
 
   std::uint32_t current_thread() override { return ::GetCurrentThreadId(); }
@@ -420,24 +494,7 @@ class Win32Windows final : public Windows {
   }
 
   core::Result<void> set_region_data(WindowHandle window, const std::optional<RegionWords>& words) override {
-    const HWND hwnd = hwnd_of(window);
-    if (!::IsWindow(hwnd)) return no_window();
-    HRGN region = nullptr;
-    if (words) {
-      // Checked first, so that a damaged block never reaches the system as "no region".
-      if (auto valid = decode_region_data(*words); !valid) return valid.error();
-      region = ::ExtCreateRegion(nullptr, static_cast<DWORD>(words->size() * 4),
-                                 reinterpret_cast<const RGNDATA*>(words->data()));
-      if (region == nullptr) return last_error("cannot build the region");
-    }
-    if (!::SetWindowRgn(hwnd, region, TRUE)) {
-      if (region != nullptr) ::DeleteObject(region);
-      return last_error("cannot set the window region");
-    }
-    auto& shared = records();
-    std::lock_guard guard(shared.lock);
-    shared.regions.erase(hwnd);
-    return core::ok();
+    return change(window, [window, words] { return set_region_words(window, words); });
   }
 
   std::uint32_t appbar_state() override {
@@ -464,6 +521,16 @@ class Win32Windows final : public Windows {
     if (!::PostMessageW(hwnd_of(window), WM_COMMAND, command, 0)) return last_error("cannot post the command");
     return core::ok();
   }
+
+ private:
+  // Changes to a window of the window thread are made there; other windows are changed from the calling thread.
+  template <typename Task>
+  core::Result<void> change(WindowHandle window, Task task) {
+    if (!m_ui.owns(window.value)) return task();
+    return m_ui.run<void>(std::move(task));
+  }
+
+  UiThread m_ui;
 };
 
 }  // namespace
