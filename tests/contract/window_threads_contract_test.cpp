@@ -94,8 +94,7 @@ void watch_pass(platform::Windows& windows, WindowHandle overlay, int pass) {
   EXPECT_TRUE(windows.destroy_window(*extra));
 }
 
-// Regression: windows lived on the thread that made them, which never pumps, so a watchdog reading their titles
-// waited forever on a message and the quit that joined it hung.
+// Regression: a watchdog reading the title of a window owned by a thread that never pumps hung the quit joining it.
 TEST(WindowThreadsContract, QuitDuringWatchPassesNeverHangsInAHundredRuns) {
   CONTRACT_REQUIRE(Capability::own_windows);
   for (int run = 0; run < 100; ++run) {

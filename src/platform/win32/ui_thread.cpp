@@ -29,7 +29,7 @@ std::vector<HWND> windows_of_this_thread() {
 UiThread::UiThread() {
   std::promise<std::uint32_t> started;
   auto thread_id = started.get_future();
-  m_thread = core::NamedThread("window-thread", [this, &started] {
+  m_thread = core::NamedThread("window-thread", [this, started = std::move(started)]() mutable {
     // The queue exists from the first message call; only then can work be posted to it.
     MSG message{};
     ::PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
@@ -61,7 +61,7 @@ bool UiThread::hand_over(std::function<void()> job) {
     if (m_ending) return false;
     m_jobs.push_back(std::move(job));
   }
-  // A lost wake-up is caught by the next one, or by the last run when the thread ends.
+  // Should the wake-up be lost (a full queue), the next one, or the last run when the thread ends, takes the job.
   ::PostThreadMessageW(m_thread_id, run_handed_over_message, 0, 0);
   return true;
 }

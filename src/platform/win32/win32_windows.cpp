@@ -200,7 +200,7 @@ core::Result<void> pin(WindowHandle window, bool pinned) {
   if (!::IsWindow(hwnd)) return no_window();
   // Installing again replaces the earlier installation; the subclass stays and only acts while pinned.
   if (pinned && !::SetWindowSubclass(hwnd, pin_procedure, pin_subclass_id, 0)) {
-    return core::Error{error_code::access_denied, "cannot pin a window of another thread or program"};
+    return core::Error{error_code::access_denied, "only the windows this program made can be pinned"};
   }
   auto& shared = records();
   std::lock_guard guard(shared.lock);

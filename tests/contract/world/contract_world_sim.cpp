@@ -27,7 +27,10 @@ struct ContractWorld::State {
     // The helper itself, so that opening the program starts it as on Windows.
     const auto program = sim.host(versioned_program);
     std::filesystem::create_directories(program.parent_path());
-    std::filesystem::copy_file(CONTRACT_HELPER, program);
+    // Linked where the folders share a file system: the helper is large, and every test makes a world.
+    std::error_code not_linked;
+    std::filesystem::create_hard_link(CONTRACT_HELPER, program, not_linked);
+    if (not_linked) std::filesystem::copy_file(CONTRACT_HELPER, program);
   }
   testing::SimWorld sim{platform::PlatformOptions{.self_executable = CONTRACT_HELPER}};
   std::string scratch = testing::SimWorld::desktop;
