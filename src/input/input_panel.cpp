@@ -66,7 +66,16 @@ std::optional<json::array> events_of(std::string_view path, const webshell::brid
 
 void add_input_panel(webshell::Application& app, platform::Platform& platform) {
   std::shared_ptr<platform::TypingPanel> panel = platform::make_typing_panel(platform.input);
-  if (!panel) return;
+  if (!panel) {
+    // "No panel here" as an answer, not a missing page: the control page asks every second, and a browser
+    // logs each 404 as an error.
+    app.add_control_panel([](std::string_view path, bool post,
+                             const webshell::bridge::Target&) -> std::optional<webshell::ControlAnswer> {
+      if (post || path != "/shell/input/status") return std::nullopt;
+      return webshell::ControlAnswer{204, "text/plain", ""};
+    });
+    return;
+  }
   app.add_control_panel([panel](std::string_view path, bool post,
                                 const webshell::bridge::Target& target) -> std::optional<webshell::ControlAnswer> {
     if (!path.starts_with("/shell/input/")) return std::nullopt;

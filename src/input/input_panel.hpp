@@ -1,6 +1,7 @@
 #pragma once
 // The control page's input panel: type keys and click into the simulated world, and see the held keys, the hook's
-// verdicts, the injected batches and the signals the hook dropped. Nothing where the real system serves.
+// verdicts, the injected batches and the signals the hook dropped. Where the real system serves there is no panel:
+// the status answers 204 with nothing.
 
 #include "platform/platform.hpp"
 #include "webshell/app.hpp"

@@ -101,8 +101,8 @@ document.getElementById("input-shortcuts").replaceChildren(
   }));
 async function refreshInput() {
   const answer = await fetch("/shell/input/status?token=" + token);
-  document.getElementById("input").hidden = !answer.ok;
-  if (!answer.ok) return;
+  document.getElementById("input").hidden = answer.status !== 200;
+  if (answer.status !== 200) return;
   const record = await answer.json();
   document.getElementById("held").textContent = record.held.join(", ") || "none";
   document.getElementById("hooks").textContent = record.hooks.map((h) => h.kind + " " + h.pid).join(", ") || "none";

@@ -1,11 +1,12 @@
 // Starts the built program in test mode and reads the address lines it prints:
 //   orivane: control <address>   orivane: page <label> <address>   orivane: exit <code>
 import { execFileSync, spawn, type ChildProcess } from "node:child_process";
-import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium, type BrowserContext } from "playwright-core";
+import { desktopOfRun, makeFixtureDesktop, underWine, windowsPath } from "./wine";
 
 export interface Program {
   process: ChildProcess;
@@ -19,7 +20,8 @@ export interface Program {
 }
 
 export interface DemoOptions {
-  // The demo desktop of scripts/demo-world (wallpaper, items, pins), with one or two monitors.
+  // The demo desktop of scripts/demo-world (wallpaper, items, pins), with one or two monitors. Under Wine every
+  // start gets the fixture desktop of ./wine instead, and no simulated world.
   demo?: { monitors: 1 | 2; extra?: number };
   // Runs on the data folder before the program starts (to write a configuration of its own).
   prepare?: (dataDir: string) => void;
@@ -34,7 +36,11 @@ export async function startProgram(options: DemoOptions = {}): Promise<Program &
   if (!exe) throw new Error("ORIVANE_EXE names the built program");
   let dataDir = mkdtempSync(join(tmpdir(), "orivane-e2e-"));
   let worldDir: string | null = null;
-  if (options.demo) {
+  if (underWine) {
+    dataDir = join(dataDir, "data");
+    mkdirSync(dataDir);
+    makeFixtureDesktop(desktopOfRun(dataDir));
+  } else if (options.demo) {
     const runDir = dataDir;
     execFileSync(join(repoRoot, "scripts", "demo-world"), [
       runDir,
@@ -47,10 +53,10 @@ export async function startProgram(options: DemoOptions = {}): Promise<Program &
     worldDir = join(runDir, "world");
   }
   options.prepare?.(dataDir);
-  const child = spawn(exe, [], {
+  const child = spawn(underWine ? "wine" : exe, underWine ? [exe] : [], {
     env: {
       ...process.env,
-      ORIVANE_DATA_DIR: dataDir,
+      ORIVANE_DATA_DIR: underWine ? windowsPath(dataDir) : dataDir,
       ...(worldDir ? { ORIVANE_SIM_ROOT: worldDir } : {}),
       ...options.env,
     },
@@ -82,7 +88,9 @@ export async function startProgram(options: DemoOptions = {}): Promise<Program &
       const seen = lines.map((line) => line.match(pattern)).find((m) => m);
       if (seen) return resolve(seen);
       waiters.push({ pattern, resolve });
-      setTimeout(() => reject(new Error(`no line matching ${pattern} in:\n${lines.join("\n")}`)), 20_000);
+      // Every process start under Wine is slow on two busy cores.
+      const deadline = underWine ? 120_000 : 20_000;
+      setTimeout(() => reject(new Error(`no line matching ${pattern} in:\n${lines.join("\n")}`)), deadline);
     });
   const control = new URL((await waitForLine(/^orivane: control (\S+)$/))[1]!);
   return {
@@ -98,11 +106,13 @@ export async function startProgram(options: DemoOptions = {}): Promise<Program &
   };
 }
 
-// A `prepare` that lays settings over the stored configuration before the program starts.
+// A `prepare` that lays settings over the stored configuration (none yet under Wine) before the program starts.
 export function withSettings(settings: Record<string, unknown>): (dataDir: string) => void {
   return (dataDir) => {
     const file = join(dataDir, "config.json");
-    const stored = JSON.parse(readFileSync(file, "utf8")) as { settings?: Record<string, unknown> };
+    const stored = (existsSync(file) ? JSON.parse(readFileSync(file, "utf8")) : {}) as {
+      settings?: Record<string, unknown>;
+    };
     stored.settings = { ...stored.settings, ...settings };
     writeFileSync(file, JSON.stringify(stored));
   };

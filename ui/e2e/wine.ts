@@ -1,0 +1,46 @@
+// The Windows program under Wine: when ORIVANE_EXE names orivane.exe (scripts/test-windows), each start goes
+// through `wine` in the prefix and on the display that script set up, on a desktop folder of the test's own.
+import { execFileSync } from "node:child_process";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+
+export const underWine = (process.env.ORIVANE_EXE ?? "").toLowerCase().endsWith(".exe");
+
+// How the Windows program names a host path: Wine shows the host's root as drive Z:.
+export function windowsPath(hostPath: string): string {
+  return `Z:${hostPath.replaceAll("/", "\\")}`;
+}
+
+// The desktop every start under Wine scans. Shortcuts are written by the system's own shell through
+// orivane_fixture_desktop.exe (built beside orivane.exe), which also points the user's Desktop at the folder.
+export const fixtureDesktop = {
+  shortcuts: { "Notepad.lnk": "C:\\windows\\notepad.exe", "Registry Editor.lnk": "C:\\windows\\regedit.exe" },
+  folders: ["Projects", "Archive"],
+  documents: { "Notes.txt": "notes", "Budget.xlsx": "budget", "Todo.md": "# todo", "Report.pdf": "%PDF-1.4" },
+};
+
+// Where startProgram lays out the desktop of a run whose data folder is `dataDir`.
+export function desktopOfRun(dataDir: string): string {
+  return join(dirname(dataDir), "desktop");
+}
+
+export function makeFixtureDesktop(folder: string): void {
+  mkdirSync(folder, { recursive: true });
+  for (const name of fixtureDesktop.folders) mkdirSync(join(folder, name));
+  for (const [name, bytes] of Object.entries(fixtureDesktop.documents)) writeFileSync(join(folder, name), bytes);
+  const helper = join(dirname(process.env.ORIVANE_EXE!), "tools", "fixture_desktop", "orivane_fixture_desktop.exe");
+  execFileSync("wine", [helper, windowsPath(folder), ...Object.entries(fixtureDesktop.shortcuts).flat()], {
+    stdio: ["ignore", "ignore", "inherit"],
+    timeout: 120_000,
+  });
+}
+
+// The system's request to end: a termination signal on Linux; under Wine the end of the Windows session, since
+// a signal ends a Wine process on the spot.
+export function requestEnd(child: { kill(signal: NodeJS.Signals): boolean }): void {
+  if (!underWine) {
+    child.kill("SIGTERM");
+    return;
+  }
+  execFileSync("wineboot", ["--end-session"], { stdio: "ignore", timeout: 120_000 });
+}
