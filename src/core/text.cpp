@@ -111,6 +111,12 @@ bool decode_utf16(std::u16string_view text, std::string& out) {
 }
 
 bool is_white_space_at(std::string_view text, std::size_t& i) {
+  // The ASCII characters with the White_Space property, answered here: titles and names are mostly ASCII, and
+  // asking the Unicode tables for each of their characters is most of trimming them.
+  if (const auto byte = static_cast<unsigned char>(text[i]); byte < 0x80) {
+    ++i;
+    return byte == ' ' || (byte >= '\t' && byte <= '\r');
+  }
   const char32_t c = next_code_point(text, i);
   return c != invalid && unicode::is_white_space(c);
 }

@@ -26,12 +26,14 @@
 #include "overlay/watchdog.hpp"
 #include "pie/pie_runtime.hpp"
 #include "pins/pin_icons.hpp"
+#include "running/running_watch.hpp"
 #include "scanner/watcher.hpp"
 #include "space_switch/startup_recovery.hpp"
 #include "space_switch/switching.hpp"
 #include "spaces/journal.hpp"
 #include "switcher/switcher_app.hpp"
 #include "sysmon/sysmon_thread.hpp"
+#include "tray/native_tray_watch.hpp"
 #include "win/data_dir.hpp"
 #include "win/known_folder.hpp"
 #include "win/registry_values.hpp"
@@ -57,6 +59,9 @@ class Workers {
             desktop.platform.watch, [desktop] { app::refresh_desktop_now(desktop); }, desktop.state.timers),
         m_sysmon(sysmon::start_sysmon(desktop)),
         m_watchdog(overlay::start_desktop_watchdog(desktop, core::system_clock())),
+        m_window_watch(
+            app::watch_windows(desktop.platform.windows, "window-watch",
+                               {tray::native_tray_follow(desktop), running::running_windows_follow(desktop)})),
         m_pie(pie::start_pie(desktop)),
         m_switcher(switcher::start_switcher(desktop)),
         m_input(input::start_input_threads(desktop, space_switch_by_index(desktop))),
@@ -87,8 +92,9 @@ class Workers {
   scanner::DesktopSync m_desktop_sync;
   core::NamedThread m_sysmon;
   core::NamedThread m_watchdog;
-  pie::PieRuntimeHandle m_pie;   // before the hook, so its first signal finds the pie's channel
-  core::NamedThread m_switcher;  // before the hook that feeds it, so it is joined after the hook stops
+  core::NamedThread m_window_watch;  // what the pages would otherwise ask for again and again
+  pie::PieRuntimeHandle m_pie;       // before the hook, so its first signal finds the pie's channel
+  core::NamedThread m_switcher;      // before the hook that feeds it, so it is joined after the hook stops
   input::InputThreadsHandle m_input;
   core::NamedThread m_first_scan;  // last: joined first, before the watcher it uses goes
 };

@@ -102,6 +102,9 @@ void PieController::show(const input::PieOpen& signal) {
   if (material != "solid") {
     written = std::async(std::launch::async, [this, &placement] { return m_surface.write_backdrop(placement); });
   }
+  // Placing and showing the window reach the system as one change: each change on its own would wake every
+  // process that waits for the windows to change, while the page is drawing.
+  auto batch = m_desktop.platform.windows.batch_changes();
   const auto window = m_surface.place_window(placement, pie_region(placement, look, monitor->scale), monitor->scale);
   const std::optional<std::string> backdrop = written.valid() ? written.get() : std::nullopt;
   if (!window) return fail(window.error().message);
@@ -119,6 +122,7 @@ void PieController::show(const input::PieOpen& signal) {
   state.pie.pie_shown = true;
   recompute_popup_flag(state);
   if (auto shown = m_surface.show_window(*window, signal.foreground); !shown) return fail(shown.error().message);
+  batch.reset();  // before the claim: a close that wins must find the window shown
   if (!state.pie.pie_generation.compare_exchange_strong(generation, generation + 1)) {
     // Closed while it was opening: the close wins. It may have hidden the window before the show made it
     // visible, so the pie counts as shown once more and is closed again.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,6 +103,15 @@ enum class ZPlace { top, bottom, topmost, not_topmost };
 enum class MouseButton { left, right, middle, x1, x2 };
 enum class Visibility { shown, hidden };
 
+// Wakes a thread that follows the windows when they may have changed.
+class WindowChanges {
+ public:
+  virtual ~WindowChanges() = default;
+  // Returns true when the windows may have changed since the watch began or the last return, false as soon as
+  // `stop` is requested.
+  virtual bool wait(std::stop_token stop) = 0;
+};
+
 class Windows {
  public:
   virtual ~Windows() = default;
@@ -110,6 +120,14 @@ class Windows {
   // many windows) may be answered from the one state the system was in when it was taken. Release it on the same
   // thread. A system that answers live has nothing to hold.
   virtual std::shared_ptr<const void> hold_one_state() { return nullptr; }
+  // While the returned batch lives, this thread's changes to windows may be gathered and reach the system
+  // together when it ends (the thread's own questions see them at once): one step made of several changes, such
+  // as placing and showing a pop-up. Nothing done inside it may wait for another thread that changes windows.
+  // Release it on the same thread. A system that changes windows at once has nothing to gather.
+  virtual std::shared_ptr<const void> batch_changes() { return nullptr; }
+  // A watch of changes to the window table, made before its watcher reads the windows the first time so that no
+  // change falls between. A system without change notices says "may have changed" once a second.
+  virtual std::unique_ptr<WindowChanges> watch_changes();
 
   // Top-level windows in z-order, the top one first (the top-most band comes first).
   virtual std::vector<WindowHandle> top_level_windows() = 0;

@@ -1,7 +1,5 @@
 #include "running/running_commands.hpp"
 
-#include <exception>
-
 #include "commands/bodies.hpp"
 #include "core/json/json.hpp"
 #include "running/activation.hpp"
@@ -14,13 +12,7 @@ using commands::CommandCall;
 using commands::CommandOutcome;
 
 CommandOutcome list_running_windows(const app::Desktop& desktop) {
-  try {
-    const auto windows = collect_running_windows(desktop.platform, app_info_cache(), desktop.state.icons_dir);
-    return core::json::write_value(windows);
-  } catch (const std::exception& failure) {
-    // A listing that cannot finish answers with its failure rather than taking the program down.
-    return core::user_error(failure.what());
-  }
+  return running_windows_value(desktop.platform, desktop.state.icons_dir);
 }
 
 CommandOutcome activate_running_window(const app::Desktop& desktop, CommandCall& call) {

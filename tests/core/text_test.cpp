@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/unicode_backend.hpp"
 #include "core/winpath.hpp"
 
 namespace orivane::core {
@@ -14,6 +15,16 @@ TEST(Text, LowerCasesFullUnicodeAndTrimsWhiteSpace) {
   EXPECT_EQ(to_lower("A\xff"), "a\xef\xbf\xbd");
   EXPECT_EQ(trim("\u3000 \t name \u00a0\n"), "name");
   EXPECT_EQ(trim("   "), "");
+}
+
+// ASCII is answered without the Unicode tables: the two must agree on every ASCII character.
+TEST(Text, TrimsExactlyTheAsciiCharactersTheUnicodeTablesCallWhiteSpace) {
+  for (char32_t c = 0; c < 0x80; ++c) {
+    const std::string text = std::string(1, static_cast<char>(c)) + "x" + std::string(1, static_cast<char>(c));
+    EXPECT_EQ(trim(text) == "x", unicode::is_white_space(c)) << "character " << static_cast<int>(c);
+    EXPECT_EQ(split_white_space(text).front() == "x", unicode::is_white_space(c))
+        << "character " << static_cast<int>(c);
+  }
 }
 
 TEST(Text, SplitsAtRunsOfWhiteSpace) {

@@ -8,9 +8,11 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <stop_token>
 #include <thread>
 
+#include "platform/sim/entries/window_entry.hpp"
 #include "platform/sim/world_changes.hpp"
 #include "platform/types.hpp"
 #include "support/sim_world.hpp"
@@ -179,6 +181,42 @@ TEST(World, AHeldStateIsReadOnceAndShowsOnlyThisThreadsChanges) {
   }
   ASSERT_TRUE(set_foreground(**other, 0x800));
   EXPECT_EQ(mine.entries()->foreground, 0x800u);
+}
+
+// Regression: a pie's opening made its window changes one by one, each a new file that every waiting process woke
+// for and read again. A batch answers each change at once, to its own thread only, and writes the file once, when
+// it ends; a writer that came meanwhile waits for it and loses nothing.
+TEST(World, ABatchOfChangesIsSeenByItsThreadAtOnceAndWrittenWhenItEnds) {
+  SimWorld sim;
+  auto& windows = sim.platform().windows;
+  const auto window = *windows.find_top_level("Progman");
+  ASSERT_TRUE(windows.set_rect(window, {0, 0, 10, 10}));  // the first write may only reformat the file
+  const auto file_text = [&] {
+    std::ifstream file(sim.root() / "world.json");
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  const std::string before = file_text();
+  auto other = sim::World::open(sim.root());
+  ASSERT_TRUE(other) << other.error().message;
+  std::jthread other_writer;
+  {
+    const auto batch = windows.batch_changes();
+    ASSERT_TRUE(windows.set_rect(window, {1, 2, 3, 4}));
+    ASSERT_TRUE(windows.set_title(window, "Desk"));
+    EXPECT_FALSE(windows.set_rect(WindowHandle{0xdead}, {})) << "a failing change answers with its failure";
+    EXPECT_EQ(windows.info(window)->rect, (Rect{1, 2, 3, 4}));
+    EXPECT_EQ(windows.info(window)->title, "Desk");
+    EXPECT_EQ(file_text(), before) << "nothing reaches the file while the batch lives";
+    other_writer = std::jthread([&] { EXPECT_TRUE(set_foreground(**other, 0x900)); });
+  }
+  other_writer.join();
+  const auto seen = (*other)->entries();
+  const auto* changed = sim::find_window(seen->windows, window.value);
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(changed->rect, (Rect{1, 2, 3, 4}));
+  EXPECT_EQ(changed->title, "Desk");
+  EXPECT_EQ(seen->foreground, 0x900u);
+  EXPECT_EQ(windows.info(window)->rect, (Rect{1, 2, 3, 4}));
 }
 
 TEST(World, AnUnreadableStateFileIsAClearError) {

@@ -9,7 +9,7 @@ import type { BrowserContext, Page } from "playwright-core";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { bridgeCall } from "./bridgeCall";
 import { launchBrowser, startProgram, type Program } from "./program";
-import { readWorld } from "./world";
+import { editWorld, readWorld } from "./world";
 
 type Window = Record<string, unknown>;
 
@@ -53,12 +53,14 @@ let world: string;
 let program: Program | null = null;
 let browser: BrowserContext;
 
-async function start(bar: number[], notify: number[], withIcon = false): Promise<Page> {
+// `clock`: the page's timers run on a clock the test can stop.
+async function start(bar: number[], notify: number[], withIcon = false, clock = false): Promise<Page> {
   world = makeWorld(bar, notify, withIcon);
   program = await startProgram({ env: { ORIVANE_SIM_ROOT: world, ORIVANE_TEST_TASKBAR: "1" } });
   browser = await launchBrowser();
   const address = (await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!;
   const page = await browser.newPage();
+  if (clock) await page.clock.install();
   await page.setViewportSize({ width: 1920, height: 1080 });
   await page.goto(address);
   return page;
@@ -104,6 +106,34 @@ describe("taskbar guard", () => {
         (launch) => launch.file === "C:\\Windows\\System32\\Taskmgr.exe" && launch.started === true,
       ),
     );
+  });
+});
+
+describe("system entry", () => {
+  // Regression: the overlay asked for the taskbar's state every second, waking the program for nothing. It is
+  // now told of each change, so it follows one with its own timers stopped, and in both directions.
+  it("follows the taskbar turning vertical and back without asking again", async () => {
+    const page = await start([0, 1032, 1920, 1080], [1700, 1032, 1920, 1080], false, true);
+    const slot = page.locator('[data-slot="system-entry"]');
+    const native = page.locator('[data-slot="system-entry"][data-native-taskbar="true"]');
+    await native.waitFor({ state: "attached" });
+    // From here no timer of the page fires: what it learns, it is told.
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+    const place = (bar: number[], notify: number[]) =>
+      editWorld(
+        world,
+        (state, rects) => {
+          const windows = state.windows as { class: string; rect: number[] }[];
+          windows.find((w) => w.class === "Shell_TrayWnd")!.rect = rects.bar;
+          windows.find((w) => w.class === "TrayNotifyWnd")!.rect = rects.notify;
+        },
+        { bar, notify },
+      );
+    place([0, 0, 62, 1080], [0, 900, 62, 1080]);
+    await page.getByRole("button", { name: "系统托盘（右键更多）" }).waitFor({ timeout: 10_000 });
+    place([0, 1032, 1920, 1080], [1700, 1032, 1920, 1080]);
+    await native.waitFor({ state: "attached", timeout: 10_000 });
+    expect(await slot.locator(".system-entry").count()).toBe(0);
   });
 });
 

@@ -238,13 +238,21 @@ class SimInput final : public Input {
         look = changes.wait(stop);
         continue;
       }
+      // Most changes of the world bring no press of ours: the state as last read tells so without the lock and
+      // without reading the file again.
+      const auto ours = [&](const HotkeyPressEntry& press) { return press.pid == own_pid() && press.owner == owner; };
+      const auto seen = m_world->entries();
+      if (std::none_of(seen->hotkeys.presses.begin(), seen->hotkeys.presses.end(), ours)) {
+        look = false;
+        continue;
+      }
       std::vector<int> ids;
       (void)m_world->update([&](json::object& state) {
         return edit_entry<HotkeysEntry>(state, "hotkeys",
                                         [&](HotkeysEntry& table, json::object& out) -> core::Result<void> {
                                           ids.clear();
                                           std::erase_if(table.presses, [&](const HotkeyPressEntry& press) {
-                                            if (press.pid != own_pid() || press.owner != owner) return false;
+                                            if (!ours(press)) return false;
                                             ids.push_back(press.id);
                                             return true;
                                           });
@@ -275,6 +283,9 @@ class SimInput final : public Input {
   // Takes the queue (when this process delivers), hands each event to the callbacks with the key state as it was
   // before the event, then writes the state and the record in one change, after the callbacks returned.
   std::size_t deliver(const HookCallbacks& callbacks, Deliverer who) {
+    // Most changes of the world queue no input: the state as last read tells so without the lock and without
+    // reading the file again.
+    if (nothing_queued(*m_world->state())) return 0;
     json::array taken;
     KeyState keys;
     std::vector<HotkeyRegisteredEntry> registrations;
@@ -344,6 +355,12 @@ class SimInput final : public Input {
   }
 
  private:
+  static bool nothing_queued(const json::object& state) {
+    const auto* input = json_object(state, "input");
+    const auto* queue = input != nullptr ? json_array(*input, "queue") : nullptr;
+    return queue == nullptr || queue->empty();
+  }
+
   static bool holds_oldest_hook(const std::vector<InputHookEntry>& hooks) {
     for (const auto& hook : hooks) {
       if (hook.kind == "keyboard") return hook.pid == own_pid();

@@ -11,6 +11,7 @@
 #include "platform/sim/entries/window_entry.hpp"
 #include "platform/sim/host_error.hpp"
 #include "platform/sim/services.hpp"
+#include "platform/sim/world_changes.hpp"
 #include "platform/types.hpp"
 
 namespace orivane::platform::sim {
@@ -148,6 +149,20 @@ class SimWindows final : public Windows {
   explicit SimWindows(std::shared_ptr<World> world) : m_world(std::move(world)) {}
 
   std::shared_ptr<const void> hold_one_state() override { return m_world->hold_state(); }
+  std::shared_ptr<const void> batch_changes() override { return m_world->batch_changes(); }
+
+  // The window table lives in world.json: every replacement of the file may have changed it.
+  std::unique_ptr<WindowChanges> watch_changes() override {
+    class WorldWindowChanges final : public WindowChanges {
+     public:
+      explicit WorldWindowChanges(const std::filesystem::path& root) : m_changes(root) {}
+      bool wait(std::stop_token stop) override { return m_changes.wait(stop); }
+
+     private:
+      WorldChanges m_changes;
+    };
+    return std::make_unique<WorldWindowChanges>(m_world->root());
+  }
 
   std::vector<WindowHandle> top_level_windows() override {
     std::vector<WindowHandle> out;

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/log.hpp"
 #include "platform/sim/default_world.hpp"
 #include "platform/sim/host_error.hpp"
 #include "platform/sim/host_io.hpp"
@@ -97,6 +98,17 @@ struct HeldState {
   std::size_t holds = 0;
 };
 thread_local HeldState t_held;
+
+// The changes this thread gathers (World::batch_changes): the lock held meanwhile, the file's text when the batch
+// began, and the state with the changes made so far.
+struct BatchedChanges {
+  World* world = nullptr;
+  std::shared_ptr<WorldLock> lock;
+  std::string before;
+  std::shared_ptr<const World::Snapshot> snapshot;
+  std::size_t depth = 0;
+};
+thread_local BatchedChanges t_batch;
 
 core::Result<std::shared_ptr<World>> World::open(const std::filesystem::path& root) {
   std::error_code ec;
@@ -191,6 +203,7 @@ std::shared_ptr<const void> World::hold_state() {
 }
 
 std::shared_ptr<const World::Snapshot> World::snapshot() {
+  if (t_batch.world == this) return t_batch.snapshot;
   if (t_held.world == this) return t_held.snapshot;
   return checked_snapshot();
 }
@@ -214,6 +227,7 @@ std::shared_ptr<const World::Snapshot> World::checked_snapshot() {
 }
 
 core::Result<void> World::update(const Change& change) {
+  if (t_batch.world == this) return update_batch(change);
   WorldLock lock(m_root);
   if (!lock.held()) return last_host_error();
   const auto before = read_host_file(m_state_path);
@@ -224,22 +238,62 @@ core::Result<void> World::update(const Change& change) {
   // The entries are checked once, on the changed state: what the change leaves is what must read.
   auto entries = read_world_entries(*state);
   if (!entries) return entries.error();
+  return write_checked(*before, std::move(*state), std::move(*entries));
+}
+
+core::Result<void> World::write_checked(const std::string& before, json::object state, WorldEntries entries) {
   // A change that leaves the file's bytes as they were is not written: every reader and waiter of the world
   // would only read the same state again.
-  if (const std::string after = json::serialize(*state); after != *before) {
+  if (const std::string after = json::serialize(state); after != before) {
     if (auto written = write_state_file(m_root, after); !written) return written;
     // The checked state is what the next reader would read back from the file: it is kept under the file's new
     // stamp, taken while the lock still keeps every other writer out, so a later write by anyone is still seen.
     if (const auto stamp = stamp_now()) {
-      for (auto& member : *state) as_parsed(member.value());
-      auto written = std::make_shared<const Snapshot>(Snapshot{std::move(*state), std::move(*entries)});
+      for (auto& member : state) as_parsed(member.value());
+      auto kept = std::make_shared<const Snapshot>(Snapshot{std::move(state), std::move(entries)});
       std::lock_guard guard(m_cache_lock);
-      m_cached = std::move(written);
+      m_cached = std::move(kept);
       m_cached_stamp = *stamp;
     }
   }
   // This thread sees its own change, as it would without a hold.
   if (t_held.world == this) t_held.snapshot = checked_snapshot();
+  return core::ok();
+}
+
+std::shared_ptr<const void> World::batch_changes() {
+  if (t_batch.world != nullptr && t_batch.world != this) return nullptr;
+  if (t_batch.depth == 0) {
+    auto lock = std::make_shared<WorldLock>(m_root);
+    if (!lock->held()) return nullptr;
+    auto before = read_host_file(m_state_path);
+    if (!before) return nullptr;
+    auto state = parse_state_object(*before);
+    if (!state) return nullptr;
+    auto entries = read_world_entries(*state);
+    if (!entries) return nullptr;
+    for (auto& member : *state) as_parsed(member.value());
+    t_batch = {this, std::move(lock), std::move(*before),
+               std::make_shared<const Snapshot>(Snapshot{std::move(*state), std::move(*entries)}), 0};
+  }
+  ++t_batch.depth;
+  return std::shared_ptr<const void>(this, [](const void*) {
+    if (--t_batch.depth != 0) return;
+    auto ended = std::exchange(t_batch, {});
+    auto snapshot = std::move(ended.snapshot);
+    if (auto written = ended.world->write_checked(ended.before, snapshot->state, snapshot->entries); !written) {
+      core::write_log("world: the batched changes were not written: " + written.error().message);
+    }
+  });
+}
+
+core::Result<void> World::update_batch(const Change& change) {
+  json::object state = t_batch.snapshot->state;
+  if (auto changed = change(state); !changed) return changed;
+  auto entries = read_world_entries(state);
+  if (!entries) return entries.error();
+  for (auto& member : state) as_parsed(member.value());
+  t_batch.snapshot = std::make_shared<const Snapshot>(Snapshot{std::move(state), std::move(*entries)});
   return core::ok();
 }
 

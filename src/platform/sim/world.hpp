@@ -55,6 +55,14 @@ class World {
   // leaves an entry that does not read, writes nothing.
   core::Result<void> update(const Change& change);
 
+  // While the returned batch lives, this thread's changes are made one by one, each checked and answered at once
+  // (its reads show them), and reach the file together in one write when the batch ends: every process waiting
+  // for the world then wakes and reads once, not once per change. The batch holds the world lock, so no other
+  // writer, in this process or another, comes between; nothing done inside it may wait for a thread that changes
+  // the world. Release it on the same thread; one world per thread, as for a hold. Empty when the lock or the
+  // file cannot be had: the changes are then written one by one.
+  std::shared_ptr<const void> batch_changes();
+
   // A failure the world injects into an operation: "failures": {"<operation>": {"code": n, "message": "..."}}.
   std::optional<core::Error> injected_failure(std::string_view operation);
 
@@ -73,6 +81,10 @@ class World {
   std::optional<Stamp> stamp_now() const;
   // The state as the file holds it now, read again only when its stamp changed.
   std::shared_ptr<const Snapshot> checked_snapshot();
+  // Applies a change to the state this thread's batch has gathered.
+  core::Result<void> update_batch(const Change& change);
+  // Writes a checked state unless it is the text `before` already, and keeps it as the state last read.
+  core::Result<void> write_checked(const std::string& before, boost::json::object state, WorldEntries entries);
 
   std::mutex m_cache_lock;
   std::shared_ptr<const Snapshot> m_cached;

@@ -142,6 +142,8 @@ export interface EventMap {
   "space-switched": SpaceSwitched;
   "space-error": string;
   "sysmon": SysmonSample;
+  "native-tray-state": NativeTrayState;
+  "running-windows": RunningWindow[];
   "native-bare-alt": null;
   "outside-click": null;
   "pointer-left": null;
