@@ -8,5 +8,7 @@ export default defineConfig({
     testTimeout: 60_000,
     hookTimeout: 60_000,
     fileParallelism: false,
+    // A condition polled for a second is too short a wait on two busy cores; a met one returns at once.
+    expect: { poll: { timeout: 20_000 } },
   },
 });

@@ -9,8 +9,8 @@
 #include "input/synthetic.hpp"
 
 namespace orivane::input {
-namespace {
 
+// Outside an anonymous namespace: InputThreads, named in the header, holds one.
 class AppDispatchEnvironment final : public AltDispatchEnvironment {
  public:
   explicit AppDispatchEnvironment(const app::Desktop& desktop) : m_desktop(desktop) {}
@@ -42,8 +42,6 @@ class AppDispatchEnvironment final : public AltDispatchEnvironment {
  private:
   app::Desktop m_desktop;
 };
-
-}  // namespace
 
 class InputThreads {
  public:

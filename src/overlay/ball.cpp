@@ -13,7 +13,7 @@
 namespace orivane::overlay {
 namespace {
 
-constexpr std::string_view label = "ball";
+constexpr std::string_view ball_label = "ball";
 constexpr double logical_width = 520;
 constexpr double logical_height = 760;
 constexpr double logical_disc = 76;
@@ -28,19 +28,19 @@ platform::Point default_centre(const scanner::MonitorInfo& primary) {
 }
 
 bool exists(const app::Desktop& desktop) {
-  const auto native = native_window(desktop.state, label);
+  const auto native = native_window(desktop.state, ball_label);
   return native && desktop.platform.windows.info(*native);
 }
 
 void build_page_window(const app::Desktop& desktop, const BallPlacement& place) {
-  desktop.app.windows().create(transparent_popup_page(desktop.app, std::string(label), "Orivane Ball", true)
+  desktop.app.windows().create(transparent_popup_page(desktop.app, std::string(ball_label), "Orivane Ball", true)
                                    .inner_size({logical_width, logical_height})
                                    .position({place.window.left / place.scale, place.window.top / place.scale}));
 }
 
 void create_ball(const app::Desktop& desktop, const BallPlacement& place) {
   namespace ex_style = platform::window_ex_style;
-  const auto native = ensure_native_window(desktop, label,
+  const auto native = ensure_native_window(desktop, ball_label,
                                            {.class_name = "Orivane",
                                             .title = "Orivane Ball",
                                             .rect = place.window,
@@ -51,13 +51,13 @@ void create_ball(const app::Desktop& desktop, const BallPlacement& place) {
   build_page_window(desktop, place);
   const auto width = static_cast<std::uint32_t>(place.window.width());
   const auto height = static_cast<std::uint32_t>(place.window.height());
-  (void)set_window_size(desktop, label, width, height, place.scale);
-  (void)move_window_to(desktop, label, {place.window.left, place.window.top}, place.scale);
+  (void)set_window_size(desktop, ball_label, width, height, place.scale);
+  (void)move_window_to(desktop, ball_label, {place.window.left, place.window.top}, place.scale);
   auto& windows = desktop.platform.windows;
   (void)make_tool_window(windows, *native);
   (void)set_no_activate(windows, *native, true);
   (void)windows.set_region(*native, fences::window_region(std::vector{place.disc}));
-  (void)show_own_window(desktop, label, platform::Visibility::shown);
+  (void)show_own_window(desktop, ball_label, platform::Visibility::shown);
   refresh_own_window_handles(desktop);
 }
 
@@ -93,7 +93,7 @@ void show_ball_window(const app::Desktop& desktop) {
     saved = main.config.ball;
   });
   if (exists(desktop)) {
-    if (!wanted) close_own_window(desktop, label);
+    if (!wanted) close_own_window(desktop, ball_label);
     return;
   }
   if (!wanted) return;

@@ -16,7 +16,7 @@ namespace {
 
 using platform::WindowHandle;
 
-constexpr std::string_view label = "collection";
+constexpr std::string_view collection_label = "collection";
 constexpr std::uint32_t smallest_side = 100;
 
 void store_payload(app::AppState& state, std::optional<boost::json::value> payload) {
@@ -38,18 +38,18 @@ core::Result<void> build_page_window(const app::Desktop& desktop, const Collecti
   auto& pages = desktop.app.windows();
   std::promise<core::Result<void>> built;
   auto outcome = built.get_future();
-  pages.create(transparent_popup_page(desktop.app, std::string(label), "Orivane Collection", true)
+  pages.create(transparent_popup_page(desktop.app, std::string(collection_label), "Orivane Collection", true)
                    .position({request.x / scale, request.y / scale})
                    .inner_size({request.w / scale, request.h / scale}),
                [&built, &pages](core::Result<void> done) {
-                 built.set_value(done || !pages.get(label) ? std::move(done) : core::ok());
+                 built.set_value(done || !pages.get(collection_label) ? std::move(done) : core::ok());
                });
   return outcome.get();
 }
 
 core::Result<void> build_window(const app::Desktop& desktop, const CollectionRequest& request, double scale) {
   const auto native =
-      ensure_native_window(desktop, label,
+      ensure_native_window(desktop, collection_label,
                            {.class_name = "Orivane",
                             .title = "Orivane Collection",
                             .rect = physical_rect(request),
@@ -63,24 +63,24 @@ core::Result<void> build_window(const app::Desktop& desktop, const CollectionReq
 void focus_window(const app::Desktop& desktop, std::optional<WindowHandle> native) {
   // The system may refuse the foreground to a process that does not own it; the shell's focus still follows.
   if (native) (void)desktop.platform.windows.set_foreground(*native);
-  desktop.app.windows().apply(std::string(label), webshell::WindowOp::focus);
+  desktop.app.windows().apply(std::string(collection_label), webshell::WindowOp::focus);
 }
 
 // Shows the window as asked: a visible one is only focused when asked; a hidden one shown without focus is
 // never activated and leaves the foreground where it was.
 core::Result<void> reveal(const app::Desktop& desktop, bool focus) {
-  const auto native = native_window(desktop.state, label);
-  const bool visible = own_window_visible(desktop, label);
+  const auto native = native_window(desktop.state, collection_label);
+  const bool visible = own_window_visible(desktop, collection_label);
   if (visible || focus) {
     if (!visible) {
-      if (auto shown = show_own_window(desktop, label, platform::Visibility::shown); !shown) return shown;
+      if (auto shown = show_own_window(desktop, collection_label, platform::Visibility::shown); !shown) return shown;
     }
     if (focus) focus_window(desktop, native);
     return core::ok();
   }
   auto& windows = desktop.platform.windows;
   if (native) (void)set_no_activate(windows, *native, true);
-  auto shown = show_own_window(desktop, label, platform::Visibility::shown);
+  auto shown = show_own_window(desktop, collection_label, platform::Visibility::shown);
   if (native) {
     if (shown) release_foreground_to_desktop(windows, *native);
     (void)set_no_activate(windows, *native, false);
@@ -89,9 +89,9 @@ core::Result<void> reveal(const app::Desktop& desktop, bool focus) {
 }
 
 core::Result<void> place_and_show(const app::Desktop& desktop, const CollectionRequest& request, double scale) {
-  if (auto moved = move_window_to(desktop, label, {request.x, request.y}, scale); !moved) return moved;
-  if (auto sized = set_window_size(desktop, label, request.w, request.h, scale); !sized) return sized;
-  if (const auto native = native_window(desktop.state, label)) {
+  if (auto moved = move_window_to(desktop, collection_label, {request.x, request.y}, scale); !moved) return moved;
+  if (auto sized = set_window_size(desktop, collection_label, request.w, request.h, scale); !sized) return sized;
+  if (const auto native = native_window(desktop.state, collection_label)) {
     auto& windows = desktop.platform.windows;
     (void)attach_to_desktop_host(windows, *native);
     (void)make_tool_window(windows, *native);
@@ -100,7 +100,7 @@ core::Result<void> place_and_show(const app::Desktop& desktop, const CollectionR
   emit_collection_state(desktop.app, request.payload);
   if (auto revealed = reveal(desktop, request.focus); !revealed) return revealed;
   desktop.app.on_main_loop([desktop] {
-    if (const auto native = native_window(desktop.state, label))
+    if (const auto native = native_window(desktop.state, collection_label))
       (void)make_tool_window(desktop.platform.windows, *native);
   });
   return core::ok();
@@ -129,7 +129,7 @@ core::Result<void> show_collection(const app::Desktop& desktop, CollectionReques
       return built.error();
     }
     refresh_own_window_handles(desktop);
-    wake_popup_window(desktop, label);
+    wake_popup_window(desktop, collection_label);
   }
   if (auto shown = place_and_show(desktop, request, scale); !shown) {
     close_collection(desktop);
@@ -140,12 +140,12 @@ core::Result<void> show_collection(const app::Desktop& desktop, CollectionReques
 
 void close_collection(const app::Desktop& desktop) {
   const auto payload = take_payload(desktop.state);
-  if (desktop.app.windows().get(label) || native_window(desktop.state, label)) {
-    if (const auto native = native_window(desktop.state, label)) {
+  if (desktop.app.windows().get(collection_label) || native_window(desktop.state, collection_label)) {
+    if (const auto native = native_window(desktop.state, collection_label)) {
       release_foreground_to_desktop(desktop.platform.windows, *native);
     }
-    (void)show_own_window(desktop, label, platform::Visibility::hidden);
-    schedule_popup_release(desktop, label);
+    (void)show_own_window(desktop, collection_label, platform::Visibility::hidden);
+    schedule_popup_release(desktop, collection_label);
   }
   if (payload) emit_plain_event(desktop.app, "collection-closed");
 }

@@ -16,13 +16,13 @@
 namespace orivane::config {
 namespace {
 
-constexpr std::string_view data_dir = "C:\\data\\sub";
-const std::string config_path = "C:\\data\\sub\\config.json";
-const std::string widgets_backup = "C:\\data\\sub\\config.widgets.bak.json";
+constexpr std::string_view sub_data_dir = "C:\\data\\sub";
+const std::string sub_config_path = "C:\\data\\sub\\config.json";
+const std::string sub_widgets_backup = "C:\\data\\sub\\config.widgets.bak.json";
 
 class SaveConfig : public ::testing::Test {
  protected:
-  core::Result<void> save(const Config& config) { return save_config(files, config, data_dir, clock); }
+  core::Result<void> save(const Config& config) { return save_config(files, config, sub_data_dir, clock); }
 
   testing::MemoryFiles files;
   core::ManualClock clock;
@@ -33,69 +33,69 @@ TEST_F(SaveConfig, CreatesTheFolderAndWritesTheTextThroughTheTemporaryTwin) {
   config.fences.push_back(default_fence());
   ASSERT_TRUE(save(config).ok());
   EXPECT_TRUE(files.folders.contains("c:\\data\\sub"));
-  EXPECT_EQ(files.content(config_path), config_file_text(config));
+  EXPECT_EQ(files.content(sub_config_path), config_file_text(config));
   EXPECT_EQ(files.write_count("C:\\data\\sub\\config.json.tmp"), 1);
   EXPECT_FALSE(files.has("C:\\data\\sub\\config.json.tmp"));
-  EXPECT_EQ(files.content(config_path).back(), '}');
+  EXPECT_EQ(files.content(sub_config_path).back(), '}');
 }
 
 TEST_F(SaveConfig, FailedWriteLeavesTheOldFileAndReportsIt) {
-  files.put(config_path, "{}");
+  files.put(sub_config_path, "{}");
   for (const char* failing : {"config.json.tmp", "config.json"}) {
     files.failing_names = {failing};
     EXPECT_FALSE(save(default_config()).ok()) << failing;
-    EXPECT_EQ(files.content(config_path), "{}") << failing;
+    EXPECT_EQ(files.content(sub_config_path), "{}") << failing;
   }
 }
 
 TEST_F(SaveConfig, RetiredWidgetsAreBackedUpOnceBeforeTheyGo) {
   const std::string old_bytes = R"({"widgets": [{"kind": "sysmon"}]})";
-  files.put(config_path, old_bytes);
+  files.put(sub_config_path, old_bytes);
   files.failing_names = {"config.widgets.bak.json"};
   EXPECT_FALSE(save(default_config()).ok());
-  EXPECT_EQ(files.content(config_path), old_bytes);
+  EXPECT_EQ(files.content(sub_config_path), old_bytes);
 
   files.failing_names.clear();
   ASSERT_TRUE(save(default_config()).ok());
-  EXPECT_EQ(files.content(widgets_backup), old_bytes);
-  EXPECT_EQ(files.content(config_path), config_file_text(default_config()));
+  EXPECT_EQ(files.content(sub_widgets_backup), old_bytes);
+  EXPECT_EQ(files.content(sub_config_path), config_file_text(default_config()));
 
-  files.put(config_path, R"({"widgets": [{"kind": "clock"}]})");
+  files.put(sub_config_path, R"({"widgets": [{"kind": "clock"}]})");
   ASSERT_TRUE(save(default_config()).ok());
-  EXPECT_EQ(files.content(widgets_backup), old_bytes);  // never replaced
+  EXPECT_EQ(files.content(sub_widgets_backup), old_bytes);  // never replaced
 }
 
 // Regression: a config.json that did not read was replaced by the next save and lost.
 TEST_F(SaveConfig, UnreadableFileIsKeptAsideBeforeItIsReplaced) {
   const std::string aside = "C:\\data\\sub\\config.json.bad-1704067200";
-  files.put(config_path, R"({"version": "three", "fences": [{"title": "hours of work"}]})");
+  files.put(sub_config_path, R"({"version": "three", "fences": [{"title": "hours of work"}]})");
   ASSERT_TRUE(save(default_config()).ok());
   EXPECT_EQ(files.content(aside), R"({"version": "three", "fences": [{"title": "hours of work"}]})");
-  EXPECT_EQ(files.content(config_path), config_file_text(default_config()));
+  EXPECT_EQ(files.content(sub_config_path), config_file_text(default_config()));
 
   // Another unreadable file in the same second waits for a name of its own rather than replacing the copy.
-  files.put(config_path, "second bad");
+  files.put(sub_config_path, "second bad");
   EXPECT_FALSE(save(default_config()).ok());
-  EXPECT_EQ(files.content(config_path), "second bad");
+  EXPECT_EQ(files.content(sub_config_path), "second bad");
   clock.advance(std::chrono::seconds{1});
   ASSERT_TRUE(save(default_config()).ok());
   EXPECT_EQ(files.content("C:\\data\\sub\\config.json.bad-1704067201"), "second bad");
 
   // A file that cannot even be read is copied as it is; when that fails, it stays.
-  files.put(config_path, "locked");
+  files.put(sub_config_path, "locked");
   files.unreadable_names = {"config.json"};
   files.failing_names = {"config.json.bad-1704067201"};
   EXPECT_FALSE(save(default_config()).ok());
-  EXPECT_EQ(files.content(config_path), "locked");
+  EXPECT_EQ(files.content(sub_config_path), "locked");
 }
 
 // A save skips parsing the stored file only while it holds the very text this process wrote: a file changed
 // since, even to one of the same length, is still checked and kept aside when it does not read.
 TEST_F(SaveConfig, AFileChangedSinceTheLastSaveIsStillChecked) {
   ASSERT_TRUE(save(default_config()).ok());
-  const std::string ours = files.content(config_path);
+  const std::string ours = files.content(sub_config_path);
   const std::string bad = "!" + ours.substr(1);
-  files.put(config_path, bad);
+  files.put(sub_config_path, bad);
   clock.advance(std::chrono::seconds{5});
   ASSERT_TRUE(save(default_config()).ok());
   EXPECT_EQ(files.content("C:\\data\\sub\\config.json.bad-1704067205"), bad);
@@ -104,7 +104,7 @@ TEST_F(SaveConfig, AFileChangedSinceTheLastSaveIsStillChecked) {
   with_retired.widgets.push_back({.kind = "sysmon"});
   ASSERT_TRUE(save(with_retired).ok());
   ASSERT_TRUE(save(default_config()).ok());
-  EXPECT_EQ(files.content(widgets_backup), config_file_text(with_retired))
+  EXPECT_EQ(files.content(sub_widgets_backup), config_file_text(with_retired))
       << "the retired widgets of a file written here are kept as when it is parsed";
 }
 
@@ -126,7 +126,7 @@ TEST_F(SaveConfig, NonFiniteNumbersAreSavedSoThatTheFileReadsBack) {
   config.settings.liquid.glow = nan;
   ASSERT_TRUE(save(config).ok());
 
-  const auto read = parse_config(files.content(config_path));
+  const auto read = parse_config(files.content(sub_config_path));
   ASSERT_TRUE(read.ok()) << read.error().message;
   Fence expected = default_fence();
   expected.y = 12.5;
@@ -142,7 +142,7 @@ class Autosave : public SaveConfig {
  protected:
   AutosaveTarget target() {
     return AutosaveTarget{.files = files,
-                          .data_dir = std::string(data_dir),
+                          .data_dir = std::string(sub_data_dir),
                           .dirty = dirty,
                           .final_save_begun = final_save_begun,
                           .copy_config =
@@ -164,17 +164,17 @@ class Autosave : public SaveConfig {
 
 TEST_F(Autosave, SavesOnlyWhenDirtyAndRetriesAFailedSave) {
   save_if_dirty(target());
-  EXPECT_FALSE(files.has(config_path));
+  EXPECT_FALSE(files.has(sub_config_path));
 
   dirty = true;
   files.failing_names = {"config.json.tmp"};
   save_if_dirty(target());
-  EXPECT_FALSE(files.has(config_path));
+  EXPECT_FALSE(files.has(sub_config_path));
   EXPECT_TRUE(dirty);  // the next period tries again
 
   files.failing_names.clear();
   save_if_dirty(target());
-  EXPECT_TRUE(files.has(config_path));
+  EXPECT_TRUE(files.has(sub_config_path));
   EXPECT_FALSE(dirty);
 }
 
@@ -194,8 +194,8 @@ TEST_F(Autosave, TenChangesInOnePeriodGiveOneWrite) {
     while (copies == 0) std::this_thread::yield();
   }  // stopping the loop lets its save finish; it saves nothing more, nothing being dirty
   EXPECT_EQ(copies, 1);
-  EXPECT_EQ(files.write_count(config_path), 1);
-  EXPECT_EQ(parse_config(files.content(config_path))->fences.size(), 10u);
+  EXPECT_EQ(files.write_count(sub_config_path), 1);
+  EXPECT_EQ(parse_config(files.content(sub_config_path))->fences.size(), 10u);
 }
 
 TEST_F(Autosave, AnIdleLoopTakesNoDeadlineUntilAChange) {
@@ -236,8 +236,8 @@ TEST_F(Autosave, AnAutosaveHeldAfterItsCopyNeverReplacesTheFinalSave) {
   release.set_value();
   autosave.join();
 
-  EXPECT_EQ(parse_config(files.content(config_path))->fences.size(), 1u);
-  EXPECT_EQ(files.write_count(config_path), 1);
+  EXPECT_EQ(parse_config(files.content(sub_config_path))->fences.size(), 1u);
+  EXPECT_EQ(files.write_count(sub_config_path), 1);
 }
 
 }  // namespace

@@ -8,24 +8,24 @@ namespace orivane::input {
 namespace {
 
 TEST(InputSettings, ThePieWordFollowsTheSettingAndAnUnparsedTextGivesNone) {
-  struct Case {
+  struct SettingCase {
     bool pie_menu;
     std::string text;
     std::uint64_t word;
   };
-  const Case cases[] = {
+  const SettingCase setting_cases[] = {
       {true, "Alt+Q", 0x1000 | 0x200 | 'Q'},
       {true, "Ctrl+`", 0x1000 | 0x100 | 0xC0},
       {false, "Alt+Q", 0},
       {true, "Alt+F4", 0},
       {true, "nonsense", 0},
   };
-  for (const auto& c : cases) {
-    config::Settings settings;
-    settings.pie_menu = c.pie_menu;
-    settings.pie_hotkey = c.text;
-    settings.switcher = !c.pie_menu;
-    apply_input_settings(settings);
+  for (const auto& c : setting_cases) {
+    config::Settings chosen;
+    chosen.pie_menu = c.pie_menu;
+    chosen.pie_hotkey = c.text;
+    chosen.switcher = !c.pie_menu;
+    apply_input_settings(chosen);
     EXPECT_EQ(shared_input_flags().pie_hotkey_word.load(), c.word) << c.text;
     EXPECT_EQ(shared_input_flags().switcher_enabled.load(), !c.pie_menu) << c.text;
   }

@@ -13,14 +13,14 @@ namespace {
 
 namespace json = boost::json;
 
-json::array sent_batches(testing::SimWorld& sim) {
+json::array sent_batches(orivane::testing::SimWorld& sim) {
   const auto state = sim.state();
   const auto* input = state.if_contains("input");
   return input != nullptr && input->as_object().contains("sent") ? input->at("sent").as_array() : json::array{};
 }
 
 TEST(Synthetic, CtrlAltTabGoesOutSixtyMillisecondsLaterAsOneMarkedBatch) {
-  testing::SimWorld sim;
+  orivane::testing::SimWorld sim;
   core::ManualClock clock;
   std::jthread request([&](std::stop_token stop) { send_ctrl_alt_tab(sim.platform().input, clock, stop); });
   clock.await_timed_waits(1);
@@ -43,7 +43,7 @@ TEST(Synthetic, CtrlAltTabGoesOutSixtyMillisecondsLaterAsOneMarkedBatch) {
 }
 
 TEST(Synthetic, AStopBeforeTheDelaySendsNothing) {
-  testing::SimWorld sim;
+  orivane::testing::SimWorld sim;
   core::ManualClock clock;
   std::jthread request([&](std::stop_token stop) { send_ctrl_alt_tab(sim.platform().input, clock, stop); });
   clock.await_timed_waits(1);

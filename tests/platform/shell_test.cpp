@@ -12,7 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::SimWorld;
 
-const std::string desktop = SimWorld::desktop;
+const std::string shell_desktop = SimWorld::desktop;
 
 TEST(Shell, ShortcutsRoundTripThroughRealLinkFiles) {
   SimWorld sim;
@@ -23,51 +23,51 @@ TEST(Shell, ShortcutsRoundTripThroughRealLinkFiles) {
       {"\\\\server\\share\\tool.exe", "-v", "", "", ""},
   };
   for (const auto& link : links) {
-    const std::string path = desktop + "\\Link.lnk";
+    const std::string path = shell_desktop + "\\Link.lnk";
     ASSERT_TRUE(shell.write_shortcut(path, link));
     auto read = shell.read_shortcut(path);
     ASSERT_TRUE(read) << read.error().message;
     EXPECT_EQ(*read, link);
   }
   // The file carries the shell-link header.
-  const auto bytes = *sim.platform().files.read_file(desktop + "\\Link.lnk");
+  const auto bytes = *sim.platform().files.read_file(shell_desktop + "\\Link.lnk");
   EXPECT_EQ(bytes.substr(0, 4), std::string("\x4C\0\0\0", 4));
 }
 
 TEST(Shell, BrokenShortcutsAreErrors) {
   SimWorld sim;
   auto& shell = sim.platform().shell;
-  ASSERT_TRUE(shell.write_shortcut(desktop + "\\Good.lnk", {"C:\\Tools\\app.exe", "-x", "", "", ""}));
-  const std::string good = *sim.platform().files.read_file(desktop + "\\Good.lnk");
+  ASSERT_TRUE(shell.write_shortcut(shell_desktop + "\\Good.lnk", {"C:\\Tools\\app.exe", "-x", "", "", ""}));
+  const std::string good = *sim.platform().files.read_file(shell_desktop + "\\Good.lnk");
   const std::string broken[] = {"", "not a link", good.substr(0, 60), good.substr(0, good.size() / 2),
                                 std::string("\x4C\0\0\0", 4) + std::string(100, '\xFF')};
   for (const auto& bytes : broken) {
-    sim.put(desktop + "\\Bad.lnk", bytes);
-    auto read = shell.read_shortcut(desktop + "\\Bad.lnk");
+    sim.put(shell_desktop + "\\Bad.lnk", bytes);
+    auto read = shell.read_shortcut(shell_desktop + "\\Bad.lnk");
     if (read) continue;  // a truncated tail may still hold a whole target
     EXPECT_EQ(read.error().code, error_code::invalid_data);
   }
-  EXPECT_EQ(shell.read_shortcut(desktop + "\\Missing.lnk").error().code, error_code::file_not_found);
+  EXPECT_EQ(shell.read_shortcut(shell_desktop + "\\Missing.lnk").error().code, error_code::file_not_found);
 }
 
 TEST(Shell, OpenIsRecordedAndMissingFilesFail) {
   SimWorld sim;
   auto& shell = sim.platform().shell;
-  sim.put(desktop + "\\Readme.txt", "r");
-  ASSERT_TRUE(shell.open({desktop + "\\README.TXT", "", desktop}));
+  sim.put(shell_desktop + "\\Readme.txt", "r");
+  ASSERT_TRUE(shell.open({shell_desktop + "\\README.TXT", "", shell_desktop}));
   ASSERT_TRUE(shell.open({"https://example.com/a?b=c", "", ""}));
   ASSERT_TRUE(shell.open({"explorer.exe", "shell:::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", ""}));
   auto missing = shell.open({"C:\\missing.exe", "", ""});
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().code, error_code::file_not_found);
   EXPECT_FALSE(shell.open({"no-such-program-anywhere", "", ""}));
-  EXPECT_FALSE(shell.open({desktop + "\\Readme.txt", "", "C:\\NoFolder"}));
+  EXPECT_FALSE(shell.open({shell_desktop + "\\Readme.txt", "", "C:\\NoFolder"}));
 
   const auto state = sim.state();
   const auto& launches = state.at("launches").as_array();
   ASSERT_EQ(launches.size(), 3u);
-  EXPECT_EQ(launches[0].at("file").as_string(), desktop + "\\README.TXT");
-  EXPECT_EQ(launches[0].at("folder").as_string(), desktop);
+  EXPECT_EQ(launches[0].at("file").as_string(), shell_desktop + "\\README.TXT");
+  EXPECT_EQ(launches[0].at("folder").as_string(), shell_desktop);
   EXPECT_FALSE(launches[0].at("started").as_bool());
   EXPECT_EQ(launches[2].at("parameters").as_string(), "shell:::{20D04FE0-3AEA-1069-A2D8-08002B30309D}");
 
@@ -91,10 +91,10 @@ TEST(Shell, HostProgramsAreReallyStartedWithoutAShell) {
 TEST(Shell, RevealAndPropertiesAreRecorded) {
   SimWorld sim;
   auto& shell = sim.platform().shell;
-  sim.put(desktop + "\\a.txt", "a");
-  ASSERT_TRUE(shell.reveal(desktop + "\\a.txt"));
-  ASSERT_TRUE(shell.show_properties(desktop + "\\a.txt"));
-  EXPECT_FALSE(shell.show_properties(desktop + "\\gone.txt"));
+  sim.put(shell_desktop + "\\a.txt", "a");
+  ASSERT_TRUE(shell.reveal(shell_desktop + "\\a.txt"));
+  ASSERT_TRUE(shell.show_properties(shell_desktop + "\\a.txt"));
+  EXPECT_FALSE(shell.show_properties(shell_desktop + "\\gone.txt"));
   EXPECT_FALSE(shell.reveal("Q:\\x"));
   shell.notify_association_changed();
   const auto state = sim.state();
@@ -127,27 +127,29 @@ TEST(Shell, VersionTextsComeFromTheWorldsTable) {
 TEST(Shell, ItemIconsAreDeterministicPerType) {
   SimWorld sim;
   auto& shell = sim.platform().shell;
-  sim.put(desktop + "\\a.txt", "a");
-  sim.put(desktop + "\\b.TXT", "b");
-  sim.put(desktop + "\\c.png", "c");
-  std::filesystem::create_directories(sim.host(desktop + "\\Folder"));
-  auto a = shell.item_icon(desktop + "\\a.txt", 96);
+  sim.put(shell_desktop + "\\a.txt", "a");
+  sim.put(shell_desktop + "\\b.TXT", "b");
+  sim.put(shell_desktop + "\\c.png", "c");
+  std::filesystem::create_directories(sim.host(shell_desktop + "\\Folder"));
+  auto a = shell.item_icon(shell_desktop + "\\a.txt", 96);
   ASSERT_TRUE(a);
   EXPECT_EQ(a->width, 96u);
   EXPECT_EQ(a->height, 96u);
   EXPECT_EQ(a->bgra.size(), 96u * 96u * 4u);
   EXPECT_EQ(a->bgra[3], 0);                         // transparent margin
   EXPECT_EQ(a->bgra[(48 * 96 + 48) * 4 + 3], 255);  // opaque middle
-  EXPECT_EQ(a->bgra, shell.item_icon(desktop + "\\b.TXT", 96)->bgra);
-  EXPECT_NE(a->bgra, shell.item_icon(desktop + "\\c.png", 96)->bgra);
-  EXPECT_NE(a->bgra, shell.item_icon(desktop + "\\Folder", 96)->bgra);
+  EXPECT_EQ(a->bgra, shell.item_icon(shell_desktop + "\\b.TXT", 96)->bgra);
+  EXPECT_NE(a->bgra, shell.item_icon(shell_desktop + "\\c.png", 96)->bgra);
+  EXPECT_NE(a->bgra, shell.item_icon(shell_desktop + "\\Folder", 96)->bgra);
   // Programs carry their own icons, whatever their type shares.
-  sim.put(desktop + "\\Editor.exe", "e");
-  sim.put(desktop + "\\Mail.exe", "m");
-  EXPECT_NE(shell.item_icon(desktop + "\\Editor.exe", 96)->bgra, shell.item_icon(desktop + "\\Mail.exe", 96)->bgra);
-  EXPECT_EQ(shell.item_icon(desktop + "\\Editor.exe", 96)->bgra, shell.item_icon(desktop + "\\EDITOR.EXE", 96)->bgra);
+  sim.put(shell_desktop + "\\Editor.exe", "e");
+  sim.put(shell_desktop + "\\Mail.exe", "m");
+  EXPECT_NE(shell.item_icon(shell_desktop + "\\Editor.exe", 96)->bgra,
+            shell.item_icon(shell_desktop + "\\Mail.exe", 96)->bgra);
+  EXPECT_EQ(shell.item_icon(shell_desktop + "\\Editor.exe", 96)->bgra,
+            shell.item_icon(shell_desktop + "\\EDITOR.EXE", 96)->bgra);
   EXPECT_TRUE(shell.item_icon("::{645FF040-5081-101B-9F08-00AA002F954E}", 96));
-  EXPECT_EQ(shell.item_icon(desktop + "\\gone.txt", 96).error().code, error_code::file_not_found);
+  EXPECT_EQ(shell.item_icon(shell_desktop + "\\gone.txt", 96).error().code, error_code::file_not_found);
 }
 
 TEST(Shell, SearchPathIsSeenAsPathTexts) {

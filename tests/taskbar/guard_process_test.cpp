@@ -14,7 +14,7 @@ namespace {
 
 using platform::Rect;
 
-constexpr const char* record_path = "C:\\Data\\taskbar-recovery.json";
+constexpr const char* guard_record_path = "C:\\Data\\taskbar-recovery.json";
 
 platform::PlatformOptions own_executable() {
   platform::PlatformOptions options;
@@ -35,7 +35,8 @@ class GuardProcess : public ::testing::Test {
 
   std::unique_ptr<platform::ChildProcess> start_guard() {
     auto& processes = world.platform().processes;
-    auto child = processes.spawn_self({"--taskbar-guard", std::to_string(processes.own_process_id()), record_path});
+    auto child =
+        processes.spawn_self({"--taskbar-guard", std::to_string(processes.own_process_id()), guard_record_path});
     EXPECT_TRUE(child);
     return child ? std::move(*child) : nullptr;
   }
@@ -49,7 +50,7 @@ class GuardProcess : public ::testing::Test {
     Recovery now{enumerate_taskbars(world.platform().windows), world.appbar()};
     return recovery_text(now);
   }
-  bool record_exists() { return world.platform().files.exists(record_path); }
+  bool record_exists() { return world.platform().files.exists(guard_record_path); }
   std::optional<Rect> primary_box() {
     const auto words = world.region_words(testing::primary_bar);
     if (!words) return std::nullopt;
@@ -124,14 +125,15 @@ TEST_F(GuardProcess, AKilledGuardLeavesItsRecordAndTheNextOneAppliesItFirst) {
 }
 
 TEST_F(GuardProcess, ADamagedRecordStopsThisStartOnlyAndIsKeptAside) {
-  world.put(record_path, R"({"windows":[{"handle":1}]})");
-  const auto refused =
-      run_guard_by_hand({"--taskbar-guard", std::to_string(world.platform().processes.own_process_id()), record_path});
+  world.put(guard_record_path, R"({"windows":[{"handle":1}]})");
+  const auto refused = run_guard_by_hand(
+      {"--taskbar-guard", std::to_string(world.platform().processes.own_process_id()), guard_record_path});
   EXPECT_EQ(refused.exit_code, 1);
   EXPECT_EQ(refused.standard_error.rfind("Taskbar guard: invalid recovery record: missing field `process`", 0), 0u)
       << refused.standard_error;
   EXPECT_EQ(taskbars(), before);
-  EXPECT_EQ(*world.platform().files.read_file(std::string(record_path) + ".damaged"), R"({"windows":[{"handle":1}]})");
+  EXPECT_EQ(*world.platform().files.read_file(std::string(guard_record_path) + ".damaged"),
+            R"({"windows":[{"handle":1}]})");
 
   auto guard = start_guard();
   expect_ready(*guard);
@@ -145,7 +147,7 @@ TEST_F(GuardProcess, BadArgumentsAndAMissingTaskbarAreReported) {
     std::vector<std::string> arguments;
     const char* message;
   } cases[] = {
-      {{"--taskbar-guard", "-1", record_path}, "Taskbar guard: invalid parent\n"},
+      {{"--taskbar-guard", "-1", guard_record_path}, "Taskbar guard: invalid parent\n"},
       {{"--taskbar-guard", own}, "Taskbar guard: missing recovery path\n"},
   };
   for (const auto& c : cases) {
@@ -159,7 +161,7 @@ TEST_F(GuardProcess, BadArgumentsAndAMissingTaskbarAreReported) {
       if (w.as_object()["class"].as_string().starts_with("Shell_")) w.as_object()["class"] = "Gone";
     }
   });
-  const auto run = run_guard_by_hand({"--taskbar-guard", own, record_path});
+  const auto run = run_guard_by_hand({"--taskbar-guard", own, guard_record_path});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.standard_error, "Taskbar guard: Explorer taskbar is unavailable\n");
 }

@@ -102,11 +102,11 @@ TEST(OverlayRaise, APageThatReloadsOrLeavesGivesTheMonitorBack) {
 }
 
 TEST(CoveredSamplePoints, TheCentreThenTheInsetCorners) {
-  using Points = std::array<Point, 5>;
+  using Points = std::array<platform::Point, 5>;
   const auto big = std::numeric_limits<double>::max();
   struct Case {
     std::string name;
-    Point origin;
+    platform::Point origin;
     double scale;
     LogicalRect rect;
     Points expected;

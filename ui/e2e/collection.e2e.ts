@@ -69,13 +69,16 @@ describe("the collection window", () => {
     await page.getByRole("listbox", { name: "搜索结果" }).waitFor();
     await search.fill("txt");
     const rows = page.getByRole("listbox", { name: "搜索结果" }).getByRole("option");
-    expect(await rows.allTextContents()).toEqual(expect.arrayContaining([expect.stringContaining("Notes.txt")]));
+    await expect.poll(() => rows.allTextContents()).toEqual(expect.arrayContaining([expect.stringContaining("Notes.txt")]));
     // A desktop folder is a desktop row and, once the drives' folders are listed, a folder hit too.
     await search.fill("holiday");
     const results = page.getByRole("listbox", { name: "搜索结果" });
     await results.locator('[data-section="桌面"]').getByText("Holiday photos", { exact: true }).waitFor();
     await results.locator('[data-section="文件夹"]').getByText("Holiday photos", { exact: true }).waitFor({ timeout: 30_000 });
-    await results.locator('[data-section="文件夹"] [role="option"]').click({ button: "right" });
+    // The rows of the query before ("txt") stay until the new results arrive.
+    const folderHits = results.locator('[data-section="文件夹"] [role="option"]');
+    await expect.poll(() => folderHits.count()).toBe(1);
+    await folderHits.click({ button: "right" });
     await page.getByRole("menu").getByText("打开所在位置").click();
     await expect
       .poll(() => ((world().reveals as { path: string }[]) ?? []).map((r) => r.path.toLowerCase()))

@@ -20,7 +20,7 @@ bool plain_name(std::string_view key) {
   });
 }
 
-std::string quoted(std::string_view key) {
+std::string bracketed_key(std::string_view key) {
   std::string out = "[\"";
   for (const char c : key) {
     if (c == '"' || c == '\\') out += '\\';
@@ -68,7 +68,7 @@ std::string event_path(const EventList& list, std::size_t event) {
     if (level.array) {
       path += "[" + std::to_string(level.position) + "]";
     } else if (!level.key.empty()) {
-      path += plain_name(level.key) ? "." + std::string(level.key) : quoted(level.key);
+      path += plain_name(level.key) ? "." + std::string(level.key) : bracketed_key(level.key);
     }
   }
   return path;

@@ -30,7 +30,7 @@ constexpr std::array<char, 256> escapes = [] {
   return table;
 }();
 
-std::string_view view(boost::json::string_view text) { return {text.data(), text.size()}; }
+std::string_view std_view(boost::json::string_view text) { return {text.data(), text.size()}; }
 
 }  // namespace
 
@@ -219,7 +219,7 @@ void Writer::value(const boost::json::value& value) {
     case boost::json::kind::double_:
       return number(value.get_double());
     case boost::json::kind::string:
-      return string(view(value.get_string()));
+      return string(std_view(value.get_string()));
     case boost::json::kind::array:
       begin_array();
       for (const auto& element : value.get_array()) this->value(element);
@@ -227,7 +227,7 @@ void Writer::value(const boost::json::value& value) {
     case boost::json::kind::object:
       begin_object();
       for (const auto& member : value.get_object()) {
-        key(view(member.key()));
+        key(std_view(member.key()));
         this->value(member.value());
       }
       return end_object();

@@ -17,9 +17,10 @@ namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
-namespace {
-
+// Named outside the anonymous namespace: Server::Core keeps its sockets.
 class PageSocket;
+
+namespace {
 
 std::optional<std::string_view> header(const Request& request, http::field field) {
   const auto found = request.find(field);
@@ -61,8 +62,6 @@ struct Server::Core : std::enable_shared_from_this<Server::Core> {
   AccessPolicy policy;
   std::map<std::string, std::weak_ptr<PageSocket>, std::less<>> pages;
 };
-
-namespace {
 
 class PageSocket : public std::enable_shared_from_this<PageSocket> {
  public:
@@ -168,6 +167,8 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
   std::shared_ptr<Server::Core> m_core;
   bool m_closing = false;
 };
+
+namespace {
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
