@@ -89,8 +89,6 @@ core::Result<void> write_state_file(const std::filesystem::path& root, std::stri
                                 Durability::process);
 }
 
-}  // namespace
-
 // The state this thread holds (World::hold_state), and the world it is of.
 struct HeldState {
   const World* world = nullptr;
@@ -109,6 +107,8 @@ struct BatchedChanges {
   std::size_t depth = 0;
 };
 thread_local BatchedChanges t_batch;
+
+}  // namespace
 
 core::Result<std::shared_ptr<World>> World::open(const std::filesystem::path& root) {
   std::error_code ec;
