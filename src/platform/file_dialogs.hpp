@@ -34,16 +34,16 @@ constexpr std::uint32_t file_must_exist = 0x1000;
 }  // namespace file_dialog_option
 
 // A filter as the dialog takes it: its name and its patterns joined by ";", as "*.png;*.jpg".
-struct FileTypeSpec {
+struct FileTypePattern {
   std::string name;
   std::string patterns;
-  bool operator==(const FileTypeSpec&) const = default;
+  bool operator==(const FileTypePattern&) const = default;
 };
 
 // What a request asks of the dialog.
 struct FileDialogSetup {
   std::uint32_t options = 0;  // added to the dialog's own
-  std::vector<FileTypeSpec> types;
+  std::vector<FileTypePattern> types;
   std::string title;
   std::string folder;
 };

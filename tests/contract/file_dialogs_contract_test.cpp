@@ -19,7 +19,7 @@ TEST(FileDialogsContract, RequestsBecomeTheDialogsOptionsAndFileTypes) {
   struct Case {
     FileDialogRequest request;
     std::uint32_t options;
-    std::vector<platform::FileTypeSpec> types;
+    std::vector<platform::FileTypePattern> types;
   };
   const std::vector<Case> cases{
       {{.kind = FileDialogRequest::Kind::open_file,

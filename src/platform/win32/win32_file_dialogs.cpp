@@ -42,9 +42,9 @@ core::Result<void> set_up(IFileDialog& dialog, const FileDialogSetup& setup) {
       texts.push_back(wide(type.name));
       texts.push_back(wide(type.patterns));
     }
-    std::vector<COMDLG_FILTERSPEC> specs;
-    for (std::size_t i = 0; i < texts.size(); i += 2) specs.push_back({texts[i].c_str(), texts[i + 1].c_str()});
-    if (auto set = checked(dialog.SetFileTypes(static_cast<UINT>(specs.size()), specs.data()),
+    std::vector<COMDLG_FILTERSPEC> patterns;
+    for (std::size_t i = 0; i < texts.size(); i += 2) patterns.push_back({texts[i].c_str(), texts[i + 1].c_str()});
+    if (auto set = checked(dialog.SetFileTypes(static_cast<UINT>(patterns.size()), patterns.data()),
                            "setting the dialog's file types");
         !set) {
       return set;
