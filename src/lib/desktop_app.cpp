@@ -75,6 +75,8 @@ void run_desktop_application() {
   options.autostart_arguments = {"--autostart"};
   options.logon_start = std::make_shared<platform::LogonStart>(
       platform->registry, "Orivane", "\"" + platform->processes.own_executable_path() + "\" --autostart");
+  options.notify_icons = &platform->notify_icons;
+  options.file_dialogs = &platform->file_dialogs;
   // Pages name files by the program's paths; a host path (a person typing one) is taken as on drive Z:.
   options.local_path_to_host = [&files = platform->files](std::string_view path) -> core::Result<std::string> {
     if (!path.starts_with('/') && !core::winpath::drive_letter(path)) return core::user_error("not an absolute path");

@@ -12,11 +12,13 @@
 #include "platform/com.hpp"
 #include "platform/context_menus.hpp"
 #include "platform/drives.hpp"
+#include "platform/file_dialogs.hpp"
 #include "platform/files.hpp"
 #include "platform/input.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/monitors.hpp"
 #include "platform/notify_area.hpp"
+#include "platform/notify_icon.hpp"
 #include "platform/processes.hpp"
 #include "platform/registry.hpp"
 #include "platform/screen.hpp"
@@ -44,7 +46,7 @@ class Platform {
   Platform(Files& files_, Drives& drives_, Watch& watch_, Processes& processes_, Registry& registry_,
            KnownFolders& known_folders_, Wallpaper& wallpaper_, Monitors& monitors_, Windows& windows_, Shell& shell_,
            Com& com_, ContextMenus& context_menus_, SystemLoad& system_load_, Input& input_, Screen& screen_,
-           NotifyArea& notify_area_)
+           NotifyArea& notify_area_, NotifyIcons& notify_icons_, FileDialogs& file_dialogs_)
       : files(files_),
         drives(drives_),
         watch(watch_),
@@ -60,7 +62,9 @@ class Platform {
         system_load(system_load_),
         input(input_),
         screen(screen_),
-        notify_area(notify_area_) {}
+        notify_area(notify_area_),
+        notify_icons(notify_icons_),
+        file_dialogs(file_dialogs_) {}
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
   virtual ~Platform() = default;
@@ -81,6 +85,8 @@ class Platform {
   Input& input;
   Screen& screen;
   NotifyArea& notify_area;
+  NotifyIcons& notify_icons;
+  FileDialogs& file_dialogs;
 };
 
 // Builds the platform once at start-up (tests build one per test). Also makes a write to a closed pipe an error

@@ -23,7 +23,8 @@ Application::Application(ShellOptions options)
                    announce("orivane: page-closed " + label);
                    if (remaining == 0) request_exit(std::nullopt);
                  }}),
-      m_tray(m_main_loop),
+      m_tray(m_main_loop, m_options.notify_icons),
+      m_dialogs(m_options.file_dialogs),
       m_autostart(m_options.autostart_arguments, m_options.logon_start),
       m_local_files(m_options.local_file_roots),
       m_server(m_main_loop,

@@ -57,6 +57,9 @@ struct ShellOptions {
   std::vector<std::string> autostart_arguments;
   // Where start at logon lives; kept in memory when none.
   std::shared_ptr<platform::LogonStart> logon_start;
+  // The system's notification icons and file dialogs; a stand-in user serves the tray and answers when none.
+  platform::NotifyIcons* notify_icons = nullptr;
+  platform::FileDialogs* file_dialogs = nullptr;
   std::size_t blocking_threads = 4;
   // Turns the path a page asks the local-file scheme for (the program's own path text) into a host path;
   // without it the path is taken as a host path.

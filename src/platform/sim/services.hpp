@@ -5,9 +5,11 @@
 
 #include "platform/com.hpp"
 #include "platform/context_menus.hpp"
+#include "platform/file_dialogs.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/monitors.hpp"
 #include "platform/notify_area.hpp"
+#include "platform/notify_icon.hpp"
 #include "platform/registry.hpp"
 #include "platform/screen.hpp"
 #include "platform/sim/sim_files.hpp"
@@ -28,5 +30,7 @@ std::unique_ptr<NotifyArea> make_sim_notify_area(std::shared_ptr<World> world, W
 std::unique_ptr<Watch> make_sim_watch(SimFiles& files);
 std::unique_ptr<Com> make_sim_com();
 std::unique_ptr<ContextMenus> make_sim_context_menus(std::shared_ptr<World> world, SimFiles& files, Windows& windows);
+std::unique_ptr<NotifyIcons> make_sim_notify_icons(std::shared_ptr<World> world, Windows& windows, ContextMenus& menus);
+std::unique_ptr<FileDialogs> make_sim_file_dialogs(std::shared_ptr<World> world, Files& files);
 
 }  // namespace orivane::platform::sim

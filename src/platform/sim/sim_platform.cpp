@@ -38,7 +38,9 @@ struct SimServices {
         system_load(make_sim_system_load(world, std::move(load_roots))),
         input(make_sim_input(world)),
         screen(make_sim_screen(world)),
-        notify_area(make_sim_notify_area(world, *windows)) {}
+        notify_area(make_sim_notify_area(world, *windows)),
+        notify_icons(make_sim_notify_icons(world, *windows, *context_menus)),
+        file_dialogs(make_sim_file_dialogs(world, files)) {}
 
   std::shared_ptr<World> world;
   SimFiles files;
@@ -57,6 +59,8 @@ struct SimServices {
   std::unique_ptr<Input> input;
   std::unique_ptr<Screen> screen;
   std::unique_ptr<NotifyArea> notify_area;
+  std::unique_ptr<NotifyIcons> notify_icons;
+  std::unique_ptr<FileDialogs> file_dialogs;
 };
 
 class SimPlatform final : private SimServices, public Platform {
@@ -66,7 +70,8 @@ class SimPlatform final : private SimServices, public Platform {
         Platform(SimServices::files, SimServices::drives, *SimServices::watch, SimServices::processes,
                  *SimServices::registry, *SimServices::known_folders, *SimServices::wallpaper, *SimServices::monitors,
                  *SimServices::windows, SimServices::shell, *SimServices::com, *SimServices::context_menus,
-                 *SimServices::system_load, *SimServices::input, *SimServices::screen, *SimServices::notify_area) {}
+                 *SimServices::system_load, *SimServices::input, *SimServices::screen, *SimServices::notify_area,
+                 *SimServices::notify_icons, *SimServices::file_dialogs) {}
 
   std::shared_ptr<World> world_handle() const { return SimServices::world; }
 };

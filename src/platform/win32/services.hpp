@@ -6,10 +6,12 @@
 #include "platform/com.hpp"
 #include "platform/context_menus.hpp"
 #include "platform/drives.hpp"
+#include "platform/file_dialogs.hpp"
 #include "platform/input.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/monitors.hpp"
 #include "platform/notify_area.hpp"
+#include "platform/notify_icon.hpp"
 #include "platform/registry.hpp"
 #include "platform/screen.hpp"
 #include "platform/shell.hpp"
@@ -34,5 +36,7 @@ std::unique_ptr<Windows> make_win32_windows();
 std::unique_ptr<Input> make_win32_input();
 std::unique_ptr<Screen> make_win32_screen();
 std::unique_ptr<NotifyArea> make_win32_notify_area();
+std::unique_ptr<NotifyIcons> make_win32_notify_icons();
+std::unique_ptr<FileDialogs> make_win32_file_dialogs();
 
 }  // namespace orivane::platform::win32

@@ -27,6 +27,8 @@ struct Win32Services {
   std::unique_ptr<Input> input = make_win32_input();
   std::unique_ptr<Screen> screen = make_win32_screen();
   std::unique_ptr<NotifyArea> notify_area = make_win32_notify_area();
+  std::unique_ptr<NotifyIcons> notify_icons = make_win32_notify_icons();
+  std::unique_ptr<FileDialogs> file_dialogs = make_win32_file_dialogs();
 };
 
 class Win32Platform final : private Win32Services, public Platform {
@@ -37,7 +39,8 @@ class Win32Platform final : private Win32Services, public Platform {
                  *Win32Services::registry, *Win32Services::known_folders, *Win32Services::wallpaper,
                  *Win32Services::monitors, *Win32Services::windows, *Win32Services::shell, *Win32Services::com,
                  *Win32Services::context_menus, *Win32Services::system_load, *Win32Services::input,
-                 *Win32Services::screen, *Win32Services::notify_area) {}
+                 *Win32Services::screen, *Win32Services::notify_area, *Win32Services::notify_icons,
+                 *Win32Services::file_dialogs) {}
 };
 
 }  // namespace

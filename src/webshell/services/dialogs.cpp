@@ -1,8 +1,33 @@
 #include "webshell/services/dialogs.hpp"
 
+#include "core/log.hpp"
+
 namespace orivane::webshell {
+namespace {
+
+DialogAnswer ask_platform(platform::FileDialogs& dialogs, DialogRequest request) {
+  using Kind = platform::FileDialogRequest::Kind;
+  auto chosen = dialogs.choose({.kind = request.kind == DialogKind::pick_folder ? Kind::pick_folder : Kind::open_file,
+                                .title = std::move(request.title),
+                                .filters = std::move(request.filters),
+                                .start_folder = std::move(request.start_folder)});
+  if (!chosen) {
+    core::write_log("file dialog: " + chosen.error().message);
+    return {};
+  }
+  if (!*chosen) return {};
+  return {true, std::move(**chosen)};
+}
+
+}  // namespace
 
 std::future<DialogAnswer> Dialogs::ask(DialogRequest request) {
+  const bool file_or_folder = request.kind == DialogKind::open_file || request.kind == DialogKind::pick_folder;
+  if (m_file_dialogs != nullptr && file_or_folder) {
+    std::promise<DialogAnswer> answered;
+    answered.set_value(ask_platform(*m_file_dialogs, std::move(request)));
+    return answered.get_future();
+  }
   std::lock_guard guard(m_lock);
   auto& open = m_open[m_next_id++];
   open.request = std::move(request);
@@ -30,6 +55,7 @@ bool Dialogs::answer(std::uint64_t id, DialogAnswer answer) {
 }
 
 void Dialogs::cancel_all() {
+  if (m_file_dialogs != nullptr) m_file_dialogs->cancel_open();
   for (const auto& dialog : pending()) answer(dialog.id, {});
 }
 

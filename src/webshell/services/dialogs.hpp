@@ -1,7 +1,8 @@
 #pragma once
 // Native dialogs: message, confirmation, open a file, pick a folder. A caller (usually an asynchronous
-// command on the blocking pool) asks and waits for the answer; on Linux a stand-in user answers through
-// `answer` (tests, the control page of `scripts/run`).
+// command on the blocking pool) asks and waits for the answer. The file and folder dialogs are the platform's
+// when the shell is given them (the desktop application); otherwise, and for the other kinds, a stand-in user
+// answers through `answer` (tests, the control page of `scripts/run`).
 
 #include <cstdint>
 #include <future>
@@ -10,14 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_dialogs.hpp"
+
 namespace orivane::webshell {
 
 enum class DialogKind { message, confirm, open_file, pick_folder };
 
-struct FileFilter {
-  std::string name;
-  std::vector<std::string> extensions;
-};
+using FileFilter = platform::FileTypeFilter;
 
 struct DialogRequest {
   DialogKind kind = DialogKind::message;
@@ -40,11 +40,14 @@ struct PendingDialog {
 
 class Dialogs {
  public:
+  explicit Dialogs(platform::FileDialogs* file_dialogs = nullptr) : m_file_dialogs(file_dialogs) {}
+
+  // A platform dialog that cannot be shown is logged and answered as cancelled.
   std::future<DialogAnswer> ask(DialogRequest request);
   std::vector<PendingDialog> pending() const;
   // False when no dialog with that id is open.
   bool answer(std::uint64_t id, DialogAnswer answer);
-  // Answers every open dialog as cancelled (at shutdown).
+  // Answers every open dialog as cancelled (at shutdown), the platform's too.
   void cancel_all();
 
  private:
@@ -53,6 +56,7 @@ class Dialogs {
     std::promise<DialogAnswer> promise;
   };
 
+  platform::FileDialogs* m_file_dialogs;
   mutable std::mutex m_lock;
   std::uint64_t m_next_id = 1;
   std::map<std::uint64_t, Open> m_open;

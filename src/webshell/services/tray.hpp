@@ -1,16 +1,19 @@
 #pragma once
-// The tray icon and its menu. The desktop builds the icon once with its handlers; a stand-in user
-// (tests, the control page of `scripts/run`) clicks the icon or chooses an item, and the handlers run on
-// the main loop as they would for the real notification area.
+// The tray icon and its menu. The desktop builds the icon once with its handlers. Given the platform's
+// notification icons (the desktop application), the icon is shown there and the person's clicks and choices
+// arrive from it; a stand-in user (tests, the control page of `scripts/run`) may click the icon or choose an item
+// as well. Either way the handlers run on the main loop.
 
 #include <boost/asio/io_context.hpp>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/result.hpp"
+#include "platform/notify_icon.hpp"
 
 namespace orivane::webshell {
 
@@ -39,9 +42,9 @@ class Tray {
   using MenuHandler = std::function<void(const std::string& item_id)>;
   using IconHandler = std::function<void(const TrayIconEvent&)>;
 
-  explicit Tray(boost::asio::io_context& main_loop);
+  explicit Tray(boost::asio::io_context& main_loop, platform::NotifyIcons* notify_icons = nullptr);
 
-  // Fails when the icon exists already.
+  // Fails when the icon exists already, or the platform cannot show it.
   core::Result<void> build(TrayIcon icon, MenuHandler on_menu, IconHandler on_icon);
   std::optional<TrayIcon> icon() const;
 
@@ -51,10 +54,12 @@ class Tray {
 
  private:
   boost::asio::io_context& m_main_loop;
+  platform::NotifyIcons* m_notify_icons;
   mutable std::mutex m_lock;
   std::optional<TrayIcon> m_icon;
   MenuHandler m_on_menu;
   IconHandler m_on_icon;
+  std::unique_ptr<platform::NotifyIcon> m_shown;  // last, so it goes (and calls no more) first
 };
 
 }  // namespace orivane::webshell

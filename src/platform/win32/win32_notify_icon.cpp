@@ -1,0 +1,279 @@
+// The program's icon in the notification area on Windows. A hidden top-level window on a thread of its own hears
+// the icon (a message-only window would never hear "TaskbarCreated", which Explorer broadcasts when it starts
+// anew and after which the icon is added again); its menu opens with TrackPopupMenuEx, the window in front first
+// so that a click elsewhere closes it.
+#include <windows.h>
+// After windows.h: the notification area's calls.
+#include <shellapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <set>
+
+#include "core/thread.hpp"
+#include "platform/notify_icon.hpp"
+#include "platform/win32/services.hpp"
+#include "platform/win32/wide.hpp"
+
+namespace orivane::platform::win32 {
+namespace {
+
+constexpr wchar_t icon_window_class[] = L"OrivaneNotifyIcon";
+constexpr UINT icon_id = 1;
+// Ends an open menu and then the icon's loop. Posted to the window, not the thread: a menu's own loop dispatches
+// it too, where a WM_QUIT posted to the thread would only end the menu.
+constexpr UINT stop_icon_message = WM_APP + 0x32;
+// Explorer answers an added icon at once; a thread not ready by then is stuck.
+constexpr auto start_limit = std::chrono::seconds(20);
+
+WindowHandle handle_of(HWND window) { return {static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(window))}; }
+
+// What the icon's window needs to answer its messages.
+struct IconState {
+  NotifyIconHandlers handlers;
+  std::set<std::uint32_t> commands;
+  HMENU menu = nullptr;
+  HICON picture = nullptr;
+  UINT taskbar_created = 0;
+  std::mutex tooltip_lock;
+  std::wstring tooltip;
+};
+
+// The name of the executable's first icon resource, its main icon.
+struct FirstIconName {
+  LPCWSTR name = nullptr;
+  std::wstring text;  // a name that is a text, not a number
+};
+
+BOOL CALLBACK take_first_icon(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) {
+  auto& first = *reinterpret_cast<FirstIconName*>(found);
+  if (IS_INTRESOURCE(name)) {
+    first.name = name;
+  } else {
+    first.text = name;
+    first.name = first.text.c_str();
+  }
+  return FALSE;
+}
+
+// The executable's main icon, else the system's application icon; both shared, never destroyed.
+HICON program_picture() {
+  const HMODULE module = ::GetModuleHandleW(nullptr);
+  FirstIconName first;
+  ::EnumResourceNamesW(module, MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */, take_first_icon,
+                       reinterpret_cast<LONG_PTR>(&first));
+  if (first.name != nullptr) {
+    if (auto* picture = static_cast<HICON>(::LoadImageW(module, first.name, IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                                                        ::GetSystemMetrics(SM_CYSMICON), LR_SHARED))) {
+      return picture;
+    }
+  }
+  return ::LoadIconW(nullptr, MAKEINTRESOURCEW(32512) /* IDI_APPLICATION */);
+}
+
+NOTIFYICONDATAW icon_data(HWND window, UINT flags) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof data;
+  data.hWnd = window;
+  data.uID = icon_id;
+  data.uFlags = flags;
+  return data;
+}
+
+void copy_tooltip(NOTIFYICONDATAW& data, std::wstring_view tooltip) {
+  const std::size_t length = std::min(tooltip.size(), std::size(data.szTip) - 1);
+  tooltip.copy(data.szTip, length);
+  data.szTip[length] = L'\0';
+}
+
+bool add_icon(HWND window, IconState& state) {
+  auto data = icon_data(window, NIF_MESSAGE | NIF_ICON | NIF_TIP);
+  data.uCallbackMessage = notify_icon_callback_message;
+  data.hIcon = state.picture;
+  {
+    std::lock_guard guard(state.tooltip_lock);
+    copy_tooltip(data, state.tooltip);
+  }
+  return ::Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+}
+
+void open_menu(HWND window, const IconState& state) {
+  POINT at{};
+  ::GetCursorPos(&at);
+  ::SetForegroundWindow(window);
+  const UINT align = ::GetSystemMetrics(SM_MENUDROPALIGNMENT) != 0 ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
+  // The chosen command comes back as WM_COMMAND; the empty message after it lets the menu close properly when
+  // the window loses the foreground.
+  ::TrackPopupMenuEx(state.menu, align | TPM_RIGHTBUTTON, at.x, at.y, window, nullptr);
+  ::PostMessageW(window, WM_NULL, 0, 0);
+}
+
+LRESULT CALLBACK icon_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* state = reinterpret_cast<IconState*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (state == nullptr) return ::DefWindowProcW(window, message, wparam, lparam);
+  if (message == notify_icon_callback_message) {
+    if (const auto pointer = notify_icon_pointer(lparam)) {
+      if (state->handlers.on_pointer) state->handlers.on_pointer(*pointer);
+      if (*pointer == NotifyIconPointer{NotifyIconPointer::Button::right, false}) open_menu(window, *state);
+    }
+    return 0;
+  }
+  if (message == WM_COMMAND) {
+    const std::uint32_t command = LOWORD(wparam);
+    if (HIWORD(wparam) == 0 && state->commands.contains(command) && state->handlers.on_command) {
+      state->handlers.on_command(command);
+    }
+    return 0;
+  }
+  if (message == stop_icon_message) {
+    ::EndMenu();
+    ::PostQuitMessage(0);
+    return 0;
+  }
+  if (state->taskbar_created != 0 && message == state->taskbar_created) {
+    add_icon(window, *state);
+    return 0;
+  }
+  return ::DefWindowProcW(window, message, wparam, lparam);
+}
+
+core::Result<void> register_icon_class() {
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = icon_procedure;
+  window_class.hInstance = ::GetModuleHandleW(nullptr);
+  window_class.lpszClassName = icon_window_class;
+  if (::RegisterClassExW(&window_class) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS) return core::ok();
+  return last_error("registering the notification icon's window class");
+}
+
+core::Result<HMENU> make_menu(const std::vector<NotifyIconMenuEntry>& entries) {
+  HMENU menu = ::CreatePopupMenu();
+  if (menu == nullptr) return last_error("making the notification icon's menu");
+  for (const auto& entry : entries) {
+    const bool added = entry.command == 0
+                           ? ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr) != FALSE
+                           : ::AppendMenuW(menu, MF_STRING, entry.command, wide(entry.text).c_str()) != FALSE;
+    if (!added) {
+      auto error = last_error("adding an entry to the notification icon's menu");
+      ::DestroyMenu(menu);
+      return error;
+    }
+  }
+  return menu;
+}
+
+// Runs on the icon's thread: its queue first, then its window and the icon, then the loop until the window is told
+// to stop (or, when the start gave up waiting, not at all).
+void serve_icon(IconState& state, std::promise<core::Result<HWND>>& ready, const std::stop_token& stop) {
+  MSG message{};
+  ::PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+  HWND window = ::CreateWindowExW(WS_EX_TOOLWINDOW, icon_window_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+  if (window == nullptr) {
+    ready.set_value(last_error("making the notification icon's window"));
+    return;
+  }
+  ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+  if (!add_icon(window, state)) {
+    ::DestroyWindow(window);
+    ready.set_value(error_from(ERROR_INVALID_WINDOW_HANDLE, "adding the icon to the notification area"));
+    return;
+  }
+  ready.set_value(window);
+  while (!stop.stop_requested() && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+  auto data = icon_data(window, 0);
+  ::Shell_NotifyIconW(NIM_DELETE, &data);
+  ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  ::DestroyWindow(window);
+}
+
+class Win32NotifyIcon final : public NotifyIcon {
+ public:
+  explicit Win32NotifyIcon(std::unique_ptr<IconState> state) : m_state(std::move(state)) {}
+  ~Win32NotifyIcon() override {
+    if (m_window != nullptr) ::PostMessageW(m_window, stop_icon_message, 0, 0);
+    m_thread.join();
+    ::DestroyMenu(m_state->menu);
+  }
+
+  core::Result<void> start() {
+    std::promise<core::Result<HWND>> ready;
+    auto made = ready.get_future();
+    m_thread = core::NamedThread(
+        "notify-icon", [state = m_state.get(), &ready](std::stop_token stop) { serve_icon(*state, ready, stop); });
+    if (made.wait_for(start_limit) != std::future_status::ready) {
+      // The system has not answered the thread's first calls; the thread ends once it does and sees the stop. One
+      // that got its window just now, before the stop, is told through the window.
+      m_thread.request_stop();
+      if (made.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        if (const auto late = made.get()) ::PostMessageW(*late, stop_icon_message, 0, 0);
+      }
+      m_thread.join();
+      return error_from(ERROR_TIMEOUT, "adding the icon to the notification area");
+    }
+    auto window = made.get();
+    if (!window) {
+      m_thread.join();
+      return window.error();
+    }
+    m_window = *window;
+    return core::ok();
+  }
+
+  core::Result<void> set_tooltip(std::string_view tooltip) override {
+    auto data = icon_data(m_window, NIF_TIP);
+    {
+      std::lock_guard guard(m_state->tooltip_lock);
+      m_state->tooltip = wide(tooltip);
+      copy_tooltip(data, m_state->tooltip);
+    }
+    if (!::Shell_NotifyIconW(NIM_MODIFY, &data)) {
+      return error_from(ERROR_INVALID_WINDOW_HANDLE, "changing the notification icon's tooltip");
+    }
+    return core::ok();
+  }
+
+  MenuHandle menu() const override {
+    return {static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(m_state->menu))};
+  }
+  WindowHandle window() const override { return handle_of(m_window); }
+
+ private:
+  std::unique_ptr<IconState> m_state;
+  HWND m_window = nullptr;
+  core::NamedThread m_thread;
+};
+
+class Win32NotifyIcons final : public NotifyIcons {
+ public:
+  core::Result<std::unique_ptr<NotifyIcon>> show(const NotifyIconSetup& setup, NotifyIconHandlers handlers) override {
+    if (auto registered = register_icon_class(); !registered) return registered.error();
+    auto menu = make_menu(setup.menu);
+    if (!menu) return menu.error();
+    auto state = std::make_unique<IconState>();
+    state->handlers = std::move(handlers);
+    state->menu = *menu;
+    state->picture = program_picture();
+    state->taskbar_created = ::RegisterWindowMessageW(L"TaskbarCreated");
+    state->tooltip = wide(setup.tooltip);
+    for (const auto& entry : setup.menu) {
+      if (entry.command != 0) state->commands.insert(entry.command);
+    }
+    auto icon = std::make_unique<Win32NotifyIcon>(std::move(state));
+    if (auto started = icon->start(); !started) return started.error();
+    return std::unique_ptr<NotifyIcon>(std::move(icon));
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<NotifyIcons> make_win32_notify_icons() { return std::make_unique<Win32NotifyIcons>(); }
+
+}  // namespace orivane::platform::win32

@@ -1,0 +1,76 @@
+#include "webshell/services/dialogs.hpp"
+
+#include <gtest/gtest.h>
+
+namespace orivane::webshell {
+namespace {
+
+using platform::FileDialogRequest;
+
+// Answers every dialog with one preset outcome and keeps the requests.
+class PresetFileDialogs final : public platform::FileDialogs {
+ public:
+  explicit PresetFileDialogs(core::Result<std::optional<std::string>> outcome) : m_outcome(std::move(outcome)) {}
+  core::Result<std::optional<std::string>> choose(const FileDialogRequest& request) override {
+    asked.push_back(request);
+    return m_outcome;
+  }
+  core::Result<platform::PreparedDialog> prepare(const FileDialogRequest&) override {
+    return platform::PreparedDialog{};
+  }
+  void cancel_open() override { ++cancels; }
+
+  std::vector<FileDialogRequest> asked;
+  int cancels = 0;
+
+ private:
+  core::Result<std::optional<std::string>> m_outcome;
+};
+
+TEST(Dialogs, FileAndFolderDialogsAreThePlatformsAndAFailureCountsAsCancelled) {
+  struct Case {
+    std::string name;
+    core::Result<std::optional<std::string>> outcome;
+    bool accepted;
+    std::string path;
+  };
+  const std::vector<Case> cases{
+      {"chosen", std::optional<std::string>("D:\\Spaces"), true, "D:\\Spaces"},
+      {"cancelled", std::optional<std::string>(), false, ""},
+      {"failed", core::user_error("no dialog"), false, ""},
+  };
+  for (const auto& [name, outcome, accepted, path] : cases) {
+    PresetFileDialogs platform_dialogs(outcome);
+    Dialogs dialogs(&platform_dialogs);
+    const auto answer = dialogs
+                            .ask({.kind = DialogKind::pick_folder,
+                                  .title = "选择当作桌面的文件夹",
+                                  .filters = {{"图片", {"png"}}},
+                                  .start_folder = "D:\\"})
+                            .get();
+    EXPECT_EQ(answer.accepted, accepted) << name;
+    EXPECT_EQ(answer.path, path) << name;
+    ASSERT_EQ(platform_dialogs.asked.size(), 1u) << name;
+    const auto& asked = platform_dialogs.asked.front();
+    EXPECT_EQ(asked.kind, FileDialogRequest::Kind::pick_folder) << name;
+    EXPECT_EQ(asked.title, "选择当作桌面的文件夹") << name;
+    EXPECT_EQ(asked.start_folder, "D:\\") << name;
+    ASSERT_EQ(asked.filters.size(), 1u) << name;
+    EXPECT_EQ(asked.filters.front().extensions, std::vector<std::string>{"png"}) << name;
+    EXPECT_TRUE(dialogs.pending().empty()) << name;
+  }
+}
+
+TEST(Dialogs, MessagesStayWithTheStandInAndShutdownCancelsThePlatformsDialogs) {
+  PresetFileDialogs platform_dialogs(std::optional<std::string>("C:\\a.png"));
+  Dialogs dialogs(&platform_dialogs);
+  auto confirmed = dialogs.ask({.kind = DialogKind::confirm, .title = "确认"});
+  ASSERT_EQ(dialogs.pending().size(), 1u);
+  EXPECT_TRUE(platform_dialogs.asked.empty());
+  dialogs.cancel_all();
+  EXPECT_FALSE(confirmed.get().accepted);
+  EXPECT_EQ(platform_dialogs.cancels, 1);
+}
+
+}  // namespace
+}  // namespace orivane::webshell
