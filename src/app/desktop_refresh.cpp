@@ -1,20 +1,25 @@
 #include "app/desktop_refresh.hpp"
 
 #include <mutex>
+#include <utility>
 
 #include "scanner/refresh.hpp"
 #include "scanner/watcher.hpp"
 
 namespace orivane::app {
 
-void refresh_desktop(const Desktop& desktop) {
+namespace {
+
+// Refreshes, marks the configuration dirty and queues the icon jobs; true when the shown state changed.
+bool refresh_and_queue_icons(const Desktop& desktop) {
   AppState& state = desktop.state;
   scanner::RefreshResult refreshed;
+  bool became_ready = false;
   state.main.with([&](MainState& main) {
     const std::vector<scanner::MonitorInfo> monitors = state.monitors.copy();
     refreshed =
         scanner::refresh_model({main.config, main.items, main.scan_cache}, monitors, desktop.platform, state.icons_dir);
-    main.ready = true;
+    became_ready = !std::exchange(main.ready, true);
   });
   // An unchanged desktop leaves the configuration as it was: saving it again would rewrite the whole file.
   if (refreshed.fences == scanner::FencesChange::changed) state.dirty.store(true);
@@ -24,12 +29,21 @@ void refresh_desktop(const Desktop& desktop) {
       if (jobs) (void)jobs->send(std::move(refreshed.icons));
     });
   }
+  return became_ready || refreshed.items == scanner::ItemsChange::changed ||
+         refreshed.fences == scanner::FencesChange::changed;
+}
+
+}  // namespace
+
+void refresh_desktop(const Desktop& desktop) {
+  refresh_and_queue_icons(desktop);
   if (desktop.broadcast_state) desktop.broadcast_state();
 }
 
 void refresh_desktop_now(const Desktop& desktop) {
   desktop.platform.com.init_single_threaded();
-  refresh_desktop(desktop);
+  // Nothing the pages show changed: the same state again would cost every page a full redraw for nothing.
+  if (refresh_and_queue_icons(desktop) && desktop.broadcast_state) desktop.broadcast_state();
 }
 
 std::vector<std::string> desktop_watch_folders(const Desktop& desktop) {

@@ -168,21 +168,35 @@ std::optional<std::string> utf16_to_utf8_strict(std::u16string_view text) {
 namespace {
 
 // ASCII text maps letter by letter (the common case, with no conversion); anything else takes the full mapping.
-std::string map_case(std::string_view text, char first, char last, char to_first,
-                     std::u16string (*full)(std::u16string_view)) {
-  if (!is_ascii(text)) return utf16_to_utf8(full(utf8_to_utf16(text)));
-  std::string out(text);
+void map_case(std::string_view text, char first, char last, char to_first, std::u16string (*full)(std::u16string_view),
+              std::string& out) {
+  if (!is_ascii(text)) {
+    out = utf16_to_utf8(full(utf8_to_utf16(text)));
+    return;
+  }
+  out.assign(text);
   for (char& c : out) {
     if (c >= first && c <= last) c = static_cast<char>(c - first + to_first);
   }
-  return out;
 }
 
 }  // namespace
 
-std::string to_lower(std::string_view text) { return map_case(text, 'A', 'Z', 'a', unicode::to_lower_full); }
+std::string to_lower(std::string_view text) {
+  std::string out;
+  assign_lower(out, text);
+  return out;
+}
 
-std::string to_upper(std::string_view text) { return map_case(text, 'a', 'z', 'A', unicode::to_upper_full); }
+void assign_lower(std::string& out, std::string_view text) {
+  map_case(text, 'A', 'Z', 'a', unicode::to_lower_full, out);
+}
+
+std::string to_upper(std::string_view text) {
+  std::string out;
+  map_case(text, 'a', 'z', 'A', unicode::to_upper_full, out);
+  return out;
+}
 
 std::string_view trim(std::string_view text) {
   // Invalid bytes count as content; a white-space character is always a whole valid sequence.

@@ -14,13 +14,18 @@ bool is_drive_root(std::string_view path) { return path.size() == 3 && drive_let
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 std::string join(std::string_view folder, std::string_view name) {
-  while (!name.empty() && is_separator(name.front())) name.remove_prefix(1);
   std::string out;
+  assign_join(out, folder, name);
+  return out;
+}
+
+void assign_join(std::string& out, std::string_view folder, std::string_view name) {
+  while (!name.empty() && is_separator(name.front())) name.remove_prefix(1);
+  out.clear();
   out.reserve(folder.size() + 1 + name.size());  // one allocation: walks join a path for every folder they find
   out.append(folder);
   if (!out.empty() && !is_separator(out.back())) out.push_back('\\');
   out.append(name);
-  return out;
 }
 
 std::string_view file_name(std::string_view path) {
@@ -73,6 +78,8 @@ std::string to_backslashes(std::string_view path) {
 }
 
 std::string path_id(std::string_view path) { return to_lower(path); }
+
+void assign_path_id(std::string& id, std::string_view path) { assign_lower(id, path); }
 
 bool has_uri_scheme(std::string_view text) {
   if (text.starts_with("::")) return true;

@@ -12,6 +12,8 @@ bool is_separator(char c);
 
 // "C:\Users" + "a.txt" -> "C:\Users\a.txt"; no separator is doubled.
 std::string join(std::string_view folder, std::string_view name);
+// The same into `out`, whose storage is reused.
+void assign_join(std::string& out, std::string_view folder, std::string_view name);
 
 // Text after the last separator ("" when the path ends with one).
 std::string_view file_name(std::string_view path);
@@ -36,6 +38,8 @@ std::string to_backslashes(std::string_view path);
 
 // The id of a file-system entry: its full path in Unicode lower case.
 std::string path_id(std::string_view path);
+// The same into `id`, whose storage is reused.
+void assign_path_id(std::string& id, std::string_view path);
 
 bool equal(std::string_view a, std::string_view b);
 

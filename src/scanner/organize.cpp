@@ -1,7 +1,9 @@
 #include "scanner/organize.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
+#include <vector>
 
 #include "classify/categories.hpp"
 #include "core/id.hpp"
@@ -95,6 +97,28 @@ config::Fence new_category_fence(const config::Config& config, Group group, cons
   return fence;
 }
 
+// Whether the fences hold every item exactly once and nothing else, when a run for new items has nothing to
+// do. A fence lists its items in about the map's order, so each lookup mostly finds the entry after the last
+// one; distinct entries then show as distinct addresses.
+bool fences_hold_exactly(const std::vector<config::Fence>& fences, const ItemMap& items) {
+  std::size_t held = 0;
+  for (const auto& fence : fences) held += fence.items.size();
+  if (held != items.size()) return false;
+  std::vector<const DesktopItem*> found_items;
+  found_items.reserve(held);
+  for (const auto& fence : fences) {
+    auto next = items.end();
+    for (const std::string& id : fence.items) {
+      const auto found = next != items.end() && next->first == id ? next : items.find(id);
+      if (found == items.end()) return false;
+      found_items.push_back(&found->second);
+      next = std::next(found);
+    }
+  }
+  std::sort(found_items.begin(), found_items.end());
+  return std::adjacent_find(found_items.begin(), found_items.end()) == found_items.end();
+}
+
 }  // namespace
 
 OrganizeContext organize_context(const config::Config& config, OrganizeRun run) {
@@ -119,6 +143,9 @@ FencesChange organize_fences(config::Config& config, const ItemMap& items, const
                              OrganizeRun run) {
   const MonitorInfo* primary = primary_monitor(monitors);
   if (primary == nullptr) return FencesChange::none;
+  if (run == OrganizeRun::new_items && config.initialized && fences_hold_exactly(config.fences, items)) {
+    return FencesChange::none;
+  }
   // Copied: the monitor list may be the caller's only copy, and fences are placed while it is read.
   const MonitorInfo monitor = *primary;
   bool changed = run == OrganizeRun::full || !config.initialized;

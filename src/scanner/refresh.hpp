@@ -10,10 +10,10 @@
 #include "config/records.hpp"
 #include "platform/platform.hpp"
 #include "scanner/desktop_item.hpp"
-#include "scanner/scan_cache.hpp"
 #include "scanner/icon_request.hpp"
 #include "scanner/monitor_info.hpp"
 #include "scanner/organize.hpp"
+#include "scanner/scan_cache.hpp"
 
 namespace orivane::scanner {
 
@@ -24,8 +24,11 @@ struct DesktopModel {
   ScanCache& scan_cache;
 };
 
+enum class ItemsChange { none, changed };
+
 struct RefreshResult {
   IconBatch icons;                           // the items that still need an icon from the icon thread
+  ItemsChange items = ItemsChange::none;     // whether an item came, went or changed (its icon too)
   FencesChange fences = FencesChange::none;  // whether the configuration changed
 };
 

@@ -73,12 +73,14 @@ std::vector<ShellEntry> shown_namespace_items(platform::Registry& registry) {
   return shown;
 }
 
-std::vector<DesktopItem> scan_desktop(ScanCache& scan_cache, std::span<const std::string> folders,
-                                      const std::optional<std::string>& drive_root, platform::Platform& platform) {
+ScannedItems scan_desktop(ScanCache& scan_cache, std::span<const std::string> folders,
+                          const std::optional<std::string>& drive_root, platform::Platform& platform) {
   // Every entry lies in one of a few folders, which then resolve once rather than once per entry.
   const platform::ReadBatch read_batch(platform.files);
-  std::vector<DesktopItem> items;
-  for (const ShellEntry& entry : shown_namespace_items(platform.registry)) items.push_back(shell_entry_item(entry));
+  ScannedItems scanned;
+  for (const ShellEntry& entry : shown_namespace_items(platform.registry)) {
+    scanned.shell_entries.push_back(shell_entry_item(entry));
+  }
 
   std::unordered_set<std::string> scanned_folders;
   std::string folder_set;
@@ -89,40 +91,43 @@ std::vector<DesktopItem> scan_desktop(ScanCache& scan_cache, std::span<const std
   }
   if (drive_root) folder_set += "root:" + core::to_lower(*drive_root);
   ScanCache::Entries& cached_items = scan_cache.entries_for(folder_set);
+  const std::uint64_t scan = scan_cache.next_scan();
 
   const ScanLookups lookups(platform);
+  std::string path;  // both reused for every entry: one found in the cache allocates nothing
+  std::string id;
   const auto scan_folder = [&](const std::string& folder, Listing listing) {
     auto listed = platform.files.list(folder);
     if (!listed) return;
     for (const platform::FileInfo& entry : *listed) {
       if (hidden_or_system(entry)) continue;
-      std::string path = core::winpath::join(folder, entry.name);
-      std::string id = core::winpath::path_id(path);
+      core::winpath::assign_join(path, folder, entry.name);
+      core::winpath::assign_path_id(id, path);
       if (listing == Listing::drive_root &&
           (scanned_folders.contains(id) ||
            (entry.is_real_directory() && classify::is_skipped_in_drive_root(entry.name)))) {
         continue;
       }
+      auto cached = cached_items.find(id);
+      const bool added = cached == cached_items.end();
+      if (added) cached = cached_items.emplace(id, ScanCache::Entry{}).first;
+      if (cached->second.scan == scan) continue;  // listed already: the first listing wins
+      cached->second.scan = scan;
       const std::uint64_t mtime = unix_seconds_of(entry.last_write);
       // The path must match too: a rename that changes only letter case keeps the id and the last-write
       // time, and the item must show the new name.
-      if (const auto cached = cached_items.find(id);
-          cached != cached_items.end() && cached->second.mtime == mtime && cached->second.path == path) {
-        items.push_back(cached->second);
-        continue;
+      DesktopItem& item = cached->second.item;
+      if (added || item.mtime != mtime || item.path != path) {
+        item = build_item(lookups, entry, path, cached->first, mtime, listing);
       }
-      DesktopItem item = build_item(lookups, entry, std::move(path), id, mtime, listing);
-      cached_items.insert_or_assign(std::move(id), item);
-      items.push_back(std::move(item));
+      scanned.entries.push_back(&item);
     }
   };
   for (const auto& folder : folders) scan_folder(folder, Listing::space_folder);
   if (drive_root) scan_folder(*drive_root, Listing::drive_root);
 
-  std::unordered_set<std::string> seen;
-  std::erase_if(items, [&](const DesktopItem& item) { return !seen.insert(item.id).second; });
-  std::erase_if(cached_items, [&](const auto& entry) { return !seen.contains(entry.first); });
-  return items;
+  std::erase_if(cached_items, [&](const auto& entry) { return entry.second.scan != scan; });
+  return scanned;
 }
 
 }  // namespace orivane::scanner

@@ -1,8 +1,8 @@
 #pragma once
 // The desktop scan: lists the shown shell entries, the folders of the current space and, when the space
 // asks for it, the top level of its drive, and turns every entry into a classified DesktopItem. An entry
-// whose last-write time did not change since the previous scan is copied from the scan cache instead of
-// being read and classified again. The scan never fails: what cannot be read is left out or left empty.
+// whose last-write time did not change since the previous scan is taken as the scan cache holds it instead
+// of being read and classified again. The scan never fails: what cannot be read is left out or left empty.
 
 #include <optional>
 #include <span>
@@ -20,10 +20,17 @@ namespace orivane::scanner {
 // value only the Recycle Bin shows.
 std::vector<ShellEntry> shown_namespace_items(platform::Registry& registry);
 
+// The items of one scan: the shown shell entries, made afresh, then the file-system entries, which are the
+// scan cache's own (an unchanged desktop copies none of them) and stay valid until the cache is next used.
+struct ScannedItems {
+  std::vector<DesktopItem> shell_entries;
+  std::vector<const DesktopItem*> entries;
+};
+
 // Items in scan order: shell entries, then each folder's entries, then the drive root's (minus the
 // space's own folder, system folders and dot folders). Ids are unique (the first listing wins); the cache
 // keeps, for this set of folders, exactly the entries of this result. Icons are left absent.
-std::vector<DesktopItem> scan_desktop(ScanCache& scan_cache, std::span<const std::string> folders,
-                                      const std::optional<std::string>& drive_root, platform::Platform& platform);
+ScannedItems scan_desktop(ScanCache& scan_cache, std::span<const std::string> folders,
+                          const std::optional<std::string>& drive_root, platform::Platform& platform);
 
 }  // namespace orivane::scanner

@@ -86,6 +86,45 @@ TEST(RefreshDesktop, MarksTheConfigurationDirtyOnlyWhenTheFencesChanged) {
   }
 }
 
+// The watcher's refresh broadcast the whole state, and filed the items again, even when the desktop had not
+// changed.
+TEST(RefreshDesktopNow, BroadcastsOnlyWhenTheDesktopChanged) {
+  DesktopFixture f;
+  f.put("a.txt");
+  app::refresh_desktop_now(f.desktop);
+  ASSERT_EQ(f.broadcasts, 1);
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    bool broadcast;
+    std::vector<std::string> documents;
+  } cases[] = {
+      {"nothing", [] {}, false, {id_of("a.txt")}},
+      {"a new file", [&] { f.put("b.txt"); }, true, {id_of("a.txt"), id_of("b.txt")}},
+      {"nothing again", [] {}, false, {id_of("a.txt"), id_of("b.txt")}},
+      {"a removed file",
+       [&] { ASSERT_TRUE(f.sim.platform().files.remove_file(DesktopFixture::on_desktop("a.txt"))); },
+       true,
+       {id_of("b.txt")}},
+      {"an icon drawn meanwhile",
+       [&] {
+         const DesktopItem b = f.item("b.txt");
+         ASSERT_TRUE(f.sim.platform().files.create_folder(f.state.icons_dir));
+         ASSERT_TRUE(f.sim.platform().files.write_file(win::icon_cache_name(f.state.icons_dir, b.id, b.mtime), "png"));
+       },
+       true,
+       {id_of("b.txt")}},
+  };
+  for (const auto& c : cases) {
+    const int broadcasts = f.broadcasts;
+    c.make();
+    app::refresh_desktop_now(f.desktop);
+    EXPECT_EQ(f.broadcasts, broadcasts + (c.broadcast ? 1 : 0)) << c.change;
+    EXPECT_EQ(f.fence_items("document"), c.documents) << c.change;
+  }
+  EXPECT_TRUE(f.item("b.txt").icon);
+}
+
 TEST(RefreshDesktopWatcher, FollowsTheSpaceAndSkipsAnUnchangedList) {
   DesktopFixture f;
   core::TimerService timers;

@@ -146,6 +146,35 @@ TEST(OrganizeFences, FullRunRefillsKeepsUserFencesAndDropsEmptyCategoryFences) {
   EXPECT_EQ(config.fences[3].items, std::vector<std::string>{"3"});  // a full run sends nothing to the inbox
 }
 
+// Fences that already hold every item once leave a run for new items nothing to do; ones that hold as many ids
+// as there are items, but not those items, still get organised.
+TEST(OrganizeFences, NewItemsRunChangesNothingOnlyWhenEveryItemIsHeldOnce) {
+  const ItemMap items = map_of({item("1", "Doc", "document"), item("2", "Steam", "game")});
+  const struct {
+    std::vector<std::vector<std::string>> held;
+    FencesChange change;
+    std::vector<std::vector<std::string>> after;
+  } cases[] = {
+      {{{"2", "1"}}, FencesChange::none, {{"2", "1"}}},
+      {{{"1"}, {"2"}}, FencesChange::none, {{"1"}, {"2"}}},
+      {{{"1", "1"}}, FencesChange::changed, {{"1", "1"}, {"2"}}},
+      {{{"1"}, {"1"}}, FencesChange::changed, {{"1"}, {"1"}, {"2"}}},
+      {{{"1", "gone"}}, FencesChange::changed, {{"1"}, {"2"}}},
+  };
+  for (const auto& c : cases) {
+    config::Config config;
+    config.initialized = true;
+    for (const auto& ids : c.held) {
+      config.fences.push_back(config::default_fence());
+      config.fences.back().items = ids;
+    }
+    EXPECT_EQ(organize_fences(config, items, one_monitor, OrganizeRun::new_items), c.change) << c.held.size();
+    std::vector<std::vector<std::string>> after;
+    for (const auto& fence : config.fences) after.push_back(fence.items);
+    EXPECT_EQ(after, c.after) << c.held.size();
+  }
+}
+
 TEST(OrganizeFences, WithoutMonitorsNothingChanges) {
   config::Config config;
   organize_fences(config, map_of({item("1", "a", "game")}), {}, OrganizeRun::full);

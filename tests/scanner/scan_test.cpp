@@ -25,7 +25,10 @@ const DesktopItem* find(const std::vector<DesktopItem>& items, std::string_view 
 
 std::vector<DesktopItem> scan(DesktopFixture& f, ScanCache& cache, std::vector<std::string> folders = {desktop},
                               std::optional<std::string> root = std::nullopt) {
-  return scan_desktop(cache, folders, root, f.sim.platform());
+  ScannedItems scanned = scan_desktop(cache, folders, root, f.sim.platform());
+  std::vector<DesktopItem> items = std::move(scanned.shell_entries);
+  for (const DesktopItem* entry : scanned.entries) items.push_back(*entry);
+  return items;
 }
 
 TEST(ScanDesktop, NamesKindsExtensionsAndHiddenEntries) {
