@@ -8,5 +8,7 @@ export default defineConfig({
     testTimeout: 60_000,
     hookTimeout: 60_000,
     fileParallelism: false,
+    // A poll waits for what a busy machine may take long to do; it ends as soon as its condition holds.
+    expect: { poll: { timeout: 30_000 } },
   },
 });
