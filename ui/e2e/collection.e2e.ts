@@ -21,8 +21,7 @@ beforeAll(async () => {
   overlay = await browser.newPage();
   await overlay.setViewportSize({ width: 1920, height: 1080 });
   await overlay.goto((await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!);
-  await overlay.locator('main[data-view="OverlayView"]').waitFor();
-  await overlay.waitForTimeout(800);
+  await overlay.locator('main[data-fences="shown"]').waitFor();
   // The settings window's label answers the test's own calls; no page of it is open, so none is displaced.
   await chooseTrayItem(program, "settings");
   await program.waitForLine(/^orivane: page settings /);
@@ -34,8 +33,11 @@ afterAll(async () => {
 });
 
 async function openCollection(): Promise<Page> {
-  // The dock ignores a click within 300 ms of a close.
-  await overlay.waitForTimeout(400);
+  // The dock takes a click within 300 ms of a close as the end of that gesture: counted on the page's own
+  // clock from when the dock has seen the close, which is no earlier than the close itself.
+  await overlay.locator(".collection.lit").waitFor({ state: "detached" });
+  const closeSeen = await overlay.evaluate(() => performance.now());
+  await overlay.waitForFunction((since) => performance.now() - since >= 300, closeSeen);
   await overlay.getByRole("button", { name: "应用集合" }).first().click();
   const address = (await program.waitForLine(/^orivane: page collection (\S+)$/))[1]!;
   const page = await browser.newPage();

@@ -107,7 +107,9 @@ describe("the pie", () => {
     const page = await newPie();
     await openPie(page);
     await releaseHotKey();
-    await page.waitForTimeout(200);
+    // The pointer's report, sent after the release, arrives after it.
+    await pointTo(centre.x + 100, centre.y);
+    await expect.poll(() => hub(page)).toBe("Browser");
     expect(await page.locator('main[data-shown="true"]').count()).toBe(1);
     await keys("27.down,27.up");
     await page.locator('main[data-shown="false"]').waitFor();
