@@ -99,17 +99,22 @@ async function storedAfterEarlierChanges(page: Page): Promise<Stored> {
   return saved;
 }
 
-// Changes settings and waits until this page has them; the returned call puts them back and waits likewise.
-// An accent colour of this change's own rides along and shows on the page's root: the state that brings it
-// brings the rest.
-let changes = 0;
+// Sends the settings and waits until this page has them: an accent colour of this call's own rides along and
+// shows on the page's root, and the state that brings it brings the rest. Returns that colour.
+let sent = 0;
 const rootAccentIs = ([accent, shown]: [string, boolean]) =>
   (document.documentElement.style.getPropertyValue("--accent") === accent) === shown;
+async function sendSettingsSeen(page: Page, settings: object): Promise<string> {
+  const accent = `#0a${(++sent % 256).toString(16).padStart(2, "0")}0b`;
+  await bridgeCall(page, "settings", "update_settings", { settings: { ...settings, accent } });
+  await page.waitForFunction(rootAccentIs, [accent, true] as [string, boolean]);
+  return accent;
+}
+
+// Changes settings and waits until this page has them; the returned call puts them back and waits likewise.
 async function changeSettingsSeen(page: Page, change: Record<string, unknown>): Promise<() => Promise<void>> {
   const { settings } = (await bridgeCall<{ config: { settings: object } }>(page, "settings", "get_state")).config;
-  const accent = `#0a${(++changes % 256).toString(16).padStart(2, "0")}0b`;
-  await bridgeCall(page, "settings", "update_settings", { settings: { ...settings, ...change, accent } });
-  await page.waitForFunction(rootAccentIs, [accent, true] as [string, boolean]);
+  const accent = await sendSettingsSeen(page, { ...settings, ...change });
   return async () => {
     await bridgeCall(page, "settings", "update_settings", { settings });
     await page.waitForFunction(rootAccentIs, [accent, false] as [string, boolean]);
@@ -774,12 +779,13 @@ describe("Explorer's entries in the icons' menus", () => {
   it("hides the labels the settings hide, and folds Explorer's entries under 更多系统选项", async () => {
     const page = await primary();
     const settings = (await bridgeCall<{ config: { settings: Record<string, unknown> } }>(page, "settings", "get_state")).config.settings;
-    const set = (changes: Record<string, unknown>) => bridgeCall(page, "settings", "update_settings", { settings: { ...settings, ...changes } });
+    const set = (changes: Record<string, unknown>) => sendSettingsSeen(page, { ...settings, ...changes });
     const notes = page.locator(`[data-item="${CSS_escape("c:\\users\\user\\desktop\\notes.txt")}"]`);
     try {
       await set({ shellMenuHidden: ["打印", "剪切"], shellMenuFold: true });
       await notes.click({ button: "right" });
       const menu = page.getByRole("menu");
+      await menu.waitFor();
       expect(await menuLabels(page)).toEqual(["打开", "固定到常用栏", "移动到", "打开所在位置", "更多系统选项"]);
       await menu.getByRole("button", { name: "更多系统选项" }).click();
       const folded = await menu.locator(".submenu .label").allTextContents();
@@ -795,6 +801,7 @@ describe("Explorer's entries in the icons' menus", () => {
       // Explorer's entries switched off: the page's own entries and its own versions of Explorer's.
       await set({ shellMenu: false });
       await notes.click({ button: "right" });
+      await menu.waitFor();
       expect(await menuLabels(page)).toEqual(["打开", "固定到常用栏", "移动到", "打开所在位置", "属性", "删除到回收站"]);
     } finally {
       await bridgeCall(page, "settings", "update_settings", { settings });
