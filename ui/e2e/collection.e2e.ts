@@ -76,8 +76,10 @@ describe("the collection window", () => {
     await search.fill("holiday");
     const results = page.getByRole("listbox", { name: "搜索结果" });
     await results.locator('[data-section="桌面"]').getByText("Holiday photos", { exact: true }).waitFor();
-    await results.locator('[data-section="文件夹"]').getByText("Holiday photos", { exact: true }).waitFor({ timeout: 30_000 });
-    await results.locator('[data-section="文件夹"] [role="option"]').click({ button: "right" });
+    // The folder rows of the earlier "t" may still show, Holiday photos among them: wait for this query's one hit.
+    const folders = results.locator('[data-section="文件夹"] [role="option"]');
+    await expect.poll(() => folders.allTextContents()).toEqual([expect.stringContaining("Holiday photos")]);
+    await folders.click({ button: "right" });
     await page.getByRole("menu").getByText("打开所在位置").click();
     await expect
       .poll(() => ((world().reveals as { path: string }[]) ?? []).map((r) => r.path.toLowerCase()))
