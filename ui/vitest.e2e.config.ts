@@ -8,7 +8,7 @@ export default defineConfig({
     testTimeout: 60_000,
     hookTimeout: 60_000,
     fileParallelism: false,
-    // A condition polled for a second is too short a wait on two busy cores; a met one returns at once.
-    expect: { poll: { timeout: 20_000 } },
+    // A poll waits for what a busy machine may take long to do; it ends as soon as its condition holds.
+    expect: { poll: { timeout: 30_000 } },
   },
 });

@@ -21,8 +21,7 @@ beforeAll(async () => {
   overlay = await browser.newPage();
   await overlay.setViewportSize({ width: 1920, height: 1080 });
   await overlay.goto((await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!);
-  await overlay.locator('main[data-view="OverlayView"]').waitFor();
-  await overlay.waitForTimeout(800);
+  await overlay.locator('main[data-fences="shown"]').waitFor();
   // The settings window's label answers the test's own calls; no page of it is open, so none is displaced.
   await chooseTrayItem(program, "settings");
   await program.waitForLine(/^orivane: page settings /);
@@ -34,8 +33,11 @@ afterAll(async () => {
 });
 
 async function openCollection(): Promise<Page> {
-  // The dock ignores a click within 300 ms of a close.
-  await overlay.waitForTimeout(400);
+  // The dock takes a click within 300 ms of a close as the end of that gesture: counted on the page's own
+  // clock from when the dock has seen the close, which is no earlier than the close itself.
+  await overlay.locator(".collection.lit").waitFor({ state: "detached" });
+  const closeSeen = await overlay.evaluate(() => performance.now());
+  await overlay.waitForFunction((since) => performance.now() - since >= 300, closeSeen);
   await overlay.getByRole("button", { name: "应用集合" }).first().click();
   const address = (await program.waitForLine(/^orivane: page collection (\S+)$/))[1]!;
   const page = await browser.newPage();
@@ -69,16 +71,15 @@ describe("the collection window", () => {
     await page.getByRole("listbox", { name: "搜索结果" }).waitFor();
     await search.fill("txt");
     const rows = page.getByRole("listbox", { name: "搜索结果" }).getByRole("option");
-    await expect.poll(() => rows.allTextContents()).toEqual(expect.arrayContaining([expect.stringContaining("Notes.txt")]));
+    expect(await rows.allTextContents()).toEqual(expect.arrayContaining([expect.stringContaining("Notes.txt")]));
     // A desktop folder is a desktop row and, once the drives' folders are listed, a folder hit too.
     await search.fill("holiday");
     const results = page.getByRole("listbox", { name: "搜索结果" });
     await results.locator('[data-section="桌面"]').getByText("Holiday photos", { exact: true }).waitFor();
-    await results.locator('[data-section="文件夹"]').getByText("Holiday photos", { exact: true }).waitFor({ timeout: 30_000 });
-    // The rows of the query before ("txt") stay until the new results arrive.
-    const folderHits = results.locator('[data-section="文件夹"] [role="option"]');
-    await expect.poll(() => folderHits.count()).toBe(1);
-    await folderHits.click({ button: "right" });
+    // The folder rows of the earlier "t" may still show, Holiday photos among them: wait for this query's one hit.
+    const folders = results.locator('[data-section="文件夹"] [role="option"]');
+    await expect.poll(() => folders.allTextContents()).toEqual([expect.stringContaining("Holiday photos")]);
+    await folders.click({ button: "right" });
     await page.getByRole("menu").getByText("打开所在位置").click();
     await expect
       .poll(() => ((world().reveals as { path: string }[]) ?? []).map((r) => r.path.toLowerCase()))

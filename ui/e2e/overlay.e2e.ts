@@ -29,6 +29,7 @@ interface Stored {
   fences: FenceRecord[];
   pins: PinRecord[];
   fencesVisible: boolean;
+  settings: Record<string, unknown>;
 }
 
 beforeAll(async () => {
@@ -52,8 +53,8 @@ const world = () => JSON.parse(readFileSync(join(program.worldDir!, "world.json"
 const stored = (): Stored => JSON.parse(readFileSync(join(program.dataDir, "config.json"), "utf8"));
 const desktopFile = (name: string) => join(program.worldDir!, "drives", "c", "Users", "user", "Desktop", name);
 
-// config.json is written by the autosave within 1.5 s of a change.
-async function until<T>(read: () => T, ok: (value: T) => boolean, ms = 6000): Promise<T> {
+// config.json is written by the autosave within 1.5 s of a change, or much later on a busy machine.
+async function until<T>(read: () => T, ok: (value: T) => boolean, ms = 30_000): Promise<T> {
   const end = Date.now() + ms;
   for (;;) {
     const value = read();
@@ -73,8 +74,51 @@ async function overlay(label: string, width: number, height: number): Promise<Pa
 async function primary(): Promise<Page> {
   const page = await overlay("overlay-0", 1920, 1079);
   await page.locator("[data-sid] [data-item]").first().waitFor();
-  await page.waitForTimeout(900); // the entrance animation
+  await page.locator('main[data-fences="shown"]').waitFor();
   return page;
+}
+
+// What makes up the primary overlay's click-through region: the fences, the dock and the running-apps bar.
+const hitElements = "[data-sid], [aria-label='Orivane 底栏'], [aria-label='运行中的窗口']";
+
+// Waits until the running-apps bar has come and none of the region's elements is moving, so their boxes are final.
+async function hitElementsAtRest(page: Page) {
+  await page.getByRole("navigation", { name: "运行中的窗口" }).waitFor();
+  await page.waitForFunction((selector) => [...document.querySelectorAll(selector)].every((e) => e.getAnimations().length === 0), hitElements);
+}
+
+// config.json once the autosave has written every change made before this call: a setting of its own is
+// flipped last and waited for on disk, and the write that holds it holds whatever came earlier.
+async function storedAfterEarlierChanges(page: Page): Promise<Stored> {
+  const { settings } = (await bridgeCall<{ config: { settings: Record<string, unknown> } }>(page, "settings", "get_state")).config;
+  const flipped = !settings.shellMenuFold;
+  await bridgeCall(page, "settings", "update_settings", { settings: { ...settings, shellMenuFold: flipped } });
+  const saved = await until(stored, (s) => s.settings.shellMenuFold === flipped);
+  expect(saved.settings.shellMenuFold).toBe(flipped);
+  await bridgeCall(page, "settings", "update_settings", { settings });
+  return saved;
+}
+
+// Sends the settings and waits until this page has them: an accent colour of this call's own rides along and
+// shows on the page's root, and the state that brings it brings the rest. Returns that colour.
+let sent = 0;
+const rootAccentIs = ([accent, shown]: [string, boolean]) =>
+  (document.documentElement.style.getPropertyValue("--accent") === accent) === shown;
+async function sendSettingsSeen(page: Page, settings: object): Promise<string> {
+  const accent = `#0a${(++sent % 256).toString(16).padStart(2, "0")}0b`;
+  await bridgeCall(page, "settings", "update_settings", { settings: { ...settings, accent } });
+  await page.waitForFunction(rootAccentIs, [accent, true] as [string, boolean]);
+  return accent;
+}
+
+// Changes settings and waits until this page has them; the returned call puts them back and waits likewise.
+async function changeSettingsSeen(page: Page, change: Record<string, unknown>): Promise<() => Promise<void>> {
+  const { settings } = (await bridgeCall<{ config: { settings: object } }>(page, "settings", "get_state")).config;
+  const accent = await sendSettingsSeen(page, { ...settings, ...change });
+  return async () => {
+    await bridgeCall(page, "settings", "update_settings", { settings });
+    await page.waitForFunction(rootAccentIs, [accent, false] as [string, boolean]);
+  };
 }
 
 async function fenceHolding(name: string) {
@@ -147,12 +191,14 @@ describe("the overlay pages", () => {
 
   it("lets clicks through everywhere but the fences and the dock", async () => {
     const page = await primary();
-    await page.waitForTimeout(600); // the settle after the entrance
-    const boxes = await page.evaluate(() =>
-      [...document.querySelectorAll<HTMLElement>("[data-sid], [aria-label='Orivane 底栏'], [aria-label='运行中的窗口']")].map((element) => {
-        const box = element.getBoundingClientRect();
-        return [box.left, box.top, box.right, box.bottom];
-      }),
+    await hitElementsAtRest(page);
+    const boxes = await page.evaluate(
+      (selector) =>
+        [...document.querySelectorAll<HTMLElement>(selector)].map((element) => {
+          const box = element.getBoundingClientRect();
+          return [box.left, box.top, box.right, box.bottom];
+        }),
+      hitElements,
     );
     const window = await until(
       () => world().windows.find((w: { class: string; rect: number[] }) => w.class === "Orivane" && w.rect[0] === 0),
@@ -186,9 +232,9 @@ describe("the overlay pages", () => {
     await page.mouse.move(end.x + end.width - 20, end.y + end.height - 20, { steps: 8 });
     await tile.dispatchEvent("pointercancel", { pointerId: 1, bubbles: true });
     await page.mouse.up();
-    await page.waitForTimeout(2000);
-    expect(stored().fences.find((f) => f.id === from.id)!.items).toContain(itemId);
-    expect(stored().fences.find((f) => f.id === to.id)!.items).not.toContain(itemId);
+    const kept = await storedAfterEarlierChanges(page);
+    expect(kept.fences.find((f) => f.id === from.id)!.items).toContain(itemId);
+    expect(kept.fences.find((f) => f.id === to.id)!.items).not.toContain(itemId);
 
     // Released over the other fence: the item moves there, at the end.
     await page.mouse.move(start.x + 20, start.y + 20);
@@ -207,7 +253,7 @@ describe("the overlay pages", () => {
     ["a pin", (page: Page) => page.getByRole("toolbar", { name: "Orivane 底栏" }).locator("[data-pin]").first(), [150, 0]],
   ] as const)("a cancelled drag of %s moves nothing, on the page or on disk", async (_, grab, [dx, dy]) => {
     const page = await primary();
-    const before = await until(stored, (s) => s.fences.length > 0);
+    const before = (await bridgeCall<{ config: Stored }>(page, "settings", "get_state")).config;
     const handle = grab(page);
     const start = (await handle.boundingBox())!;
     await page.mouse.move(start.x + 8, start.y + 8);
@@ -216,9 +262,8 @@ describe("the overlay pages", () => {
     await handle.dispatchEvent("pointercancel", { pointerId: 1, bubbles: true });
     await page.mouse.up();
     await page.mouse.move(1100, 420); // an empty spot, so the dock's magnification relaxes
-    await page.waitForTimeout(2000); // past the autosave
-    expect(await handle.boundingBox()).toEqual(start);
-    const after = stored();
+    const after = await storedAfterEarlierChanges(page);
+    await expect.poll(() => handle.boundingBox()).toEqual(start);
     expect(after.pins.map((p) => p.id)).toEqual(before.pins.map((p) => p.id));
     expect(after.fences.map((f) => [f.id, f.monitor, f.x, f.y])).toEqual(before.fences.map((f) => [f.id, f.monitor, f.x, f.y]));
     await page.close();
@@ -238,7 +283,7 @@ describe("the overlay pages", () => {
 
     const empty = await bridgeCall<FenceRecord>(page, "settings", "create_fence", { origin: [1400, 300] });
     await page.locator(`[data-sid="${empty.id}"]`).waitFor();
-    await page.waitForTimeout(500); // its entrance
+    await page.waitForFunction((id) => document.querySelector(`[data-sid="${id}"]`)?.getAnimations().length === 0, empty.id);
     const confirm = (await menuOf(empty.id)).getByRole("button", { name: "确认删除" });
     expect((await confirm.textContent())!.trim()).toBe("确认删除");
     await confirm.click();
@@ -296,11 +341,8 @@ describe("the overlay pages", () => {
 
     // A state broadcast brings new records of the same items: their elements stay, icons and all.
     await tiles.first().evaluate((element) => element.setAttribute("data-kept", ""));
-    const { settings } = (await bridgeCall<{ config: { settings: object } }>(page, "settings", "get_state")).config;
-    await bridgeCall(page, "settings", "update_settings", { settings: { ...settings, shellMenuFold: true } });
-    await page.waitForTimeout(1000);
-    await bridgeCall(page, "settings", "update_settings", { settings });
-    await page.waitForTimeout(1000);
+    const restore = await changeSettingsSeen(page, { shellMenuFold: true });
+    await restore();
     expect(await tiles.first().getAttribute("data-kept")).toBe("");
     await page.close();
   });
@@ -364,13 +406,18 @@ describe("a hand-edited config.json", () => {
       await page.goto((await own.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!);
       const fence = page.locator('[data-sid="fence-hand"]');
       await fence.waitFor();
-      await page.waitForTimeout(900); // the entrance animation
+      await page.locator('main[data-fences="shown"]').waitFor();
       expect(await fence.locator(".title").textContent()).toBe(title);
       expect(await page.locator('img[src="x"]').count()).toBe(0);
       expect(await fence.locator(".background .tint").getAttribute("style")).not.toContain("url(x)");
       expect((await fence.boundingBox())!.width).toBe(300);
-      await page.waitForTimeout(2000); // past the autosave of the start-up organisation
-      const saved = JSON.parse(readFileSync(join(own.dataDir, "config.json"), "utf8")) as Stored;
+      // The start-up organisation files the desktop's items into fences; the autosave then writes them.
+      const file = join(own.dataDir, "config.json");
+      const saved = await until(
+        () => JSON.parse(readFileSync(file, "utf8")) as Stored,
+        (s) => s.fences.some((f) => f.items.length > 0),
+      );
+      expect(saved.fences.some((f) => f.items.length > 0)).toBe(true);
       expect(saved.fences.find((f) => f.id === "fence-hand")).toMatchObject({ title, monitor: "\\\\.\\DISPLAY9", style: { color: colour } });
       await page.close();
     } finally {
@@ -425,8 +472,10 @@ describe("hiding the fences", () => {
     const fenceCount = await page.locator("[data-sid]").count();
     const regionSize = () =>
       world().windows.find((w: { class: string; rect: number[] }) => w.class === "Orivane" && w.rect[0] === 0)?.region?.length ?? 0;
-    await page.waitForTimeout(800); // the settle after the entrance
-    const shown = regionSize();
+    await hitElementsAtRest(page);
+    const hitCount = await page.locator(hitElements).count();
+    const shown = await until(regionSize, (n) => n === hitCount);
+    expect(shown).toBe(hitCount);
     expect(shown).toBeGreaterThan(fenceCount); // the fences, the dock and the running strip
     const choose = async (entry: string) => {
       await page.getByRole("button", { name: "整理 · 设置" }).click();
@@ -507,17 +556,15 @@ describe("the dock's glass", () => {
     [{ liquidGlass: true, liquidHover: false }, false],
   ])("with %j the edge follows the pointer: %s", async (change, follows) => {
     const page = await primary();
-    const { settings } = (await bridgeCall<{ config: { settings: object } }>(page, "settings", "get_state")).config;
-    await bridgeCall(page, "settings", "update_settings", { settings: { ...settings, ...change } });
-    await page.waitForTimeout(300);
+    const restore = await changeSettingsSeen(page, change);
     const dock = page.getByRole("toolbar", { name: "Orivane 底栏" });
     const box = (await dock.boundingBox())!;
     await page.mouse.move(box.x + 6, box.y + box.height / 2);
+    // The page handles each move as it comes: the edge starts on the move itself.
     for (let step = 1; step <= 6; step++) await page.mouse.move(box.x + 6 + step * 8, box.y + box.height / 2);
-    await page.waitForTimeout(150);
     expect(await dock.locator(".lens-base").count()).toBe(follows ? 1 : 0); // the moving edge's layer
     await page.mouse.move(1100, 420);
-    await bridgeCall(page, "settings", "update_settings", { settings });
+    await restore();
     await page.close();
   });
 });
@@ -535,8 +582,17 @@ describe("bare Alt", () => {
     await page.keyboard.press("F2");
     const editor = page.getByRole("dialog", { name: "修改常用软件" });
     await editor.waitFor();
-    await bridgeEmit(page, "settings", "native-bare-alt", null, "overlay-0");
-    await page.waitForTimeout(800);
+    // A ghost sent right behind the bare Alt shows once the page has handled it; clearing it afterwards
+    // brings back, ahead of the clearing, the collection toggle the page would have sent.
+    const ghost = { label: "overlay-0", kind: "box", x: 300, y: 300, w: 120, h: 60, title: "已送达", icon: "" };
+    await bridgeEmitInOrder(page, "settings", [
+      { event: "native-bare-alt", payload: null, target: "overlay-0" },
+      { event: "desk-drag-ghost", payload: ghost },
+    ]);
+    await page.getByText("已送达").waitFor();
+    await bridgeEmit(page, "settings", "desk-drag-ghost", { ...ghost, label: null, title: "" });
+    await page.getByText("已送达").waitFor({ state: "detached" });
+    expect(await dock.locator(".collection.lit").count()).toBe(0);
     expect(await collectionAsked(page)).toBe(false);
     await page.keyboard.press("Escape");
     await editor.waitFor({ state: "detached" });
@@ -641,7 +697,8 @@ describe("a pop-up over another program's window", () => {
     // Over the bare desktop nothing is covered: the menu opens where it is, the overlay stays down.
     await page.locator(`[data-item="${CSS_escape(itemId)}"]`).click({ button: "right" });
     await page.getByRole("menu").waitFor();
-    await page.waitForTimeout(500);
+    await page.locator("html:not([data-lift-deciding])").waitFor({ state: "attached" });
+    expect(await page.evaluate(() => document.documentElement.classList.contains("desk-lifted"))).toBe(false);
     expect(primaryOverlay().ex_style & topmostBit).toBe(0);
     await page.close();
   });
@@ -669,7 +726,6 @@ describe("the dock's collection", () => {
     expect(top).toBeGreaterThanOrEqual(0);
     expect(collection()!.ex_style & topmostBit).toBe(topmostBit);
 
-    await page.waitForTimeout(400); // a click right after the opening one is taken as a double click
     await button.click();
     await expect.poll(() => collection()!.visible).toBe(false);
     await page.close();
@@ -723,12 +779,13 @@ describe("Explorer's entries in the icons' menus", () => {
   it("hides the labels the settings hide, and folds Explorer's entries under 更多系统选项", async () => {
     const page = await primary();
     const settings = (await bridgeCall<{ config: { settings: Record<string, unknown> } }>(page, "settings", "get_state")).config.settings;
-    const set = (changes: Record<string, unknown>) => bridgeCall(page, "settings", "update_settings", { settings: { ...settings, ...changes } });
+    const set = (changes: Record<string, unknown>) => sendSettingsSeen(page, { ...settings, ...changes });
     const notes = page.locator(`[data-item="${CSS_escape("c:\\users\\user\\desktop\\notes.txt")}"]`);
     try {
       await set({ shellMenuHidden: ["打印", "剪切"], shellMenuFold: true });
       await notes.click({ button: "right" });
       const menu = page.getByRole("menu");
+      await menu.waitFor();
       expect(await menuLabels(page)).toEqual(["打开", "固定到常用栏", "移动到", "打开所在位置", "更多系统选项"]);
       await menu.getByRole("button", { name: "更多系统选项" }).click();
       const folded = await menu.locator(".submenu .label").allTextContents();
@@ -744,6 +801,7 @@ describe("Explorer's entries in the icons' menus", () => {
       // Explorer's entries switched off: the page's own entries and its own versions of Explorer's.
       await set({ shellMenu: false });
       await notes.click({ button: "right" });
+      await menu.waitFor();
       expect(await menuLabels(page)).toEqual(["打开", "固定到常用栏", "移动到", "打开所在位置", "属性", "删除到回收站"]);
     } finally {
       await bridgeCall(page, "settings", "update_settings", { settings });

@@ -2,7 +2,7 @@ import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { bridgeCall } from "./bridgeCall";
+import { bridgeCall, bridgeEmit } from "./bridgeCall";
 import { launchBrowser, startProgram, type Program } from "./program";
 import { editWorld, readWorld } from "./world";
 
@@ -59,8 +59,19 @@ async function changeSettings(page: Page, change: Record<string, unknown>) {
   await bridgeCall(page, probe, "update_settings", { settings: { ...(await settings(page)), ...change } });
 }
 
+// The names of the events each pie page has received over its bridge socket, in order.
+const received = new WeakMap<Page, string[]>();
+
 async function newPie(options: { clock?: boolean } = {}) {
   const page = await browser.newPage();
+  const events: string[] = [];
+  received.set(page, events);
+  page.on("websocket", (socket) =>
+    socket.on("framereceived", ({ payload }) => {
+      const message = JSON.parse(String(payload)) as { kind: string; event?: string };
+      if (message.kind === "event") events.push(message.event!);
+    }),
+  );
   if (options.clock) await page.clock.install();
   await page.goto(pieAddress);
   await page.locator('main[data-view="PieView"]').waitFor();
@@ -106,8 +117,13 @@ describe("the pie", () => {
   it("stays open on release with the tap trigger, closes with hold, and Esc cancels", async () => {
     const page = await newPie();
     await openPie(page);
+    const events = received.get(page)!;
+    const before = events.length;
     await releaseHotKey();
-    await page.waitForTimeout(200);
+    // Once the release has reached the page, a pointer report sent after it is handled after it too.
+    await expect.poll(() => events.slice(before)).toContain("pie-release");
+    await bridgeEmit(page, probe, "pie-pointer", [100, 0], "pie");
+    await expect.poll(() => hub(page)).toBe("Browser");
     expect(await page.locator('main[data-shown="true"]').count()).toBe(1);
     await keys("27.down,27.up");
     await page.locator('main[data-shown="false"]').waitFor();

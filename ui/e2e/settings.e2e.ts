@@ -29,9 +29,13 @@ async function saved(read: () => unknown, expected: unknown) {
   expect(last).toEqual(expected);
 }
 
+// The chosen page flies in while the one before fades out: it is read once it is the only one and at rest.
 async function openPage(label: string) {
   await page.getByRole("navigation", { name: "设置页" }).getByRole("button", { name: label }).click();
-  await page.waitForTimeout(250);
+  await page.waitForFunction(() => {
+    const shown = document.querySelectorAll("section.page");
+    return shown.length === 1 && shown[0]!.getAnimations().length === 0;
+  });
 }
 const current = () => page.locator("section.page").last();
 
@@ -109,8 +113,9 @@ describe("the settings window", () => {
     await page.keyboard.down("Alt");
     await page.keyboard.press("Tab");
     await page.keyboard.up("Alt");
-    await page.waitForTimeout(300);
-    expect(await current().getAttribute("data-page")).toBe("look");
+    // A bare Alt after it moves one page on from where the Alt+Tab left the window, which must be the first.
+    await page.keyboard.press("Alt");
+    await expect.poll(() => current().getAttribute("data-page")).toBe("anim");
   });
 
   it("records a hot key, refusing the three kinds of bad keys and going on", async () => {

@@ -75,9 +75,29 @@ describe("Alt+Tab", () => {
   });
 });
 
+// The page's requests for the running windows and the answers they got, as they cross its bridge socket.
+function watchListings(page: Page) {
+  const pending = new Set<number>();
+  const seen = { requests: 0, answers: [] as { title: string }[][] };
+  page.on("websocket", (socket) => {
+    socket.on("framesent", ({ payload }) => {
+      const message = JSON.parse(String(payload)) as { kind: string; id: number; command?: string };
+      if (message.kind !== "invoke" || message.command !== "list_running_windows") return;
+      pending.add(message.id);
+      seen.requests += 1;
+    });
+    socket.on("framereceived", ({ payload }) => {
+      const message = JSON.parse(String(payload)) as { kind: string; id: number; value?: { title: string }[] };
+      if (message.kind === "reply" && pending.delete(message.id)) seen.answers.push(message.value ?? []);
+    });
+  });
+  return seen;
+}
+
 describe("the running-apps bar", () => {
   it("groups windows with a badge and a menu, and says so when Windows refuses the foreground", async () => {
     const overlay = await browser.newPage();
+    const listings = watchListings(overlay);
     await overlay.setViewportSize({ width: 1920, height: 1080 });
     const address = (await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!;
     await overlay.goto(address);
@@ -105,7 +125,10 @@ describe("the running-apps bar", () => {
       },
       null,
     );
-    await overlay.waitForTimeout(2000);
+    // An answer with Mail in front has come; the bar asks again only once it has drawn the answer before.
+    await expect.poll(() => listings.answers.some((answer) => answer[0]?.title === "Inbox (3) - Mail")).toBe(true);
+    const requests = listings.requests;
+    await expect.poll(() => listings.requests).toBeGreaterThan(requests);
     expect(await buttons.evaluateAll((all) => all.map((b) => b.getAttribute("data-app")))).toEqual(order);
 
     editWorld(program.worldDir!, (state) => (state.foreground_policy = "refuse"), null);

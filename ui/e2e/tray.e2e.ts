@@ -91,7 +91,8 @@ describe("taskbar guard", () => {
     await eventually(() => mainTaskbar().region !== null);
     const region = mainTaskbar().region as { rect: number[] }[];
     expect(region.map((shape) => shape.rect)).toEqual([[1700, 0, 1920, 48]]);
-    await page.waitForTimeout(1500);
+    // The page hears from the program, once a second, whether the native taskbar shows: only then is no entry meaningful.
+    await page.locator('[data-slot="system-entry"][data-native-taskbar="true"]').waitFor({ state: "attached" });
     expect(await page.locator(".system-entry").count()).toBe(0);
   });
 

@@ -116,11 +116,13 @@ describe("the region client", () => {
 describe("lifting", () => {
   function liftHarness(covered: () => Promise<boolean>) {
     const calls: string[] = [];
+    const deciding: boolean[] = [];
     const frames: (() => void)[] = [];
     const lifting = createLifting({
       covered,
       raise: async (on) => void calls.push(`raise ${on}`),
       setDeskLifted: (on) => calls.push(`lifted ${on}`),
+      setDeciding: (on) => void deciding.push(on),
       scheduleRegion: () => calls.push("schedule"),
       flushRegion: async () => void calls.push("flush"),
       frame: (callback) => void frames.push(callback),
@@ -131,7 +133,7 @@ describe("lifting", () => {
         await new Promise((resolve) => setTimeout(resolve, 0));
       }
     };
-    return { lifting, calls, runFrames };
+    return { lifting, calls, deciding, runFrames };
   }
   const popup = { getBoundingClientRect: () => ({ x: 10, y: 10, width: 200, height: 100 }) } as unknown as Element;
 
@@ -143,6 +145,20 @@ describe("lifting", () => {
     remove();
     await lifting.updateLift();
     expect(calls.slice(3)).toEqual(["lifted false", "schedule", "raise false"]);
+  });
+
+  it("says a decision is under way from the registration until the raise has answered, once for overlapping ones", async () => {
+    let answer = (_: boolean) => {};
+    const { lifting, calls, deciding, runFrames } = liftHarness(() => new Promise((resolve) => (answer = resolve)));
+    lifting.registerLifter(() => popup);
+    lifting.registerLifterWhen(() => true, () => popup);
+    expect(deciding).toEqual([true]);
+    await runFrames();
+    expect(deciding).toEqual([true]);
+    answer(true);
+    await runFrames();
+    expect(calls.at(-1)).toBe("raise true");
+    expect(deciding).toEqual([true, false]);
   });
 
   it("treats a failing covered test as not covered", async () => {

@@ -4,6 +4,8 @@ export interface LiftDeps {
   covered(box: { x: number; y: number; w: number; h: number }): Promise<boolean>;
   raise(on: boolean): Promise<unknown>;
   setDeskLifted(on: boolean): void;
+  // On while a decision is under way: from a pop-up's registration until the raise or lowering it led to.
+  setDeciding(on: boolean): void;
   scheduleRegion(): void;
   flushRegion(): Promise<void>;
   frame(callback: () => void): void;
@@ -16,6 +18,16 @@ export function createLifting(deps: LiftDeps) {
   let lifted = false;
   let chain: Promise<void> = Promise.resolve();
   const nextFrame = () => new Promise<void>((resolve) => deps.frame(resolve));
+  const afterFrames = (n: number): Promise<void> => (n > 0 ? nextFrame().then(() => afterFrames(n - 1)) : Promise.resolve());
+  let underWay = 0;
+  const track = (work: Promise<void>) => {
+    if (underWay++ === 0) deps.setDeciding(true);
+    const done = () => {
+      if (--underWay === 0) deps.setDeciding(false);
+    };
+    work.then(done, done);
+    return work;
+  };
 
   const evaluate = async () => {
     if (lifters.size === 0) {
@@ -47,12 +59,11 @@ export function createLifting(deps: LiftDeps) {
     await deps.raise(true).catch(() => {});
   };
 
-  const updateLift = (): Promise<void> => (chain = chain.then(evaluate));
+  const updateLift = (): Promise<void> => track((chain = chain.then(evaluate)));
 
   const register = (lifter: Lifter, frames: number): (() => void) => {
     lifters.add(lifter);
-    const later = (n: number) => deps.frame(() => (n > 1 ? later(n - 1) : void updateLift()));
-    later(frames);
+    void track(afterFrames(frames).then(updateLift));
     return () => {
       if (!lifters.delete(lifter)) return;
       void updateLift();

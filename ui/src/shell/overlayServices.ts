@@ -21,6 +21,7 @@ const lifting = createLifting({
   covered: (box) => api.overlayCovered(box),
   raise: (on) => api.overlayRaise(on),
   setDeskLifted: region.setDeskLifted,
+  setDeciding: (on) => document.documentElement.toggleAttribute("data-lift-deciding", on),
   scheduleRegion: region.scheduleRegion,
   flushRegion: region.flushRegion,
   frame: (callback) => requestAnimationFrame(() => callback()),
