@@ -71,7 +71,7 @@ describe("the collection window", () => {
     await page.getByRole("listbox", { name: "搜索结果" }).waitFor();
     await search.fill("txt");
     const rows = page.getByRole("listbox", { name: "搜索结果" }).getByRole("option");
-    expect(await rows.allTextContents()).toEqual(expect.arrayContaining([expect.stringContaining("Notes.txt")]));
+    await expect.poll(() => rows.allTextContents()).toEqual(expect.arrayContaining([expect.stringContaining("Notes.txt")]));
     // A desktop folder is a desktop row and, once the drives' folders are listed, a folder hit too.
     await search.fill("holiday");
     const results = page.getByRole("listbox", { name: "搜索结果" });
