@@ -112,10 +112,10 @@ function(orivane_test name)
   if(CMAKE_CROSSCOMPILING)
     # One CTest entry per executable: listing the cases would start the emulator at build time. So one entry
     # runs a whole folder under Wine, where every process the cases start is a slow Wine start: it gets a
-    # time-out to match a busy 2-core machine.
+    # time-out to match a busy 2-core machine (the slowest folder takes under a minute on one).
     list(JOIN orivane_windows_excluded_cases ":" excluded)
     add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1 --gtest_filter=-${excluded})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 1800)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   else()
     gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   endif()
