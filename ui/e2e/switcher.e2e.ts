@@ -75,20 +75,13 @@ describe("Alt+Tab", () => {
   });
 });
 
-// The page's requests for the running windows and the answers they got, as they cross its bridge socket.
+// The running windows the program has told the page of, as they cross its bridge socket.
 function watchListings(page: Page) {
-  const pending = new Set<number>();
-  const seen = { requests: 0, answers: [] as { title: string }[][] };
+  const seen = { answers: [] as { title: string }[][] };
   page.on("websocket", (socket) => {
-    socket.on("framesent", ({ payload }) => {
-      const message = JSON.parse(String(payload)) as { kind: string; id: number; command?: string };
-      if (message.kind !== "invoke" || message.command !== "list_running_windows") return;
-      pending.add(message.id);
-      seen.requests += 1;
-    });
     socket.on("framereceived", ({ payload }) => {
-      const message = JSON.parse(String(payload)) as { kind: string; id: number; value?: { title: string }[] };
-      if (message.kind === "reply" && pending.delete(message.id)) seen.answers.push(message.value ?? []);
+      const message = JSON.parse(String(payload)) as { kind: string; event?: string; payload?: { title: string }[] };
+      if (message.kind === "event" && message.event === "running-windows") seen.answers.push(message.payload ?? []);
     });
   });
   return seen;
@@ -125,10 +118,9 @@ describe("the running-apps bar", () => {
       },
       null,
     );
-    // An answer with Mail in front has come; the bar asks again only once it has drawn the answer before.
+    // The list with Mail in front has come; two frames later the bar has drawn it.
     await expect.poll(() => listings.answers.some((answer) => answer[0]?.title === "Inbox (3) - Mail")).toBe(true);
-    const requests = listings.requests;
-    await expect.poll(() => listings.requests).toBeGreaterThan(requests);
+    await overlay.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
     expect(await buttons.evaluateAll((all) => all.map((b) => b.getAttribute("data-app")))).toEqual(order);
 
     editWorld(program.worldDir!, (state) => (state.foreground_policy = "refuse"), null);
