@@ -51,6 +51,16 @@ TEST(World, WaitersWakeOnANewStateButNotOnTheLockFile) {
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(50));
 }
 
+// Regression: a world folder that could not be watched left the inotify descriptor open with no watch, so every
+// waiter slept until its time-out or for good; such a folder now falls back to polling, each wait a change.
+TEST(World, AFolderThatCannotBeWatchedFallsBackToPolling) {
+  SimWorld sim;
+  sim::WorldChanges changes(sim.root() / "not-there");
+  EXPECT_TRUE(changes.wait(std::chrono::milliseconds(1)));
+  std::stop_source stop;
+  EXPECT_TRUE(changes.wait(stop.get_token()));
+}
+
 // The input loops once woke every 50 ms to look for a stop request; a waiter now sleeps until the world
 // changes, its stop is requested or a watched process ends.
 TEST(World, AWaiterSleepsUntilItsStopOrTheEndOfAWatchedProcess) {

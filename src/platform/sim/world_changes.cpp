@@ -16,7 +16,12 @@ namespace orivane::platform::sim {
 
 WorldChanges::WorldChanges(const std::filesystem::path& root)
     : m_fd(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)), m_stop_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
-  if (m_fd >= 0) ::inotify_add_watch(m_fd, root.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+  // A folder that cannot be watched (gone, or the system's limit of watches reached) leaves polling: a watch that
+  // never fires would leave every waiter asleep for good.
+  if (m_fd >= 0 && ::inotify_add_watch(m_fd, root.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+    ::close(m_fd);
+    m_fd = -1;
+  }
 }
 
 WorldChanges::~WorldChanges() {
