@@ -11,6 +11,7 @@
 #include "core/thread.hpp"
 #include "platform/types.hpp"
 #include "platform/win32/wide.hpp"
+#include "platform/win32/window_class.hpp"
 
 namespace orivane::platform::win32 {
 namespace {
@@ -36,16 +37,6 @@ LRESULT CALLBACK end_request_procedure(HWND window, UINT message, WPARAM wparam,
     default:
       return ::DefWindowProcW(window, message, wparam, lparam);
   }
-}
-
-core::Result<void> register_class() {
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof window_class;
-  window_class.lpfnWndProc = end_request_procedure;
-  window_class.hInstance = ::GetModuleHandleW(nullptr);
-  window_class.lpszClassName = end_request_class;
-  if (::RegisterClassExW(&window_class) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS) return core::ok();
-  return last_error("cannot register the window that hears the end of the session");
 }
 
 class SessionEndWatch final : public EndRequestWatch {
@@ -90,7 +81,9 @@ class SessionEndWatch final : public EndRequestWatch {
 
 core::Result<std::unique_ptr<EndRequestWatch>> watch_session_end(std::function<void()> on_end) {
   if (watching.exchange(true)) return core::Error{error_code::already_exists, "the end request is watched already"};
-  if (auto registered = register_class(); !registered) {
+  if (auto registered = register_window_class(end_request_class, end_request_procedure,
+                                              "cannot register the window that hears the end of the session");
+      !registered) {
     watching = false;
     return registered.error();
   }

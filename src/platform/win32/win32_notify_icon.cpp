@@ -17,6 +17,7 @@
 #include "platform/notify_icon.hpp"
 #include "platform/win32/services.hpp"
 #include "platform/win32/wide.hpp"
+#include "platform/win32/window_class.hpp"
 
 namespace orivane::platform::win32 {
 namespace {
@@ -140,16 +141,6 @@ LRESULT CALLBACK icon_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
   return ::DefWindowProcW(window, message, wparam, lparam);
 }
 
-core::Result<void> register_icon_class() {
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof window_class;
-  window_class.lpfnWndProc = icon_procedure;
-  window_class.hInstance = ::GetModuleHandleW(nullptr);
-  window_class.lpszClassName = icon_window_class;
-  if (::RegisterClassExW(&window_class) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS) return core::ok();
-  return last_error("registering the notification icon's window class");
-}
-
 core::Result<HMENU> make_menu(const std::vector<NotifyIconMenuEntry>& entries) {
   HMENU menu = ::CreatePopupMenu();
   if (menu == nullptr) return last_error("making the notification icon's menu");
@@ -254,7 +245,10 @@ class Win32NotifyIcon final : public NotifyIcon {
 class Win32NotifyIcons final : public NotifyIcons {
  public:
   core::Result<std::unique_ptr<NotifyIcon>> show(const NotifyIconSetup& setup, NotifyIconHandlers handlers) override {
-    if (auto registered = register_icon_class(); !registered) return registered.error();
+    if (auto registered = register_window_class(icon_window_class, icon_procedure,
+                                                "registering the notification icon's window class");
+        !registered)
+      return registered.error();
     auto menu = make_menu(setup.menu);
     if (!menu) return menu.error();
     auto state = std::make_unique<IconState>();
