@@ -115,7 +115,7 @@ function(orivane_test name)
     # time-out to match a busy 2-core machine (the slowest folder takes under a minute on one).
     list(JOIN orivane_windows_excluded_cases ":" excluded)
     add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1 --gtest_filter=-${excluded})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
   else()
     gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   endif()
