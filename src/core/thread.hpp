@@ -31,6 +31,7 @@ class NamedThread {
   template <typename Body>
   requires std::invocable<Body&, StopToken> || std::invocable<Body&> NamedThread(std::string name, Body body)
       : m_name(std::move(name)),
+        m_stop(),
         m_thread([name = m_name, token = m_stop.get_token(), body = std::move(body)]() mutable {
           name_current_thread(std::move(name));
           if constexpr (std::invocable<Body&, StopToken>) {
