@@ -3,12 +3,14 @@
 #include <memory>
 #include <utility>
 
+#include "core/stop.hpp"
+
 namespace orivane::app {
 
 core::NamedThread watch_windows(platform::Windows& windows, std::string name, std::vector<WindowFollow> follows) {
   // Made before the first read, so a change made while it reads still wakes the thread.
   std::shared_ptr<platform::WindowChanges> changes = windows.watch_changes();
-  return core::NamedThread(std::move(name), [&windows, changes, follows = std::move(follows)](std::stop_token stop) {
+  return core::NamedThread(std::move(name), [&windows, changes, follows = std::move(follows)](core::StopToken stop) {
     // Each read asks many questions about the windows: all of one state, the system checked once.
     const auto read_all = [&windows, &follows] {
       const auto held = windows.hold_one_state();

@@ -4,6 +4,7 @@
 
 #include "config/files.hpp"
 #include "config/save.hpp"
+#include "core/stop.hpp"
 
 namespace orivane::config {
 
@@ -19,7 +20,7 @@ void save_if_dirty(const AutosaveTarget& target) {
 }
 
 ConfigAutosave::ConfigAutosave(AutosaveTarget target)
-    : m_target(std::move(target)), m_thread("config-autosave", [this](std::stop_token stop) {
+    : m_target(std::move(target)), m_thread("config-autosave", [this](core::StopToken stop) {
         while (m_target.dirty.wait_until_set(stop) &&
                core::wait_unless_stopped(m_target.clock, stop, autosave_period) == core::WaitEnd::elapsed) {
           save_if_dirty(m_target);

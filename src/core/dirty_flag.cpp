@@ -19,9 +19,14 @@ bool DirtyFlag::exchange(bool value) {
   return was;
 }
 
-bool DirtyFlag::wait_until_set(std::stop_token stop) const {
+bool DirtyFlag::wait_until_set(core::StopToken stop) const {
+  const StopCallback wake(stop, [this] {
+    std::lock_guard guard(m_mutex);
+    m_set.notify_all();
+  });
   std::unique_lock lock(m_mutex);
-  return m_set.wait(lock, stop, [this] { return m_value.load(); });
+  m_set.wait(lock, [&] { return m_value.load() || stop.stop_requested(); });
+  return m_value.load();
 }
 
 }  // namespace orivane::core

@@ -6,7 +6,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <stop_token>
+
+#include "core/stop.hpp"
 
 namespace orivane::core {
 
@@ -26,7 +27,7 @@ class DirtyFlag {
   bool exchange(bool value);
 
   // Blocks until the flag is set or a stop is requested; true when it is set.
-  bool wait_until_set(std::stop_token stop) const;
+  bool wait_until_set(core::StopToken stop) const;
 
  private:
   std::atomic<bool> m_value{false};

@@ -8,8 +8,8 @@ void Parker::unpark() {
   m_wakeup.notify_all();
 }
 
-ParkEnd Parker::park(const Clock& clock, std::stop_token stop, std::chrono::steady_clock::duration period) {
-  const std::stop_callback on_stop(stop, [this] {
+ParkEnd Parker::park(const Clock& clock, core::StopToken stop, std::chrono::steady_clock::duration period) {
+  const core::StopCallback on_stop(stop, [this] {
     std::lock_guard guard(m_mutex);
     m_wakeup.notify_all();
   });

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <stop_token>
 
 #include "core/clock.hpp"
+#include "core/stop.hpp"
 
 namespace orivane::core {
 
@@ -18,7 +18,7 @@ class Parker {
   // Gives the token; one park takes it. Any thread, any time.
   void unpark();
   // Waits until the token is given, `period` passed on `clock`, or a stop is requested; takes the token.
-  ParkEnd park(const Clock& clock, std::stop_token stop, std::chrono::steady_clock::duration period);
+  ParkEnd park(const Clock& clock, core::StopToken stop, std::chrono::steady_clock::duration period);
 
  private:
   std::mutex m_mutex;

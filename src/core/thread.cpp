@@ -9,6 +9,24 @@ thread_local std::string t_thread_name;
 
 }  // namespace
 
+NamedThread& NamedThread::operator=(NamedThread&& other) noexcept {
+  if (this != &other) {
+    stop_and_join();
+    m_name = std::move(other.m_name);
+    m_stop = std::move(other.m_stop);
+    m_thread = std::move(other.m_thread);
+  }
+  return *this;
+}
+
+NamedThread::~NamedThread() { stop_and_join(); }
+
+void NamedThread::stop_and_join() {
+  if (!m_thread.joinable()) return;
+  m_stop.request_stop();
+  m_thread.join();
+}
+
 void NamedThread::join() {
   if (m_thread.joinable()) m_thread.join();
 }
@@ -22,10 +40,10 @@ void name_current_thread(std::string name) {
   set_current_thread_name(std::move(name));
 }
 
-WaitEnd wait_unless_stopped(const Clock& clock, std::stop_token token, std::chrono::steady_clock::duration period) {
+WaitEnd wait_unless_stopped(const Clock& clock, const StopToken& token, std::chrono::steady_clock::duration period) {
   std::mutex mutex;
   std::condition_variable_any wakeup;
-  const std::stop_callback on_stop(token, [&] {
+  const StopCallback on_stop(token, [&] {
     std::lock_guard guard(mutex);
     wakeup.notify_all();
   });

@@ -4,7 +4,6 @@
 // operating system is told it too, so a profiler or `top -H` shows it.
 
 #include <concepts>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -12,6 +11,7 @@
 
 #include "core/clock.hpp"
 #include "core/os_thread_name.hpp"
+#include "core/stop.hpp"
 
 namespace orivane::core {
 
@@ -26,13 +26,15 @@ void name_current_thread(std::string name);
 class NamedThread {
  public:
   NamedThread() = default;
-  // Starts `body` at once on a new thread. A body that takes a std::stop_token should return soon after it
-  // is asked to stop; one that takes nothing must end by other means (its input closing) before the join.
+  // Starts `body` at once on a new thread. A body that takes a StopToken should return soon after it is
+  // asked to stop; one that takes nothing must end by other means (its input closing) before the join.
   template <typename Body>
-  requires std::invocable<Body&, std::stop_token> || std::invocable<Body&> NamedThread(std::string name, Body body)
-      : m_name(std::move(name)), m_thread([name = m_name, body = std::move(body)](std::stop_token token) mutable {
+  requires std::invocable<Body&, StopToken> || std::invocable<Body&> NamedThread(std::string name, Body body)
+      : m_name(std::move(name)),
+        m_stop(),
+        m_thread([name = m_name, token = m_stop.get_token(), body = std::move(body)]() mutable {
           name_current_thread(std::move(name));
-          if constexpr (std::invocable<Body&, std::stop_token>) {
+          if constexpr (std::invocable<Body&, StopToken>) {
             body(std::move(token));
           } else {
             body();
@@ -40,19 +42,24 @@ class NamedThread {
         }) {}
 
   NamedThread(NamedThread&&) = default;
-  NamedThread& operator=(NamedThread&&) = default;
+  // Stops and joins the thread this one held before taking `other`'s.
+  NamedThread& operator=(NamedThread&& other) noexcept;
+  ~NamedThread();
 
   const std::string& name() const { return m_name; }
   bool joinable() const { return m_thread.joinable(); }
   std::thread::id get_id() const { return m_thread.get_id(); }
-  void request_stop() { m_thread.request_stop(); }
-  std::stop_token stop_token() const { return m_thread.get_stop_token(); }
+  void request_stop() { m_stop.request_stop(); }
+  StopToken stop_token() const { return m_stop.get_token(); }
   // Waits for the body to return; does nothing when no thread runs.
   void join();
 
  private:
+  void stop_and_join();
+
   std::string m_name;
-  std::jthread m_thread;
+  StopSource m_stop;
+  std::thread m_thread;
 };
 
 // Starts `body` on a named thread that nobody joins. Only for a reader blocked on input the process may end
@@ -68,6 +75,6 @@ void start_detached_reader(std::string name, Body body) {
 enum class WaitEnd { elapsed, stop_requested };
 
 // Waits `period` on `clock` unless a stop is requested first: the sleep of a polling thread.
-WaitEnd wait_unless_stopped(const Clock& clock, std::stop_token token, std::chrono::steady_clock::duration period);
+WaitEnd wait_unless_stopped(const Clock& clock, const StopToken& token, std::chrono::steady_clock::duration period);
 
 }  // namespace orivane::core

@@ -1,9 +1,11 @@
 #include "core/timer.hpp"
 
+#include "core/stop.hpp"
+
 namespace orivane::core {
 
 TimerService::TimerService(const Clock& clock, std::string thread_name)
-    : m_clock(clock), m_thread(std::move(thread_name), [this](std::stop_token) { run(); }) {}
+    : m_clock(clock), m_thread(std::move(thread_name), [this](core::StopToken) { run(); }) {}
 
 TimerService::~TimerService() { stop(); }
 

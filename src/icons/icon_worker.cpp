@@ -8,7 +8,7 @@
 namespace orivane::icons {
 
 void icon_worker(platform::Platform& platform, std::string icons_dir, core::Receiver<scanner::IconBatch>& jobs,
-                 const EmitIcons& emit_icons, std::stop_token stop) {
+                 const EmitIcons& emit_icons, core::StopToken stop) {
   platform.com.init_single_threaded();
   // Made before the first batch, so that a fresh data folder caches its icons from the start.
   (void)platform.files.create_folder(icons_dir);

@@ -6,11 +6,11 @@
 
 #include <cstddef>
 #include <functional>
-#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "core/channel.hpp"
+#include "core/stop.hpp"
 #include "platform/platform.hpp"
 #include "scanner/icon_request.hpp"
 
@@ -30,6 +30,6 @@ using EmitIcons = std::function<void(IconResults)>;
 
 // The thread's body. Joins a COM apartment first and keeps it, and makes `icons_dir` when it is missing.
 void icon_worker(platform::Platform& platform, std::string icons_dir, core::Receiver<scanner::IconBatch>& jobs,
-                 const EmitIcons& emit_icons, std::stop_token stop = {});
+                 const EmitIcons& emit_icons, core::StopToken stop = {});
 
 }  // namespace orivane::icons

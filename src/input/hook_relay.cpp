@@ -12,7 +12,7 @@ int run_hook_relay(platform::Platform& platform, std::uint32_t parent_id) {
   if (!parent) return 1;
   std::promise<bool> installed;
   auto hook_ready = installed.get_future();
-  core::NamedThread hook("hook-relay", [&](std::stop_token stop) {
+  core::NamedThread hook("hook-relay", [&](core::StopToken stop) {
     bool told = false;
     const platform::HookCallbacks passthrough{[](const platform::KeyEvent&) { return platform::Verdict::pass; }, {}};
     const auto ran = platform.input.run_hooks(

@@ -17,7 +17,7 @@ void start_hook_relay(platform::Processes& processes) {
 }  // namespace
 
 void input_hook_thread(const HookThreadContext& context, std::optional<core::Sender<AltEvent>> alt_events, bool qa,
-                       std::stop_token stop) {
+                       core::StopToken stop) {
   PlatformHookEnvironment environment(context);
   KeyboardHook hook(context.flags, environment, core::system_clock(), std::move(alt_events), qa);
   platform::HookCallbacks callbacks{[&](const platform::KeyEvent& event) { return hook.on_key(event); },

@@ -3,10 +3,10 @@
 // platform's key state and windows, and starts the hook relay once the keyboard hook is in place.
 
 #include <optional>
-#include <stop_token>
 
 #include "app/window_layer_state.hpp"
 #include "core/channel.hpp"
+#include "core/stop.hpp"
 #include "input/input_flags.hpp"
 #include "input/signals.hpp"
 #include "input/synthetic.hpp"
@@ -24,6 +24,6 @@ struct HookThreadContext {
 // Returns when stopped, or at once when the keyboard hook cannot be installed ("desktop Alt unavailable: …" in
 // the log; no relay then). The AltEvent sender is dropped on return, which ends the dispatcher.
 void input_hook_thread(const HookThreadContext& context, std::optional<core::Sender<AltEvent>> alt_events, bool qa,
-                       std::stop_token stop);
+                       core::StopToken stop);
 
 }  // namespace orivane::input

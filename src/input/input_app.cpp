@@ -2,6 +2,7 @@
 
 #include "core/env.hpp"
 #include "core/log.hpp"
+#include "core/stop.hpp"
 #include "hotkey/hotkey.hpp"
 #include "input/alt_dispatch.hpp"
 #include "input/hook_thread.hpp"
@@ -55,14 +56,14 @@ class InputThreads {
     // The dispatcher starts first, so the hook's first event has a reader.
     m_dispatcher = core::NamedThread(
         "desktop-alt-dispatch",
-        [this, qa, events = std::make_shared<core::Receiver<AltEvent>>(std::move(receiver))](std::stop_token stop) {
-          std::stop_callback close(stop, [&] { events->close(); });
+        [this, qa, events = std::make_shared<core::Receiver<AltEvent>>(std::move(receiver))](core::StopToken stop) {
+          core::StopCallback close(stop, [&] { events->close(); });
           alt_watcher(*events, m_dispatch_environment, qa);
         });
     m_hook = core::NamedThread("desktop-alt-hook",
                                [this, qa, alt = std::make_shared<core::Sender<AltEvent>>(std::move(sender))](
-                                   std::stop_token stop) { input_hook_thread(m_context, std::move(*alt), qa, stop); });
-    m_space_hotkeys = core::NamedThread("space-hotkeys", [this, &input = desktop.platform.input](std::stop_token stop) {
+                                   core::StopToken stop) { input_hook_thread(m_context, std::move(*alt), qa, stop); });
+    m_space_hotkeys = core::NamedThread("space-hotkeys", [this, &input = desktop.platform.input](core::StopToken stop) {
       space_hotkeys_thread(input, m_space_worker, stop);
     });
   }

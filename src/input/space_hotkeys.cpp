@@ -13,8 +13,8 @@ SpaceSwitchWorker::SpaceSwitchWorker(SwitchSpaceByIndex switch_space, Requests r
   auto receiver = std::move(requests.second);
   m_thread = core::NamedThread(
       "space-switch", [switch_space = std::move(switch_space),
-                       receiver = std::make_shared<core::Receiver<int>>(std::move(receiver))](std::stop_token stop) {
-        std::stop_callback close(stop, [&] { receiver->close(); });
+                       receiver = std::make_shared<core::Receiver<int>>(std::move(receiver))](core::StopToken stop) {
+        core::StopCallback close(stop, [&] { receiver->close(); });
         while (const auto index = receiver->recv()) {
           // A failing switch ends that switch only; the next press still works.
           try {
@@ -34,7 +34,7 @@ std::string taken_space_hotkeys_line(const std::vector<int>& ids) {
   return "spaces: Ctrl+Alt+[" + list + "] 已被其他程序占用";
 }
 
-void space_hotkeys_thread(platform::Input& input, SpaceSwitchWorker& worker, std::stop_token stop) {
+void space_hotkeys_thread(platform::Input& input, SpaceSwitchWorker& worker, core::StopToken stop) {
   std::vector<platform::HotKeyRegistration> hotkeys;
   for (int n = 1; n <= 9; ++n) {
     hotkeys.push_back({n, true, true, false, false, static_cast<std::uint32_t>('0' + n)});

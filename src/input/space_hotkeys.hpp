@@ -4,7 +4,6 @@
 // Ctrl+Alt+2 then Ctrl+Alt+3 always ends on space 3.
 
 #include <functional>
-#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -35,6 +34,6 @@ class SpaceSwitchWorker {
 std::string taken_space_hotkeys_line(const std::vector<int>& ids);
 
 // Registers ids 1-9, logs the taken ones, and hands each press to the worker until stopped.
-void space_hotkeys_thread(platform::Input& input, SpaceSwitchWorker& worker, std::stop_token stop);
+void space_hotkeys_thread(platform::Input& input, SpaceSwitchWorker& worker, core::StopToken stop);
 
 }  // namespace orivane::input

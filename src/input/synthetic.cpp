@@ -16,7 +16,7 @@ core::Result<void> send_key_sequence(platform::Input& input, std::span<const Key
   return input.send_keys(steps, input_marker);
 }
 
-void send_ctrl_alt_tab(platform::Input& input, const core::Clock& clock, std::stop_token stop) {
+void send_ctrl_alt_tab(platform::Input& input, const core::Clock& clock, core::StopToken stop) {
   if (core::wait_unless_stopped(clock, stop, std::chrono::milliseconds(60)) == core::WaitEnd::stop_requested) return;
   (void)send_key_sequence(input, ctrl_alt_tab_sequence());
 }
@@ -27,8 +27,8 @@ KeyInjector::KeyInjector(platform::Input& input)
 KeyInjector::KeyInjector(platform::Input& input, Queue queue) : m_sender(std::move(queue.first)) {
   m_thread =
       core::NamedThread("input-inject", [&input, receiver = std::make_shared<core::Receiver<std::vector<KeyStep>>>(
-                                                     std::move(queue.second))](std::stop_token stop) {
-        std::stop_callback close(stop, [&] { receiver->close(); });
+                                                     std::move(queue.second))](core::StopToken stop) {
+        core::StopCallback close(stop, [&] { receiver->close(); });
         while (auto steps = receiver->recv()) (void)send_key_sequence(input, *steps);
       });
 }

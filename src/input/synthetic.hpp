@@ -3,7 +3,6 @@
 // program's own hook lets it pass the pie and switcher stages.
 
 #include <span>
-#include <stop_token>
 #include <vector>
 
 #include "core/channel.hpp"
@@ -22,7 +21,7 @@ std::vector<platform::KeyStep> ctrl_alt_tab_sequence();
 core::Result<void> send_key_sequence(platform::Input& input, std::span<const platform::KeyStep> steps);
 
 // Opens the system's own task switcher 60 ms after the request, as one batch; ends early when stopped.
-void send_ctrl_alt_tab(platform::Input& input, const core::Clock& clock, std::stop_token stop);
+void send_ctrl_alt_tab(platform::Input& input, const core::Clock& clock, core::StopToken stop);
 
 // The thread "input-inject", which injects the batches the hook queues, so the hook itself never waits on the
 // system. Its queue is bounded: a batch that does not fit is refused at once.

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "core/stop.hpp"
 #include "icons/icon_results.hpp"
 
 namespace orivane::items {
@@ -16,8 +17,8 @@ void emit_icons(webshell::Application& app, app::AppState& state, const icons::I
 core::NamedThread start_icon_thread(const app::Desktop& desktop) {
   auto [sender, receiver] = core::unbounded_channel<scanner::IconBatch>();
   desktop.state.icon_jobs.with([&sender = sender](auto& icon_jobs) { icon_jobs = std::move(sender); });
-  return core::NamedThread("icons", [desktop, jobs = std::move(receiver)](std::stop_token stop) mutable {
-    std::stop_callback close_on_stop(stop, [&jobs] { jobs.close(); });
+  return core::NamedThread("icons", [desktop, jobs = std::move(receiver)](core::StopToken stop) mutable {
+    core::StopCallback close_on_stop(stop, [&jobs] { jobs.close(); });
     icons::icon_worker(
         desktop.platform, desktop.state.icons_dir, jobs,
         [&](icons::IconResults results) { emit_icons(desktop.app, desktop.state, results); }, stop);

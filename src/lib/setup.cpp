@@ -83,7 +83,7 @@ class Workers {
       watch = [this](const std::vector<std::string>& folders) { m_desktop_sync.watcher().watch_folders(folders); };
     });
     return core::NamedThread("spaces-recovery",
-                             [desktop](std::stop_token) { space_switch::spaces_startup_recovery(desktop); });
+                             [desktop](core::StopToken) { space_switch::spaces_startup_recovery(desktop); });
   }
 
   app::AppState& m_state;

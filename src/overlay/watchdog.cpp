@@ -3,6 +3,7 @@
 #include "app/desktop.hpp"
 #include "app/desktop_icons.hpp"
 #include "app/snapshot/wallpaper_style.hpp"
+#include "core/stop.hpp"
 #include "overlay/desktop_host.hpp"
 #include "overlay/monitors.hpp"
 #include "overlay/overlay_windows.hpp"
@@ -67,7 +68,7 @@ WatchdogPass DesktopWatchdog::check() {
 }
 
 core::NamedThread start_desktop_watchdog(app::Desktop desktop, const core::Clock& clock) {
-  return core::NamedThread("desktop-watchdog", [desktop, &clock](std::stop_token stop) {
+  return core::NamedThread("desktop-watchdog", [desktop, &clock](core::StopToken stop) {
     DesktopWatchdog watchdog(desktop);
     while (core::wait_unless_stopped(clock, stop, watchdog_period) == core::WaitEnd::elapsed) (void)watchdog.check();
   });

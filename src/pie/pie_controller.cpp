@@ -4,6 +4,7 @@
 #include <future>
 
 #include "core/log.hpp"
+#include "core/stop.hpp"
 #include "hotkey/hotkey.hpp"
 #include "input/synthetic.hpp"
 #include "pie/pie_popups.hpp"
@@ -162,8 +163,8 @@ PiePrebuilder::PiePrebuilder(const app::Desktop& desktop, PieSurface& surface, C
   m_thread = core::NamedThread(
       "pie-prebuild",
       [desktop, &surface,
-       words = std::make_shared<core::Receiver<std::uint64_t>>(std::move(channel.second))](std::stop_token stop) {
-        std::stop_callback close(stop, [&] { words->close(); });
+       words = std::make_shared<core::Receiver<std::uint64_t>>(std::move(channel.second))](core::StopToken stop) {
+        core::StopCallback close(stop, [&] { words->close(); });
         while (auto word = words->recv()) {
           if (desktop.state.shutting_down) break;
           if (*word == 0) {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <stop_token>
 #include <vector>
 
 #include "core/result.hpp"
+#include "core/stop.hpp"
 #include "platform/types.hpp"
 
 namespace orivane::platform {
@@ -62,7 +62,7 @@ class Input {
   // `installed` once both are in place, then delivers events until `stop` is requested; the hooks are removed
   // before it returns. Fails at once when the keyboard hook cannot be installed.
   virtual core::Result<void> run_hooks(const HookCallbacks& callbacks, const std::function<void()>& installed,
-                                       std::stop_token stop) = 0;
+                                       core::StopToken stop) = 0;
 
   // Whether the key (mouse buttons included, by their virtual-key codes) is down now.
   virtual bool is_key_down(std::uint32_t vk) = 0;
@@ -75,7 +75,7 @@ class Input {
   // once per press, until `stop` is requested. The registrations end before it returns.
   virtual void run_hotkeys(const std::vector<HotKeyRegistration>& hotkeys,
                            const std::function<void(const std::vector<int>& failed)>& registered,
-                           const std::function<void(int id)>& pressed, std::stop_token stop) = 0;
+                           const std::function<void(int id)>& pressed, core::StopToken stop) = 0;
 };
 
 }  // namespace orivane::platform

@@ -10,12 +10,12 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/result.hpp"
+#include "core/stop.hpp"
 #include "platform/shell.hpp"
 #include "platform/types.hpp"
 
@@ -104,7 +104,7 @@ class NotifyArea {
   // (before `created`) when the class cannot be registered (a class this process already runs a host of
   // included) or the window cannot be made.
   virtual HostWindowRun run_host_window(const HostWindowSetup& setup, const std::function<void(WindowHandle)>& created,
-                                        const HostMessageHandler& handle, std::stop_token stop) = 0;
+                                        const HostMessageHandler& handle, core::StopToken stop) = 0;
   // Sends a WM_COPYDATA of that kind and those bytes (no data when empty), waiting at most `timeout`.
   virtual core::Result<std::int64_t> send_copy_data(WindowHandle window, std::uint64_t wparam, std::uint64_t kind,
                                                     std::span<const std::uint8_t> bytes,

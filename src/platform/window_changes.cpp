@@ -1,6 +1,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "core/stop.hpp"
 #include "platform/windows.hpp"
 
 namespace orivane::platform {
@@ -9,9 +10,13 @@ namespace {
 // For a system that cannot tell when its windows change: every second counts as a change.
 class PeriodicWindowChanges final : public WindowChanges {
  public:
-  bool wait(std::stop_token stop) override {
+  bool wait(core::StopToken stop) override {
+    const core::StopCallback wake(stop, [this] {
+      std::lock_guard guard(m_lock);
+      m_wake.notify_all();
+    });
     std::unique_lock guard(m_lock);
-    return !m_wake.wait_for(guard, stop, std::chrono::seconds(1), [] { return false; }) && !stop.stop_requested();
+    return !m_wake.wait_for(guard, std::chrono::seconds(1), [&] { return stop.stop_requested(); });
   }
 
  private:

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/result.hpp"
+#include "core/stop.hpp"
 #include "platform/types.hpp"
 
 namespace orivane::platform {
@@ -109,7 +109,7 @@ class WindowChanges {
   virtual ~WindowChanges() = default;
   // Returns true when the windows may have changed since the watch began or the last return, false as soon as
   // `stop` is requested.
-  virtual bool wait(std::stop_token stop) = 0;
+  virtual bool wait(core::StopToken stop) = 0;
 };
 
 class Windows {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/log.hpp"
+#include "core/stop.hpp"
 #include "spaces/spaces.hpp"
 
 namespace orivane::scanner {
@@ -60,8 +61,8 @@ DesktopSync::DesktopSync(platform::Watch& watch, std::function<void()> refresh, 
                          DueChannel due)
     : m_due_receiver(std::move(due.second)),
       m_debounce(timers, debounce_quiet_time, [sender = std::move(due.first)]() mutable { (void)sender.try_send({}); }),
-      m_refresher("desktop-sync", [this, refresh = std::move(refresh)](std::stop_token stop) {
-        const std::stop_callback close_on_stop(stop, [this] { m_due_receiver.close(); });
+      m_refresher("desktop-sync", [this, refresh = std::move(refresh)](core::StopToken stop) {
+        const core::StopCallback close_on_stop(stop, [this] { m_due_receiver.close(); });
         while (m_due_receiver.recv()) {
           while (m_due_receiver.try_recv()) {
           }  // one refresh covers every change before it

@@ -85,7 +85,7 @@ const Shortcut* ShortcutMap::find(std::string_view key) const {
 }
 
 ShortcutMap collect_shortcuts(platform::Files& files, platform::Shell& shell, const std::vector<std::string>& roots,
-                              std::stop_token stop) {
+                              core::StopToken stop) {
   ShortcutMap shortcuts;
   for (const auto& root : roots) {
     std::vector<PendingFolder> stack{{root, 0}};
@@ -144,7 +144,7 @@ std::vector<AppEntry> make_app_list(const std::vector<platform::AppsFolderItem>&
   return list.take();
 }
 
-void build_app_index(SearchState& search, std::stop_token stop) {
+void build_app_index(SearchState& search, core::StopToken stop) {
   const core::Clock& clock = search.clock();
   const bool fresh = search.with_index([&](const SearchIndex& index) {
     return index.apps_built && std::chrono::duration_cast<std::chrono::seconds>(clock.steady_now() -

@@ -6,12 +6,12 @@
 
 #include <chrono>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "core/stop.hpp"
 #include "platform/platform.hpp"
 #include "search/search_index.hpp"
 
@@ -52,7 +52,7 @@ class ShortcutMap {
 // Walks each root depth first, listing folders down to five levels below it; folders that cannot be listed
 // and links to folders are passed over.
 ShortcutMap collect_shortcuts(platform::Files& files, platform::Shell& shell, const std::vector<std::string>& roots,
-                              std::stop_token stop = {});
+                              core::StopToken stop = {});
 
 // The entry of one Applications-folder item, or none when the shell gave no usable names.
 std::optional<AppEntry> app_entry_for_item(const platform::AppsFolderItem& item, const ShortcutMap& shortcuts,
@@ -65,6 +65,6 @@ std::vector<AppEntry> make_app_list(const std::vector<platform::AppsFolderItem>&
 // Rebuilds the application index unless it is less than 120 whole seconds old. Runs on the calling thread,
 // which must have joined a COM apartment; the index lock is held only to test freshness and to store. A build
 // asked to stop stores nothing.
-void build_app_index(SearchState& search, std::stop_token stop = {});
+void build_app_index(SearchState& search, core::StopToken stop = {});
 
 }  // namespace orivane::search

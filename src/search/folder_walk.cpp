@@ -56,7 +56,7 @@ std::vector<std::string> fixed_drive_roots(const std::vector<platform::DriveInfo
 }
 
 FolderIndex build_folder_list(const FolderLister& list, const std::vector<std::string>& roots, const core::Clock& clock,
-                              std::stop_token stop) {
+                              core::StopToken stop) {
   const core::SteadyTime start = clock.steady_now();
   FolderIndex found;
   std::vector<FolderIndex::Parent> root_parents;

@@ -7,13 +7,13 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/clock.hpp"
 #include "core/result.hpp"
+#include "core/stop.hpp"
 #include "platform/drives.hpp"
 #include "platform/files.hpp"
 #include "search/search_index.hpp"
@@ -37,6 +37,6 @@ std::vector<std::string> fixed_drive_roots(const std::vector<platform::DriveInfo
 // ends early, keeping what it found, at the cap, when the budget has run out after a folder, or when `stop`
 // is requested.
 FolderIndex build_folder_list(const FolderLister& list, const std::vector<std::string>& roots, const core::Clock& clock,
-                              std::stop_token stop = {});
+                              core::StopToken stop = {});
 
 }  // namespace orivane::search

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/stop.hpp"
 #include "core/winpath.hpp"
 #include "search/app_index.hpp"
 #include "search/global_search.hpp"
@@ -58,7 +59,7 @@ CommandOutcome search_reveal(const SearchContext& context, CommandCall& call) {
   auto& files = context.search->platform().files;
   if (!is_drive_path(path) || !files.info(path)) return core::user_error("找不到 " + path);
   const bool started = context.search->start_worker(
-      "", [&com = context.search->platform().com, reveal = context.reveal_in_explorer, path](std::stop_token) {
+      "", [&com = context.search->platform().com, reveal = context.reveal_in_explorer, path](core::StopToken) {
         com.init_single_threaded();
         reveal(path);
       });
@@ -68,7 +69,7 @@ CommandOutcome search_reveal(const SearchContext& context, CommandCall& call) {
 
 CommandOutcome search_warm(const SearchContext& context) {
   // A warm-up that cannot start is only a missed head start: the next search builds what it needs itself.
-  (void)context.search->start_worker("", [search = context.search.get()](std::stop_token stop) {
+  (void)context.search->start_worker("", [search = context.search.get()](core::StopToken stop) {
     search->platform().com.init_single_threaded();
     build_app_index(*search, stop);
     if (!stop.stop_requested()) search->ensure_folder_index();

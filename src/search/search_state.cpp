@@ -6,7 +6,7 @@
 
 namespace orivane::search {
 
-core::NamedThread start_named_thread(std::string name, std::function<void(std::stop_token)> body) {
+core::NamedThread start_named_thread(std::string name, std::function<void(core::StopToken)> body) {
   return core::NamedThread(std::move(name), std::move(body));
 }
 
@@ -20,12 +20,12 @@ void SearchState::ensure_folder_index() {
     return !index.folders_built || m_clock.steady_now() - *index.folders_built > folder_index_lifetime;
   });
   if (!due || m_walk_busy.exchange(true)) return;
-  if (!start_worker("search-index", [this](std::stop_token stop) { build_folder_index(stop); })) {
+  if (!start_worker("search-index", [this](core::StopToken stop) { build_folder_index(stop); })) {
     m_walk_busy = false;  // a later search tries again
   }
 }
 
-void SearchState::build_folder_index(std::stop_token stop) {
+void SearchState::build_folder_index(core::StopToken stop) {
   const FolderLister list = [&files = m_platform.files](std::string_view folder) { return files.list_names(folder); };
   auto folders = build_folder_list(list, fixed_drive_roots(m_platform.drives.list()), m_clock, stop);
   with_index([&](SearchIndex& index) {
@@ -35,7 +35,7 @@ void SearchState::build_folder_index(std::stop_token stop) {
   m_walk_busy = false;
 }
 
-bool SearchState::start_worker(std::string name, std::function<void(std::stop_token)> body) {
+bool SearchState::start_worker(std::string name, std::function<void(core::StopToken)> body) {
   std::lock_guard guard(m_workers_lock);
   if (m_stopped) return false;
   // Threads that ended are joined here, so the list stays as short as the work in flight.
@@ -46,7 +46,7 @@ bool SearchState::start_worker(std::string name, std::function<void(std::stop_to
   });
   auto done = std::make_shared<std::atomic<bool>>(false);
   try {
-    auto thread = m_start_thread(name, [body = std::move(body), done](std::stop_token stop) {
+    auto thread = m_start_thread(name, [body = std::move(body), done](core::StopToken stop) {
       body(stop);
       *done = true;
     });

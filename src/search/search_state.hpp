@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -21,8 +20,8 @@
 namespace orivane::search {
 
 // Starts a thread; throws std::system_error when the system refuses one, as std::thread does.
-using ThreadStarter = std::function<core::NamedThread(std::string name, std::function<void(std::stop_token)> body)>;
-core::NamedThread start_named_thread(std::string name, std::function<void(std::stop_token)> body);
+using ThreadStarter = std::function<core::NamedThread(std::string name, std::function<void(core::StopToken)> body)>;
+core::NamedThread start_named_thread(std::string name, std::function<void(core::StopToken)> body);
 
 inline constexpr std::chrono::seconds folder_index_lifetime{900};
 
@@ -50,7 +49,7 @@ class SearchState {
 
   // Runs `body` on a thread of its own until it ends or the state stops. False, with a line in the log, when
   // the thread cannot start or the state has stopped.
-  bool start_worker(std::string name, std::function<void(std::stop_token)> body);
+  bool start_worker(std::string name, std::function<void(core::StopToken)> body);
 
   // Asks every thread of the search to stop and waits for them. Idempotent.
   void stop();
@@ -61,7 +60,7 @@ class SearchState {
     std::shared_ptr<std::atomic<bool>> done;
   };
 
-  void build_folder_index(std::stop_token stop);
+  void build_folder_index(core::StopToken stop);
 
   platform::Platform& m_platform;
   const core::Clock& m_clock;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/log.hpp"
+#include "core/stop.hpp"
 #include "core/winpath.hpp"
 #include "input/synthetic.hpp"
 #include "overlay/monitor_geometry.hpp"
@@ -153,8 +154,8 @@ core::NamedThread start_switcher(const app::Desktop& desktop) {
   auto [sender, receiver] = core::bounded_channel<input::SwitcherSignal>(input::switcher_channel_capacity);
   input::switcher_signal_sender().set(std::move(sender));
   return core::NamedThread("switcher", [desktop, signals = std::make_shared<core::Receiver<input::SwitcherSignal>>(
-                                                     std::move(receiver))](std::stop_token stop) {
-    std::stop_callback close(stop, [&] { signals->close(); });
+                                                     std::move(receiver))](core::StopToken stop) {
+    core::StopCallback close(stop, [&] { signals->close(); });
     DesktopSwitcherActions actions(desktop);
     SwitcherParts parts;
     switcher_main(*signals, actions, parts.flags, parts.slot, core::system_clock());

@@ -11,7 +11,7 @@ bool paused(platform::Shell& shell) {
 
 }  // namespace
 
-void sysmon_loop(const SysmonHost& host, std::stop_token stop) {
+void sysmon_loop(const SysmonHost& host, core::StopToken stop) {
   Sampler sampler(host.load);
   while (!stop.stop_requested()) {
     if (!host.card_present.load()) {
@@ -30,7 +30,7 @@ void sysmon_loop(const SysmonHost& host, std::stop_token stop) {
 }
 
 core::NamedThread start_sysmon_thread(SysmonHost host) {
-  return core::NamedThread("sysmon", [host = std::move(host)](std::stop_token stop) { sysmon_loop(host, stop); });
+  return core::NamedThread("sysmon", [host = std::move(host)](core::StopToken stop) { sysmon_loop(host, stop); });
 }
 
 }  // namespace orivane::sysmon

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <stop_token>
 
 #include "core/clock.hpp"
 #include "core/parker.hpp"
@@ -37,7 +36,7 @@ inline constexpr std::chrono::seconds idle_look{5};
 inline constexpr std::chrono::seconds paused_look{3};
 
 // Runs until `stop` is requested.
-void sysmon_loop(const SysmonHost& host, std::stop_token stop);
+void sysmon_loop(const SysmonHost& host, core::StopToken stop);
 
 // The thread "sysmon" running `sysmon_loop`; destroying the handle stops and joins it.
 core::NamedThread start_sysmon_thread(SysmonHost host);

@@ -27,7 +27,7 @@ TrayHost::TrayHost(platform::Platform& platform, HostPeriods periods) : m_platfo
 
 void TrayHost::start() {
   if (m_started.exchange(true)) return;
-  m_thread = core::NamedThread("tray-host", [this](std::stop_token stop) { run(std::move(stop)); });
+  m_thread = core::NamedThread("tray-host", [this](core::StopToken stop) { run(std::move(stop)); });
 }
 
 std::vector<HostIcon> TrayHost::icons() {
@@ -39,7 +39,7 @@ std::vector<HostIcon> TrayHost::icons() {
                        });
 }
 
-void TrayHost::run(std::stop_token stop) {
+void TrayHost::run(core::StopToken stop) {
   const platform::HostWindowSetup setup{std::string(taskbar::primary_taskbar_class),
                                         std::string(taskbar::tray_host_property),
                                         {{follow_timer, m_periods.follow}, {check_timer, m_periods.check}}};

@@ -32,7 +32,7 @@ class TrayHost {
   std::vector<HostIcon> icons();
 
  private:
-  void run(std::stop_token stop);
+  void run(core::StopToken stop);
   std::optional<std::int64_t> on_message(const platform::HostMessage& message);
   void follow_real_taskbar();
   std::int64_t forward(const platform::HostMessage& message);

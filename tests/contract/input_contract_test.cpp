@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "contract/contract_world.hpp"
+#include "core/stop.hpp"
+#include "core/thread.hpp"
 #include "support/eventually.hpp"
 
 namespace orivane::contract {
@@ -33,7 +35,7 @@ class RecordingHook {
  public:
   RecordingHook(platform::Input& input, std::uint32_t swallowed_vk = 0) : m_swallowed(swallowed_vk) {
     auto ready = m_installed_promise.get_future();
-    m_thread = std::jthread([this, &input](std::stop_token stop) {
+    m_thread = core::NamedThread("recording hook", [this, &input](core::StopToken stop) {
       bool told = false;
       platform::HookCallbacks callbacks{[this](const KeyEvent& event) { return record(event); }, {}};
       const auto ran = input.run_hooks(
@@ -78,7 +80,7 @@ class RecordingHook {
   std::promise<bool> m_installed_promise;  // outlives the thread that keeps it
   bool m_installed = false;
   bool m_result = false;
-  std::jthread m_thread;
+  core::NamedThread m_thread;
 };
 
 TEST(InputContract, HooksInstallAndEndWhenStopped) {
@@ -134,7 +136,7 @@ TEST(InputContract, AHotKeyIsHeldByOneOwnerAndReachesItOncePerPress) {
   std::mutex lock;
   std::condition_variable pressed_cv;
   std::vector<int> pressed;
-  std::jthread owner([&](std::stop_token stop) {
+  core::NamedThread owner("hot key owner", [&](core::StopToken stop) {
     input.run_hotkeys(
         {ctrl_alt_f13}, [&](const std::vector<int>& failed) { first_failed.set_value(failed); },
         [&](int id) {
@@ -147,7 +149,7 @@ TEST(InputContract, AHotKeyIsHeldByOneOwnerAndReachesItOncePerPress) {
   const auto first = within_10s(first_failed.get_future());
   ASSERT_TRUE(first) << "the owner's registration never reported";
   EXPECT_TRUE(first->empty());
-  std::jthread rival([&](std::stop_token stop) {
+  core::NamedThread rival("hot key rival", [&](core::StopToken stop) {
     input.run_hotkeys(
         {ctrl_alt_f13}, [&](const std::vector<int>& failed) { second_failed.set_value(failed); }, [](int) {}, stop);
   });

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "contract/contract_world.hpp"
+#include "core/stop.hpp"
 #include "support/eventually.hpp"
 
 namespace orivane::contract {
@@ -69,7 +70,7 @@ TEST(NotifyAreaContract, AHostWindowCarriesItsPropertyHearsItsTimersAndStops) {
   auto& windows = world.platform().windows;
   std::atomic<std::uint64_t> made{0};
   std::atomic<int> ticks{0};
-  std::stop_source stop;
+  core::StopSource stop;
   platform::HostWindowRun ran;
   std::thread host([&] {
     ran = area.run_host_window(
@@ -94,7 +95,7 @@ TEST(NotifyAreaContract, AHostWindowCarriesItsPropertyHearsItsTimersAndStops) {
   EXPECT_TRUE(area.broadcast_registered_message("OrivaneContractBroadcast"));
   // A second host of the class, while the first runs, fails at the class and makes nothing (were it made, its
   // stopped loop would end at once).
-  std::stop_source stopped;
+  core::StopSource stopped;
   stopped.request_stop();
   bool second_made = false;
   const auto second = area.run_host_window(

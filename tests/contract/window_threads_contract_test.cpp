@@ -8,11 +8,12 @@
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
-#include <stop_token>
 #include <string>
 #include <thread>
 
 #include "contract/contract_world.hpp"
+#include "core/stop.hpp"
+#include "core/thread.hpp"
 #include "platform/types.hpp"
 #include "support/eventually.hpp"
 
@@ -104,7 +105,7 @@ TEST(WindowThreadsContract, QuitDuringWatchPassesNeverHangsInAHundredRuns) {
     auto& windows = world.platform().windows;
     const WindowHandle overlay = made(windows.create_window(popup("Orivane overlay", {0, 0, 200, 100})));
     PassCount passes;
-    std::jthread watchdog([&](std::stop_token stop) {
+    core::NamedThread watchdog("watchdog", [&](core::StopToken stop) {
       for (int pass = 0; !stop.stop_requested(); ++pass) {
         watch_pass(windows, overlay, pass);
         passes.add();

@@ -18,7 +18,7 @@ TEST(Parker, WakeBeforeTheParkEndsItAtOnceAndIsTakenOnce) {
   parker.unpark();  // tokens do not add up
   EXPECT_EQ(parker.park(clock, {}, 5s), ParkEnd::woken);
   ParkEnd second = ParkEnd::woken;
-  NamedThread waiter("waiter", [&](std::stop_token stop) { second = parker.park(clock, stop, 5s); });
+  NamedThread waiter("waiter", [&](core::StopToken stop) { second = parker.park(clock, stop, 5s); });
   clock.await_timed_waits(1);
   clock.advance(5s);
   waiter.join();
@@ -29,14 +29,14 @@ TEST(Parker, WakeAndStopEndAParkThatAlreadyWaits) {
   ManualClock clock;
   Parker parker;
   ParkEnd woken = ParkEnd::elapsed;
-  NamedThread first("first", [&](std::stop_token stop) { woken = parker.park(clock, stop, 1h); });
+  NamedThread first("first", [&](core::StopToken stop) { woken = parker.park(clock, stop, 1h); });
   clock.await_timed_waits(1);
   parker.unpark();
   first.join();
   EXPECT_EQ(woken, ParkEnd::woken);
 
   ParkEnd stopped = ParkEnd::elapsed;
-  NamedThread second("second", [&](std::stop_token stop) { stopped = parker.park(clock, stop, 1h); });
+  NamedThread second("second", [&](core::StopToken stop) { stopped = parker.park(clock, stop, 1h); });
   clock.await_timed_waits(1);
   second.request_stop();
   second.join();

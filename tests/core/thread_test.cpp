@@ -17,7 +17,7 @@ TEST(NamedThread, BodySeesItsNameAndStopsWhenTheOwnerGoes) {
   std::string seen_name;
   WaitEnd end = WaitEnd::elapsed;
   {
-    const NamedThread poller("autosave", [&](std::stop_token token) {
+    const NamedThread poller("autosave", [&](core::StopToken token) {
       seen_name = current_thread_name();
       while ((end = wait_unless_stopped(clock, token, 1500ms)) == WaitEnd::elapsed) {
       }
@@ -33,7 +33,7 @@ TEST(NamedThread, BodySeesItsNameAndStopsWhenTheOwnerGoes) {
 TEST(NamedThread, WaitEndsWhenThePeriodElapses) {
   ManualClock clock;
   WaitEnd end = WaitEnd::stop_requested;
-  NamedThread sleeper("sleeper", [&](std::stop_token token) { end = wait_unless_stopped(clock, token, 3s); });
+  NamedThread sleeper("sleeper", [&](core::StopToken token) { end = wait_unless_stopped(clock, token, 3s); });
   clock.await_timed_waits(1);
   clock.advance(3s);
   sleeper.join();

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <functional>
 #include <future>
-#include <stop_token>
 
 #include "icons/icon_results.hpp"
 #include "icons/icon_worker.hpp"
@@ -26,12 +25,12 @@ struct IconWorld {
   // Runs batches queued together through the worker and returns the groups it emitted; `after_group` may
   // ask the worker to stop through the source it is given.
   std::vector<IconResults> run(std::vector<scanner::IconBatch> batches,
-                               const std::function<void(std::stop_source&)>& after_group = {}) {
+                               const std::function<void(core::StopSource&)>& after_group = {}) {
     auto [sender, receiver] = core::unbounded_channel<scanner::IconBatch>();
     for (auto& batch : batches) EXPECT_TRUE(sender.send(std::move(batch)));
     sender.close();
     std::vector<IconResults> groups;
-    std::stop_source stop;
+    core::StopSource stop;
     icon_worker(
         world.platform(), icons_dir, receiver,
         [&](IconResults group) {
@@ -124,7 +123,7 @@ TEST(IconWorker, ANewerRequestReplacesAQueuedOne) {
 
 TEST(IconWorker, AStopEndsItAtTheNextIconAndDropsWhatIsQueued) {
   IconWorld icons;
-  const auto groups = icons.run({icons.files(0, 50), icons.files(50, 50)}, [](std::stop_source& stop) {
+  const auto groups = icons.run({icons.files(0, 50), icons.files(50, 50)}, [](core::StopSource& stop) {
     stop.request_stop();  // shutdown begins while the first group goes out
   });
   ASSERT_EQ(groups.size(), 1u);

@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "core/manual_clock.hpp"
+#include "core/stop.hpp"
+#include "core/thread.hpp"
 #include "input/keys.hpp"
 #include "support/sim_world.hpp"
 
@@ -22,7 +24,8 @@ json::array sent_batches(orivane::testing::SimWorld& sim) {
 TEST(Synthetic, CtrlAltTabGoesOutSixtyMillisecondsLaterAsOneMarkedBatch) {
   orivane::testing::SimWorld sim;
   core::ManualClock clock;
-  std::jthread request([&](std::stop_token stop) { send_ctrl_alt_tab(sim.platform().input, clock, stop); });
+  core::NamedThread request("request",
+                            [&](core::StopToken stop) { send_ctrl_alt_tab(sim.platform().input, clock, stop); });
   clock.await_timed_waits(1);
   clock.advance(std::chrono::milliseconds(59));
   EXPECT_TRUE(sent_batches(sim).empty());
@@ -45,7 +48,8 @@ TEST(Synthetic, CtrlAltTabGoesOutSixtyMillisecondsLaterAsOneMarkedBatch) {
 TEST(Synthetic, AStopBeforeTheDelaySendsNothing) {
   orivane::testing::SimWorld sim;
   core::ManualClock clock;
-  std::jthread request([&](std::stop_token stop) { send_ctrl_alt_tab(sim.platform().input, clock, stop); });
+  core::NamedThread request("request",
+                            [&](core::StopToken stop) { send_ctrl_alt_tab(sim.platform().input, clock, stop); });
   clock.await_timed_waits(1);
   request.request_stop();
   request.join();

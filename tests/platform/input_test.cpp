@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <stop_token>
 #include <vector>
 
+#include "core/stop.hpp"
 #include "platform/sim/sim_input.hpp"
 #include "platform/typing_panel.hpp"
 #include "support/sim_world.hpp"
@@ -92,7 +92,7 @@ std::vector<int> register_against(testing::SimWorld& sim, const char* table) {
   const std::vector<platform::HotKeyRegistration> wanted{{1, true, true, false, false, 65},
                                                          {2, true, true, false, false, 66}};
   std::vector<int> failed{-1};
-  std::stop_source stop;
+  core::StopSource stop;
   sim.platform().input.run_hotkeys(
       wanted,
       [&](const std::vector<int>& ids) {

@@ -12,6 +12,7 @@
 #include <stop_token>
 #include <thread>
 
+#include "core/stop.hpp"
 #include "platform/sim/entries/window_entry.hpp"
 #include "platform/sim/world_changes.hpp"
 #include "platform/types.hpp"
@@ -57,7 +58,7 @@ TEST(World, AFolderThatCannotBeWatchedFallsBackToPolling) {
   SimWorld sim;
   sim::WorldChanges changes(sim.root() / "not-there");
   EXPECT_TRUE(changes.wait(std::chrono::milliseconds(1)));
-  std::stop_source stop;
+  core::StopSource stop;
   EXPECT_TRUE(changes.wait(stop.get_token()));
 }
 
@@ -66,7 +67,7 @@ TEST(World, AFolderThatCannotBeWatchedFallsBackToPolling) {
 TEST(World, AWaiterSleepsUntilItsStopOrTheEndOfAWatchedProcess) {
   SimWorld sim;
   sim::WorldChanges changes(sim.root());
-  std::stop_source stop;
+  core::StopSource stop;
   std::jthread stopper([&] { stop.request_stop(); });
   EXPECT_FALSE(changes.wait(stop.get_token()));
 
@@ -84,7 +85,7 @@ TEST(World, AWaiterSleepsUntilItsStopOrTheEndOfAWatchedProcess) {
   const int watched = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
   ASSERT_GE(watched, 0);
   ::close(pipe_ends[1]);
-  EXPECT_TRUE(changes.wait(std::stop_token{}, watched));
+  EXPECT_TRUE(changes.wait(core::StopToken{}, watched));
   ::close(watched);
   ::waitpid(child, nullptr, 0);
 }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/manual_clock.hpp"
+#include "core/stop.hpp"
 #include "core/text.hpp"
 #include "core/winpath.hpp"
 #include "search/search_world.hpp"
@@ -150,7 +151,7 @@ TEST(FolderWalk, ChecksTheBudgetAfterEveryFolderEvenWhenListingsFail) {
 
 TEST(FolderWalk, StopsWhenAskedAndKeepsWhatItFound) {
   core::ManualClock clock;
-  std::stop_source stop;
+  core::StopSource stop;
   int listings = 0;
   const FolderLister list = [&](std::string_view) -> core::Result<std::vector<platform::FileInfo>> {
     if (++listings == 2) stop.request_stop();

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "commands/dispatch.hpp"
+#include "core/stop.hpp"
 #include "items/launch.hpp"
 #include "search/search_world.hpp"
 #include "webshell/app.hpp"
@@ -24,7 +25,7 @@ struct SearchDesk {
   app::AppState state{"C:\\data", config::default_config(), true};
   webshell::Application app{{.announce = [](std::string_view) {}}};
   std::shared_ptr<SearchState> search = std::make_shared<SearchState>(
-      world.platform(), clock, [this](std::string name, std::function<void(std::stop_token)> body) {
+      world.platform(), clock, [this](std::string name, std::function<void(core::StopToken)> body) {
         if (refuse_threads) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
         return start_named_thread(std::move(name), std::move(body));
       });

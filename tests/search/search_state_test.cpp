@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/stop.hpp"
 #include "search/search_world.hpp"
 
 namespace orivane::search {
@@ -49,9 +50,9 @@ TEST(FolderIndex, RacingSearchesStartOneWalk) {
   core::ManualClock clock;
   std::atomic<int> starts{0};
   std::latch walk_may_run(1);
-  SearchState search(world.platform(), clock, [&](std::string name, std::function<void(std::stop_token)> body) {
+  SearchState search(world.platform(), clock, [&](std::string name, std::function<void(core::StopToken)> body) {
     ++starts;
-    return start_named_thread(std::move(name), [&walk_may_run, body = std::move(body)](std::stop_token stop) {
+    return start_named_thread(std::move(name), [&walk_may_run, body = std::move(body)](core::StopToken stop) {
       walk_may_run.wait();
       body(stop);
     });
@@ -78,7 +79,7 @@ TEST(FolderIndex, AThreadThatCannotStartLeavesTheWalkToALaterSearch) {
   core::ManualClock clock;
   bool refuse = true;
   HeldThreads threads;
-  SearchState search(world.platform(), clock, [&](std::string name, std::function<void(std::stop_token)> body) {
+  SearchState search(world.platform(), clock, [&](std::string name, std::function<void(core::StopToken)> body) {
     if (refuse) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     return threads.starter()(std::move(name), std::move(body));
   });
@@ -100,7 +101,7 @@ TEST(FolderIndex, StoppingEndsAWalkAndStartsNoMore) {
   clock.advance(1h);
   search.ensure_folder_index();
   EXPECT_FALSE(search.folder_walk_running());
-  EXPECT_FALSE(search.start_worker("", [](std::stop_token) {}));
+  EXPECT_FALSE(search.start_worker("", [](core::StopToken) {}));
 }
 
 }  // namespace

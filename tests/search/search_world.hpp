@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/manual_clock.hpp"
+#include "core/stop.hpp"
 #include "search/search_state.hpp"
 #include "support/sim_world.hpp"
 
@@ -20,11 +21,11 @@ inline void make_folders(SimWorld& world, const std::vector<std::string>& paths)
 
 // A thread starter that keeps each body for the test to run when it chooses, so a walk can be "running".
 struct HeldThreads {
-  std::vector<std::function<void(std::stop_token)>> bodies;
+  std::vector<std::function<void(core::StopToken)>> bodies;
   int starts = 0;
 
   search::ThreadStarter starter() {
-    return [this](std::string, std::function<void(std::stop_token)> body) {
+    return [this](std::string, std::function<void(core::StopToken)> body) {
       ++starts;
       bodies.push_back(std::move(body));
       return core::NamedThread();
@@ -34,7 +35,7 @@ struct HeldThreads {
   void run_all() {
     auto pending = std::move(bodies);
     bodies.clear();
-    for (auto& body : pending) body(std::stop_token());
+    for (auto& body : pending) body(core::StopToken());
   }
 };
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/stop.hpp"
 #include "platform/sim/world_changes.hpp"
 #include "platform/typing_panel.hpp"
 
@@ -144,7 +145,7 @@ class SimInput final : public Input {
   explicit SimInput(std::shared_ptr<World> world) : m_world(std::move(world)) {}
 
   core::Result<void> run_hooks(const HookCallbacks& callbacks, const std::function<void()>& installed,
-                               std::stop_token stop) override {
+                               core::StopToken stop) override {
     if (auto failure = m_world->injected_failure("input.keyboard_hook")) return *failure;
     const bool with_mouse = static_cast<bool>(callbacks.mouse) && !m_world->injected_failure("input.mouse_hook");
     WorldChanges changes(m_world->root());
@@ -203,7 +204,7 @@ class SimInput final : public Input {
 
   void run_hotkeys(const std::vector<HotKeyRegistration>& hotkeys,
                    const std::function<void(const std::vector<int>& failed)>& registered,
-                   const std::function<void(int id)>& pressed, std::stop_token stop) override {
+                   const std::function<void(int id)>& pressed, core::StopToken stop) override {
     const std::int64_t owner = ++m_owners;
     std::vector<int> failed;
     WorldChanges changes(m_world->root());

@@ -17,6 +17,7 @@
 #include <mutex>
 
 #include "core/json/json.hpp"
+#include "core/stop.hpp"
 #include "core/text.hpp"
 #include "platform/claimed_names.hpp"
 #include "platform/sim/host_error.hpp"
@@ -293,7 +294,7 @@ class SimNotifyArea final : public NotifyArea {
   }
 
   HostWindowRun run_host_window(const HostWindowSetup& setup, const std::function<void(WindowHandle)>& created,
-                                const HostMessageHandler& handle, std::stop_token stop) override {
+                                const HostMessageHandler& handle, core::StopToken stop) override {
     using Failure = HostWindowRun::Failure;
     if (auto failure = m_world->injected_failure("notify_area.register_host_class")) {
       return {Failure::class_registration, *failure};
@@ -340,7 +341,7 @@ class SimNotifyArea final : public NotifyArea {
  private:
   // The host's window and loop, once its class is registered.
   HostWindowRun run_registered_host(const HostWindowSetup& setup, const std::function<void(WindowHandle)>& created,
-                                    const HostMessageHandler& handle, std::stop_token stop) {
+                                    const HostMessageHandler& handle, core::StopToken stop) {
     using Failure = HostWindowRun::Failure;
     if (auto failure = m_world->injected_failure("notify_area.run_host_window")) {
       return {Failure::window_creation, *failure};

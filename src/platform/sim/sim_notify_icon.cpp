@@ -29,7 +29,7 @@ class SimNotifyIcon final : public NotifyIcon {
         m_handlers(std::move(handlers)),
         m_commands(std::move(commands)),
         m_heard(posted_to(*m_world->entries(), window)) {
-    m_thread = core::NamedThread("notify-icon", [this](std::stop_token stop) { hear(stop); });
+    m_thread = core::NamedThread("notify-icon", [this](core::StopToken stop) { hear(stop); });
   }
   ~SimNotifyIcon() override {
     m_thread = core::NamedThread();
@@ -42,7 +42,7 @@ class SimNotifyIcon final : public NotifyIcon {
   WindowHandle window() const override { return m_window; }
 
  private:
-  void hear(const std::stop_token& stop) {
+  void hear(const core::StopToken& stop) {
     WorldChanges changes(m_world->root());
     do {
       const auto entries = m_world->entries();

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "core/json/find_keyed.hpp"
+#include "core/stop.hpp"
 #include "platform/region_data.hpp"
 #include "platform/sim/entries/foreground_entry.hpp"
 #include "platform/sim/entries/window_entry.hpp"
@@ -156,7 +157,7 @@ class SimWindows final : public Windows {
     class WorldWindowChanges final : public WindowChanges {
      public:
       explicit WorldWindowChanges(const std::filesystem::path& root) : m_changes(root) {}
-      bool wait(std::stop_token stop) override { return m_changes.wait(stop); }
+      bool wait(core::StopToken stop) override { return m_changes.wait(stop); }
 
      private:
       WorldChanges m_changes;

@@ -44,10 +44,10 @@ bool WorldChanges::wait(std::chrono::milliseconds timeout) {
   }
 }
 
-bool WorldChanges::wait(std::stop_token stop, int also) {
+bool WorldChanges::wait(core::StopToken stop, int also) {
   // Without inotify or an eventfd the caller can only poll: every short wait counts as a change.
   if (m_fd < 0 || m_stop_fd < 0) return !stop.stop_requested() && wait(std::chrono::milliseconds(50));
-  const std::stop_callback wake(stop, [this] {
+  const core::StopCallback wake(stop, [this] {
     const std::uint64_t one = 1;
     (void)::write(m_stop_fd, &one, sizeof one);
   });

@@ -6,7 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <stop_token>
+
+#include "core/stop.hpp"
 
 namespace orivane::platform::sim {
 
@@ -22,7 +23,7 @@ class WorldChanges {
 
   // Returns true when world.json was replaced or `also` (a descriptor, such as a process's pidfd; -1 for none)
   // became readable, false as soon as `stop` is requested. Sleeps until one of them happens.
-  bool wait(std::stop_token stop, int also = -1);
+  bool wait(core::StopToken stop, int also = -1);
 
  private:
   bool drain_names_state_file();

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/stop.hpp"
 #include "platform/typing_panel.hpp"
 #include "platform/win32/services.hpp"
 #include "platform/win32/wide.hpp"
@@ -83,11 +84,11 @@ void make_message_queue() {
 }
 
 // Runs GetMessageW until WM_QUIT, which a stop request posts to this thread.
-void message_loop(const std::stop_token& stop, const std::function<void(const MSG&)>& on_message) {
+void message_loop(const core::StopToken& stop, const std::function<void(const MSG&)>& on_message) {
   make_message_queue();
   MSG message{};
   const DWORD thread = ::GetCurrentThreadId();
-  std::stop_callback quit(stop, [thread] { ::PostThreadMessageW(thread, WM_QUIT, 0, 0); });
+  core::StopCallback quit(stop, [thread] { ::PostThreadMessageW(thread, WM_QUIT, 0, 0); });
   while (!stop.stop_requested() && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (on_message) on_message(message);
     ::TranslateMessage(&message);
@@ -98,7 +99,7 @@ void message_loop(const std::stop_token& stop, const std::function<void(const MS
 class Win32Input final : public Input {
  public:
   core::Result<void> run_hooks(const HookCallbacks& callbacks, const std::function<void()>& installed,
-                               std::stop_token stop) override {
+                               core::StopToken stop) override {
     make_message_queue();
     const HINSTANCE module = ::GetModuleHandleW(nullptr);
     HHOOK keyboard = ::SetWindowsHookExW(WH_KEYBOARD_LL, keyboard_proc, module, 0);
@@ -134,7 +135,7 @@ class Win32Input final : public Input {
 
   void run_hotkeys(const std::vector<HotKeyRegistration>& hotkeys,
                    const std::function<void(const std::vector<int>& failed)>& registered,
-                   const std::function<void(int id)>& pressed, std::stop_token stop) override {
+                   const std::function<void(int id)>& pressed, core::StopToken stop) override {
     make_message_queue();
     std::vector<int> failed;
     std::vector<int> held;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/stop.hpp"
 #include "platform/notify_area.hpp"
 #include "platform/win32/handle.hpp"
 #include "platform/win32/services.hpp"
@@ -177,7 +178,7 @@ class Win32NotifyArea final : public NotifyArea {
   }
 
   HostWindowRun run_host_window(const HostWindowSetup& setup, const std::function<void(WindowHandle)>& created,
-                                const HostMessageHandler& handle, std::stop_token stop) override {
+                                const HostMessageHandler& handle, core::StopToken stop) override {
     using Failure = HostWindowRun::Failure;
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     if (instance == nullptr) return {Failure::module, last_error("finding the program's module")};
@@ -203,7 +204,7 @@ class Win32NotifyArea final : public NotifyArea {
     for (const auto& timer : setup.timers)
       ::SetTimer(window, timer.id, static_cast<UINT>(timer.period.count()), nullptr);
     const DWORD thread = ::GetCurrentThreadId();
-    std::stop_callback quit(stop, [thread] { ::PostThreadMessageW(thread, WM_QUIT, 0, 0); });
+    core::StopCallback quit(stop, [thread] { ::PostThreadMessageW(thread, WM_QUIT, 0, 0); });
     MSG message{};
     while (!stop.stop_requested() && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
       ::TranslateMessage(&message);

@@ -159,7 +159,7 @@ core::Result<HMENU> make_menu(const std::vector<NotifyIconMenuEntry>& entries) {
 
 // Runs on the icon's thread: its queue first, then its window and the icon, then the loop until the window is told
 // to stop (or, when the start gave up waiting, not at all).
-void serve_icon(IconState& state, std::promise<core::Result<HWND>>& ready, const std::stop_token& stop) {
+void serve_icon(IconState& state, std::promise<core::Result<HWND>>& ready, const core::StopToken& stop) {
   MSG message{};
   ::PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
   HWND window = ::CreateWindowExW(WS_EX_TOOLWINDOW, icon_window_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
@@ -198,7 +198,7 @@ class Win32NotifyIcon final : public NotifyIcon {
     std::promise<core::Result<HWND>> ready;
     auto made = ready.get_future();
     m_thread = core::NamedThread(
-        "notify-icon", [state = m_state.get(), &ready](std::stop_token stop) { serve_icon(*state, ready, stop); });
+        "notify-icon", [state = m_state.get(), &ready](core::StopToken stop) { serve_icon(*state, ready, stop); });
     if (made.wait_for(start_limit) != std::future_status::ready) {
       // The system has not answered the thread's first calls; the thread ends once it does and sees the stop. One
       // that got its window just now, before the stop, is told through the window.

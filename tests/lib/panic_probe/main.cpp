@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
        marker_step(RestoreScope::every_mode, "journal-applied")});
   if (failure == "fatal") orivane::core::fatal("the probe gave up");
   orivane::core::NamedThread worker("probe-worker",
-                                    [](std::stop_token) { throw std::runtime_error("the probe's worker threw"); });
+                                    [](orivane::core::StopToken) { throw std::runtime_error("the probe's worker threw"); });
   worker.join();
   return 0;
 }
