@@ -22,6 +22,7 @@ InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 
 !include MUI2.nsh
 !include FileFunc.nsh
+!include LogicLib.nsh
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\orivane.exe"
@@ -34,6 +35,29 @@ InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "SimpChinese"
 
+LangString still_running ${LANG_ENGLISH} "Orivane is running. Quit it (退出 Orivane in the menu of its notification-area icon), then choose Retry."
+LangString still_running ${LANG_SIMPCHINESE} "Orivane 正在运行。请在它的通知区域图标菜单中选择“退出 Orivane”，然后点“重试”。"
+
+; A running Orivane holds its program file, which could then be neither replaced nor removed: the user is asked to
+; quit it first, and a silent run gives up with exit code 2, changing nothing.
+!macro ENSURE_NOT_RUNNING
+  ${Do}
+    ${IfNot} ${FileExists} "$INSTDIR\orivane.exe"
+      ${Break}
+    ${EndIf}
+    ClearErrors
+    FileOpen $0 "$INSTDIR\orivane.exe" a
+    ${IfNot} ${Errors}
+      FileClose $0
+      ${Break}
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(still_running)" /SD IDCANCEL IDRETRY ask_again
+    SetErrorLevel 2
+    Quit
+    ask_again:
+  ${Loop}
+!macroend
+
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "Orivane"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "Orivane"
@@ -44,6 +68,7 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright (c) 2026 the O
 
 Section
   SetShellVarContext current
+  !insertmacro ENSURE_NOT_RUNNING
   SetOutPath "$INSTDIR"
   File "${STAGE}/orivane.exe"
   File "${STAGE}/README.txt"
@@ -69,6 +94,7 @@ SectionEnd
 
 Section "Uninstall"
   SetShellVarContext current
+  !insertmacro ENSURE_NOT_RUNNING
   Delete "${SHORTCUT}"
   DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
   Delete "$INSTDIR\orivane.exe"
