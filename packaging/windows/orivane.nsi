@@ -95,8 +95,10 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext current
   !insertmacro ENSURE_NOT_RUNNING
+  ; The entries first and the folder last, so a folder that is gone means the uninstall is through.
   Delete "${SHORTCUT}"
   DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
   Delete "$INSTDIR\orivane.exe"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
@@ -105,5 +107,4 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   ; Not /r: a folder the user chose may hold files of their own.
   RMDir "$INSTDIR"
-  DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd
