@@ -1,5 +1,6 @@
 ; The per-user installer of Orivane, made by scripts/package-windows with Debian's NSIS:
-;   makensis -DVERSION=<x.y.z> -DSTAGE=<folder of the files to install> -DICON=<orivane.ico> -DOUTFILE=<setup.exe>
+;   makensis -INPUTCHARSET UTF8 -DVERSION=<x.y.z> -DSTAGE=<folder of the files to install> -DICON=<orivane.ico>
+;            -DOUTFILE=<setup.exe> orivane.nsi
 ; It asks for no administrator rights: the program, its Start-menu entry and its entry in Windows' list of
 ; programs all go under the user's own profile and registry hive. The uninstaller removes exactly what the
 ; installer put there, plus the logon entry the program writes; the user's data folder is never touched.
