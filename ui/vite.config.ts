@@ -1,9 +1,11 @@
 import { defineConfig } from "vitest/config";
 import { svelte } from "@sveltejs/vite-plugin-svelte";
+import { bundledLicenses } from "./bundled-licenses";
 
-// The bundle is embedded into the executable: one script and one style sheet under /assets/.
+// The bundle is embedded into the executable: one script and one style sheet under /assets/, and the licences
+// of the packages the script holds.
 export default defineConfig({
-  plugins: [svelte()],
+  plugins: [svelte(), bundledLicenses()],
   build: {
     outDir: "../dist",
     emptyOutDir: true,
