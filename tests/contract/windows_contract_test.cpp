@@ -21,13 +21,13 @@ namespace ex_style = platform::window_ex_style;
 // A window of the test's own, destroyed at the end.
 class TestWindow {
  public:
-  TestWindow(platform::Windows& windows, Rect rect, std::string title = "Orivane contract")
+  TestWindow(platform::Windows& windows, Rect rect, std::string title = "Orivane contract", bool visible = true)
       : m_windows(windows),
         m_handle(made(windows.create_window({.class_name = "OrivaneContract",
                                              .title = std::move(title),
                                              .rect = rect,
                                              .style = platform::window_style::popup,
-                                             .visible = true}))) {}
+                                             .visible = visible}))) {}
   ~TestWindow() { (void)m_windows.destroy_window(m_handle); }
   TestWindow(const TestWindow&) = delete;
   TestWindow& operator=(const TestWindow&) = delete;
@@ -118,8 +118,10 @@ TEST(WindowsContract, ZOrderBandsAndThePin) {
   CONTRACT_REQUIRE(Capability::own_windows);
   ContractWorld world;
   auto& windows = world.platform().windows;
-  TestWindow a(windows, {0, 0, 100, 100});
-  TestWindow b(windows, {0, 0, 100, 100});
+  // Hidden: Wine restacks shown windows later, from its X server's stacking events, which can undo a move to
+  // the bottom; Windows keeps the order it was given either way.
+  TestWindow a(windows, {0, 0, 100, 100}, "Orivane contract", false);
+  TestWindow b(windows, {0, 0, 100, 100}, "Orivane contract", false);
 
   ASSERT_TRUE(windows.set_z_order(a.handle(), ZPlace::topmost));
   EXPECT_TRUE(top_most(windows, a.handle()));
