@@ -27,6 +27,7 @@
 #include "webshell/control_page.hpp"
 #include "webshell/invocation.hpp"
 #include "webshell/local_files.hpp"
+#include "webshell/page_host.hpp"
 #include "webshell/services/autostart.hpp"
 #include "webshell/services/dialogs.hpp"
 #include "webshell/services/tray.hpp"
@@ -66,6 +67,8 @@ struct ShellOptions {
   std::function<core::Result<std::string>(std::string_view path)> local_path_to_host;
   // Where address lines go; standard output when empty.
   std::function<void(std::string_view line)> announce;
+  // Where pages are shown; the loopback host (addresses announced for a browser) when none.
+  std::shared_ptr<PageHost> page_host;
 };
 
 class Application {
@@ -128,6 +131,7 @@ class Application {
   void announce(const std::string& line) const;
 
   ShellOptions m_options;
+  std::shared_ptr<PageHost> m_page_host;
   boost::asio::io_context m_main_loop;
   boost::asio::thread_pool m_blocking_pool;
   WindowRegistry m_windows;

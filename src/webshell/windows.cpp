@@ -120,9 +120,15 @@ std::vector<WindowState> WindowRegistry::list() const {
 
 void WindowRegistry::update(std::string label, std::function<void(WindowState&)> change) {
   boost::asio::dispatch(m_main_loop, [this, label = std::move(label), change = std::move(change)] {
-    std::lock_guard guard(m_lock);
-    const auto found = m_windows.find(label);
-    if (found != m_windows.end()) change(found->second);
+    std::optional<WindowState> changed;
+    {
+      std::lock_guard guard(m_lock);
+      const auto found = m_windows.find(label);
+      if (found == m_windows.end()) return;
+      change(found->second);
+      changed = found->second;
+    }
+    if (m_hooks.changed) m_hooks.changed(*changed);
   });
 }
 

@@ -23,6 +23,8 @@ class WindowRegistry {
  public:
   struct Hooks {
     std::function<void(const WindowState&)> created;
+    // Called after an operation changed a window, with its new state.
+    std::function<void(const WindowState&)> changed;
     // Called after the window is gone, with the number of windows left.
     std::function<void(const std::string& label, std::size_t remaining)> closed;
   };
