@@ -21,8 +21,10 @@ class PageHost {
   virtual ~PageHost() = default;
   // The window record was made; `address` is its page on the bridge.
   virtual void opened(const WindowState& window, const std::string& address) = 0;
-  // The record changed: place, size, visibility, focus, always on top or the web view's activity.
+  // The record changed: place, size, visibility, focus or always on top.
   virtual void changed(const WindowState& window) = 0;
+  // Wake (true) or park (false) the window's web view; the shell never parks a visible window.
+  virtual void set_webview_active(const std::string& label, bool active) = 0;
   virtual void closed(const std::string& label) = 0;
 };
 
@@ -34,6 +36,7 @@ class LoopbackPageHost final : public PageHost {
   explicit LoopbackPageHost(Announce announce) : m_announce(std::move(announce)) {}
   void opened(const WindowState& window, const std::string& address) override;
   void changed(const WindowState&) override {}
+  void set_webview_active(const std::string&, bool) override {}
   void closed(const std::string& label) override;
 
  private:

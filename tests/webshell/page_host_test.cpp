@@ -14,8 +14,10 @@ class RecordingPageHost final : public PageHost {
     calls.push_back("opened " + window.options.label() + " " + address);
   }
   void changed(const WindowState& window) override {
-    calls.push_back("changed " + window.options.label() + (window.visible ? " shown" : " hidden") +
-                    (window.webview.suspended ? " suspended" : ""));
+    calls.push_back("changed " + window.options.label() + (window.visible ? " shown" : " hidden"));
+  }
+  void set_webview_active(const std::string& label, bool active) override {
+    calls.push_back((active ? "wake " : "park ") + label);
   }
   void closed(const std::string& label) override { calls.push_back("closed " + label); }
 
@@ -51,6 +53,8 @@ TEST(PageHost, TheChosenHostShowsEveryWindowFromItsBridgeAddressAndFollowsItUnti
   shell.app.windows().apply("collection", WindowOp::show);
   shell.app.windows().apply("collection", WindowOp::hide);
   shell.app.windows().set_webview_active("collection", false);
+  shell.app.windows().set_webview_active("settings", false);  // visible: never parked
+  shell.app.windows().set_webview_active("collection", true);
   shell.app.windows().apply("collection", WindowOp::close);
   shell.run();
   EXPECT_EQ(host->calls, (std::vector<std::string>{
@@ -58,7 +62,8 @@ TEST(PageHost, TheChosenHostShowsEveryWindowFromItsBridgeAddressAndFollowsItUnti
                              "opened settings " + shell.app.page_address("settings"),
                              "changed collection shown",
                              "changed collection hidden",
-                             "changed collection hidden suspended",
+                             "park collection",
+                             "wake collection",
                              "closed collection",
                          }));
   EXPECT_NE(shell.app.page_address("settings").find("label=settings&token=" + shell.app.bridge_policy().token),

@@ -1,0 +1,54 @@
+#pragma once
+// The system's web views: each page in a top-level native window of its own, rendered by the WebView2 runtime on
+// Windows. The simulated world has none; there pages are opened in a browser (webshell's loopback host).
+
+#include <memory>
+#include <string>
+
+#include "core/result.hpp"
+#include "platform/types.hpp"
+
+namespace orivane::platform {
+
+struct WebViewStart {
+  std::string browser_arguments;  // the runtime's command line, for every window
+  std::string user_data_folder;   // the runtime's profile, a program path
+};
+
+struct WebViewWindowSetup {
+  std::string label;
+  std::string title;
+  std::string address;  // the page
+  Rect rect;            // physical pixels
+  bool visible = true;
+  bool focused = true;
+  bool frameless = false;
+  bool transparent = false;  // also a transparent default background of the web view
+  bool tool_window = false;  // no taskbar button
+  bool topmost = false;
+  bool resizable = true;
+};
+
+class WebViewWindow {
+ public:
+  // Closes the web view and destroys the window.
+  virtual ~WebViewWindow() = default;
+  virtual WindowHandle window() const = 0;
+  virtual core::Result<void> place(const Rect& rect) = 0;
+  virtual core::Result<void> show(bool visible) = 0;
+  virtual core::Result<void> set_topmost(bool on) = 0;
+  virtual core::Result<void> focus() = 0;
+  // Wakes (resumed, visible, normal memory target) or parks (invisible, low memory target, suspension requested)
+  // the web view; a visible window is never parked. A call that fails is skipped and the later ones still run.
+  virtual void set_active(bool active) = 0;
+};
+
+class WebViews {
+ public:
+  virtual ~WebViews() = default;
+  // Finds and starts the runtime; a missing or too old one fails with the message for the person.
+  virtual core::Result<void> start(const WebViewStart& start) = 0;
+  virtual core::Result<std::unique_ptr<WebViewWindow>> open(const WebViewWindowSetup& setup) = 0;
+};
+
+}  // namespace orivane::platform
