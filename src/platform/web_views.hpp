@@ -49,6 +49,8 @@ class WebViews {
   // Finds and starts the runtime; a missing or too old one fails with the message for the person.
   virtual core::Result<void> start(const WebViewStart& start) = 0;
   virtual core::Result<std::unique_ptr<WebViewWindow>> open(const WebViewWindowSetup& setup) = 0;
+  // Tells the person why the pages cannot be shown, and waits until they have read it (a message box).
+  virtual void tell(const std::string& message) = 0;
 };
 
 }  // namespace orivane::platform

@@ -13,9 +13,7 @@ namespace asio = boost::asio;
 
 Application::Application(ShellOptions options)
     : m_options(std::move(options)),
-      m_page_host(m_options.page_host
-                      ? m_options.page_host
-                      : std::make_shared<LoopbackPageHost>([this](const std::string& line) { announce(line); })),
+      m_page_host(std::make_shared<LoopbackPageHost>([this](const std::string& line) { announce(line); })),
       m_blocking_pool(m_options.blocking_threads),
       m_windows(
           m_main_loop,

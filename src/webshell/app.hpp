@@ -67,8 +67,6 @@ struct ShellOptions {
   std::function<core::Result<std::string>(std::string_view path)> local_path_to_host;
   // Where address lines go; standard output when empty.
   std::function<void(std::string_view line)> announce;
-  // Where pages are shown; the loopback host (addresses announced for a browser) when none.
-  std::shared_ptr<PageHost> page_host;
 };
 
 class Application {
@@ -103,6 +101,10 @@ class Application {
   void emit_filter(bridge::LabelFilter to, std::string_view event, boost::json::value payload);
   // To every window, with the payload already written as JSON text by this program (never text from outside).
   void emit_all_json(std::string_view event, std::string_view payload_json);
+
+  // Where pages are shown from now on; the loopback host (addresses announced for a browser) until then. Set
+  // before the first window is made.
+  void set_page_host(std::shared_ptr<PageHost> host) { m_page_host = std::move(host); }
 
   void set_invoke_handler(InvokeHandler handler);
   // Adds a panel's routes to the control page (any thread).

@@ -29,8 +29,8 @@ struct Shell {
   Application app;
 
   explicit Shell(std::shared_ptr<PageHost> host)
-      : app(ShellOptions{.announce = [this](std::string_view line) { announced.emplace_back(line); },
-                         .page_host = std::move(host)}) {
+      : app(ShellOptions{.announce = [this](std::string_view line) { announced.emplace_back(line); }}) {
+    if (host) app.set_page_host(std::move(host));
     EXPECT_TRUE(app.start());
   }
   void run() {

@@ -27,6 +27,8 @@ class RecordingWebViews final : public platform::WebViews {
     return std::unique_ptr<platform::WebViewWindow>(std::make_unique<Window>(*this, setup.label));
   }
 
+  void tell(const std::string&) override {}
+
   std::string refused;
   std::vector<std::string> calls;
 
