@@ -3,6 +3,7 @@
 // Windows. The simulated world has none; there pages are opened in a browser (webshell's loopback host).
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/result.hpp"
@@ -20,6 +21,9 @@ struct WebViewWindowSetup {
   std::string title;
   std::string address;  // the page
   Rect rect;            // physical pixels
+  // A window of the program's own to show the page in, whose owner keeps its place, size, visibility, styles and
+  // band; the web view fills it. None: a top-level window of the page's own, made from the fields below.
+  std::optional<WindowHandle> parent;
   bool visible = true;
   bool focused = true;
   bool frameless = false;
@@ -31,9 +35,10 @@ struct WebViewWindowSetup {
 
 class WebViewWindow {
  public:
-  // Closes the web view and destroys the window.
+  // Closes the web view and destroys the window (a parent is left to its owner).
   virtual ~WebViewWindow() = default;
   virtual WindowHandle window() const = 0;
+  // In a parent the web view only follows the parent's size; showing and the band are the parent owner's.
   virtual core::Result<void> place(const Rect& rect) = 0;
   virtual core::Result<void> show(bool visible) = 0;
   virtual core::Result<void> set_topmost(bool on) = 0;

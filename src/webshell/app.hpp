@@ -105,6 +105,7 @@ class Application {
   // Where pages are shown from now on; the loopback host (addresses announced for a browser) until then. Set
   // before the first window is made.
   void set_page_host(std::shared_ptr<PageHost> host) { m_page_host = std::move(host); }
+  PageHost& page_host() { return *m_page_host; }
 
   void set_invoke_handler(InvokeHandler handler);
   // Adds a panel's routes to the control page (any thread).

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/result.hpp"
+#include "platform/types.hpp"
 #include "webshell/window.hpp"
 
 namespace orivane::webshell {
@@ -26,6 +27,12 @@ class PageHost {
   // Wake (true) or park (false) the window's web view; the shell never parks a visible window.
   virtual void set_webview_active(const std::string& label, bool active) = 0;
   virtual void closed(const std::string& label) = 0;
+  // The desktop's window layer made `window` for the label's page (before the record): a host that shows pages
+  // natively shows it in there. Any thread.
+  virtual void use_window(const std::string& label, platform::WindowHandle window) {
+    (void)label;
+    (void)window;
+  }
 };
 
 // Announces each page's address and its closing as lines ("orivane: page <label> <address>",

@@ -9,10 +9,16 @@ WebViewPageHost::~WebViewPageHost() = default;
 
 void WebViewPageHost::opened(const WindowState& window, const std::string& address) {
   const auto& options = window.options;
+  std::optional<platform::WindowHandle> parent;
+  {
+    std::lock_guard guard(m_parents_lock);
+    if (const auto found = m_parents.find(options.label()); found != m_parents.end()) parent = found->second;
+  }
   const platform::WebViewWindowSetup setup{.label = options.label(),
                                            .title = options.title(),
                                            .address = address,
                                            .rect = m_physical_rect(window),
+                                           .parent = parent,
                                            .visible = window.visible,
                                            .focused = window.focused,
                                            .frameless = !options.decorations(),
@@ -57,6 +63,11 @@ void WebViewPageHost::set_webview_active(const std::string& label, bool active) 
 
 void WebViewPageHost::closed(const std::string& label) {
   if (const auto found = m_shown.find(label); found != m_shown.end()) m_shown.erase(found);
+}
+
+void WebViewPageHost::use_window(const std::string& label, platform::WindowHandle window) {
+  std::lock_guard guard(m_parents_lock);
+  m_parents.insert_or_assign(label, window);
 }
 
 void WebViewPageHost::check(const std::string& label, std::string_view what, const core::Result<void>& done) const {

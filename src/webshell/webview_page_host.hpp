@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/web_views.hpp"
@@ -28,6 +29,7 @@ class WebViewPageHost final : public PageHost {
   void changed(const WindowState& window) override;
   void set_webview_active(const std::string& label, bool active) override;
   void closed(const std::string& label) override;
+  void use_window(const std::string& label, platform::WindowHandle window) override;
 
  private:
   struct Shown {
@@ -43,6 +45,8 @@ class WebViewPageHost final : public PageHost {
   PhysicalRect m_physical_rect;
   Report m_report;
   std::map<std::string, Shown, std::less<>> m_shown;
+  std::mutex m_parents_lock;
+  std::map<std::string, platform::WindowHandle, std::less<>> m_parents;
 };
 
 }  // namespace orivane::webshell

@@ -1,7 +1,7 @@
 #pragma once
 // The system's web views as a list of the calls a page host made, one line each: "open <label> <address> <rect>
-// <flags>", then "<label> place|show|hide|topmost|not topmost|focus|wake|park|destroy". A label in `refused`
-// cannot be opened.
+// <flags> [in <parent>]", then "<label> place|show|hide|topmost|not topmost|focus|wake|park|destroy". A label in
+// `refused` cannot be opened.
 
 #include <memory>
 #include <string>
@@ -24,7 +24,8 @@ class RecordingWebViews final : public platform::WebViews {
     calls.push_back("open " + setup.label + " " + setup.address + " " + rect_text(setup.rect) +
                     (setup.visible ? " visible" : " hidden") + (setup.frameless ? " frameless" : "") +
                     (setup.transparent ? " transparent" : "") + (setup.tool_window ? " tool" : "") +
-                    (setup.topmost ? " topmost" : ""));
+                    (setup.topmost ? " topmost" : "") +
+                    (setup.parent ? " in " + std::to_string(setup.parent->value) : ""));
     return std::unique_ptr<platform::WebViewWindow>(std::make_unique<Window>(*this, setup.label));
   }
 

@@ -89,5 +89,16 @@ TEST(WebViewPageHost, AWindowTheSystemRefusesIsReportedAndLaterChangesToItAreIgn
   EXPECT_EQ(h.reports, (std::vector<std::string>{"webview: settings could not be shown: no more windows"}));
 }
 
+TEST(WebViewPageHost, APageWhoseWindowTheDesktopMadeIsShownInThatWindow) {
+  Host h;
+  h.host.use_window("overlay-0", platform::WindowHandle{42});
+  h.host.use_window("overlay-0", platform::WindowHandle{43});  // made again: the newer one counts
+  h.windows.create(WindowOptions("overlay-0").visible(false));
+  h.windows.create(WindowOptions("settings").visible(false));
+  h.run();
+  EXPECT_EQ(h.views.calls, (std::vector<std::string>{"open overlay-0 page:overlay-0 0,0,1200,900 hidden in 43",
+                                                     "open settings page:settings 0,0,1200,900 hidden"}));
+}
+
 }  // namespace
 }  // namespace orivane::webshell

@@ -148,5 +148,29 @@ TEST_F(FakeRuntime, ARendererThatDiesIsReplacedInTheSameWindow) {
   (void)calls_once("page: Bounds 0,0,300,200");
 }
 
+TEST_F(FakeRuntime, APageWhoseWindowTheDesktopMadeFillsThatWindowAndLeavesItToItsOwner) {
+  register_fake();
+  ASSERT_TRUE(platform->web_views->start(start_options()));
+  const auto layer = platform->windows.create_window(
+      {.class_name = "Orivane", .title = "layer", .rect = {0, 0, 640, 480}, .visible = true});
+  ASSERT_TRUE(layer) << layer.error().message;
+  auto page = platform->web_views->open({.label = "collection",
+                                         .title = "collection",
+                                         .address = "http://127.0.0.1:1/index.html?label=collection&token=t",
+                                         .rect = {0, 0, 640, 480},
+                                         .parent = *layer,
+                                         .transparent = true});
+  ASSERT_TRUE(page) << page.error().message;
+  EXPECT_EQ((*page)->window(), *layer);
+  (void)calls_once("layer: Navigate http://127.0.0.1:1/index.html?label=collection&token=t");
+  EXPECT_FALSE(platform->windows.find_top_level("OrivanePage")) << "no window of the page's own";
+  ASSERT_TRUE((*page)->place({0, 0, 800, 500}));
+  (void)calls_once("layer: Bounds 0,0,800,500");
+  page->reset();
+  (void)calls_once("layer: Close");
+  EXPECT_TRUE(platform->windows.info(*layer)) << "the owner's window outlives the page";
+  (void)platform->windows.destroy_window(*layer);
+}
+
 }  // namespace
 }  // namespace orivane::platform

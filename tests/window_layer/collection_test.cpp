@@ -344,8 +344,12 @@ TEST_F(PopupLifetime, TheNativeWebViewIsParkedAfterTheDelayWokenOnShowAndDestroy
 
   ASSERT_TRUE(show_collection(fixture.desktop, request(10, 10, 400, 300)));
   EXPECT_EQ(steps(), (Steps{"wake", "show"}));
-  EXPECT_TRUE(views->calls.front().starts_with("open collection ") &&
-              views->calls.front().ends_with(" hidden frameless transparent tool topmost"))
+  // Shown in the window the desktop made for it, not in one of its own.
+  const auto native = overlay::native_window(fixture.state, "collection");
+  ASSERT_TRUE(native);
+  EXPECT_TRUE(
+      views->calls.front().starts_with("open collection ") &&
+      views->calls.front().ends_with(" hidden frameless transparent tool topmost in " + std::to_string(native->value)))
       << views->calls.front();
   close_collection(fixture.desktop);
   advance(399ms);

@@ -38,6 +38,7 @@ core::Error hresult_error(wv::HResult result, std::string_view context) {
 // One page's native window and web view. Used on the runtime's thread only.
 struct PageView {
   HWND window = nullptr;
+  bool parented = false;  // the window is its owner's: the view only fills it
   std::wstring address;
   bool transparent = false;
   WvRef<wv::ControllerVtbl> controller;
@@ -46,10 +47,12 @@ struct PageView {
   bool closed = false;
 
   void fit_to_window() const {
-    if (!controller) return;
     RECT client{};
     ::GetClientRect(window, &client);
-    (void)controller->put_Bounds(controller.get(), {client.left, client.top, client.right, client.bottom});
+    fit({client.left, client.top, client.right, client.bottom});
+  }
+  void fit(const wv::Bounds& bounds) const {
+    if (controller) (void)controller->put_Bounds(controller.get(), bounds);
   }
 
   // Wakes or parks the web view; each call's failure is ignored and the next still runs.
@@ -116,7 +119,7 @@ class Win32WebViewWindow final : public WebViewWindow {
       if (view.controller) (void)view.controller->Close(view.controller.get());
       view.webview.reset();
       view.controller.reset();
-      ::DestroyWindow(view.window);
+      if (!view.parented) ::DestroyWindow(view.window);
       return core::ok();
     });
   }
@@ -127,6 +130,11 @@ class Win32WebViewWindow final : public WebViewWindow {
 
   core::Result<void> place(const Rect& rect) override {
     return on_thread([rect](PageView& view) -> core::Result<void> {
+      // The parent's owner sizes it, maybe only after this call: the view takes the size asked for.
+      if (view.parented) {
+        view.fit({0, 0, rect.width(), rect.height()});
+        return core::ok();
+      }
       if (!::SetWindowPos(view.window, nullptr, rect.left, rect.top, rect.width(), rect.height(),
                           SWP_NOZORDER | SWP_NOACTIVATE)) {
         return last_error("cannot place the page's window");
@@ -137,6 +145,7 @@ class Win32WebViewWindow final : public WebViewWindow {
 
   core::Result<void> show(bool visible) override {
     return on_thread([visible](PageView& view) -> core::Result<void> {
+      if (view.parented) return core::ok();
       ::ShowWindow(view.window, visible ? SW_SHOWNOACTIVATE : SW_HIDE);
       return core::ok();
     });
@@ -144,6 +153,7 @@ class Win32WebViewWindow final : public WebViewWindow {
 
   core::Result<void> set_topmost(bool on) override {
     return on_thread([on](PageView& view) -> core::Result<void> {
+      if (view.parented) return core::ok();
       if (!::SetWindowPos(view.window, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE)) {
         return last_error("cannot change the page window's band");
@@ -154,7 +164,7 @@ class Win32WebViewWindow final : public WebViewWindow {
 
   core::Result<void> focus() override {
     return on_thread([](PageView& view) -> core::Result<void> {
-      ::SetForegroundWindow(view.window);
+      if (!view.parented) ::SetForegroundWindow(view.window);
       if (view.controller) {
         const auto moved = view.controller->MoveFocus(view.controller.get(), 0);  // programmatic
         if (moved < 0) return hresult_error(moved, "cannot give the page the keyboard focus");
@@ -262,6 +272,11 @@ class Win32WebViews final : public WebViews {
     view->address = wide(setup.address);
     view->transparent = setup.transparent;
     auto made = m_thread.run<void>([this, setup, view]() -> core::Result<void> {
+      if (setup.parent) {
+        view->window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(setup.parent->value));
+        view->parented = true;
+        return attach_controller(view);
+      }
       if (auto registered = register_window_class(page_window_class, page_window_procedure,
                                                   "cannot register the pages' window class");
           !registered) {
