@@ -3,7 +3,8 @@
 // always loads from the loopback bridge with its label and token and talks over the bridge's WebSocket.
 //   loopback  the page waits for a browser: its address is announced, a person or a test opens it (Linux, and test
 //             mode on Windows)
-//   webview2  the page is shown in a native window of its own by the WebView2 runtime (Windows outside test mode)
+//   webview2  the page is shown by the WebView2 runtime in a native window: its own, or the one the desktop's
+//             window layer made for its label (Windows outside test mode)
 
 #include <functional>
 #include <memory>
@@ -29,10 +30,7 @@ class PageHost {
   virtual void closed(const std::string& label) = 0;
   // The desktop's window layer made `window` for the label's page (before the record): a host that shows pages
   // natively shows it in there. Any thread.
-  virtual void use_window(const std::string& label, platform::WindowHandle window) {
-    (void)label;
-    (void)window;
-  }
+  virtual void use_window(const std::string& /*label*/, platform::WindowHandle /*window*/) {}
 };
 
 // Announces each page's address and its closing as lines ("orivane: page <label> <address>",
