@@ -5,9 +5,11 @@
 
 #include "commands/dispatch.hpp"
 #include "commands/shell/shell_commands.hpp"
+#include "core/log.hpp"
 #include "core/winpath.hpp"
 #include "items/launch.hpp"
 #include "lib/commands/app_commands.hpp"
+#include "lib/page_host_setup.hpp"
 #include "lib/setup.hpp"
 #include "lib/shutdown.hpp"
 #include "overlay/lift.hpp"
@@ -64,6 +66,26 @@ std::optional<webshell::SingleInstanceGuard> claim_single_instance(Application& 
   return instance;
 }
 
+// Chooses where pages are shown. A start that cannot show them (no WebView2 runtime, or a too old one) says why:
+// on standard error, in the log and, outside test mode, in a message the person must close; then it ends before
+// anything of the person's has been read or changed.
+void install_page_host(Application& app, platform::Platform& platform) {
+  const auto data_dir = win::resolve_data_dir(platform.files, platform.known_folders);
+  if (!data_dir) fail_to_build(data_dir.error());
+  auto host = make_page_host(platform, data_dir->test_mode, data_dir->path);
+  if (host) {
+    if (*host) app.set_page_host(std::move(*host));
+    return;
+  }
+  const std::string& message = host.error().message;
+  (void)platform.files.create_folder(data_dir->path);
+  open_log(platform.files, data_dir->path);
+  core::write_log("pages: " + message);
+  std::cerr << "Orivane cannot show its windows: " << message << std::endl;
+  if (!data_dir->test_mode && platform.web_views != nullptr) platform.web_views->tell(message);
+  std::exit(1);
+}
+
 }  // namespace
 
 void run_desktop_application() {
@@ -84,6 +106,7 @@ void run_desktop_application() {
   };
   Application app(std::move(options));
   const auto instance = claim_single_instance(app, *platform);
+  install_page_host(app, *platform);
 
   const auto table = build_command_table();
   app.set_invoke_handler(commands::invoke_handler(table));

@@ -110,12 +110,6 @@ constexpr std::string_view earlier_run_value = "Tellumo";
 
 bool env_is_one(std::string_view name) { return core::env_var(name) == "1"; }
 
-void open_log(platform::Files& files, const std::string& data_dir) {
-  const std::string log_path = core::winpath::join(data_dir, "orivane.log");
-  if (const auto info = files.info(log_path); info && info->size > log_size_limit) (void)files.remove_file(log_path);
-  if (const auto host = files.to_outside(log_path)) core::set_log_path(*host);
-}
-
 std::optional<win::Migration> migrate(platform::Files& files, const win::DataDirectory& data_dir) {
   if (!win::should_migrate(data_dir)) return std::nullopt;
   return win::migrate_earlier_data_dir(
@@ -186,6 +180,12 @@ void allow_local_files(webshell::Application& app, platform::Platform& platform,
 }
 
 }  // namespace
+
+void open_log(platform::Files& files, const std::string& data_dir) {
+  const std::string log_path = core::winpath::join(data_dir, "orivane.log");
+  if (const auto info = files.info(log_path); info && info->size > log_size_limit) (void)files.remove_file(log_path);
+  if (const auto host = files.to_outside(log_path)) core::set_log_path(*host);
+}
 
 core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platform& platform) {
   platform::Files& files = platform.files;

@@ -33,4 +33,7 @@ struct StartedApp {
 // directory).
 core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platform& platform);
 
+// Points the log at "orivane.log" in the data directory, starting it afresh when it has grown too large.
+void open_log(platform::Files& files, const std::string& data_dir);
+
 }  // namespace orivane::lib

@@ -12,11 +12,16 @@ namespace ex_style = platform::window_ex_style;
 core::Result<WindowHandle> ensure_native_window(const app::Desktop& desktop, std::string_view label,
                                                 const platform::NewWindow& new_window) {
   auto& windows = desktop.platform.windows;
-  if (const auto known = native_window(desktop.state, label); known && windows.info(*known)) return *known;
-  auto made = windows.create_window(new_window);
-  if (!made) return made.error();
-  desktop.state.native_windows.with([&](auto& native) { native.insert_or_assign(std::string(label), *made); });
-  return *made;
+  auto known = native_window(desktop.state, label);
+  if (!known || !windows.info(*known)) {
+    auto made = windows.create_window(new_window);
+    if (!made) return made.error();
+    desktop.state.native_windows.with([&](auto& native) { native.insert_or_assign(std::string(label), *made); });
+    known = *made;
+  }
+  // Where pages are shown natively, this is the window the label's page is shown in.
+  desktop.app.page_host().use_window(std::string(label), *known);
+  return *known;
 }
 
 void close_own_window(const app::Desktop& desktop, std::string_view label) {

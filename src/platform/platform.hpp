@@ -26,6 +26,7 @@
 #include "platform/system_load.hpp"
 #include "platform/wallpaper.hpp"
 #include "platform/watch.hpp"
+#include "platform/web_views.hpp"
 #include "platform/windows.hpp"
 
 namespace orivane::platform {
@@ -87,6 +88,8 @@ class Platform {
   NotifyArea& notify_area;
   NotifyIcons& notify_icons;
   FileDialogs& file_dialogs;
+  // The system's web views for the pages; none where the system has none (the simulated world).
+  WebViews* web_views = nullptr;
 };
 
 // Builds the platform once at start-up (tests build one per test). Also makes a write to a closed pipe an error

@@ -13,16 +13,18 @@ namespace asio = boost::asio;
 
 Application::Application(ShellOptions options)
     : m_options(std::move(options)),
+      m_page_host(std::make_shared<LoopbackPageHost>([this](const std::string& line) { announce(line); })),
       m_blocking_pool(m_options.blocking_threads),
-      m_windows(m_main_loop,
-                {[this](const WindowState& window) {
-                   announce("orivane: page " + window.options.label() + " " + page_address(window.options.label()));
-                 },
-                 [this](const std::string& label, std::size_t remaining) {
-                   m_server.disconnect(label);
-                   announce("orivane: page-closed " + label);
-                   if (remaining == 0) request_exit(std::nullopt);
-                 }}),
+      m_windows(
+          m_main_loop,
+          {[this](const WindowState& window) { m_page_host->opened(window, page_address(window.options.label())); },
+           [this](const WindowState& window) { m_page_host->changed(window); },
+           [this](const std::string& label, bool active) { m_page_host->set_webview_active(label, active); },
+           [this](const std::string& label, std::size_t remaining) {
+             m_server.disconnect(label);
+             m_page_host->closed(label);
+             if (remaining == 0) request_exit(std::nullopt);
+           }}),
       m_tray(m_main_loop, m_options.notify_icons),
       m_dialogs(m_options.file_dialogs),
       m_autostart(m_options.autostart_arguments, m_options.logon_start),

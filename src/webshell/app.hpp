@@ -27,6 +27,7 @@
 #include "webshell/control_page.hpp"
 #include "webshell/invocation.hpp"
 #include "webshell/local_files.hpp"
+#include "webshell/page_host.hpp"
 #include "webshell/services/autostart.hpp"
 #include "webshell/services/dialogs.hpp"
 #include "webshell/services/tray.hpp"
@@ -101,6 +102,11 @@ class Application {
   // To every window, with the payload already written as JSON text by this program (never text from outside).
   void emit_all_json(std::string_view event, std::string_view payload_json);
 
+  // Where pages are shown from now on; the loopback host (addresses announced for a browser) until then. Set
+  // before the first window is made.
+  void set_page_host(std::shared_ptr<PageHost> host) { m_page_host = std::move(host); }
+  PageHost& page_host() { return *m_page_host; }
+
   void set_invoke_handler(InvokeHandler handler);
   // Adds a panel's routes to the control page (any thread).
   void add_control_panel(ControlPanel panel);
@@ -128,6 +134,7 @@ class Application {
   void announce(const std::string& line) const;
 
   ShellOptions m_options;
+  std::shared_ptr<PageHost> m_page_host;
   boost::asio::io_context m_main_loop;
   boost::asio::thread_pool m_blocking_pool;
   WindowRegistry m_windows;

@@ -78,21 +78,30 @@ void WindowRegistry::set_size(std::string label, LogicalSize size) {
 }
 
 void WindowRegistry::set_webview_active(std::string label, bool active) {
-  update(std::move(label), [this, active](WindowState& window) {
-    if (!active && window.visible) return;
-    const auto works = [this](WebViewCall call) { return !m_failing_calls.contains(call); };
-    auto& view = window.webview;
-    if (active && works(WebViewCall::resume)) {
-      view.suspended = false;
-      ++view.resumes;
+  boost::asio::dispatch(m_main_loop, [this, label = std::move(label), active] {
+    {
+      std::lock_guard guard(m_lock);
+      const auto found = m_windows.find(label);
+      if (found == m_windows.end() || (!active && found->second.visible)) return;
+      record_webview_activity(found->second.webview, active);
     }
-    if (works(WebViewCall::set_visible)) view.visible = active;
-    if (works(WebViewCall::memory_target)) view.memory_target = active ? MemoryTarget::normal : MemoryTarget::low;
-    if (!active && works(WebViewCall::suspend)) {
-      view.suspended = true;
-      ++view.suspends;
-    }
+    // The host's calls reach the system, so they run outside the lock.
+    if (m_hooks.webview_activity) m_hooks.webview_activity(label, active);
   });
+}
+
+void WindowRegistry::record_webview_activity(WebViewState& view, bool active) const {
+  const auto works = [this](WebViewCall call) { return !m_failing_calls.contains(call); };
+  if (active && works(WebViewCall::resume)) {
+    view.suspended = false;
+    ++view.resumes;
+  }
+  if (works(WebViewCall::set_visible)) view.visible = active;
+  if (works(WebViewCall::memory_target)) view.memory_target = active ? MemoryTarget::normal : MemoryTarget::low;
+  if (!active && works(WebViewCall::suspend)) {
+    view.suspended = true;
+    ++view.suspends;
+  }
 }
 
 void WindowRegistry::fail_webview_call(WebViewCall call, bool failing) {
@@ -120,9 +129,15 @@ std::vector<WindowState> WindowRegistry::list() const {
 
 void WindowRegistry::update(std::string label, std::function<void(WindowState&)> change) {
   boost::asio::dispatch(m_main_loop, [this, label = std::move(label), change = std::move(change)] {
-    std::lock_guard guard(m_lock);
-    const auto found = m_windows.find(label);
-    if (found != m_windows.end()) change(found->second);
+    std::optional<WindowState> changed;
+    {
+      std::lock_guard guard(m_lock);
+      const auto found = m_windows.find(label);
+      if (found == m_windows.end()) return;
+      change(found->second);
+      changed = found->second;
+    }
+    if (m_hooks.changed) m_hooks.changed(*changed);
   });
 }
 

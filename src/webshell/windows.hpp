@@ -23,6 +23,10 @@ class WindowRegistry {
  public:
   struct Hooks {
     std::function<void(const WindowState&)> created;
+    // Called after an operation changed a window, with its new state.
+    std::function<void(const WindowState&)> changed;
+    // Called when a window's web view is woken (true) or parked (false).
+    std::function<void(const std::string& label, bool active)> webview_activity;
     // Called after the window is gone, with the number of windows left.
     std::function<void(const std::string& label, std::size_t remaining)> closed;
   };
@@ -48,6 +52,8 @@ class WindowRegistry {
 
  private:
   void update(std::string label, std::function<void(WindowState&)> change);
+  // The shell's own record of the web view's calls (shown by the control page), under the lock.
+  void record_webview_activity(WebViewState& view, bool active) const;
   void close_on_main_loop(const std::string& label);
 
   boost::asio::io_context& m_main_loop;

@@ -9,6 +9,8 @@
 #include "core/log.hpp"
 #include "overlay/own_window.hpp"
 #include "overlay/popup_lifetime.hpp"
+#include "support/recording_web_views.hpp"
+#include "webshell/webview_page_host.hpp"
 #include "window_layer/layer_fixture.hpp"
 
 namespace orivane::testing {
@@ -315,6 +317,51 @@ TEST_F(PopupLifetime, TheReleaseNeverTakesAWindowThatIsOpenOrBeingShown) {
   ASSERT_TRUE(fixture.app.windows().get("collection"));
   EXPECT_TRUE(fixture.app.windows().get("collection")->visible);
   EXPECT_TRUE(fixture.native("collection").at("visible").as_bool());
+}
+
+// The lifetime's steps reach a web view the system shows natively, on the program's clock.
+TEST_F(PopupLifetime, TheNativeWebViewIsParkedAfterTheDelayWokenOnShowAndDestroyedWhenIdle) {
+  auto views = std::make_shared<testing_support::RecordingWebViews>();
+  auto host = std::make_shared<webshell::WebViewPageHost>(
+      *views,
+      [](const webshell::WindowState&) {
+        return platform::Rect{10, 10, 410, 310};
+      },
+      [views](const std::string&) {});  // keeps the views as long as the host's windows
+  fixture.app.on_main_loop([&] { fixture.app.set_page_host(host); });
+  fixture.settle();
+  const auto steps = [&] {
+    fixture.settle();
+    std::vector<std::string> seen;
+    for (const auto& call : views->calls) {
+      for (const char* step : {"wake", "park", "show", "hide", "destroy"}) {
+        if (call == std::string("collection ") + step) seen.push_back(step);
+      }
+    }
+    return seen;
+  };
+  using Steps = std::vector<std::string>;
+
+  ASSERT_TRUE(show_collection(fixture.desktop, request(10, 10, 400, 300)));
+  EXPECT_EQ(steps(), (Steps{"wake", "show"}));
+  // Shown in the window the desktop made for it, not in one of its own.
+  const auto native = overlay::native_window(fixture.state, "collection");
+  ASSERT_TRUE(native);
+  EXPECT_TRUE(
+      views->calls.front().starts_with("open collection ") &&
+      views->calls.front().ends_with(" hidden frameless transparent tool topmost in " + std::to_string(native->value)))
+      << views->calls.front();
+  close_collection(fixture.desktop);
+  advance(399ms);
+  EXPECT_EQ(steps(), (Steps{"wake", "show", "hide"}));
+  advance(1ms);
+  EXPECT_EQ(steps(), (Steps{"wake", "show", "hide", "park"}));
+  ASSERT_TRUE(show_collection(fixture.desktop, request(10, 10, 400, 300)));
+  close_collection(fixture.desktop);
+  advance(299s);
+  EXPECT_EQ(steps(), (Steps{"wake", "show", "hide", "park", "wake", "show", "hide", "park"}));
+  advance(1s);
+  EXPECT_EQ(steps().back(), "destroy");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The Windows services that need nothing but the system, each built by one function.
+// The Windows services, each built by one function from the system and the services it builds on.
 
 #include <memory>
 
@@ -7,17 +7,20 @@
 #include "platform/context_menus.hpp"
 #include "platform/drives.hpp"
 #include "platform/file_dialogs.hpp"
+#include "platform/files.hpp"
 #include "platform/input.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/monitors.hpp"
 #include "platform/notify_area.hpp"
 #include "platform/notify_icon.hpp"
+#include "platform/processes.hpp"
 #include "platform/registry.hpp"
 #include "platform/screen.hpp"
 #include "platform/shell.hpp"
 #include "platform/system_load.hpp"
 #include "platform/wallpaper.hpp"
 #include "platform/watch.hpp"
+#include "platform/web_views.hpp"
 #include "platform/windows.hpp"
 
 namespace orivane::platform::win32 {
@@ -38,5 +41,6 @@ std::unique_ptr<Screen> make_win32_screen();
 std::unique_ptr<NotifyArea> make_win32_notify_area();
 std::unique_ptr<NotifyIcons> make_win32_notify_icons();
 std::unique_ptr<FileDialogs> make_win32_file_dialogs();
+std::unique_ptr<WebViews> make_win32_web_views(Files& files, Registry& registry, Processes& processes);
 
 }  // namespace orivane::platform::win32

@@ -29,6 +29,7 @@ struct Win32Services {
   std::unique_ptr<NotifyArea> notify_area = make_win32_notify_area();
   std::unique_ptr<NotifyIcons> notify_icons = make_win32_notify_icons();
   std::unique_ptr<FileDialogs> file_dialogs = make_win32_file_dialogs();
+  std::unique_ptr<WebViews> page_views = make_win32_web_views(files, *registry, processes);
 };
 
 class Win32Platform final : private Win32Services, public Platform {
@@ -40,7 +41,9 @@ class Win32Platform final : private Win32Services, public Platform {
                  *Win32Services::monitors, *Win32Services::windows, *Win32Services::shell, *Win32Services::com,
                  *Win32Services::context_menus, *Win32Services::system_load, *Win32Services::input,
                  *Win32Services::screen, *Win32Services::notify_area, *Win32Services::notify_icons,
-                 *Win32Services::file_dialogs) {}
+                 *Win32Services::file_dialogs) {
+    web_views = Win32Services::page_views.get();
+  }
 };
 
 }  // namespace

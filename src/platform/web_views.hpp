@@ -1,0 +1,61 @@
+#pragma once
+// The system's web views: each page in a top-level native window of its own, rendered by the WebView2 runtime on
+// Windows. The simulated world has none; there pages are opened in a browser (webshell's loopback host).
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/result.hpp"
+#include "platform/types.hpp"
+
+namespace orivane::platform {
+
+struct WebViewStart {
+  std::string browser_arguments;  // the runtime's command line, for every window
+  std::string user_data_folder;   // the runtime's profile, a program path
+};
+
+struct WebViewWindowSetup {
+  std::string label;
+  std::string title;
+  std::string address;  // the page
+  Rect rect;            // physical pixels
+  // A window of the program's own to show the page in, whose owner keeps its place, size, visibility, styles and
+  // band; the web view fills it. None: a top-level window of the page's own, made from the fields below.
+  std::optional<WindowHandle> parent;
+  bool visible = true;
+  bool focused = true;
+  bool frameless = false;
+  bool transparent = false;  // also a transparent default background of the web view
+  bool tool_window = false;  // no taskbar button
+  bool topmost = false;
+  bool resizable = true;
+};
+
+class WebViewWindow {
+ public:
+  // Closes the web view and destroys the window (a parent is left to its owner).
+  virtual ~WebViewWindow() = default;
+  virtual WindowHandle window() const = 0;
+  // In a parent the web view only follows the parent's size; showing and the band are the parent owner's.
+  virtual core::Result<void> place(const Rect& rect) = 0;
+  virtual core::Result<void> show(bool visible) = 0;
+  virtual core::Result<void> set_topmost(bool on) = 0;
+  virtual core::Result<void> focus() = 0;
+  // Wakes (resumed, visible, normal memory target) or parks (invisible, low memory target, suspension requested)
+  // the web view; a visible window is never parked. A call that fails is skipped and the later ones still run.
+  virtual void set_active(bool active) = 0;
+};
+
+class WebViews {
+ public:
+  virtual ~WebViews() = default;
+  // Finds and starts the runtime; a missing or too old one fails with the message for the person.
+  virtual core::Result<void> start(const WebViewStart& start) = 0;
+  virtual core::Result<std::unique_ptr<WebViewWindow>> open(const WebViewWindowSetup& setup) = 0;
+  // Tells the person why the pages cannot be shown, and waits until they have read it (a message box).
+  virtual void tell(const std::string& message) = 0;
+};
+
+}  // namespace orivane::platform

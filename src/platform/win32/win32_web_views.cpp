@@ -1,0 +1,373 @@
+// The pages' windows on Windows: one top-level window per page with a WebView2 controller in it. Everything of the
+// runtime lives on one thread of its own ("window-thread" of this service) in a single-threaded apartment: the
+// runtime answers on the thread that asked, through that thread's messages, which the thread pumps all the time.
+
+// clang-format off
+#include <windows.h>
+// clang-format on
+
+#include <objbase.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "core/winpath.hpp"
+#include "platform/web_views.hpp"
+#include "platform/webview_runtime.hpp"
+#include "platform/win32/dynamic_library.hpp"
+#include "platform/win32/services.hpp"
+#include "platform/win32/ui_thread.hpp"
+#include "platform/win32/webview2_objects.hpp"
+#include "platform/win32/wide.hpp"
+#include "platform/win32/window_class.hpp"
+
+namespace orivane::platform::win32 {
+namespace {
+
+constexpr wchar_t page_window_class[] = L"OrivanePage";
+// The real runtime starts its browser process first; a cold start on a busy machine takes seconds.
+constexpr std::chrono::seconds runtime_answer_bound{60};
+
+core::Error hresult_error(wv::HResult result, std::string_view context) {
+  const auto code = static_cast<unsigned long>(result);
+  return error_from((code & 0xFFFF0000u) == 0x80070000u ? (code & 0xFFFFu) : code, context);
+}
+
+// One page's native window and web view. Used on the runtime's thread only.
+struct PageView {
+  HWND window = nullptr;
+  bool parented = false;  // the window is its owner's: the view only fills it
+  std::wstring address;
+  bool transparent = false;
+  WvRef<wv::ControllerVtbl> controller;
+  WvRef<wv::WebViewVtbl> webview;
+  std::optional<bool> pending_activity;  // asked for before the controller came
+  bool closed = false;
+
+  void fit_to_window() const {
+    RECT client{};
+    ::GetClientRect(window, &client);
+    fit({client.left, client.top, client.right, client.bottom});
+  }
+  void fit(const wv::Bounds& bounds) const {
+    if (controller) (void)controller->put_Bounds(controller.get(), bounds);
+  }
+
+  // Wakes or parks the web view; each call's failure is ignored and the next still runs.
+  void apply_activity(bool active) {
+    if (!controller) {
+      pending_activity = active;
+      return;
+    }
+    if (!active && ::IsWindowVisible(window)) return;
+    if (!webview) return;
+    const auto webview_3 = webview.query<wv::WebView3Vtbl>(wv::iid_webview_3);
+    if (active && webview_3) (void)webview_3->Resume(webview_3.get());
+    (void)controller->put_IsVisible(controller.get(), active ? 1 : 0);
+    if (const auto webview_19 = webview.query<wv::WebView19Vtbl>(wv::iid_webview_19)) {
+      (void)webview_19->put_MemoryUsageTargetLevel(webview_19.get(),
+                                                   active ? wv::memory_target_normal : wv::memory_target_low);
+    }
+    if (!active && webview_3) {
+      auto ignore = TrySuspendCompleted::make(wv::iid_try_suspend_completed_handler,
+                                              [](wv::HResult, wv::Bool) -> wv::HResult { return 0; });
+      (void)webview_3->TrySuspend(webview_3.get(), ignore.get());
+    }
+  }
+};
+
+LRESULT CALLBACK page_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* view = reinterpret_cast<PageView*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  switch (message) {
+    case WM_NCCREATE: {
+      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+      ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+      break;
+    }
+    case WM_SIZE:
+      if (view != nullptr) view->fit_to_window();
+      return 0;
+    case WM_MOVE:
+      if (view != nullptr && view->controller) {
+        (void)view->controller->NotifyParentWindowPositionChanged(view->controller.get());
+      }
+      return 0;
+    case WM_DPICHANGED: {
+      // The system's suggested rectangle keeps the window's logical size on the new monitor.
+      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+      ::SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_CLOSE:
+      return 0;  // a page window closes when the shell closes its record, never on its own
+    default:
+      break;
+  }
+  return ::DefWindowProcW(window, message, wparam, lparam);
+}
+
+class Win32WebViewWindow final : public WebViewWindow {
+ public:
+  Win32WebViewWindow(UiThread& thread, std::shared_ptr<PageView> view) : m_thread(thread), m_view(std::move(view)) {}
+
+  ~Win32WebViewWindow() override {
+    (void)on_thread([](PageView& view) -> core::Result<void> {
+      view.closed = true;
+      if (view.controller) (void)view.controller->Close(view.controller.get());
+      view.webview.reset();
+      view.controller.reset();
+      if (!view.parented) ::DestroyWindow(view.window);
+      return core::ok();
+    });
+  }
+
+  WindowHandle window() const override {
+    return WindowHandle{static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(m_view->window))};
+  }
+
+  core::Result<void> place(const Rect& rect) override {
+    return on_thread([rect](PageView& view) -> core::Result<void> {
+      // The parent's owner sizes it, maybe only after this call: the view takes the size asked for.
+      if (view.parented) {
+        view.fit({0, 0, rect.width(), rect.height()});
+        return core::ok();
+      }
+      if (!::SetWindowPos(view.window, nullptr, rect.left, rect.top, rect.width(), rect.height(),
+                          SWP_NOZORDER | SWP_NOACTIVATE)) {
+        return last_error("cannot place the page's window");
+      }
+      return core::ok();
+    });
+  }
+
+  core::Result<void> show(bool visible) override {
+    return on_thread([visible](PageView& view) -> core::Result<void> {
+      if (view.parented) return core::ok();
+      ::ShowWindow(view.window, visible ? SW_SHOWNOACTIVATE : SW_HIDE);
+      return core::ok();
+    });
+  }
+
+  core::Result<void> set_topmost(bool on) override {
+    return on_thread([on](PageView& view) -> core::Result<void> {
+      if (view.parented) return core::ok();
+      if (!::SetWindowPos(view.window, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE)) {
+        return last_error("cannot change the page window's band");
+      }
+      return core::ok();
+    });
+  }
+
+  core::Result<void> focus() override {
+    return on_thread([](PageView& view) -> core::Result<void> {
+      if (!view.parented) ::SetForegroundWindow(view.window);
+      if (view.controller) {
+        const auto moved = view.controller->MoveFocus(view.controller.get(), 0);  // programmatic
+        if (moved < 0) return hresult_error(moved, "cannot give the page the keyboard focus");
+      }
+      return core::ok();
+    });
+  }
+
+  void set_active(bool active) override {
+    (void)on_thread([active](PageView& view) -> core::Result<void> {
+      view.apply_activity(active);
+      return core::ok();
+    });
+  }
+
+ private:
+  core::Result<void> on_thread(std::function<core::Result<void>(PageView&)> work) const {
+    return m_thread.run<void>([view = m_view, work = std::move(work)] { return work(*view); });
+  }
+
+  UiThread& m_thread;
+  std::shared_ptr<PageView> m_view;
+};
+
+// Waits for the runtime's answer to one asynchronous call, handed back on the runtime's thread.
+template <typename Answer>
+struct Pending {
+  std::mutex lock;
+  std::condition_variable ready;
+  std::optional<Answer> answer;
+
+  void give(Answer value) {
+    std::lock_guard guard(lock);
+    answer.emplace(std::move(value));
+    ready.notify_all();
+  }
+  std::optional<Answer> wait() {
+    std::unique_lock guard(lock);
+    ready.wait_for(guard, runtime_answer_bound, [this] { return answer.has_value(); });
+    return std::move(answer);
+  }
+};
+
+class Win32WebViews final : public WebViews {
+ public:
+  Win32WebViews(Files& files, Registry& registry, Processes& processes)
+      : m_files(files), m_registry(registry), m_processes(processes) {}
+
+  ~Win32WebViews() override {
+    (void)m_thread.run<void>([this]() -> core::Result<void> {
+      m_environment.reset();
+      return core::ok();
+    });
+  }
+
+  core::Result<void> start(const WebViewStart& start) override {
+    const auto program_folder = core::winpath::parent(m_processes.own_executable_path());
+    auto runtime = find_webview_runtime(m_files, m_registry, program_folder);
+    if (!runtime) return runtime.error();
+    auto library = load_dynamic_library(runtime->library, LibrarySearch::full_path);
+    if (!library) {
+      return core::user_error("Orivane could not load the Microsoft Edge WebView2 Runtime (" + runtime->library +
+                              "): " + library.error().message + ". Install it again from " +
+                              std::string(webview_runtime_download) + " and start Orivane again.");
+    }
+    m_library = std::move(*library);
+    auto pending = std::make_shared<Pending<std::pair<wv::HResult, WvRef<wv::EnvironmentVtbl>>>>();
+    auto asked = m_thread.run<void>([this, pending, kind = runtime->kind, arguments = wide(start.browser_arguments),
+                                     data = wide_path(start.user_data_folder)]() -> core::Result<void> {
+      (void)::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+      auto options = make_environment_options(arguments);
+      auto done = EnvironmentCompleted::make(wv::iid_environment_completed_handler,
+                                             [pending](wv::HResult result, void* environment) -> wv::HResult {
+                                               pending->give({result, WvRef<wv::EnvironmentVtbl>::share(environment)});
+                                               return 0;
+                                             });
+      wv::HResult called = 0;
+      if (kind == WebViewRuntimeKind::loader) {
+        auto* create =
+            library_function<wv::CreateEnvironmentWithOptions>(m_library, "CreateCoreWebView2EnvironmentWithOptions");
+        if (create == nullptr) return core::user_error("WebView2Loader.dll has no environment entry");
+        called = create(nullptr, data.c_str(), options.get(), done.get());
+      } else {
+        auto* create =
+            library_function<wv::CreateEnvironmentInternal>(m_library, "CreateWebViewEnvironmentWithOptionsInternal");
+        if (create == nullptr) return core::user_error("the WebView2 Runtime's library has no environment entry");
+        called = create(1, 0, data.c_str(), options.get(), done.get());
+      }
+      if (called < 0) return hresult_error(called, "the WebView2 Runtime refused to start");
+      return core::ok();
+    });
+    if (!asked) return runtime_failure(asked.error().message);
+    auto answer = pending->wait();
+    if (!answer) return runtime_failure("it did not answer within a minute");
+    if (answer->first < 0 || !answer->second) {
+      return runtime_failure(hresult_error(answer->first, "it could not start").message);
+    }
+    m_environment = std::move(answer->second);
+    return core::ok();
+  }
+
+  core::Result<std::unique_ptr<WebViewWindow>> open(const WebViewWindowSetup& setup) override {
+    if (!m_environment) return core::user_error("the WebView2 Runtime was not started");
+    auto view = std::make_shared<PageView>();
+    view->address = wide(setup.address);
+    view->transparent = setup.transparent;
+    auto made = m_thread.run<void>([this, setup, view]() -> core::Result<void> {
+      if (setup.parent) {
+        view->window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(setup.parent->value));
+        view->parented = true;
+        return attach_controller(view);
+      }
+      if (auto registered = register_window_class(page_window_class, page_window_procedure,
+                                                  "cannot register the pages' window class");
+          !registered) {
+        return registered.error();
+      }
+      DWORD style = setup.frameless ? WS_POPUP : WS_OVERLAPPEDWINDOW;
+      if (!setup.resizable && !setup.frameless) style &= ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
+      DWORD ex_style = 0;
+      if (setup.tool_window) ex_style |= WS_EX_TOOLWINDOW;
+      if (setup.topmost) ex_style |= WS_EX_TOPMOST;
+      // Nothing of the window's own is drawn under a transparent page, so the desktop shows through.
+      if (setup.transparent) ex_style |= WS_EX_NOREDIRECTIONBITMAP;
+      view->window = ::CreateWindowExW(ex_style, page_window_class, wide(setup.title).c_str(), style, setup.rect.left,
+                                       setup.rect.top, setup.rect.width(), setup.rect.height(), nullptr, nullptr,
+                                       ::GetModuleHandleW(nullptr), view.get());
+      if (view->window == nullptr) return last_error("cannot make the page's window");
+      if (setup.visible) ::ShowWindow(view->window, setup.focused ? SW_SHOW : SW_SHOWNOACTIVATE);
+      return attach_controller(view);
+    });
+    if (!made) return made.error();
+    return std::unique_ptr<WebViewWindow>(std::make_unique<Win32WebViewWindow>(m_thread, std::move(view)));
+  }
+
+  void tell(const std::string& message) override {
+    ::MessageBoxW(nullptr, wide(message).c_str(), L"Orivane", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  }
+
+ private:
+  static core::Error runtime_failure(const std::string& why) {
+    return core::user_error("The Microsoft Edge WebView2 Runtime did not start: " + why + ". Install it again from " +
+                            std::string(webview_runtime_download) + " and start Orivane again.");
+  }
+
+  // Asks the environment for the window's controller; the page loads when it comes.
+  core::Result<void> attach_controller(const std::shared_ptr<PageView>& view) {
+    auto done = ControllerCompleted::make(wv::iid_controller_completed_handler,
+                                          [this, view](wv::HResult result, void* controller) -> wv::HResult {
+                                            if (result >= 0 && controller != nullptr && !view->closed) {
+                                              set_up(view, WvRef<wv::ControllerVtbl>::share(controller));
+                                            }
+                                            return 0;
+                                          });
+    const auto asked = m_environment->CreateCoreWebView2Controller(m_environment.get(), view->window, done.get());
+    if (asked < 0) return hresult_error(asked, "the WebView2 Runtime refused the page's view");
+    return core::ok();
+  }
+
+  void set_up(const std::shared_ptr<PageView>& view, WvRef<wv::ControllerVtbl> controller) {
+    view->controller = std::move(controller);
+    void* webview = nullptr;
+    if (view->controller->get_CoreWebView2(view->controller.get(), &webview) >= 0) {
+      view->webview = WvRef<wv::WebViewVtbl>(webview);
+    }
+    if (view->transparent) {
+      if (const auto controller_2 = view->controller.query<wv::Controller2Vtbl>(wv::iid_controller_2)) {
+        (void)controller_2->put_DefaultBackgroundColor(controller_2.get(), {0, 0, 0, 0});
+      }
+    }
+    view->fit_to_window();
+    if (view->webview) {
+      // A renderer that died is replaced by loading the page again, in the same window.
+      auto failed = ProcessFailed::make(wv::iid_process_failed_handler, [view](void*, void* args) -> wv::HResult {
+        auto kind = wv::browser_process_exited;
+        const auto event = WvRef<wv::ProcessFailedEventArgsVtbl>::share(args);
+        if (event) (void)event->get_ProcessFailedKind(event.get(), &kind);
+        if (!view->closed && view->webview &&
+            (kind == wv::render_process_exited || kind == wv::render_process_unresponsive)) {
+          (void)view->webview->Reload(view->webview.get());
+        }
+        return 0;
+      });
+      wv::EventToken token{};
+      (void)view->webview->add_ProcessFailed(view->webview.get(), failed.get(), &token);
+      (void)view->webview->Navigate(view->webview.get(), view->address.c_str());
+    }
+    (void)view->controller->put_IsVisible(view->controller.get(), ::IsWindowVisible(view->window) ? 1 : 0);
+    if (const auto pending = std::exchange(view->pending_activity, std::nullopt)) view->apply_activity(*pending);
+  }
+
+  Files& m_files;
+  Registry& m_registry;
+  Processes& m_processes;
+  DynamicLibrary m_library;
+  WvRef<wv::EnvironmentVtbl> m_environment;
+  UiThread m_thread;
+};
+
+}  // namespace
+
+std::unique_ptr<WebViews> make_win32_web_views(Files& files, Registry& registry, Processes& processes) {
+  return std::make_unique<Win32WebViews>(files, registry, processes);
+}
+
+}  // namespace orivane::platform::win32

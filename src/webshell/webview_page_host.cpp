@@ -1,0 +1,77 @@
+#include "webshell/webview_page_host.hpp"
+
+namespace orivane::webshell {
+
+WebViewPageHost::WebViewPageHost(platform::WebViews& views, PhysicalRect physical_rect, Report report)
+    : m_views(views), m_physical_rect(std::move(physical_rect)), m_report(std::move(report)) {}
+
+WebViewPageHost::~WebViewPageHost() = default;
+
+void WebViewPageHost::opened(const WindowState& window, const std::string& address) {
+  const auto& options = window.options;
+  std::optional<platform::WindowHandle> parent;
+  {
+    std::lock_guard guard(m_parents_lock);
+    if (const auto found = m_parents.find(options.label()); found != m_parents.end()) parent = found->second;
+  }
+  const platform::WebViewWindowSetup setup{.label = options.label(),
+                                           .title = options.title(),
+                                           .address = address,
+                                           .rect = m_physical_rect(window),
+                                           .parent = parent,
+                                           .visible = window.visible,
+                                           .focused = window.focused,
+                                           .frameless = !options.decorations(),
+                                           .transparent = options.transparent(),
+                                           .tool_window = options.skip_taskbar(),
+                                           .topmost = window.always_on_top,
+                                           .resizable = options.resizable()};
+  auto made = m_views.open(setup);
+  if (!made) {
+    m_report("webview: " + options.label() + " could not be shown: " + made.error().message);
+    return;
+  }
+  m_shown.insert_or_assign(options.label(),
+                           Shown{std::move(*made), setup.rect, window.visible, window.focused, window.always_on_top});
+}
+
+void WebViewPageHost::changed(const WindowState& window) {
+  const std::string& label = window.options.label();
+  const auto found = m_shown.find(label);
+  if (found == m_shown.end()) return;
+  Shown& shown = found->second;
+  if (const auto rect = m_physical_rect(window); rect != shown.rect) {
+    shown.rect = rect;
+    check(label, "place", shown.window->place(rect));
+  }
+  if (window.always_on_top != shown.always_on_top) {
+    shown.always_on_top = window.always_on_top;
+    check(label, "always on top", shown.window->set_topmost(window.always_on_top));
+  }
+  const bool visible = window.visible && !window.minimised;
+  if (visible != shown.visible) {
+    shown.visible = visible;
+    check(label, visible ? "show" : "hide", shown.window->show(visible));
+  }
+  if (window.focused && !shown.focused) check(label, "focus", shown.window->focus());
+  shown.focused = window.focused;
+}
+
+void WebViewPageHost::set_webview_active(const std::string& label, bool active) {
+  if (const auto found = m_shown.find(label); found != m_shown.end()) found->second.window->set_active(active);
+}
+
+void WebViewPageHost::closed(const std::string& label) {
+  if (const auto found = m_shown.find(label); found != m_shown.end()) m_shown.erase(found);
+}
+
+void WebViewPageHost::use_window(const std::string& label, platform::WindowHandle window) {
+  std::lock_guard guard(m_parents_lock);
+  m_parents.insert_or_assign(label, window);
+}
+
+void WebViewPageHost::check(const std::string& label, std::string_view what, const core::Result<void>& done) const {
+  if (!done) m_report("webview: " + label + " " + std::string(what) + ": " + done.error().message);
+}
+
+}  // namespace orivane::webshell

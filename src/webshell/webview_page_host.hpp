@@ -1,0 +1,52 @@
+#pragma once
+// The page host that shows each window's page itself, in a top-level native window of the system's web views
+// (WebView2 on Windows): one native window and one web view per window record, made from the builder's options,
+// following the record's place, size, visibility, focus and always-on-top, woken and parked with it, and
+// destroyed with it. The page still loads from the bridge with its label and token.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/web_views.hpp"
+#include "webshell/page_host.hpp"
+
+namespace orivane::webshell {
+
+class WebViewPageHost final : public PageHost {
+ public:
+  // The record's logical geometry in the screen's physical pixels (the scale of the monitor it lies on).
+  using PhysicalRect = std::function<platform::Rect(const WindowState& window)>;
+  // Told when the system refuses a window or a change to one.
+  using Report = std::function<void(const std::string& line)>;
+
+  WebViewPageHost(platform::WebViews& views, PhysicalRect physical_rect, Report report);
+  ~WebViewPageHost() override;
+
+  void opened(const WindowState& window, const std::string& address) override;
+  void changed(const WindowState& window) override;
+  void set_webview_active(const std::string& label, bool active) override;
+  void closed(const std::string& label) override;
+  void use_window(const std::string& label, platform::WindowHandle window) override;
+
+ private:
+  struct Shown {
+    std::unique_ptr<platform::WebViewWindow> window;
+    platform::Rect rect;
+    bool visible = false;
+    bool focused = false;
+    bool always_on_top = false;
+  };
+  void check(const std::string& label, std::string_view what, const core::Result<void>& done) const;
+
+  platform::WebViews& m_views;
+  PhysicalRect m_physical_rect;
+  Report m_report;
+  std::map<std::string, Shown, std::less<>> m_shown;
+  std::mutex m_parents_lock;
+  std::map<std::string, platform::WindowHandle, std::less<>> m_parents;
+};
+
+}  // namespace orivane::webshell

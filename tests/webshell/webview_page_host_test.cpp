@@ -1,0 +1,104 @@
+#include "webshell/webview_page_host.hpp"
+
+#include <gtest/gtest.h>
+
+#include <boost/asio/io_context.hpp>
+
+#include "support/recording_web_views.hpp"
+#include "webshell/windows.hpp"
+
+namespace orivane::webshell {
+namespace {
+
+using testing_support::RecordingWebViews;
+
+struct Host {
+  boost::asio::io_context loop;
+  RecordingWebViews views;
+  std::vector<std::string> reports;
+  // A second monitor at twice the scale right of x = 1000 logical pixels.
+  WebViewPageHost host{views,
+                       [](const WindowState& window) {
+                         const double scale = window.position.x >= 1000 ? 2.0 : 1.5;
+                         const auto at = [scale](double v) { return static_cast<std::int32_t>(v * scale); };
+                         return platform::Rect{at(window.position.x), at(window.position.y),
+                                               at(window.position.x + window.size.width),
+                                               at(window.position.y + window.size.height)};
+                       },
+                       [this](const std::string& line) { reports.push_back(line); }};
+  WindowRegistry windows{loop,
+                         {[this](const WindowState& window) { host.opened(window, "page:" + window.options.label()); },
+                          [this](const WindowState& window) { host.changed(window); },
+                          [this](const std::string& label, bool active) { host.set_webview_active(label, active); },
+                          [this](const std::string& label, std::size_t) { host.closed(label); }}};
+  void run() {
+    loop.restart();
+    loop.poll();
+  }
+};
+
+TEST(WebViewPageHost, EachRecordGetsOneNativeWebViewThatFollowsItInPhysicalPixelsUntilClosed) {
+  Host h;
+  h.windows.create(WindowOptions("collection")
+                       .position({100, 50})
+                       .inner_size({400, 300})
+                       .visible(false)
+                       .focused(false)
+                       .decorations(false)
+                       .transparent(true)
+                       .skip_taskbar(true)
+                       .always_on_top(true));
+  h.windows.set_position("collection", {120, 50});
+  h.windows.set_size("collection", {500, 300});
+  h.windows.set_position("collection", {1100, 0});  // onto the monitor of scale 2
+  h.windows.apply("collection", WindowOp::show);
+  h.windows.set_webview_active("collection", true);
+  h.windows.apply("collection", WindowOp::focus);
+  h.windows.set_always_on_top("collection", false);
+  h.windows.apply("collection", WindowOp::hide);
+  h.windows.set_webview_active("collection", false);
+  h.windows.set_position("collection", {1100, 0});  // unchanged: no call
+  h.windows.apply("collection", WindowOp::close);
+  h.run();
+  EXPECT_EQ(h.views.calls, (std::vector<std::string>{
+                               "open collection page:collection 150,75,750,525 hidden frameless transparent tool "
+                               "topmost",
+                               "collection place 180,75,780,525",
+                               "collection place 180,75,930,525",
+                               "collection place 2200,0,3200,600",
+                               "collection show",
+                               "collection wake",
+                               "collection focus",
+                               "collection not topmost",
+                               "collection hide",
+                               "collection park",
+                               "collection destroy",
+                           }));
+  EXPECT_TRUE(h.reports.empty());
+}
+
+TEST(WebViewPageHost, AWindowTheSystemRefusesIsReportedAndLaterChangesToItAreIgnored) {
+  Host h;
+  h.views.refused = "settings";
+  h.windows.create(WindowOptions("settings"));
+  h.windows.create(WindowOptions("ball").visible(false));
+  h.windows.apply("settings", WindowOp::hide);
+  h.windows.apply("ball", WindowOp::show);
+  h.run();
+  EXPECT_EQ(h.views.calls, (std::vector<std::string>{"open ball page:ball 0,0,1200,900 hidden", "ball show"}));
+  EXPECT_EQ(h.reports, (std::vector<std::string>{"webview: settings could not be shown: no more windows"}));
+}
+
+TEST(WebViewPageHost, APageWhoseWindowTheDesktopMadeIsShownInThatWindow) {
+  Host h;
+  h.host.use_window("overlay-0", platform::WindowHandle{42});
+  h.host.use_window("overlay-0", platform::WindowHandle{43});  // made again: the newer one counts
+  h.windows.create(WindowOptions("overlay-0").visible(false));
+  h.windows.create(WindowOptions("settings").visible(false));
+  h.run();
+  EXPECT_EQ(h.views.calls, (std::vector<std::string>{"open overlay-0 page:overlay-0 0,0,1200,900 hidden in 43",
+                                                     "open settings page:settings 0,0,1200,900 hidden"}));
+}
+
+}  // namespace
+}  // namespace orivane::webshell

@@ -1,0 +1,176 @@
+// The Windows page host end to end against the fake runtime (tools/fake_webview2), registered in the prefix the way
+// the installed runtime is: what the host asks of the runtime, call by call, from its calls.log.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/winpath.hpp"
+#include "platform/platform.hpp"
+#include "platform/webview_runtime.hpp"
+#include "support/eventually.hpp"
+#include "support/temp_folder.hpp"
+
+namespace orivane::platform {
+namespace {
+
+using testing_support::eventually;
+using testing_support::read_text_file;
+using testing_support::TempFolder;
+
+constexpr const char* client_key = "Software\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+constexpr std::uint32_t dpi_changed = 0x02E0;  // WM_DPICHANGED
+
+struct FakeRuntime : ::testing::Test {
+  std::unique_ptr<Platform> platform = std::move(make_platform()).value();
+  TempFolder profile;
+
+  // The prefix outlives a test, so each starts and ends with no runtime registered.
+  void SetUp() override { unregister_fake(); }
+  void TearDown() override { unregister_fake(); }
+  void unregister_fake() {
+    (void)platform->registry.remove(RegistryRoot::current_user, client_key, "pv");
+    (void)platform->registry.remove(RegistryRoot::current_user, client_key, "location");
+  }
+  void register_fake() {
+    ASSERT_TRUE(platform->registry.write(RegistryRoot::current_user, client_key, "pv",
+                                         RegistryValue::string(FAKE_WEBVIEW2_VERSION)));
+    ASSERT_TRUE(platform->registry.write(RegistryRoot::current_user, client_key, "location",
+                                         RegistryValue::string(platform->files.from_outside(FAKE_WEBVIEW2_LOCATION))));
+  }
+  WebViewStart start_options() const {
+    return {"--disable-features=msWebOOUI", platform->files.from_outside(profile.path().string())};
+  }
+  std::vector<std::string> calls() const {
+    std::vector<std::string> lines;
+    std::string text = read_text_file(profile / "calls.log");
+    std::string_view rest = text;
+    while (!rest.empty()) {
+      const auto cut = rest.find('\n');
+      lines.emplace_back(rest.substr(0, cut));
+      rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+    }
+    return lines;
+  }
+  // Waits until `line` was called, then gives every call so far.
+  std::vector<std::string> calls_once(const std::string& line) const {
+    std::vector<std::string> seen;
+    const bool came = eventually([&] {
+      seen = calls();
+      return std::find(seen.begin(), seen.end(), line) != seen.end();
+    });
+    EXPECT_TRUE(came) << "no call " << line;
+    return seen;
+  }
+  static std::size_t count(const std::vector<std::string>& lines, const std::string& prefix) {
+    return std::count_if(lines.begin(), lines.end(), [&](const auto& line) { return line.starts_with(prefix); });
+  }
+  std::unique_ptr<WebViewWindow> open(const std::string& title, const std::string& address, bool transparent) {
+    auto made = platform->web_views->open({.label = title,
+                                           .title = title,
+                                           .address = address,
+                                           .rect = {100, 100, 500, 400},
+                                           .visible = true,
+                                           .focused = false,
+                                           .frameless = true,
+                                           .transparent = transparent,
+                                           .tool_window = true});
+    EXPECT_TRUE(made) << made.error().message;
+    return made ? std::move(*made) : nullptr;
+  }
+};
+
+TEST_F(FakeRuntime, WithNoRuntimeRegisteredTheStartSaysWhatToInstallAndWhere) {
+  ASSERT_NE(platform->web_views, nullptr);
+  const auto started = platform->web_views->start(start_options());
+  ASSERT_FALSE(started);
+  EXPECT_NE(started.error().message.find("Microsoft Edge WebView2 Runtime, which is not installed"), std::string::npos)
+      << started.error().message;
+  EXPECT_NE(started.error().message.find(webview_runtime_download), std::string::npos);
+}
+
+TEST_F(FakeRuntime, EachWindowGetsOneControllerThatFollowsItsBoundsAndIsParkedWokenAndClosed) {
+  register_fake();
+  const auto started = platform->web_views->start(start_options());
+  ASSERT_TRUE(started) << started.error().message;
+  EXPECT_EQ(calls().front(), "runtime: environment kind 0 arguments --disable-features=msWebOOUI");
+
+  auto first = open("first", "http://127.0.0.1:1/index.html?label=first&token=t", true);
+  auto second = open("second", "http://127.0.0.1:1/index.html?label=second&token=t", false);
+  ASSERT_TRUE(first && second);
+  auto seen = calls_once("second: IsVisible 1");
+  (void)calls_once("first: IsVisible 1");
+  seen = calls();
+  EXPECT_EQ(count(seen, "first: CreateCoreWebView2Controller"), 1u);
+  EXPECT_EQ(count(seen, "second: CreateCoreWebView2Controller"), 1u);
+  EXPECT_EQ(count(seen, "first: DefaultBackgroundColor 0,0,0,0"), 1u) << "transparent";
+  EXPECT_EQ(count(seen, "second: DefaultBackgroundColor"), 0u);
+  EXPECT_EQ(count(seen, "first: Bounds 0,0,400,300"), 1u);
+  EXPECT_EQ(count(seen, "first: Navigate http://127.0.0.1:1/index.html?label=first&token=t"), 1u);
+
+  ASSERT_TRUE(first->place({50, 60, 850, 660}));
+  (void)calls_once("first: Bounds 0,0,800,600");
+  // A move to a monitor of another DPI: the window takes the system's suggested rectangle.
+  struct {
+    std::int32_t left, top, right, bottom;
+  } suggested{50, 60, 1250, 960};
+  ASSERT_TRUE(platform->notify_area.send_message(first->window(), dpi_changed, (144u << 16) | 144u,
+                                                 reinterpret_cast<std::int64_t>(&suggested), std::chrono::seconds(20)));
+  (void)calls_once("first: Bounds 0,0,1200,900");
+
+  first->set_active(false);  // visible: never parked
+  ASSERT_TRUE(first->show(false));
+  first->set_active(false);
+  seen = calls_once("first: TrySuspend");
+  const auto parked = std::find(seen.begin(), seen.end(), "first: IsVisible 0");
+  ASSERT_NE(parked, seen.end());
+  EXPECT_EQ(std::vector<std::string>(parked, seen.end()),
+            (std::vector<std::string>{"first: IsVisible 0", "first: MemoryUsageTargetLevel 1", "first: TrySuspend"}));
+  ASSERT_TRUE(first->show(true));
+  first->set_active(true);
+  seen = calls_once("first: MemoryUsageTargetLevel 0");
+  EXPECT_EQ(std::vector<std::string>(seen.end() - 3, seen.end()),
+            (std::vector<std::string>{"first: Resume", "first: IsVisible 1", "first: MemoryUsageTargetLevel 0"}));
+
+  first.reset();
+  (void)calls_once("first: Close");
+}
+
+TEST_F(FakeRuntime, ARendererThatDiesIsReplacedInTheSameWindow) {
+  register_fake();
+  ASSERT_TRUE(platform->web_views->start(start_options()));
+  auto page = open("page", "http://127.0.0.1:1/index.html?label=renderer-dies&token=t", false);
+  ASSERT_TRUE(page);
+  (void)calls_once("page: Reload");
+  ASSERT_TRUE(page->place({0, 0, 300, 200}));
+  (void)calls_once("page: Bounds 0,0,300,200");
+}
+
+TEST_F(FakeRuntime, APageWhoseWindowTheDesktopMadeFillsThatWindowAndLeavesItToItsOwner) {
+  register_fake();
+  ASSERT_TRUE(platform->web_views->start(start_options()));
+  const auto layer = platform->windows.create_window(
+      {.class_name = "Orivane", .title = "layer", .rect = {0, 0, 640, 480}, .visible = true});
+  ASSERT_TRUE(layer) << layer.error().message;
+  auto page = platform->web_views->open({.label = "collection",
+                                         .title = "collection",
+                                         .address = "http://127.0.0.1:1/index.html?label=collection&token=t",
+                                         .rect = {0, 0, 640, 480},
+                                         .parent = *layer,
+                                         .transparent = true});
+  ASSERT_TRUE(page) << page.error().message;
+  EXPECT_EQ((*page)->window(), *layer);
+  (void)calls_once("layer: Navigate http://127.0.0.1:1/index.html?label=collection&token=t");
+  EXPECT_FALSE(platform->windows.find_top_level("OrivanePage")) << "no window of the page's own";
+  ASSERT_TRUE((*page)->place({0, 0, 800, 500}));
+  (void)calls_once("layer: Bounds 0,0,800,500");
+  page->reset();
+  (void)calls_once("layer: Close");
+  EXPECT_TRUE(platform->windows.info(*layer)) << "the owner's window outlives the page";
+  (void)platform->windows.destroy_window(*layer);
+}
+
+}  // namespace
+}  // namespace orivane::platform

@@ -1,0 +1,338 @@
+// A stand-in for the installed WebView2 runtime, for the tests of the page host under Wine, where the real runtime
+// cannot run. It implements the interfaces the host calls (src/platform/win32/webview2_abi.hpp), answers the
+// asynchronous calls later through the calling thread's messages as the runtime does, and appends one line per
+// call to "calls.log" in the profile folder the host gives it, each opened by the title of the window concerned.
+// A page whose address holds "renderer-dies" loses its renderer right after it starts loading.
+
+// clang-format off
+#include <windows.h>
+// clang-format on
+
+#include <atomic>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "platform/win32/webview2_abi.hpp"
+
+namespace wv = orivane::platform::webview2;
+
+namespace {
+
+constexpr wv::HResult not_implemented = static_cast<wv::HResult>(0x80004001);  // E_NOTIMPL
+constexpr wv::HResult no_interface = static_cast<wv::HResult>(0x80004002);     // E_NOINTERFACE
+
+std::mutex log_lock;
+std::wstring log_path;
+
+void record(const std::string& line) {
+  std::lock_guard guard(log_lock);
+  std::ofstream(log_path.c_str(), std::ios::app | std::ios::binary) << line << '\n';
+}
+
+std::string narrow(const wchar_t* text) {
+  if (text == nullptr) return {};
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string out(size > 1 ? size - 1 : 0, '\0');
+  if (size > 1) ::WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+std::string title_of(HWND window) {
+  wchar_t title[256] = {};
+  ::GetWindowTextW(window, title, 256);
+  return narrow(title);
+}
+
+// Later, on the thread that asked: a message to a hidden window of that thread.
+constexpr UINT run_later_message = WM_APP + 7;
+
+LRESULT CALLBACK later_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == run_later_message) {
+    auto* work = reinterpret_cast<std::function<void()>*>(lparam);
+    (*work)();
+    delete work;
+    return 0;
+  }
+  return ::DefWindowProcW(window, message, wparam, lparam);
+}
+
+void later(std::function<void()> work) {
+  thread_local HWND window = [] {
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = later_procedure;
+    window_class.hInstance = ::GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"FakeWebView2Later";
+    ::RegisterClassW(&window_class);
+    return ::CreateWindowExW(0, L"FakeWebView2Later", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                             ::GetModuleHandleW(nullptr), nullptr);
+  }();
+  ::PostMessageW(window, run_later_message, 0, reinterpret_cast<LPARAM>(new std::function<void()>(std::move(work))));
+}
+
+const wv::UnknownVtbl& unknown(void* object) { return *static_cast<wv::Interface<wv::UnknownVtbl>*>(object)->vtbl; }
+void add_ref(void* object) { unknown(object).AddRef(object); }
+void release(void* object) { unknown(object).Release(object); }
+
+template <typename Vtbl, typename... Args>
+void invoke(void* handler, Args... args) {
+  static_cast<wv::Interface<Vtbl>*>(handler)->vtbl->Invoke(handler, args...);
+}
+
+wv::HResult unused_method(void*) { return not_implemented; }
+
+template <std::size_t count>
+void fill_unused(wv::Slot (&slots)[count]) {
+  for (auto& slot : slots) slot = reinterpret_cast<wv::Slot>(&unused_method);
+}
+
+// A runtime object: its one table first (every interface it answers to extends the first), then its count.
+template <typename Self, typename Vtbl>
+struct Object {
+  const Vtbl* vtbl = &Self::table();
+  std::atomic<std::uint32_t> references{1};
+
+  static Self& of(void* self) { return *static_cast<Self*>(self); }
+  static wv::HResult query_interface(void* self, const wv::Guid* iid, void** out) {
+    if (wv::same_guid(*iid, wv::iid_unknown) || Self::answers_to(*iid)) {
+      of(self).references.fetch_add(1);
+      *out = self;
+      return 0;
+    }
+    *out = nullptr;
+    return no_interface;
+  }
+  static std::uint32_t add_reference(void* self) { return of(self).references.fetch_add(1) + 1; }
+  static std::uint32_t release_reference(void* self) {
+    const std::uint32_t left = of(self).references.fetch_sub(1) - 1;
+    if (left == 0) delete &of(self);
+    return left;
+  }
+  static constexpr wv::UnknownVtbl unknown_table{&query_interface, &add_reference, &release_reference};
+};
+
+struct ProcessFailedArgs : Object<ProcessFailedArgs, wv::ProcessFailedEventArgsVtbl> {
+  static bool answers_to(const wv::Guid& iid) { return wv::same_guid(iid, wv::iid_process_failed_event_args); }
+  static const wv::ProcessFailedEventArgsVtbl& table() {
+    static const wv::ProcessFailedEventArgsVtbl made{unknown_table, [](void*, wv::ProcessFailedKind* kind) {
+                                                       *kind = wv::render_process_exited;
+                                                       return wv::HResult{0};
+                                                     }};
+    return made;
+  }
+};
+
+struct WebView : Object<WebView, wv::WebView19Vtbl> {
+  std::string window;
+  void* process_failed = nullptr;
+  ~WebView() {
+    if (process_failed != nullptr) release(process_failed);
+  }
+
+  void say(const std::string& what) const { record(window + ": " + what); }
+  static bool answers_to(const wv::Guid& iid) {
+    return wv::same_guid(iid, wv::iid_webview) || wv::same_guid(iid, wv::iid_webview_3) ||
+           wv::same_guid(iid, wv::iid_webview_19);
+  }
+  static const wv::WebView19Vtbl& table() {
+    static const wv::WebView19Vtbl made = [] {
+      wv::WebView19Vtbl t{};
+      auto& base = t.webview_3.webview_2.webview;
+      base.unknown = unknown_table;
+      base.get_Settings = base.get_Source = base.NavigateToString = reinterpret_cast<wv::Slot>(&unused_method);
+      fill_unused(base.navigation_events);
+      base.AddScriptToExecuteOnDocumentCreated = base.RemoveScriptToExecuteOnDocumentCreated = base.ExecuteScript =
+          base.CapturePreview = reinterpret_cast<wv::Slot>(&unused_method);
+      fill_unused(base.later_methods);
+      fill_unused(t.webview_3.webview_2.methods_2);
+      t.webview_3.get_IsSuspended = t.webview_3.SetVirtualHostNameToFolderMapping =
+          t.webview_3.ClearVirtualHostNameToFolderMapping = reinterpret_cast<wv::Slot>(&unused_method);
+      fill_unused(t.methods_4_to_18);
+      base.Navigate = [](void* self, const wchar_t* address) -> wv::HResult {
+        const std::string text = narrow(address);
+        of(self).say("Navigate " + text);
+        if (text.find("renderer-dies") != std::string::npos) {
+          add_ref(self);
+          later([self] {
+            if (of(self).process_failed != nullptr) {
+              auto* args = new ProcessFailedArgs;
+              invoke<wv::ProcessFailedHandlerVtbl>(of(self).process_failed, self, static_cast<void*>(args));
+              release(args);
+            }
+            release(self);
+          });
+        }
+        return 0;
+      };
+      base.add_ProcessFailed = [](void* self, void* handler, wv::EventToken* token) -> wv::HResult {
+        of(self).say("add_ProcessFailed");
+        add_ref(handler);
+        if (of(self).process_failed != nullptr) release(of(self).process_failed);
+        of(self).process_failed = handler;
+        token->value = 1;
+        return 0;
+      };
+      base.remove_ProcessFailed = [](void* self, wv::EventToken) -> wv::HResult {
+        if (of(self).process_failed != nullptr) release(std::exchange(of(self).process_failed, nullptr));
+        return 0;
+      };
+      base.Reload = [](void* self) -> wv::HResult {
+        of(self).say("Reload");
+        return 0;
+      };
+      t.webview_3.Resume = [](void* self) -> wv::HResult {
+        of(self).say("Resume");
+        return 0;
+      };
+      t.webview_3.TrySuspend = [](void* self, void* handler) -> wv::HResult {
+        of(self).say("TrySuspend");
+        add_ref(handler);
+        later([handler] {
+          invoke<wv::TrySuspendCompletedHandlerVtbl>(handler, wv::HResult{0}, wv::Bool{1});
+          release(handler);
+        });
+        return 0;
+      };
+      t.get_MemoryUsageTargetLevel = [](void*, wv::MemoryUsageTargetLevel* level) -> wv::HResult {
+        *level = wv::memory_target_normal;
+        return 0;
+      };
+      t.put_MemoryUsageTargetLevel = [](void* self, wv::MemoryUsageTargetLevel level) -> wv::HResult {
+        of(self).say("MemoryUsageTargetLevel " + std::to_string(level));
+        return 0;
+      };
+      return t;
+    }();
+    return made;
+  }
+};
+
+struct Controller : Object<Controller, wv::Controller2Vtbl> {
+  HWND parent = nullptr;
+  WebView* webview = nullptr;
+  ~Controller() {
+    if (webview != nullptr) release(webview);
+  }
+
+  void say(const std::string& what) const { record(title_of(parent) + ": " + what); }
+  static bool answers_to(const wv::Guid& iid) {
+    return wv::same_guid(iid, wv::iid_controller) || wv::same_guid(iid, wv::iid_controller_2);
+  }
+  static const wv::Controller2Vtbl& table() {
+    static const wv::Controller2Vtbl made = [] {
+      wv::Controller2Vtbl t{};
+      auto& c = t.controller;
+      c.unknown = unknown_table;
+      for (wv::Slot* slot :
+           {&c.get_ZoomFactor, &c.put_ZoomFactor, &c.add_ZoomFactorChanged, &c.remove_ZoomFactorChanged,
+            &c.SetBoundsAndZoomFactor, &c.add_MoveFocusRequested, &c.remove_MoveFocusRequested, &c.add_GotFocus,
+            &c.remove_GotFocus, &c.add_LostFocus, &c.remove_LostFocus, &c.add_AcceleratorKeyPressed,
+            &c.remove_AcceleratorKeyPressed, &c.get_ParentWindow, &c.put_ParentWindow}) {
+        *slot = reinterpret_cast<wv::Slot>(&unused_method);
+      }
+      c.get_IsVisible = [](void*, wv::Bool* visible) -> wv::HResult {
+        *visible = 1;
+        return 0;
+      };
+      c.put_IsVisible = [](void* self, wv::Bool visible) -> wv::HResult {
+        of(self).say("IsVisible " + std::to_string(visible));
+        return 0;
+      };
+      c.get_Bounds = [](void*, wv::Bounds* bounds) -> wv::HResult {
+        *bounds = {};
+        return 0;
+      };
+      c.put_Bounds = [](void* self, wv::Bounds b) -> wv::HResult {
+        of(self).say("Bounds " + std::to_string(b.left) + "," + std::to_string(b.top) + "," + std::to_string(b.right) +
+                     "," + std::to_string(b.bottom));
+        return 0;
+      };
+      c.MoveFocus = [](void* self, std::int32_t) -> wv::HResult {
+        of(self).say("MoveFocus");
+        return 0;
+      };
+      c.NotifyParentWindowPositionChanged = [](void*) -> wv::HResult { return 0; };
+      c.Close = [](void* self) -> wv::HResult {
+        of(self).say("Close");
+        return 0;
+      };
+      c.get_CoreWebView2 = [](void* self, void** out) -> wv::HResult {
+        add_ref(of(self).webview);
+        *out = of(self).webview;
+        return 0;
+      };
+      t.get_DefaultBackgroundColor = [](void*, wv::Color* color) -> wv::HResult {
+        *color = {255, 255, 255, 255};
+        return 0;
+      };
+      t.put_DefaultBackgroundColor = [](void* self, wv::Color color) -> wv::HResult {
+        of(self).say("DefaultBackgroundColor " + std::to_string(color.a) + "," + std::to_string(color.r) + "," +
+                     std::to_string(color.g) + "," + std::to_string(color.b));
+        return 0;
+      };
+      return t;
+    }();
+    return made;
+  }
+};
+
+struct Environment : Object<Environment, wv::EnvironmentVtbl> {
+  static bool answers_to(const wv::Guid& iid) { return wv::same_guid(iid, wv::iid_environment); }
+  static const wv::EnvironmentVtbl& table() {
+    static const wv::EnvironmentVtbl made = [] {
+      wv::EnvironmentVtbl t{};
+      t.unknown = unknown_table;
+      t.CreateWebResourceResponse = t.get_BrowserVersionString = t.add_NewBrowserVersionAvailable =
+          t.remove_NewBrowserVersionAvailable = reinterpret_cast<wv::Slot>(&unused_method);
+      t.CreateCoreWebView2Controller = [](void*, void* parent, void* handler) -> wv::HResult {
+        auto* controller = new Controller;
+        controller->parent = static_cast<HWND>(parent);
+        controller->webview = new WebView;
+        controller->webview->window = title_of(controller->parent);
+        controller->say("CreateCoreWebView2Controller");
+        add_ref(handler);
+        later([handler, controller] {
+          invoke<wv::ControllerCompletedHandlerVtbl>(handler, wv::HResult{0}, static_cast<void*>(controller));
+          release(controller);
+          release(handler);
+        });
+        return 0;
+      };
+      return t;
+    }();
+    return made;
+  }
+};
+
+std::string browser_arguments(void* options) {
+  if (options == nullptr) return {};
+  wchar_t* arguments = nullptr;
+  static_cast<wv::EnvironmentOptions*>(options)->vtbl->get_AdditionalBrowserArguments(options, &arguments);
+  std::string text = narrow(arguments);
+  ::CoTaskMemFree(arguments);
+  return text;
+}
+
+}  // namespace
+
+// The installed runtime's entry, as the loader finds it.
+extern "C" __declspec(dllexport) wv::HResult
+    CreateWebViewEnvironmentWithOptionsInternal(wv::Bool, std::int32_t runtime_kind, const wchar_t* user_data_folder,
+                                                void* options, void* handler) {
+  {
+    std::lock_guard guard(log_lock);
+    log_path = std::wstring(user_data_folder != nullptr ? user_data_folder : L".") + L"\\calls.log";
+  }
+  ::CreateDirectoryW(user_data_folder, nullptr);
+  record("runtime: environment kind " + std::to_string(runtime_kind) + " arguments " + browser_arguments(options));
+  add_ref(handler);
+  later([handler] {
+    auto* environment = new Environment;
+    invoke<wv::EnvironmentCompletedHandlerVtbl>(handler, wv::HResult{0}, static_cast<void*>(environment));
+    release(environment);
+    release(handler);
+  });
+  return 0;
+}
