@@ -98,6 +98,8 @@ void PieController::show(const input::PieOpen& signal) {
   std::string material = m_surface.material();
   const PieLook look{.size_percent = settings.size, .style = settings.style, .running = settings.running};
   const auto placement = place_pie(cursor, *monitor, look);
+  // Built before the batch below holds the world: a build may wait for another pop-up's build, which waits for it.
+  if (auto built = m_surface.prebuild_window(); !built) return fail(built.error().message);
   // The hidden pie is not on the screen, so the backdrop is captured and written while the window is placed.
   std::future<std::optional<std::string>> written;
   if (material != "solid") {

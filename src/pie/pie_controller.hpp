@@ -32,7 +32,8 @@ class PieSurface {
   virtual std::optional<scanner::MonitorInfo> monitor_at(platform::Point cursor) = 0;
   // What the pie draws with: "liquid", "frost" or "solid" (reduced effects, transparency off in the system).
   virtual std::string material() = 0;
-  // Builds or reuses the pie window, wakes it, places and sizes it, and gives it the region.
+  // Wakes the built pie window, places and sizes it, and gives it the region. It runs while the opening holds the
+  // world, so it never builds the window nor waits for a build.
   virtual core::Result<platform::WindowHandle> place_window(const PiePlacement& placement,
                                                             const std::optional<platform::Region>& region,
                                                             double scale) = 0;
@@ -42,7 +43,8 @@ class PieSurface {
   // Shows the window on top without activating it; the foreground goes back to `previous` if it moved.
   virtual core::Result<void> show_window(platform::WindowHandle window,
                                          std::optional<platform::WindowHandle> previous) = 0;
-  // Builds the hidden pie window ahead of its first open.
+  // Builds the hidden pie window unless it is built: ahead of the first open, and at each open before the world is
+  // held (a build may wait for another pop-up's, which changes the world).
   virtual core::Result<void> prebuild_window() = 0;
   // Closes the pie's and the run bar's windows, when they exist.
   virtual void close_windows() = 0;

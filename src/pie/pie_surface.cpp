@@ -38,8 +38,9 @@ class AppPieSurface final : public PieSurface {
   core::Result<platform::WindowHandle> place_window(const PiePlacement& placement,
                                                     const std::optional<platform::Region>& region,
                                                     double scale) override {
-    auto window = prepare();
-    if (!window) return window.error();
+    // The opening holds the world here, so the window is only looked up: it was built before.
+    const auto window = built_popup_window(m_desktop, pie_label);
+    if (!window) return core::user_error("the pie's window is not built");
     overlay::wake_popup_window(m_desktop, pie_label);
     if (auto moved = overlay::move_window_to(m_desktop, pie_label, placement.origin, scale); !moved) {
       return moved.error();

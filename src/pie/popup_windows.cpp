@@ -11,12 +11,6 @@ namespace {
 
 namespace ex_style = platform::window_ex_style;
 
-std::optional<platform::WindowHandle> existing(const app::Desktop& desktop, std::string_view label) {
-  const auto native = overlay::native_window(desktop.state, label);
-  if (native && desktop.platform.windows.info(*native)) return native;
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::mutex& popup_build_lock() {
@@ -24,10 +18,17 @@ std::mutex& popup_build_lock() {
   return lock;
 }
 
+std::optional<PopupWindow> built_popup_window(const app::Desktop& desktop, std::string_view label) {
+  const auto native = overlay::native_window(desktop.state, label);
+  if (native && desktop.platform.windows.info(*native)) return PopupWindow{std::string(label), *native};
+  return std::nullopt;
+}
+
 core::Result<PopupWindow> prepare_popup_window(const app::Desktop& desktop, std::string_view label,
                                                std::string_view title, double width, double height) {
+  if (auto built = built_popup_window(desktop, label)) return *built;
   std::lock_guard guard(popup_build_lock());
-  if (const auto native = existing(desktop, label)) return PopupWindow{std::string(label), *native};
+  if (auto built = built_popup_window(desktop, label)) return *built;  // built while this thread waited
   const auto native = overlay::ensure_native_window(
       desktop, label,
       {.class_name = "OrivanePopup",

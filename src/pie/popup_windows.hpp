@@ -20,12 +20,16 @@ struct PopupWindow {
   platform::WindowHandle native;
 };
 
-// Held while a pop-up window is looked up or built, so two threads never build one twice.
+// Held while a pop-up window is built, so two threads never build one twice. A build changes the world, so
+// nothing may wait for this lock while it holds the world (`Windows::batch_changes`).
 std::mutex& popup_build_lock();
 
-// The label's pop-up, or a new one: hidden, `width` x `height` logical pixels, a tool window that never
-// activates, with an empty region (nothing shows or takes clicks until its owner sets one) and its page parked
-// shortly after. A failure of the page's own build is logged when it happens.
+// The label's pop-up when it is built; never waits for a build.
+std::optional<PopupWindow> built_popup_window(const app::Desktop& desktop, std::string_view label);
+
+// The label's pop-up (without the build lock when it is built), or a new one: hidden, `width` x `height` logical
+// pixels, a tool window that never activates, with an empty region (nothing shows or takes clicks until its owner sets
+// one) and its page parked shortly after. A failure of the page's own build is logged when it happens.
 core::Result<PopupWindow> prepare_popup_window(const app::Desktop& desktop, std::string_view label,
                                                std::string_view title, double width, double height);
 

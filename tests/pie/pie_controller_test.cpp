@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 #include "core/manual_clock.hpp"
 #include "hotkey/hotkey.hpp"
 #include "pie/pie_popups.hpp"
+#include "pie/pie_surface.hpp"
+#include "pie/popup_windows.hpp"
 #include "support/sim_world.hpp"
 
 namespace orivane::pie {
@@ -184,6 +189,61 @@ TEST(PieController, PrebuildsRunInOrderAndTheHotKeyOffClosesBothPopups) {
   EXPECT_EQ(f.surface.steps, (std::vector<std::string>{"build", "close", "build"}));
   EXPECT_FALSE(f.state.pie.pie_shown);
   EXPECT_FALSE(f.state.pie.runbar_shown);
+}
+
+// The application's own surface, telling when the opening places the window: it holds the world from then on.
+struct PlacingSurface final : PieSurface {
+  explicit PlacingSurface(PieSurface& app_surface) : real(app_surface) {}
+  PieSurface& real;
+  std::promise<void> placing;
+
+  std::string program_of(platform::WindowHandle window) override { return real.program_of(window); }
+  std::optional<scanner::MonitorInfo> monitor_at(platform::Point cursor) override { return real.monitor_at(cursor); }
+  std::string material() override { return real.material(); }
+  core::Result<platform::WindowHandle> place_window(const PiePlacement& placement,
+                                                    const std::optional<platform::Region>& region,
+                                                    double scale) override {
+    placing.set_value();
+    return real.place_window(placement, region, scale);
+  }
+  std::optional<std::string> write_backdrop(const PiePlacement& placement) override {
+    return real.write_backdrop(placement);
+  }
+  core::Result<void> show_window(platform::WindowHandle window,
+                                 std::optional<platform::WindowHandle> previous) override {
+    return real.show_window(window, previous);
+  }
+  core::Result<void> prebuild_window() override { return real.prebuild_window(); }
+  void close_windows() override { real.close_windows(); }
+};
+
+// Regression: an open during another pop-up's build held the world while it waited for that build, which waited
+// for the world, so both stopped for good and took every later key and pointer move with them.
+TEST(PieController, AnOpenDuringAnotherPopupsBuildLeavesTheWorldToThatBuild) {
+  ControllerFixture f;
+  f.state.monitors.with([](auto& monitors) {
+    monitors = {{.name = "\\\\.\\DISPLAY1", .w = 1920, .h = 1080, .scale = 1, .primary = true}};
+  });
+  const auto real = make_pie_surface(f.desktop);
+  ASSERT_TRUE(real->prebuild_window());
+  PlacingSurface surface(*real);
+  auto placing = surface.placing.get_future();
+  PieController controller(f.desktop, surface, f.flags, f.clock);
+
+  std::unique_lock building(popup_build_lock());
+  std::jthread opening([&] { controller.handle(PieOpen{std::nullopt}); });
+  placing.wait();
+  // The build's next step changes the world.
+  auto step = std::async(std::launch::async, [&] {
+    return f.sim.platform().windows.create_window({.class_name = "OrivanePopup", .title = "Orivane Switcher"});
+  });
+  // The deadline only bounds the failure: the step waits at most for the opening's own window changes.
+  const bool stepped = step.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  building.unlock();
+  opening.join();
+  EXPECT_TRUE(stepped) << "the opening kept the world while it waited for the build";
+  EXPECT_TRUE(step.get());
+  EXPECT_TRUE(f.state.pie.pie_shown);
 }
 
 }  // namespace
