@@ -60,6 +60,11 @@ describe("the dock's copy of the notification area", () => {
     await tell(changed);
     expect(poller.state.dock).toEqual(changed);
     expect(log).toEqual(["DOCK 0", "get", "DOCK 1"]);
+    // Turned off, it follows no more: a copy told late switches nothing on again.
+    poller.restart(false);
+    await tell(available);
+    expect(poller.state.dock).toBeNull();
+    expect(log).toEqual(["DOCK 0", "get", "DOCK 1", "DOCK 0"]);
   });
 
   it("a copy told while the first answer is on its way makes that answer stale", async () => {
@@ -68,16 +73,6 @@ describe("the dock's copy of the notification area", () => {
     await tell(changed);
     await answer(available);
     expect(poller.state.dock).toEqual(changed);
-  });
-
-  it("no longer follows once turned off", async () => {
-    const { log, poller, answer, tell } = fakeNative();
-    poller.restart(true);
-    await answer(available);
-    poller.restart(false);
-    await tell(changed);
-    expect(poller.state.dock).toBeNull();
-    expect(log).toEqual(["DOCK 0", "get", "DOCK 1", "DOCK 0"]);
   });
 
   it("drops a late answer after the setting was turned off and leaves no DOCK 1 behind", async () => {
