@@ -41,7 +41,8 @@ set(orivane_windows_excluded_files
     sysmon/sampler_test.cpp sysmon/sysmon_loop_test.cpp
     taskbar/guard_loop_test.cpp taskbar/recovery_record_test.cpp taskbar/restore_test.cpp
     tray/classic_icons_test.cpp tray/native_tray_state_test.cpp tray/pictures_test.cpp tray/task_manager_test.cpp
-    tray/tray_click_test.cpp tray/tray_commands_test.cpp tray/tray_host_test.cpp tray/tray_snapshot_test.cpp
+    tray/tray_click_test.cpp tray/tray_commands_test.cpp tray/tray_dock_watch_test.cpp tray/tray_host_test.cpp
+    tray/tray_snapshot_test.cpp
     # Start the Linux program, or a probe of it, as a process through the simulated world.
     lib/entry_process_test.cpp lib/panic_hook_test.cpp lib/page_host_process_test.cpp
     taskbar/guard_process_test.cpp

@@ -30,7 +30,8 @@ core::Result<void> write_backdrop_png(platform::Files& files, std::string_view p
   auto png = imaging::encode_png(image, imaging::PixelLayout::rgb);
   if (!png) return png.error();
   const std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
-  return files.write_file_atomic(path, bytes, "");
+  // Made again at every opening: replaced whole, never flushed to disk.
+  return files.replace_file(path, bytes);
 }
 
 }  // namespace orivane::pie

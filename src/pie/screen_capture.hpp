@@ -18,8 +18,8 @@ namespace orivane::pie {
 std::optional<imaging::Image> capture_screen_area(platform::Screen& screen, std::int32_t x, std::int32_t y,
                                                   std::int32_t width, std::int32_t height, std::int32_t divisor);
 
-// Encodes the picture as an RGBA PNG and puts it at `path` through a temporary twin, so a page loading the file
-// never sees half of it.
+// Encodes the picture as an RGB PNG and puts it at `path` through a temporary twin, so a page loading the file
+// never sees half of it. It is made again at every opening, so it is not flushed to disk.
 core::Result<void> write_backdrop_png(platform::Files& files, std::string_view path, const imaging::Image& image);
 
 }  // namespace orivane::pie

@@ -69,6 +69,10 @@ class Files {
   // flushes it and renames it over the file: a reader sees the old or the new content, never a mix.
   virtual core::Result<void> write_file_atomic(std::string_view path, std::string_view bytes,
                                                std::string_view temp_name) = 0;
+  // As write_file_atomic through the twin "<name>.tmp", with nothing flushed to disk: for a file made again at every
+  // use (a pop-up's backdrop picture), which a crash may lose but no reader ever sees torn. A flush costs a pop-up's
+  // opening milliseconds on a busy disk.
+  virtual core::Result<void> replace_file(std::string_view path, std::string_view bytes) = 0;
 
   // Moves or renames a file or folder on one drive. With ExistingTarget::fail an existing target other than
   // the source itself fails with error_code::already_exists; a change of letter case only always succeeds.

@@ -1,6 +1,7 @@
 #include "tray/tray_commands.hpp"
 
 #include <memory>
+#include <mutex>
 
 #include "commands/bodies.hpp"
 #include "core/json/json.hpp"
@@ -9,6 +10,7 @@
 #include "tray/native_tray_state.hpp"
 #include "tray/task_manager.hpp"
 #include "tray/tray_click.hpp"
+#include "tray/tray_dock_watch.hpp"
 #include "tray/tray_snapshot.hpp"
 
 namespace orivane::tray {
@@ -36,12 +38,23 @@ CommandOutcome set_tray_dock(const app::Desktop& desktop, DockWishes& wishes, Co
       [&](auto& guard) { return send_guard_line(guard, any ? "DOCK 1" : "DOCK 0", "系统任务栏未被本实例接管"); }));
 }
 
-// The tray host and the snapshots that read it live as long as the command table.
+// The tray host, the snapshots that read it and the watch that follows them live as long as the command table.
 struct TrayDock {
   explicit TrayDock(platform::Platform& platform) : host(platform) {}
   TrayHost host;
   TraySnapshots snapshots{host};
+  std::once_flag watch_started;
+  core::NamedThread watch;  // last: stopped before the snapshots it reads go
 };
+
+// The first ask starts following the copy, so the overlays are told of each change from then on. The watch has read
+// its first copy before this answer is taken: a change after that is told, before the answer (making it stale) or
+// after it.
+CommandOutcome get_tray_dock(const app::Desktop& desktop, TrayDock& dock) {
+  std::call_once(dock.watch_started,
+                 [&] { dock.watch = watch_tray_dock(desktop, dock.snapshots, tell_overlays_tray_dock(desktop)); });
+  return core::json::write_value(dock.snapshots.snapshot(desktop.platform));
+}
 
 CommandOutcome tray_dock_click(const app::Desktop& desktop, TrayDock& dock, CommandCall& call) {
   const std::string key = call.args.text("key");
@@ -64,10 +77,7 @@ core::Result<void> register_tray_commands(commands::CommandTable& table, const a
         }},
        {"open_task_manager", [desktop](CommandCall&) { return outcome(open_task_manager(desktop.platform.shell)); }},
        {"set_tray_dock", [desktop, wishes](CommandCall& call) { return set_tray_dock(desktop, *wishes, call); }},
-       {"get_tray_dock",
-        [desktop, dock](CommandCall&) -> CommandOutcome {
-          return core::json::write_value(dock->snapshots.snapshot(desktop.platform));
-        }},
+       {"get_tray_dock", [desktop, dock](CommandCall&) { return get_tray_dock(desktop, *dock); }},
        {"tray_dock_click", [desktop, dock](CommandCall& call) { return tray_dock_click(desktop, *dock, call); }},
        {"tray_dock_system_click", [desktop](CommandCall& call) {
           return outcome(click_system_part(desktop.platform, call.args.text("kind"), call.args.text("button")));

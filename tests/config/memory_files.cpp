@@ -65,6 +65,10 @@ core::Result<void> MemoryFiles::write_file_atomic(std::string_view path, std::st
   return rename(temp, path, platform::ExistingTarget::replace);
 }
 
+core::Result<void> MemoryFiles::replace_file(std::string_view path, std::string_view bytes) {
+  return write_file_atomic(path, bytes, "");
+}
+
 core::Result<void> MemoryFiles::rename(std::string_view from, std::string_view to, platform::ExistingTarget existing) {
   if (fails(to) || !has(from)) return failure("rename");
   if (existing == platform::ExistingTarget::fail && has(to)) return core::Error{183, "already exists"};

@@ -31,6 +31,7 @@ class MemoryFiles final : public platform::Files {
   core::Result<void> write_file(std::string_view path, std::string_view bytes) override;
   core::Result<void> write_file_atomic(std::string_view path, std::string_view bytes,
                                        std::string_view temp_name) override;
+  core::Result<void> replace_file(std::string_view path, std::string_view bytes) override;
   core::Result<void> rename(std::string_view from, std::string_view to, platform::ExistingTarget existing) override;
   core::Result<void> copy_file(std::string_view from, std::string_view to, platform::ExistingTarget existing) override;
   core::Result<void> create_folder(std::string_view path) override;

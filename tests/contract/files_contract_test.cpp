@@ -135,6 +135,18 @@ TEST(FilesContract, AtomicWriteReplacesThroughTheTwinAndLeavesNoTwin) {
   EXPECT_EQ(*files.read_file(config), "{\"version\":4}");
 }
 
+TEST(FilesContract, AReplacedFileIsWholeAndLeavesNoTwin) {
+  ContractWorld world;
+  auto& files = world.platform().files;
+  const std::string picture = world.in_scratch("pie-backdrop.png");
+  ASSERT_TRUE(files.replace_file(picture, "first"));
+  ASSERT_TRUE(files.replace_file(picture, "second picture"));
+  EXPECT_EQ(*files.read_file(picture), "second picture");
+  EXPECT_EQ(names_in(files, world.scratch()), std::vector<std::string>{"pie-backdrop.png"});
+  EXPECT_FALSE(files.replace_file(world.in_scratch("missing\\pie-backdrop.png"), "x"));
+  EXPECT_EQ(names_in(files, world.scratch()), std::vector<std::string>{"pie-backdrop.png"});
+}
+
 TEST(FilesContract, ConcurrentAtomicWritersLoseNothing) {
   ContractWorld world;
   auto& files = world.platform().files;

@@ -184,6 +184,44 @@ TEST(WorldEntries, AnAdditionToAnEntryThatDoesNotReadFailsAndChangesNothing) {
   }
 }
 
+// A change's entries are read again only where its keys changed: a key the change removed takes its default again,
+// a changed attribute store rebuilds its index, and a changed entry that does not read fails as a whole read does.
+TEST(WorldEntries, ReadingOnlyTheChangedKeysAgainGivesWhatAWholeReadGives) {
+  const auto as_text = [](const auto& value) { return boost::json::serialize(core::json::write_value(value)); };
+  struct Case {
+    const char* before;
+    const char* after;
+    std::function<std::string(const sim::WorldEntries&)> seen;
+  };
+  const Case cases[] = {
+      {R"({"notification_state": 2})", "{}",
+       [](const sim::WorldEntries& e) { return std::to_string(e.notification_state); }},
+      {R"({"monitors": [{"rect": [0, 0, 8, 8]}], "wallpaper": "C:\\w.png"})",
+       R"({"monitors": [{"rect": [0, 0, 8, 8]}, {"rect": [8, 0, 16, 8], "dpi": 120}], "wallpaper": "C:\\w.png"})",
+       [&](const sim::WorldEntries& e) { return as_text(e.monitors) + e.wallpaper; }},
+      {R"({"attributes": {"c:\\a.txt": ["hidden"]}})", R"({"attributes": {"c:\\b.txt": ["system"]}})",
+       [](const sim::WorldEntries& e) {
+         return std::to_string(e.attribute_index.of("c:\\a.txt")) + "/" +
+                std::to_string(e.attribute_index.of("c:\\b.txt"));
+       }},
+      {R"({"version": 1})", R"({"version": 1, "registry": {"HKCU\\X": {"V": {"type": "REG_DWORD", "data": "1"}}}})",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto before = boost::json::parse(c.before).as_object();
+    const auto after = boost::json::parse(c.after).as_object();
+    const auto whole = sim::read_world_entries(after);
+    const auto reread = sim::reread_world_entries(*sim::read_world_entries(before), before, after);
+    ASSERT_EQ(static_cast<bool>(reread), static_cast<bool>(whole)) << c.after;
+    if (!whole) {
+      EXPECT_EQ(reread.error().message, whole.error().message);
+      continue;
+    }
+    EXPECT_EQ(c.seen(*reread), c.seen(*whole)) << c.after;
+    EXPECT_NE(c.seen(*reread), c.seen(*sim::read_world_entries(before))) << c.after;
+  }
+}
+
 // The demo machine (its desktop, windows, tray and menus, plus what only its script and the tests add: drive
 // figures, a graphics device, settings, a tray host's icon, scripted menu behaviours) read through the entries' tables
 // and written back is the same text.

@@ -9,6 +9,7 @@ const unavailable: TrayDockState = { available: false, icons: [], system: [] };
 function fakeNative() {
   const log: string[] = [];
   const pending: { resolve: (value: TrayDockState) => void; reject: (reason: unknown) => void }[] = [];
+  let told: ((state: TrayDockState) => void) | null = null;
   const poller = createTrayDockPoller({
     getTrayDock: () => {
       log.push("get");
@@ -17,6 +18,10 @@ function fakeNative() {
     setTrayDock: (on) => {
       log.push(on ? "DOCK 1" : "DOCK 0");
       return Promise.resolve(null);
+    },
+    listenTrayDock: (handler) => {
+      told = handler;
+      return () => (told = null);
     },
     setTimer: (callback, ms) => setTimeout(callback, ms),
     clearTimer: (handle) => clearTimeout(handle as ReturnType<typeof setTimeout>),
@@ -27,25 +32,47 @@ function fakeNative() {
     else next.resolve(value);
     await vi.advanceTimersByTimeAsync(0);
   };
-  return { log, poller, answer, pending };
+  // The native side's "tray-dock" event; nothing happens while nobody listens.
+  const tell = async (value: TrayDockState) => {
+    told?.(value);
+    await vi.advanceTimersByTimeAsync(0);
+  };
+  return { log, poller, answer, tell, pending };
 }
+
+type Native = ReturnType<typeof fakeNative>;
+
+const changed: TrayDockState = { ...available, icons: [{ ...available.icons[0]!, tip: "音量 50%" }] };
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
 
-describe("tray dock polling", () => {
-  it("sends off at mount, then on once the copy is available, and polls every second", async () => {
-    const { log, poller, answer } = fakeNative();
+describe("the dock's copy of the notification area", () => {
+  it("sends off at mount, then on once the copy is available, then follows the told copies unasked", async () => {
+    const { log, poller, answer, tell } = fakeNative();
     poller.restart(true);
     expect(log).toEqual(["DOCK 0", "get"]);
     await answer(available);
     expect(poller.state.dock).toEqual(available);
     expect(log).toEqual(["DOCK 0", "get", "DOCK 1"]);
-    await vi.advanceTimersByTimeAsync(999);
-    expect(log.filter((l) => l === "get")).toHaveLength(1);
-    await vi.advanceTimersByTimeAsync(1);
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(log).toEqual(["DOCK 0", "get", "DOCK 1"]);
+    await tell(changed);
+    expect(poller.state.dock).toEqual(changed);
+    expect(log).toEqual(["DOCK 0", "get", "DOCK 1"]);
+    // Turned off, it follows no more: a copy told late switches nothing on again.
+    poller.restart(false);
+    await tell(available);
+    expect(poller.state.dock).toBeNull();
+    expect(log).toEqual(["DOCK 0", "get", "DOCK 1", "DOCK 0"]);
+  });
+
+  it("a copy told while the first answer is on its way makes that answer stale", async () => {
+    const { poller, answer, tell } = fakeNative();
+    poller.restart(true);
+    await tell(changed);
     await answer(available);
-    expect(log).toEqual(["DOCK 0", "get", "DOCK 1", "get"]);
+    expect(poller.state.dock).toEqual(changed);
   });
 
   it("drops a late answer after the setting was turned off and leaves no DOCK 1 behind", async () => {
@@ -67,6 +94,7 @@ describe("tray dock polling", () => {
         log.push(on ? "DOCK 1" : "DOCK 0");
         return on ? new Promise((resolve) => (releaseOn = () => resolve(null))) : Promise.resolve(null);
       },
+      listenTrayDock: () => () => {},
       setTimer: (callback, ms) => setTimeout(callback, ms),
       clearTimer: (handle) => clearTimeout(handle as ReturnType<typeof setTimeout>),
     });
@@ -80,24 +108,25 @@ describe("tray dock polling", () => {
   });
 
   it.each([
-    ["a failed poll", new Error("读取通知区失败：busy")],
-    ["an unavailable copy", unavailable],
-  ])("after the mode was on, %s sends off once, not on every poll", async (_name, failure) => {
-    const { log, poller, answer } = fakeNative();
+    ["a failed ask", (native: Native) => native.answer(new Error("读取通知区失败：busy"))],
+    ["an unavailable copy", (native: Native) => native.tell(unavailable)],
+  ])("after the mode was on, %s sends off once, not every time", async (_name, fail) => {
+    const native = fakeNative();
+    const { log, poller, answer } = native;
     poller.restart(true);
     await answer(available);
     for (let i = 0; i < 3; i++) {
-      await vi.advanceTimersByTimeAsync(1000);
-      await answer(failure);
+      poller.poke();
+      await vi.advanceTimersByTimeAsync(250);
+      await fail(native);
       expect(poller.state.dock).toBeNull();
     }
     expect(log.filter((l) => l !== "get")).toEqual(["DOCK 0", "DOCK 1", "DOCK 0"]);
-    await vi.advanceTimersByTimeAsync(1000);
-    await answer(available);
+    await native.tell(available);
     expect(log.filter((l) => l !== "get")).toEqual(["DOCK 0", "DOCK 1", "DOCK 0", "DOCK 1"]);
   });
 
-  it("a poke brings the next poll to 250 ms, but not while a poll runs or when disabled", async () => {
+  it("a poke asks again after 250 ms, but not while an ask runs or when disabled", async () => {
     const { log, poller, answer } = fakeNative();
     poller.restart(true);
     poller.poke();

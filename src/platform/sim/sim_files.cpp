@@ -242,6 +242,15 @@ core::Result<void> SimFiles::write_file(std::string_view path, std::string_view 
 
 core::Result<void> SimFiles::write_file_atomic(std::string_view path, std::string_view bytes,
                                                std::string_view temp_name) {
+  return write_through_twin(path, bytes, temp_name, Durability::disk);
+}
+
+core::Result<void> SimFiles::replace_file(std::string_view path, std::string_view bytes) {
+  return write_through_twin(path, bytes, "", Durability::process);
+}
+
+core::Result<void> SimFiles::write_through_twin(std::string_view path, std::string_view bytes,
+                                                std::string_view temp_name, Durability durability) {
   auto resolved = host_path(path, FollowLinks::up_to_parent, Presence::may_be_missing);
   if (!resolved) return resolved.error();
   const std::string twin_name =
@@ -252,7 +261,7 @@ core::Result<void> SimFiles::write_file_atomic(std::string_view path, std::strin
   if (twin->parent_host() != resolved->parent_host()) {
     return make_error(error_code::invalid_name, "the temporary twin must lie beside the file");
   }
-  return write_host_file_atomic(resolved->host, twin->host, bytes);
+  return write_host_file_atomic(resolved->host, twin->host, bytes, durability);
 }
 
 core::Result<void> SimFiles::rename(std::string_view from, std::string_view to, ExistingTarget existing) {

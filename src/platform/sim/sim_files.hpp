@@ -9,6 +9,7 @@
 
 #include "platform/files.hpp"
 #include "platform/sim/drive_table.hpp"
+#include "platform/sim/host_io.hpp"
 #include "platform/sim/world.hpp"
 
 namespace orivane::platform::sim {
@@ -29,6 +30,7 @@ class SimFiles final : public Files {
   core::Result<void> write_file(std::string_view path, std::string_view bytes) override;
   core::Result<void> write_file_atomic(std::string_view path, std::string_view bytes,
                                        std::string_view temp_name) override;
+  core::Result<void> replace_file(std::string_view path, std::string_view bytes) override;
   core::Result<void> rename(std::string_view from, std::string_view to, ExistingTarget existing) override;
   core::Result<void> copy_file(std::string_view from, std::string_view to, ExistingTarget existing) override;
   core::Result<void> create_folder(std::string_view path) override;
@@ -52,6 +54,8 @@ class SimFiles final : public Files {
 
  private:
   enum class Detail { full, names };
+  core::Result<void> write_through_twin(std::string_view path, std::string_view bytes, std::string_view temp_name,
+                                        Durability durability);
   // resolve_path with the folders resolved during the current read batch.
   core::Result<ResolvedPath> resolve(std::string_view path);
   // After a rename or removal the folders resolved so far may lead elsewhere.

@@ -57,19 +57,6 @@ core::Result<json::object> read_state_object(const std::filesystem::path& path) 
   return parse_state_object(*text);
 }
 
-struct ReadState {
-  json::object state;
-  WorldEntries entries;
-};
-
-core::Result<ReadState> read_state_file(const std::filesystem::path& path) {
-  auto state = read_state_object(path);
-  if (!state) return state.error();
-  auto entries = read_world_entries(*state);
-  if (!entries) return entries.error();
-  return ReadState{std::move(*state), std::move(*entries)};
-}
-
 // Gives every integer the kind parsing its text would give (a signed one wherever it fits), so that a state kept
 // after a write reads exactly as the file does when read back.
 void as_parsed(json::value& value) {
@@ -212,33 +199,69 @@ std::shared_ptr<const World::Snapshot> World::checked_snapshot() {
   std::lock_guard guard(m_cache_lock);
   if (const auto stamp = stamp_now()) {
     if (m_cached && *stamp == m_cached_stamp) return m_cached;
-    if (auto read = read_state_file(m_state_path)) {
-      m_cached = std::make_shared<const Snapshot>(Snapshot{std::move(read->state), std::move(read->entries)});
-      m_cached_stamp = *stamp;
-      return m_cached;
+    if (const auto text = read_host_file(m_state_path)) {
+      if (auto read = read_snapshot(*text)) {
+        m_cached = std::move(*read);
+        m_cached_stamp = *stamp;
+        return m_cached;
+      }
     }
   }
   if (!m_cached) {
     json::object fallback = default_world_state();
     auto entries = read_world_entries(fallback);
-    m_cached = std::make_shared<const Snapshot>(Snapshot{std::move(fallback), std::move(*entries)});
+    m_cached = std::make_shared<const Snapshot>(Snapshot{std::move(fallback), std::move(*entries), {}});
   }
   return m_cached;
+}
+
+core::Result<std::shared_ptr<const World::Snapshot>> World::read_snapshot(const std::string& text) {
+  auto state = parse_state_object(text);
+  if (!state) return state.error();
+  // Most changes touch one or two entries: the others are taken from the state read last.
+  auto entries =
+      m_cached ? reread_world_entries(m_cached->entries, m_cached->state, *state) : read_world_entries(*state);
+  if (!entries) return entries.error();
+  return std::make_shared<const Snapshot>(Snapshot{std::move(*state), std::move(*entries), text});
+}
+
+core::Result<World::LockedState> World::locked_state() {
+  std::lock_guard guard(m_cache_lock);
+  const auto stamp = stamp_now();
+  // The file is the one last read or written here: no other writer came between, as the lock keeps them out now.
+  if (stamp && m_cached && *stamp == m_cached_stamp) return LockedState{m_cached, true};
+  auto text = read_host_file(m_state_path);
+  if (!text) return text.error();
+  if (auto read = read_snapshot(*text)) {
+    if (stamp) {
+      m_cached = *read;
+      m_cached_stamp = *stamp;
+    }
+    return LockedState{std::move(*read), true};
+  }
+  // Entries that do not read may still be mended by the change: it is checked whole once made.
+  auto state = parse_state_object(*text);
+  if (!state) return state.error();
+  return LockedState{std::make_shared<const Snapshot>(Snapshot{std::move(*state), {}, std::move(*text)}), false};
+}
+
+core::Result<WorldEntries> World::changed_entries(const LockedState& base, const json::object& after) {
+  if (!base.entries_read) return read_world_entries(after);
+  return reread_world_entries(base.snapshot->entries, base.snapshot->state, after);
 }
 
 core::Result<void> World::update(const Change& change) {
   if (t_batch.world == this) return update_batch(change);
   WorldLock lock(m_root);
   if (!lock.held()) return last_host_error();
-  const auto before = read_host_file(m_state_path);
-  if (!before) return before.error();
-  auto state = parse_state_object(*before);
-  if (!state) return state.error();
-  if (auto changed = change(*state); !changed) return changed;
-  // The entries are checked once, on the changed state: what the change leaves is what must read.
-  auto entries = read_world_entries(*state);
+  const auto base = locked_state();
+  if (!base) return base.error();
+  json::object state = base->snapshot->state;
+  if (auto changed = change(state); !changed) return changed;
+  // The entries are checked on the changed state: what the change leaves is what must read.
+  auto entries = changed_entries(*base, state);
   if (!entries) return entries.error();
-  return write_checked(*before, std::move(*state), std::move(*entries));
+  return write_checked(base->snapshot->text, std::move(state), std::move(*entries));
 }
 
 core::Result<void> World::write_checked(const std::string& before, json::object state, WorldEntries entries) {
@@ -250,7 +273,7 @@ core::Result<void> World::write_checked(const std::string& before, json::object 
     // stamp, taken while the lock still keeps every other writer out, so a later write by anyone is still seen.
     if (const auto stamp = stamp_now()) {
       for (auto& member : state) as_parsed(member.value());
-      auto kept = std::make_shared<const Snapshot>(Snapshot{std::move(state), std::move(entries)});
+      auto kept = std::make_shared<const Snapshot>(Snapshot{std::move(state), std::move(entries), after});
       std::lock_guard guard(m_cache_lock);
       m_cached = std::move(kept);
       m_cached_stamp = *stamp;
@@ -266,15 +289,9 @@ std::shared_ptr<const void> World::batch_changes() {
   if (t_batch.depth == 0) {
     auto lock = std::make_shared<WorldLock>(m_root);
     if (!lock->held()) return nullptr;
-    auto before = read_host_file(m_state_path);
-    if (!before) return nullptr;
-    auto state = parse_state_object(*before);
-    if (!state) return nullptr;
-    auto entries = read_world_entries(*state);
-    if (!entries) return nullptr;
-    for (auto& member : *state) as_parsed(member.value());
-    t_batch = {this, std::move(lock), std::move(*before),
-               std::make_shared<const Snapshot>(Snapshot{std::move(*state), std::move(*entries)}), 0};
+    auto base = locked_state();
+    if (!base || !base->entries_read) return nullptr;
+    t_batch = {this, std::move(lock), base->snapshot->text, std::move(base->snapshot), 0};
   }
   ++t_batch.depth;
   return std::shared_ptr<const void>(this, [](const void*) {
@@ -290,10 +307,10 @@ std::shared_ptr<const void> World::batch_changes() {
 core::Result<void> World::update_batch(const Change& change) {
   json::object state = t_batch.snapshot->state;
   if (auto changed = change(state); !changed) return changed;
-  auto entries = read_world_entries(state);
-  if (!entries) return entries.error();
   for (auto& member : state) as_parsed(member.value());
-  t_batch.snapshot = std::make_shared<const Snapshot>(Snapshot{std::move(state), std::move(*entries)});
+  auto entries = reread_world_entries(t_batch.snapshot->entries, t_batch.snapshot->state, state);
+  if (!entries) return entries.error();
+  t_batch.snapshot = std::make_shared<const Snapshot>(Snapshot{std::move(state), std::move(*entries), {}});
   return core::ok();
 }
 

@@ -42,6 +42,7 @@ class World {
   struct Snapshot {
     boost::json::object state;
     WorldEntries entries;
+    std::string text;  // the file's bytes this state was read from or written as
   };
   std::shared_ptr<const Snapshot> snapshot();
 
@@ -81,10 +82,22 @@ class World {
   std::optional<Stamp> stamp_now() const;
   // The state as the file holds it now, read again only when its stamp changed.
   std::shared_ptr<const Snapshot> checked_snapshot();
+  // The same for a writer holding the world lock: the state it changes, with no fallback to a state that read
+  // earlier. A file whose entries do not read gives its state with `entries_read` false.
+  struct LockedState {
+    std::shared_ptr<const Snapshot> snapshot;
+    bool entries_read = true;
+  };
+  core::Result<LockedState> locked_state();
+  // Reads the file and its entries, starting from the entries of the state last read, of which only the changed
+  // top-level keys are read again.
+  core::Result<std::shared_ptr<const Snapshot>> read_snapshot(const std::string& text);
   // Applies a change to the state this thread's batch has gathered.
   core::Result<void> update_batch(const Change& change);
   // Writes a checked state unless it is the text `before` already, and keeps it as the state last read.
   core::Result<void> write_checked(const std::string& before, boost::json::object state, WorldEntries entries);
+  // The entries of `after`, a change of `base`: only its changed keys are read again.
+  static core::Result<WorldEntries> changed_entries(const LockedState& base, const boost::json::object& after);
 
   std::mutex m_cache_lock;
   std::shared_ptr<const Snapshot> m_cached;

@@ -61,7 +61,9 @@ core::Result<void> checked(BOOL done, std::string_view context) {
   return core::ok();
 }
 
-core::Result<void> write_all(const std::wstring& path, std::string_view bytes, std::string_view context) {
+enum class Flush { to_disk, no };
+
+core::Result<void> write_all(const std::wstring& path, std::string_view bytes, std::string_view context, Flush flush) {
   Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                             nullptr));
   if (!file) return last_error(context);
@@ -72,7 +74,33 @@ core::Result<void> write_all(const std::wstring& path, std::string_view bytes, s
     if (!::WriteFile(file.get(), bytes.data() + written_total, chunk, &written, nullptr)) return last_error(context);
     written_total += written;
   }
+  if (flush == Flush::no) return core::ok();
   return checked(::FlushFileBuffers(file.get()), context);
+}
+
+core::Result<void> write_through_twin(std::string_view path, std::string_view bytes, std::string_view temp_name,
+                                      Flush flush) {
+  auto wide_name = drive_path(path);
+  if (!wide_name) return wide_name.error();
+  const std::string twin_name =
+      temp_name.empty() ? std::string(core::winpath::file_name(path)) + ".tmp" : std::string(temp_name);
+  if (twin_name == "." || twin_name == ".." || twin_name.find_first_of("\\/") != std::string::npos) {
+    return core::Error{error_code::invalid_name, "the temporary twin must lie beside the file"};
+  }
+  auto twin = drive_path(core::winpath::join(core::winpath::parent(core::winpath::to_backslashes(path)), twin_name));
+  if (!twin) return twin.error();
+  const std::string context = "cannot write " + std::string(path);
+  if (auto written = write_all(*twin, bytes, context, flush); !written) {
+    ::DeleteFileW(twin->c_str());
+    return written;
+  }
+  if (!::MoveFileExW(twin->c_str(), wide_name->c_str(),
+                     MOVEFILE_REPLACE_EXISTING | (flush == Flush::to_disk ? MOVEFILE_WRITE_THROUGH : 0))) {
+    auto failed = last_error(context);
+    ::DeleteFileW(twin->c_str());
+    return failed;
+  }
+  return core::ok();
 }
 
 std::wstring without_long_prefix(std::wstring path) {
@@ -172,31 +200,16 @@ core::Result<std::string> Win32Files::read_file(std::string_view path) {
 core::Result<void> Win32Files::write_file(std::string_view path, std::string_view bytes) {
   auto wide_name = drive_path(path);
   if (!wide_name) return wide_name.error();
-  return write_all(*wide_name, bytes, "cannot write " + std::string(path));
+  return write_all(*wide_name, bytes, "cannot write " + std::string(path), Flush::to_disk);
 }
 
 core::Result<void> Win32Files::write_file_atomic(std::string_view path, std::string_view bytes,
                                                  std::string_view temp_name) {
-  auto wide_name = drive_path(path);
-  if (!wide_name) return wide_name.error();
-  const std::string twin_name =
-      temp_name.empty() ? std::string(core::winpath::file_name(path)) + ".tmp" : std::string(temp_name);
-  if (twin_name == "." || twin_name == ".." || twin_name.find_first_of("\\/") != std::string::npos) {
-    return core::Error{error_code::invalid_name, "the temporary twin must lie beside the file"};
-  }
-  auto twin = drive_path(core::winpath::join(core::winpath::parent(core::winpath::to_backslashes(path)), twin_name));
-  if (!twin) return twin.error();
-  const std::string context = "cannot write " + std::string(path);
-  if (auto written = write_all(*twin, bytes, context); !written) {
-    ::DeleteFileW(twin->c_str());
-    return written;
-  }
-  if (!::MoveFileExW(twin->c_str(), wide_name->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    auto failed = last_error(context);
-    ::DeleteFileW(twin->c_str());
-    return failed;
-  }
-  return core::ok();
+  return write_through_twin(path, bytes, temp_name, Flush::to_disk);
+}
+
+core::Result<void> Win32Files::replace_file(std::string_view path, std::string_view bytes) {
+  return write_through_twin(path, bytes, "", Flush::no);
 }
 
 core::Result<void> Win32Files::rename(std::string_view from, std::string_view to, ExistingTarget existing) {

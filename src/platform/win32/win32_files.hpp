@@ -15,6 +15,7 @@ class Win32Files final : public Files {
   core::Result<void> write_file(std::string_view path, std::string_view bytes) override;
   core::Result<void> write_file_atomic(std::string_view path, std::string_view bytes,
                                        std::string_view temp_name) override;
+  core::Result<void> replace_file(std::string_view path, std::string_view bytes) override;
   core::Result<void> rename(std::string_view from, std::string_view to, ExistingTarget existing) override;
   core::Result<void> copy_file(std::string_view from, std::string_view to, ExistingTarget existing) override;
   core::Result<void> create_folder(std::string_view path) override;

@@ -144,6 +144,7 @@ export interface EventMap {
   "sysmon": SysmonSample;
   "native-tray-state": NativeTrayState;
   "running-windows": RunningWindow[];
+  "tray-dock": TrayDockState;
   "native-bare-alt": null;
   "outside-click": null;
   "pointer-left": null;

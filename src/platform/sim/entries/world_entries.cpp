@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "core/json/find_keyed.hpp"
 #include "core/json/json.hpp"
@@ -11,13 +12,89 @@
 namespace orivane::platform::sim {
 namespace {
 
-template <typename Value>
-core::Result<void> read_key(const boost::json::object& state, std::string_view key, Value& out) {
-  if (!state.contains(key)) return core::ok();
+namespace json = boost::json;
+
+// Reads one top-level key into its member; a missing key gives the member's initialiser.
+template <auto Member>
+core::Result<void> read_member(const json::object& state, std::string_view key, WorldEntries& out) {
+  static const WorldEntries defaults{};
+  if (!state.contains(key)) {
+    out.*Member = defaults.*Member;
+    return core::ok();
+  }
+  using Value = std::remove_cvref_t<decltype(out.*Member)>;
   auto read = read_world_entry<Value>(state, key);
   if (!read) return read.error();
-  out = std::move(*read);
+  out.*Member = std::move(*read);
   return core::ok();
+}
+
+core::Result<void> read_registry(const json::object& state, std::string_view key, WorldEntries& out) {
+  if (auto read = read_member<&WorldEntries::registry>(state, key, out); !read) return read;
+  return check_registry(out.registry);
+}
+
+core::Result<void> read_attributes(const json::object& state, std::string_view key, WorldEntries& out) {
+  if (auto read = read_member<&WorldEntries::attributes>(state, key, out); !read) return read;
+  out.attribute_index = AttributeIndex(out.attributes);
+  return core::ok();
+}
+
+struct EntryReader {
+  std::string_view key;
+  core::Result<void> (*read)(const json::object& state, std::string_view key, WorldEntries& out);
+};
+
+// Every top-level key with a typed entry, in the order their errors are reported.
+constexpr EntryReader entry_readers[] = {
+    {"drives", read_member<&WorldEntries::drives>},
+    {"monitors", read_member<&WorldEntries::monitors>},
+    {"gpu", read_member<&WorldEntries::gpu>},
+    {"gpu_engines", read_member<&WorldEntries::gpu_engines>},
+    {"registry", read_registry},
+    {"known_folders", read_member<&WorldEntries::known_folders>},
+    {"processes", read_member<&WorldEntries::processes>},
+    {"failures", read_member<&WorldEntries::failures>},
+    {"apps_folder", read_member<&WorldEntries::apps_folder>},
+    {"wallpaper", read_member<&WorldEntries::wallpaper>},
+    {"system_folder", read_member<&WorldEntries::system_folder>},
+    {"elevation", read_member<&WorldEntries::elevation>},
+    {"notification_state", read_member<&WorldEntries::notification_state>},
+    {"appbar_state", read_member<&WorldEntries::appbar_state>},
+    {"versions", read_member<&WorldEntries::versions>},
+    {"pointer", read_member<&WorldEntries::pointer>},
+    {"threads", read_member<&WorldEntries::threads>},
+    {"hotkeys", read_member<&WorldEntries::hotkeys>},
+    {"input", read_member<&WorldEntries::input>},
+    {"version", read_member<&WorldEntries::version>},
+    {"attributes", read_attributes},
+    {"recycle_bin", read_member<&WorldEntries::recycle_bin>},
+    {"launches", read_member<&WorldEntries::launches>},
+    {"menu_invocations", read_member<&WorldEntries::menu_invocations>},
+    {"reveals", read_member<&WorldEntries::reveals>},
+    {"properties_shown", read_member<&WorldEntries::properties_shown>},
+    {"shell_notifications", read_member<&WorldEntries::shell_notifications>},
+    {"windows", read_member<&WorldEntries::windows>},
+    {"foreground", read_member<&WorldEntries::foreground>},
+    {"next_handle", read_member<&WorldEntries::next_handle>},
+    {"foreground_policy", read_member<&WorldEntries::foreground_policy>},
+    {"show_takes_foreground", read_member<&WorldEntries::show_takes_foreground>},
+    {"input_attachments", read_member<&WorldEntries::input_attachments>},
+    {"sent_commands", read_member<&WorldEntries::sent_commands>},
+    {"tray_icons", read_member<&WorldEntries::tray_icons>},
+    {"context_menus", read_member<&WorldEntries::context_menus>},
+    {"posted_messages", read_member<&WorldEntries::posted_messages>},
+    {"copy_data", read_member<&WorldEntries::copy_data>},
+    {"broadcasts", read_member<&WorldEntries::broadcasts>},
+    {"remote_overruns", read_member<&WorldEntries::remote_overruns>},
+    {"posted_commands", read_member<&WorldEntries::posted_commands>},
+};
+
+bool same_value(const json::object& a, const json::object& b, std::string_view key) {
+  const auto* before = a.if_contains(key);
+  const auto* after = b.if_contains(key);
+  if (before == nullptr || after == nullptr) return before == after;
+  return *before == *after;
 }
 
 }  // namespace
@@ -30,51 +107,22 @@ const FailureEntry* WorldEntries::failure(std::string_view operation) const {
   return core::json::find_keyed(failures, operation);
 }
 
-core::Result<WorldEntries> read_world_entries(const boost::json::object& state) {
+core::Result<WorldEntries> read_world_entries(const json::object& state) {
   WorldEntries out;
-  if (auto read = read_key(state, "drives", out.drives); !read) return read.error();
-  if (auto read = read_key(state, "monitors", out.monitors); !read) return read.error();
-  if (auto read = read_key(state, "gpu", out.gpu); !read) return read.error();
-  if (auto read = read_key(state, "gpu_engines", out.gpu_engines); !read) return read.error();
-  if (auto read = read_key(state, "registry", out.registry); !read) return read.error();
-  if (auto checked = check_registry(out.registry); !checked) return checked.error();
-  if (auto read = read_key(state, "known_folders", out.known_folders); !read) return read.error();
-  if (auto read = read_key(state, "processes", out.processes); !read) return read.error();
-  if (auto read = read_key(state, "failures", out.failures); !read) return read.error();
-  if (auto read = read_key(state, "apps_folder", out.apps_folder); !read) return read.error();
-  if (auto read = read_key(state, "wallpaper", out.wallpaper); !read) return read.error();
-  if (auto read = read_key(state, "system_folder", out.system_folder); !read) return read.error();
-  if (auto read = read_key(state, "elevation", out.elevation); !read) return read.error();
-  if (auto read = read_key(state, "notification_state", out.notification_state); !read) return read.error();
-  if (auto read = read_key(state, "appbar_state", out.appbar_state); !read) return read.error();
-  if (auto read = read_key(state, "versions", out.versions); !read) return read.error();
-  if (auto read = read_key(state, "pointer", out.pointer); !read) return read.error();
-  if (auto read = read_key(state, "threads", out.threads); !read) return read.error();
-  if (auto read = read_key(state, "hotkeys", out.hotkeys); !read) return read.error();
-  if (auto read = read_key(state, "input", out.input); !read) return read.error();
-  if (auto read = read_key(state, "version", out.version); !read) return read.error();
-  if (auto read = read_key(state, "attributes", out.attributes); !read) return read.error();
-  out.attribute_index = AttributeIndex(out.attributes);
-  if (auto read = read_key(state, "recycle_bin", out.recycle_bin); !read) return read.error();
-  if (auto read = read_key(state, "launches", out.launches); !read) return read.error();
-  if (auto read = read_key(state, "menu_invocations", out.menu_invocations); !read) return read.error();
-  if (auto read = read_key(state, "reveals", out.reveals); !read) return read.error();
-  if (auto read = read_key(state, "properties_shown", out.properties_shown); !read) return read.error();
-  if (auto read = read_key(state, "shell_notifications", out.shell_notifications); !read) return read.error();
-  if (auto read = read_key(state, "windows", out.windows); !read) return read.error();
-  if (auto read = read_key(state, "foreground", out.foreground); !read) return read.error();
-  if (auto read = read_key(state, "next_handle", out.next_handle); !read) return read.error();
-  if (auto read = read_key(state, "foreground_policy", out.foreground_policy); !read) return read.error();
-  if (auto read = read_key(state, "show_takes_foreground", out.show_takes_foreground); !read) return read.error();
-  if (auto read = read_key(state, "input_attachments", out.input_attachments); !read) return read.error();
-  if (auto read = read_key(state, "sent_commands", out.sent_commands); !read) return read.error();
-  if (auto read = read_key(state, "tray_icons", out.tray_icons); !read) return read.error();
-  if (auto read = read_key(state, "context_menus", out.context_menus); !read) return read.error();
-  if (auto read = read_key(state, "posted_messages", out.posted_messages); !read) return read.error();
-  if (auto read = read_key(state, "copy_data", out.copy_data); !read) return read.error();
-  if (auto read = read_key(state, "broadcasts", out.broadcasts); !read) return read.error();
-  if (auto read = read_key(state, "remote_overruns", out.remote_overruns); !read) return read.error();
-  if (auto read = read_key(state, "posted_commands", out.posted_commands); !read) return read.error();
+  for (const auto& entry : entry_readers) {
+    if (!state.contains(entry.key)) continue;
+    if (auto read = entry.read(state, entry.key, out); !read) return read.error();
+  }
+  return out;
+}
+
+core::Result<WorldEntries> reread_world_entries(const WorldEntries& entries, const json::object& before,
+                                                const json::object& after) {
+  WorldEntries out = entries;
+  for (const auto& entry : entry_readers) {
+    if (same_value(before, after, entry.key)) continue;
+    if (auto read = entry.read(after, entry.key, out); !read) return read.error();
+  }
   return out;
 }
 

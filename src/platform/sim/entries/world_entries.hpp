@@ -92,6 +92,12 @@ core::Error world_entry_error(const core::Error& read);
 // invalid type: ...".
 core::Result<WorldEntries> read_world_entries(const boost::json::object& state);
 
+// The entries of `after`, given those of `before` (`entries`): only the top-level keys whose values differ are read
+// again, so a change of one entry costs the reading of that entry, not of the whole state. Fails as
+// read_world_entries(after) would on a changed entry.
+core::Result<WorldEntries> reread_world_entries(const WorldEntries& entries, const boost::json::object& before,
+                                                const boost::json::object& after);
+
 // One top-level entry of a state being changed, read the same way: a missing key gives `Value{}`.
 template <typename Value>
 core::Result<Value> read_world_entry(const boost::json::object& state, std::string_view key) {

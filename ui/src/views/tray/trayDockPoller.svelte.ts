@@ -1,14 +1,16 @@
 // Keeps the dock's copy of the notification area fresh and the taskbar guard's dock mode in step with it:
 // the mode is on exactly while the dock has a copy to show, so Windows' own notification area is never
-// hidden without a replacement.
+// hidden without a replacement. The copy is asked for once and then followed through the "tray-dock" event,
+// which the native side sends only when the copy changes; an idle dock wakes nobody.
 import type { TrayDockState } from "./trayDock";
 
-export const refreshMs = 1000;
 export const pokeMs = 250;
 
 export interface TrayDockDeps {
   getTrayDock(): Promise<TrayDockState>;
   setTrayDock(on: boolean): Promise<unknown>;
+  // Follows "tray-dock"; gives back the unsubscribe.
+  listenTrayDock(handler: (state: TrayDockState) => void): () => void;
   setTimer(callback: () => void, ms: number): unknown;
   clearTimer(handle: unknown): void;
 }
@@ -20,18 +22,12 @@ export function createTrayDockPoller(deps: TrayDockDeps) {
   let lastSent: boolean | null = null;
   let busy = false;
   let enabled = false;
+  let told = 0; // copies told by the native side: an answer asked for before the latest one is stale
+  let unlisten: (() => void) | null = null;
 
   function clearPending() {
     if (timer !== null) deps.clearTimer(timer);
     timer = null;
-  }
-
-  function schedule(ms: number) {
-    clearPending();
-    timer = deps.setTimer(() => {
-      timer = null;
-      void refresh();
-    }, ms);
   }
 
   function sendOff() {
@@ -40,36 +36,39 @@ export function createTrayDockPoller(deps: TrayDockDeps) {
     deps.setTrayDock(false).catch(() => {});
   }
 
+  async function show(copy: TrayDockState, mine: number) {
+    if (copy.available) {
+      if (lastSent !== true) {
+        // Remembered before the call: a copy told meanwhile must not switch the mode on a second time.
+        lastSent = true;
+        await deps.setTrayDock(true).catch(() => {});
+      }
+    } else sendOff();
+    if (mine === generation) state.dock = copy.available ? copy : null;
+  }
+
   async function refresh() {
     const mine = generation;
+    const asked = told;
     busy = true;
     try {
       const answer = await deps.getTrayDock();
-      if (mine !== generation) return;
-      if (answer.available) {
-        if (lastSent !== true) {
-          await deps.setTrayDock(true).catch(() => {});
-          lastSent = true;
-          // Turned off while the guard was switching on: the late "on" must not stay behind.
-          if (mine !== generation) sendOff();
-        }
-      } else sendOff();
-      if (mine === generation) state.dock = answer.available ? answer : null;
+      if (mine !== generation || asked !== told) return;
+      await show(answer, mine);
     } catch {
-      if (mine !== generation) return;
+      if (mine !== generation || asked !== told) return;
       state.dock = null;
       sendOff();
     } finally {
-      if (mine === generation) {
-        busy = false;
-        schedule(refreshMs);
-      }
+      if (mine === generation) busy = false;
     }
   }
 
   function stop() {
     generation += 1;
     clearPending();
+    unlisten?.();
+    unlisten = null;
     busy = false;
     state.dock = null;
     sendOff();
@@ -81,16 +80,26 @@ export function createTrayDockPoller(deps: TrayDockDeps) {
     restart(on: boolean) {
       stop();
       enabled = on;
-      if (on) void refresh();
+      if (!on) return;
+      const mine = generation;
+      unlisten = deps.listenTrayDock((copy) => {
+        told += 1;
+        void show(copy, mine);
+      });
+      void refresh();
     },
     stop() {
       enabled = false;
       stop();
     },
-    // Asks for the next copy soon, so that a click on an icon shows its effect quickly.
+    // Asks for the copy once more soon, so that a click on an icon shows its effect quickly.
     poke() {
       if (busy || !enabled) return;
-      schedule(pokeMs);
+      clearPending();
+      timer = deps.setTimer(() => {
+        timer = null;
+        void refresh();
+      }, pokeMs);
     },
   };
 }

@@ -1,12 +1,13 @@
-// The dock's tray polling as a rune: `dock` is the current copy of the notification area (null while there
-// is none to show), `poke` asks for an early refresh.
-import { api } from "../../shell/bridge";
+// The dock's copy of the notification area as a rune: `dock` is the current copy (null while there is none to
+// show), `poke` asks for it once more soon.
+import { api, listen } from "../../shell/bridge";
 import { createTrayDockPoller } from "./trayDockPoller.svelte";
 
 export function useTrayDock(enabled: () => boolean) {
   const poller = createTrayDockPoller({
     getTrayDock: () => api.getTrayDock(),
     setTrayDock: (on) => api.setTrayDock(on),
+    listenTrayDock: (handler) => listen("tray-dock", handler),
     setTimer: (callback, ms) => setTimeout(callback, ms),
     clearTimer: (handle) => clearTimeout(handle as ReturnType<typeof setTimeout>),
   });

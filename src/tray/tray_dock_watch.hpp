@@ -1,0 +1,23 @@
+#pragma once
+// Follows the dock's copy of the notification area (the reply of get_tray_dock) on a thread of its own, "tray-watch",
+// which sleeps until the windows may have changed and hands the copy on only when it differs from the last one: the
+// dock's tray row asks once and is then told, so an idle program is not woken every second.
+
+#include <functional>
+
+#include "app/desktop.hpp"
+#include "core/thread.hpp"
+#include "tray/tray_snapshot.hpp"
+
+namespace orivane::tray {
+
+using TellTrayDock = std::function<void(const boost::json::value& state)>;
+
+// Tells the overlays "tray-dock" with the new copy.
+TellTrayDock tell_overlays_tray_dock(const app::Desktop& desktop);
+
+// The first copy is read on the new thread and only kept; returns once it is read, so a copy taken afterwards is
+// never older than the one the watch compares the next with.
+core::NamedThread watch_tray_dock(const app::Desktop& desktop, TraySnapshots& snapshots, TellTrayDock tell);
+
+}  // namespace orivane::tray
