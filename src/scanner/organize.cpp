@@ -45,13 +45,17 @@ std::vector<Group> unplaced_groups(const OrganizeContext& context, const config:
     SortKey key = sort_key(category, item);
     unplaced.push_back({std::move(category), std::move(key), &item});
   }
-  std::stable_sort(unplaced.begin(), unplaced.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  // Sorted through pointers: moving an entry with its two texts costs far more than moving its address.
+  std::vector<const Entry*> sorted;
+  sorted.reserve(unplaced.size());
+  for (const Entry& entry : unplaced) sorted.push_back(&entry);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) { return a->key < b->key; });
   std::vector<Group> groups;
-  for (const Entry& entry : unplaced) {
+  for (const Entry* entry : sorted) {
     auto group =
-        std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.category == entry.category; });
-    if (group == groups.end()) group = groups.insert(groups.end(), {entry.category, {}});
-    group->ids.push_back(entry.item->id);
+        std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.category == entry->category; });
+    if (group == groups.end()) group = groups.insert(groups.end(), {entry->category, {}});
+    group->ids.push_back(entry->item->id);
   }
   return groups;
 }
