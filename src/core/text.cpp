@@ -170,14 +170,20 @@ namespace {
 // ASCII text maps letter by letter (the common case, with no conversion); anything else takes the full mapping.
 void map_case(std::string_view text, char first, char last, char to_first, std::u16string (*full)(std::u16string_view),
               std::string& out) {
-  if (!is_ascii(text)) {
-    out = utf16_to_utf8(full(utf8_to_utf16(text)));
-    return;
+  // One pass without branches (the compiler vectorises it): every path id of a scan is made here.
+  out.resize(text.size());
+  char* to = out.data();
+  const char* from = text.data();
+  const auto span = static_cast<unsigned char>(last - first);
+  const auto shift = static_cast<unsigned char>(to_first - first);
+  unsigned char seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(from[i]);
+    seen |= c;
+    const bool mapped = static_cast<unsigned char>(c - static_cast<unsigned char>(first)) <= span;
+    to[i] = static_cast<char>(mapped ? c + shift : c);
   }
-  out.assign(text);
-  for (char& c : out) {
-    if (c >= first && c <= last) c = static_cast<char>(c - first + to_first);
-  }
+  if (seen >= 0x80) out = utf16_to_utf8(full(utf8_to_utf16(text)));
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ std::optional<std::string> utf16_to_utf8_strict(std::u16string_view text);  // n
 
 // Full Unicode lower case (root locale, so "İ" becomes "i̇"); invalid input is sanitised first.
 std::string to_lower(std::string_view text);
-// The same into `out`, whose storage is reused (a loop over many texts then allocates only for the longest).
+// The same into `out`, whose storage is reused (a loop over many texts then allocates only for the longest);
+// `text` must not lie inside `out`.
 void assign_lower(std::string& out, std::string_view text);
 
 // Full Unicode upper case (root locale, so "ß" becomes "SS"); invalid input is sanitised first.

@@ -1,7 +1,7 @@
 #pragma once
-// The icon thread's work list. Refreshes ask again for every icon still missing, so a burst of refreshes
-// would queue each icon many times; here a newer request for a key replaces the queued one (and moves to
-// the newer batch's place), so each icon is drawn at most once for what is queued.
+// The icon thread's work list. Each refresh that changes an item asks again for every icon still missing, so
+// a burst of refreshes would queue each icon many times; here a newer request for a key replaces the queued
+// one (and moves to the newer batch's place), so each icon is drawn at most once for what is queued.
 
 #include <list>
 #include <string>

@@ -1,6 +1,7 @@
 #include "scanner/organize.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <unordered_set>
 #include <vector>
@@ -44,13 +45,17 @@ std::vector<Group> unplaced_groups(const OrganizeContext& context, const config:
     SortKey key = sort_key(category, item);
     unplaced.push_back({std::move(category), std::move(key), &item});
   }
-  std::stable_sort(unplaced.begin(), unplaced.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  // Sorted through pointers: moving an entry with its two texts costs far more than moving its address.
+  std::vector<const Entry*> sorted;
+  sorted.reserve(unplaced.size());
+  for (const Entry& entry : unplaced) sorted.push_back(&entry);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) { return a->key < b->key; });
   std::vector<Group> groups;
-  for (const Entry& entry : unplaced) {
+  for (const Entry* entry : sorted) {
     auto group =
-        std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.category == entry.category; });
-    if (group == groups.end()) group = groups.insert(groups.end(), {entry.category, {}});
-    group->ids.push_back(entry.item->id);
+        std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.category == entry->category; });
+    if (group == groups.end()) group = groups.insert(groups.end(), {entry->category, {}});
+    group->ids.push_back(entry->item->id);
   }
   return groups;
 }
@@ -97,26 +102,39 @@ config::Fence new_category_fence(const config::Config& config, Group group, cons
   return fence;
 }
 
-// Whether the fences hold every item exactly once and nothing else, when a run for new items has nothing to
-// do. A fence lists its items in about the map's order, so each lookup mostly finds the entry after the last
-// one; distinct entries then show as distinct addresses.
-bool fences_hold_exactly(const std::vector<config::Fence>& fences, const ItemMap& items) {
+}  // namespace
+
+bool fences_hold_exactly(const std::vector<config::Fence>& fences, std::size_t item_count,
+                         const std::function<const DesktopItem*(const std::string&)>& find_item) {
   std::size_t held = 0;
   for (const auto& fence : fences) held += fence.items.size();
-  if (held != items.size()) return false;
+  if (held != item_count) return false;
   std::vector<const DesktopItem*> found_items;
   found_items.reserve(held);
   for (const auto& fence : fences) {
-    auto next = items.end();
     for (const std::string& id : fence.items) {
-      const auto found = next != items.end() && next->first == id ? next : items.find(id);
-      if (found == items.end()) return false;
-      found_items.push_back(&found->second);
-      next = std::next(found);
+      const DesktopItem* found = find_item(id);
+      if (found == nullptr) return false;
+      found_items.push_back(found);
     }
   }
+  // Distinct entries show as distinct addresses.
   std::sort(found_items.begin(), found_items.end());
   return std::adjacent_find(found_items.begin(), found_items.end()) == found_items.end();
+}
+
+namespace {
+
+// The same over the items map. A fence lists its items in about the map's order, so each lookup mostly finds
+// the entry after the last one.
+bool fences_hold_map_exactly(const std::vector<config::Fence>& fences, const ItemMap& items) {
+  auto next = items.end();
+  return fences_hold_exactly(fences, items.size(), [&](const std::string& id) -> const DesktopItem* {
+    const auto found = next != items.end() && next->first == id ? next : items.find(id);
+    if (found == items.end()) return nullptr;
+    next = std::next(found);
+    return &found->second;
+  });
 }
 
 }  // namespace
@@ -143,7 +161,7 @@ FencesChange organize_fences(config::Config& config, const ItemMap& items, const
                              OrganizeRun run) {
   const MonitorInfo* primary = primary_monitor(monitors);
   if (primary == nullptr) return FencesChange::none;
-  if (run == OrganizeRun::new_items && config.initialized && fences_hold_exactly(config.fences, items)) {
+  if (run == OrganizeRun::new_items && config.initialized && fences_hold_map_exactly(config.fences, items)) {
     return FencesChange::none;
   }
   // Copied: the monitor list may be the caller's only copy, and fences are placed while it is read.

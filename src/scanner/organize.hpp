@@ -5,6 +5,8 @@
 // user's taught categories (`learned`) win over the classifier's, and with automatic organisation off new
 // items collect in the "inbox" fence.
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +39,11 @@ std::string fence_for_item(const OrganizeContext& context, const DesktopItem& it
 bool compare_items(const OrganizeContext& context, const DesktopItem& a, const DesktopItem& b);
 
 enum class FencesChange { none, changed };
+
+// Whether the fences hold each of `item_count` items exactly once and nothing else, when a run for new items has
+// nothing to do; `find_item` gives the item of an id, the same address each time, or null for none.
+bool fences_hold_exactly(const std::vector<config::Fence>& fences, std::size_t item_count,
+                         const std::function<const DesktopItem*(const std::string&)>& find_item);
 
 // Changes the fences of `config` and sets its `initialized`; an empty monitor list changes nothing. When it
 // reports a change, the caller marks the configuration dirty; either way it broadcasts the state (the items

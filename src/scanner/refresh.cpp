@@ -1,9 +1,11 @@
 #include "scanner/refresh.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "core/text.hpp"
 #include "core/winpath.hpp"
@@ -25,6 +27,39 @@ std::unordered_set<std::string> cached_icon_names(platform::Files& files, std::s
   return names;
 }
 
+// The icon an item finds already drawn in the icon cache.
+class CachedIcons {
+ public:
+  CachedIcons(platform::Files& files, std::string_view icons_dir)
+      : m_names(cached_icon_names(files, icons_dir)), m_icons_dir(icons_dir) {}
+  std::optional<std::string> find(const DesktopItem& item) const {
+    if (m_names.empty()) return std::nullopt;
+    std::string cached = win::icon_cache_name(m_icons_dir, item.id, item.mtime);
+    if (!m_names.contains(core::to_lower(core::winpath::file_name(cached)))) return std::nullopt;
+    return cached;
+  }
+
+ private:
+  std::unordered_set<std::string> m_names;
+  std::string_view m_icons_dir;
+};
+
+// Brings a kept item in line with its scanned self, in place; true when anything it shows changed (its icon too).
+bool settle_item(DesktopItem& kept, const DesktopItem& item, const CachedIcons& icons) {
+  // Scanned items come without icons, so once the old icon is taken out the two compare on all else.
+  std::optional<std::string> icon;
+  if (kept.mtime == item.mtime) icon = std::exchange(kept.icon, std::nullopt);
+  const bool icon_kept = icon.has_value();
+  if (!icon) icon = icons.find(item);
+  bool changed = icon && !icon_kept;
+  if (kept != item) {
+    kept = item;
+    changed = true;
+  }
+  kept.icon = std::move(icon);
+  return changed;
+}
+
 }  // namespace
 
 RefreshResult refresh_model(const DesktopModel& model, const std::vector<MonitorInfo>& monitors,
@@ -33,45 +68,54 @@ RefreshResult refresh_model(const DesktopModel& model, const std::vector<Monitor
   const auto folders = spaces::space_watch_folders(model.config, platform.known_folders);
   const auto drive_root = spaces::space_drive_root(model.config);
   const ScannedItems scanned = scan_desktop(model.scan_cache, folders, drive_root, platform);
+  const CachedIcons icons(platform.files, icons_dir);
 
-  const auto cached_icons = cached_icon_names(platform.files, icons_dir);
-  // The items are updated in place: an unchanged item is compared, never copied, freed or allocated again.
-  const std::size_t known_before = model.items.size();
+  // The kept items in the map's order, each found among the scanned ones by the scan's hash lookup; an unchanged
+  // item is compared in place, never copied, freed or allocated again.
   std::size_t listed_again = 0;
-  const auto update = [&](const DesktopItem& item) {
-    auto found = model.items.find(item.id);
-    const bool known = found != model.items.end();
-    if (known) ++listed_again;
-    // Scanned items come without icons, so once the old icon is taken out the two compare on all else.
-    std::optional<std::string> icon;
-    if (known && found->second.mtime == item.mtime) icon = std::exchange(found->second.icon, std::nullopt);
-    const bool icon_kept = icon.has_value();
-    if (!icon && !cached_icons.empty()) {
-      std::string cached = win::icon_cache_name(icons_dir, item.id, item.mtime);
-      if (cached_icons.contains(core::to_lower(core::winpath::file_name(cached)))) icon = std::move(cached);
-    }
-    if (!icon) result.icons.push_back({item.id, item.path, item.mtime});
-    if (!known) {
-      found = model.items.emplace(item.id, item).first;
+  std::vector<const DesktopItem*> without_icon;  // scanned items whose kept item has no icon
+  for (auto kept = model.items.begin(); kept != model.items.end();) {
+    const DesktopItem* item = scanned.find(kept->first);
+    if (item == nullptr) {
+      kept = model.items.erase(kept);
       result.items = ItemsChange::changed;
-    } else if (found->second != item) {
-      found->second = item;
-      result.items = ItemsChange::changed;
+      continue;
     }
-    if (icon && !icon_kept) result.items = ItemsChange::changed;
-    found->second.icon = std::move(icon);
-  };
-  for (const DesktopItem& item : scanned.shell_entries) update(item);
-  for (const DesktopItem* item : scanned.entries) update(*item);
-  if (listed_again < known_before) {
-    std::unordered_set<std::string_view> scanned_ids;
-    scanned_ids.reserve(scanned.shell_entries.size() + scanned.entries.size());
-    for (const DesktopItem& item : scanned.shell_entries) scanned_ids.insert(item.id);
-    for (const DesktopItem* item : scanned.entries) scanned_ids.insert(item->id);
-    std::erase_if(model.items, [&](const auto& entry) { return !scanned_ids.contains(entry.first); });
-    result.items = ItemsChange::changed;
+    ++listed_again;
+    if (settle_item(kept->second, *item, icons)) result.items = ItemsChange::changed;
+    if (!kept->second.icon) without_icon.push_back(item);
+    ++kept;
   }
-  result.fences = organize_fences(model.config, model.items, monitors, OrganizeRun::new_items);
+  const auto for_each_scanned = [&scanned](const auto& visit) {
+    for (const DesktopItem& item : scanned.shell_entries) visit(item);
+    for (const DesktopItem* item : scanned.entries) visit(*item);
+  };
+  if (listed_again < scanned.shell_entries.size() + scanned.entries.size()) {
+    for_each_scanned([&](const DesktopItem& item) {
+      const auto [kept, added] = model.items.try_emplace(item.id, item);
+      if (!added) return;
+      kept->second.icon = icons.find(item);
+      if (!kept->second.icon) without_icon.push_back(&item);
+      result.items = ItemsChange::changed;
+    });
+  }
+  // Each icon still missing on an unchanged desktop was asked for by the last refresh that changed something;
+  // asking again for nothing new would copy every such item's id and path on each refresh. The rest are asked
+  // for in scan order.
+  if (result.items == ItemsChange::changed) {
+    std::sort(without_icon.begin(), without_icon.end());
+    result.icons.reserve(without_icon.size());
+    for_each_scanned([&](const DesktopItem& item) {
+      if (std::binary_search(without_icon.begin(), without_icon.end(), &item)) {
+        result.icons.push_back({item.id, item.path, item.mtime});
+      }
+    });
+  }
+  // The items now hold exactly the scanned ids, so the scan's own lookups answer whether the fences need a run.
+  const bool filed =
+      model.config.initialized && fences_hold_exactly(model.config.fences, model.items.size(),
+                                                      [&scanned](const std::string& id) { return scanned.find(id); });
+  if (!filed) result.fences = organize_fences(model.config, model.items, monitors, OrganizeRun::new_items);
   return result;
 }
 

@@ -27,7 +27,7 @@ struct DesktopModel {
 enum class ItemsChange { none, changed };
 
 struct RefreshResult {
-  IconBatch icons;                           // the items that still need an icon from the icon thread
+  IconBatch icons;  // the items that still need an icon from the icon thread; empty when no item changed
   ItemsChange items = ItemsChange::none;     // whether an item came, went or changed (its icon too)
   FencesChange fences = FencesChange::none;  // whether the configuration changed
 };

@@ -63,6 +63,15 @@ DesktopItem build_item(const ScanLookups& lookups, const platform::FileInfo& ent
 
 }  // namespace
 
+const DesktopItem* ScannedItems::find(const std::string& id) const {
+  for (const DesktopItem& item : shell_entries) {
+    if (item.id == id) return &item;
+  }
+  if (cached == nullptr) return nullptr;
+  const auto found = cached->find(id);
+  return found == cached->end() ? nullptr : &found->second.item;
+}
+
 std::vector<ShellEntry> shown_namespace_items(platform::Registry& registry) {
   std::vector<ShellEntry> shown;
   for (const ShellEntry& entry : shell_desktop_entries) {
@@ -127,6 +136,7 @@ ScannedItems scan_desktop(ScanCache& scan_cache, std::span<const std::string> fo
   if (drive_root) scan_folder(*drive_root, Listing::drive_root);
 
   std::erase_if(cached_items, [&](const auto& entry) { return entry.second.scan != scan; });
+  scanned.cached = &cached_items;
   return scanned;
 }
 

@@ -25,6 +25,10 @@ std::vector<ShellEntry> shown_namespace_items(platform::Registry& registry);
 struct ScannedItems {
   std::vector<DesktopItem> shell_entries;
   std::vector<const DesktopItem*> entries;
+  const ScanCache::Entries* cached = nullptr;  // the cache's entries of this scan, by id
+
+  // The scanned item of an id, or null: a hash lookup, where the items map compares the id along its depth.
+  const DesktopItem* find(const std::string& id) const;
 };
 
 // Items in scan order: shell entries, then each folder's entries, then the drive root's (minus the

@@ -58,6 +58,34 @@ TEST(RefreshDesktop, FillsItemsReusesIconsAndQueuesTheMissingOnes) {
   EXPECT_EQ(f.fences().size(), 2u);  // "system" and "document"; nothing new to organise
 }
 
+// Each refresh of an unchanged desktop asked the icon thread again for every icon still missing, copying each
+// such item's id and path every time.
+TEST(RefreshDesktop, AsksAgainForMissingIconsOnlyWhenAnItemChanged) {
+  DesktopFixture f;
+  auto [jobs, batches] = core::unbounded_channel<IconBatch>();
+  f.state.icon_jobs.with([&jobs = jobs](auto& stored) { stored = jobs; });
+  f.put("a.txt");
+  f.refresh();
+  ASSERT_TRUE(batches.try_recv());
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    std::size_t asked;  // every icon still missing once anything changed: the Recycle Bin's and the files'
+  } cases[] = {
+      {"nothing", [] {}, 0},
+      {"a new file", [&] { f.put("b.txt"); }, 3},
+      {"nothing again", [] {}, 0},
+      {"a removed file", [&] { ASSERT_TRUE(f.sim.platform().files.remove_file(DesktopFixture::on_desktop("a.txt"))); },
+       2},
+  };
+  for (const auto& c : cases) {
+    c.make();
+    f.refresh();
+    const auto batch = batches.try_recv();
+    EXPECT_EQ(batch ? batch.value->size() : 0u, c.asked) << c.change;
+  }
+}
+
 // Every desktop change marked the configuration dirty, so each one rewrote the whole file even when no fence
 // changed.
 TEST(RefreshDesktop, MarksTheConfigurationDirtyOnlyWhenTheFencesChanged) {

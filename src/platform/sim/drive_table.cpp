@@ -212,10 +212,11 @@ core::Result<ResolvedPath> resolve_path(const DriveTable& table, std::string_vie
   return out;
 }
 
-core::Result<void> check_inside_drive(const ResolvedPath& path, FollowLinks follow) {
+core::Result<void> check_inside_drive(const ResolvedPath& path, FollowLinks follow, DriveFolder drive) {
   if (path.drive.folder == "/") return core::ok();
   // Without links below the drive's folder the real path is the drive's real folder plus the same names.
   if (follow == FollowLinks::final_component ? path.link_free : path.link_free_to_parent) {
+    if (drive == DriveFolder::known_present) return core::ok();
     struct stat info {};
     if (::stat(path.drive.folder.c_str(), &info) != 0) {
       return make_error(error_code::path_not_found, "the drive's folder is missing");

@@ -69,8 +69,11 @@ core::Result<ResolvedPath> resolve_path(const DriveTable& table, std::string_vie
                                         ResolvedFolders* folders = nullptr);
 
 enum class FollowLinks { final_component, up_to_parent };
+// Whether the drive's host folder is yet to be looked for, or was found a moment ago (in the same read batch).
+enum class DriveFolder { unchecked, known_present };
 // Fails with error_code::cant_resolve_filename when following links would leave the drive's folder.
-core::Result<void> check_inside_drive(const ResolvedPath& path, FollowLinks follow);
+core::Result<void> check_inside_drive(const ResolvedPath& path, FollowLinks follow,
+                                      DriveFolder drive = DriveFolder::unchecked);
 
 // The Windows path of a host path text reaching the program from outside: host paths lie on drive Z:.
 std::string windows_path_from_outside(std::string_view text);

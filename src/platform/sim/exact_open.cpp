@@ -33,11 +33,11 @@ bool relative_host_path(std::string_view windows_path, std::string& out) {
 
 }  // namespace
 
-int open_exact_folder(int drive_folder, std::string_view windows_path) {
+int open_exact(int drive_folder, std::string_view windows_path, int flags) {
   std::string relative;
   if (drive_folder < 0 || !relative_host_path(windows_path, relative)) return -1;
   open_how how{};
-  how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  how.flags = static_cast<unsigned>(flags | O_CLOEXEC);
   how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH;
   const long fd = ::syscall(SYS_openat2, drive_folder, relative.c_str(), &how, sizeof how);
   return fd < 0 ? -1 : static_cast<int>(fd);

@@ -47,8 +47,13 @@ core::Result<void> write_all(int fd, std::string_view bytes) {
 }
 
 core::Result<std::string> read_host_file(const std::string& path) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return last_host_error();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return last_host_error();
+  return read_host_descriptor(fd);
+}
+
+core::Result<std::string> read_host_descriptor(int descriptor) {
+  Descriptor fd(descriptor);
   std::string out;
   char buffer[65536];
   for (;;) {

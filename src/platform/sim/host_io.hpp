@@ -11,6 +11,8 @@ namespace orivane::platform::sim {
 // Writes every byte to the descriptor, retrying interrupted and partial writes.
 core::Result<void> write_all(int fd, std::string_view bytes);
 core::Result<std::string> read_host_file(const std::string& path);
+// Reads an open file to its end and closes the descriptor.
+core::Result<std::string> read_host_descriptor(int fd);
 // How far a write must reach before it counts as done.
 enum class Durability {
   disk,     // flushed to disk: a user's file, which must survive a power cut

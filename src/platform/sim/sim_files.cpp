@@ -69,6 +69,10 @@ std::string stored_windows_name(const ResolvedPath& path) {
   return std::string(core::winpath::file_name(path.windows));
 }
 
+// The world state each read batch of this thread holds, innermost last: a scan asks about the world for every
+// entry, and the state file need not be looked at again while nothing is changed.
+thread_local std::vector<std::shared_ptr<const void>> t_batch_holds;
+
 }  // namespace
 
 std::shared_ptr<const DriveTable> SimFiles::drive_table() { return drive_table(m_world->snapshot()); }
@@ -93,24 +97,42 @@ core::Result<ResolvedPath> SimFiles::resolve(std::string_view path) {
 }
 
 void SimFiles::begin_read_batch() {
+  t_batch_holds.push_back(m_world->hold_state());
   std::lock_guard guard(m_folders_lock);
   ++m_read_batches;
 }
 
 void SimFiles::end_read_batch() {
+  t_batch_holds.pop_back();
   std::lock_guard guard(m_folders_lock);
-  if (--m_read_batches == 0) m_resolved_folders.clear();
+  if (--m_read_batches == 0) {
+    m_resolved_folders.clear();
+    m_present_drives.clear();
+  }
 }
 
 void SimFiles::forget_resolved_folders() {
   std::lock_guard guard(m_folders_lock);
   m_resolved_folders.clear();
+  m_present_drives.clear();
+}
+
+bool SimFiles::drive_seen_in_batch(const std::string& drive_folder) {
+  std::lock_guard guard(m_folders_lock);
+  return m_present_drives.contains(drive_folder);
 }
 
 core::Result<ResolvedPath> SimFiles::host_path(std::string_view path, FollowLinks follow, Presence presence) {
   auto resolved = resolve(path);
   if (!resolved) return resolved.error();
-  if (auto inside = check_inside_drive(*resolved, follow); !inside) return inside.error();
+  // A drive's folder found once in a read batch stays there until the batch ends.
+  const DriveFolder drive_folder =
+      drive_seen_in_batch(resolved->drive.folder) ? DriveFolder::known_present : DriveFolder::unchecked;
+  if (auto inside = check_inside_drive(*resolved, follow, drive_folder); !inside) return inside.error();
+  if (drive_folder == DriveFolder::unchecked) {
+    std::lock_guard guard(m_folders_lock);
+    if (m_read_batches > 0) m_present_drives.insert(resolved->drive.folder);
+  }
   if (presence == Presence::must_exist && !resolved->exists) return host_error(ENOENT);
   return resolved;
 }
@@ -129,7 +151,7 @@ core::Result<std::vector<FileInfo>> SimFiles::list_names(std::string_view folder
   if (const auto letter = core::winpath::drive_letter(folder)) {
     const auto table = drive_table(current);
     if (const Drive* drive = table->find(*letter)) {
-      if (const int fd = open_exact_folder(drive_folder_handle(drive->folder), folder); fd >= 0) {
+      if (const int fd = open_exact(drive_folder_handle(drive->folder), folder, O_RDONLY | O_DIRECTORY); fd >= 0) {
         return read_folder(fd, folder, current->entries.attribute_index, Detail::names);
       }
     }
@@ -229,6 +251,15 @@ core::Result<std::string> SimFiles::canonical(std::string_view path) {
 }
 
 core::Result<std::string> SimFiles::read_file(std::string_view path) {
+  // Most files are read by the name they are stored under, on no link: the kernel checks that in one call.
+  if (const auto letter = core::winpath::drive_letter(path)) {
+    const auto table = drive_table();
+    if (const Drive* drive = table->find(*letter)) {
+      if (const int fd = open_exact(drive_folder_handle(drive->folder), path, O_RDONLY); fd >= 0) {
+        return read_host_descriptor(fd);
+      }
+    }
+  }
   auto resolved = host_path(path, FollowLinks::final_component, Presence::must_exist);
   if (!resolved) return resolved.error();
   return read_host_file(resolved->host);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 
 #include "platform/files.hpp"
 #include "platform/sim/drive_table.hpp"
@@ -60,6 +61,8 @@ class SimFiles final : public Files {
   core::Result<ResolvedPath> resolve(std::string_view path);
   // After a rename or removal the folders resolved so far may lead elsewhere.
   void forget_resolved_folders();
+  // Whether the current read batch already found the drive's host folder present.
+  bool drive_seen_in_batch(const std::string& drive_folder);
   // Lists the open folder (the descriptor is taken over), adding the attributes the world stores for it.
   core::Result<std::vector<FileInfo>> read_folder(int fd, std::string_view folder_windows,
                                                   const AttributeIndex& attributes, Detail detail);
@@ -77,8 +80,9 @@ class SimFiles final : public Files {
   std::shared_ptr<const DriveTable> m_drives;
   std::map<std::string, int> m_drive_folders;  // host folder -> descriptor, under m_drives_lock
   std::mutex m_folders_lock;
-  int m_read_batches = 0;              // under m_folders_lock
-  ResolvedFolders m_resolved_folders;  // while m_read_batches > 0, under m_folders_lock
+  int m_read_batches = 0;                            // under m_folders_lock
+  ResolvedFolders m_resolved_folders;                // while m_read_batches > 0, under m_folders_lock
+  std::unordered_set<std::string> m_present_drives;  // drive folders found, likewise
 };
 
 }  // namespace orivane::platform::sim
