@@ -1,5 +1,5 @@
 #pragma once
-// The Windows services that need nothing but the system, each built by one function.
+// The Windows services, each built by one function; those with windows put them on the one window thread.
 
 #include <memory>
 
@@ -22,6 +22,8 @@
 
 namespace orivane::platform::win32 {
 
+class UiThread;
+
 std::unique_ptr<Registry> make_win32_registry();
 std::unique_ptr<KnownFolders> make_win32_known_folders();
 std::unique_ptr<Wallpaper> make_win32_wallpaper();
@@ -32,11 +34,11 @@ std::unique_ptr<Shell> make_win32_shell();
 std::unique_ptr<ContextMenus> make_win32_context_menus();
 std::unique_ptr<SystemLoad> make_win32_system_load(Registry& registry);
 std::unique_ptr<Monitors> make_win32_monitors();
-std::unique_ptr<Windows> make_win32_windows();
+std::unique_ptr<Windows> make_win32_windows(UiThread& ui);
 std::unique_ptr<Input> make_win32_input();
 std::unique_ptr<Screen> make_win32_screen();
-std::unique_ptr<NotifyArea> make_win32_notify_area();
-std::unique_ptr<NotifyIcons> make_win32_notify_icons();
+std::unique_ptr<NotifyArea> make_win32_notify_area(UiThread& ui);
+std::unique_ptr<NotifyIcons> make_win32_notify_icons(UiThread& ui);
 std::unique_ptr<FileDialogs> make_win32_file_dialogs();
 
 }  // namespace orivane::platform::win32
