@@ -31,7 +31,7 @@ std::unique_ptr<Drives> make_win32_drives();
 std::unique_ptr<Watch> make_win32_watch();
 std::unique_ptr<Com> make_win32_com();
 std::unique_ptr<Shell> make_win32_shell();
-std::unique_ptr<ContextMenus> make_win32_context_menus();
+std::unique_ptr<ContextMenus> make_win32_context_menus(UiThread& ui);
 std::unique_ptr<SystemLoad> make_win32_system_load(Registry& registry);
 std::unique_ptr<Monitors> make_win32_monitors();
 std::unique_ptr<Windows> make_win32_windows(UiThread& ui);

@@ -46,6 +46,11 @@ class UiThread {
   template <typename T>
   core::Result<T> run(std::function<core::Result<T>()> task);
 
+  // As `run`, waiting as long as the task takes: only for a task that waits on the user (a tracked menu, a command
+  // that opens a dialog), asked by a thread with nothing else to do meanwhile.
+  template <typename T>
+  core::Result<T> run_until_done(std::function<core::Result<T>()> task);
+
   // Hands `job` to the window thread without waiting for it; false once the thread is ending.
   bool post(std::function<void()> job);
 
@@ -58,6 +63,8 @@ class UiThread {
 
  private:
   bool is_current() const;
+  template <typename T>
+  core::Result<T> answer_of(std::function<core::Result<T>()> task, bool bounded);
   bool hand_over(std::function<void()> job);
   void run_handed_over();
   void pump();
@@ -73,6 +80,16 @@ class UiThread {
 
 template <typename T>
 core::Result<T> UiThread::run(std::function<core::Result<T>()> task) {
+  return answer_of(std::move(task), true);
+}
+
+template <typename T>
+core::Result<T> UiThread::run_until_done(std::function<core::Result<T>()> task) {
+  return answer_of(std::move(task), false);
+}
+
+template <typename T>
+core::Result<T> UiThread::answer_of(std::function<core::Result<T>()> task, bool bounded) {
   if (is_current()) return task();
   struct Answer {
     std::mutex lock;
@@ -88,7 +105,10 @@ core::Result<T> UiThread::run(std::function<core::Result<T>()> task) {
   });
   if (!handed) return core::Error{error_code::invalid_window_handle, "the window thread has ended"};
   std::unique_lock guard(answer->lock);
-  if (!answer->ready.wait_for(guard, window_thread_answer_bound, [&] { return answer->result.has_value(); })) {
+  const auto answered = [&] { return answer->result.has_value(); };
+  if (!bounded) {
+    answer->ready.wait(guard, answered);
+  } else if (!answer->ready.wait_for(guard, window_thread_answer_bound, answered)) {
     return core::Error{error_code::timeout, "the window thread did not answer in time"};
   }
   return std::move(*answer->result);

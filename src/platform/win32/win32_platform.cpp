@@ -25,7 +25,7 @@ struct Win32Services {
   std::unique_ptr<Windows> windows = make_win32_windows(ui);
   std::unique_ptr<Shell> shell = make_win32_shell();
   std::unique_ptr<Com> com = make_win32_com();
-  std::unique_ptr<ContextMenus> context_menus = make_win32_context_menus();
+  std::unique_ptr<ContextMenus> context_menus = make_win32_context_menus(ui);
   std::unique_ptr<SystemLoad> system_load = make_win32_system_load(*registry);
   std::unique_ptr<Input> input = make_win32_input();
   std::unique_ptr<Screen> screen = make_win32_screen();

@@ -67,8 +67,7 @@ void ContractWorld::set_environment_variable(std::string_view name, const std::o
 
 std::string ContractWorld::versioned_program() const { return m_state->helper; }
 
-// The session's two messages, sent as Windows sends them at log off to this process's watch window.
-bool ContractWorld::request_end() {
+std::optional<platform::WindowHandle> ContractWorld::end_request_window() {
   struct Search {
     HWND found = nullptr;
   } search;
@@ -85,9 +84,17 @@ bool ContractWorld::request_end() {
         return FALSE;
       },
       reinterpret_cast<LPARAM>(&search));
-  if (search.found == nullptr) return false;
-  if (::SendMessageW(search.found, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) == FALSE) return false;
-  ::SendMessageW(search.found, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  if (search.found == nullptr) return std::nullopt;
+  return platform::WindowHandle{reinterpret_cast<std::uintptr_t>(search.found)};
+}
+
+// The session's two messages, sent as Windows sends them at log off to this process's watch window.
+bool ContractWorld::request_end() {
+  const auto window = end_request_window();
+  if (!window) return false;
+  const HWND found = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window->value));
+  if (::SendMessageW(found, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) == FALSE) return false;
+  ::SendMessageW(found, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
   return true;
 }
 
