@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "contract/contract_world.hpp"
 #include "core/winpath.hpp"
@@ -32,6 +33,19 @@ std::string fresh_folder() {
                                                              "-" + std::to_string(counter++));
   std::filesystem::create_directories(std::filesystem::path(platform::win32::wide(folder)));
   return folder;
+}
+
+// Tried on a thread of its own: a thread that makes a window keeps the system's hidden windows for it (Wine's
+// input method window) until it ends, and a test's thread never pumps, so a message sent to them would hang.
+bool can_make_a_window() {
+  bool made = false;
+  std::thread([&made] {
+    if (HWND probe = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr)) {
+      ::DestroyWindow(probe);
+      made = true;
+    }
+  }).join();
+  return made;
 }
 
 }  // namespace
@@ -113,10 +127,7 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
       return "Wine reports success but keeps the stored letter case";
     case Capability::own_windows:
     case Capability::injected_keys:
-      if (HWND probe = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr)) {
-        ::DestroyWindow(probe);
-        return std::nullopt;
-      }
+      if (can_make_a_window()) return std::nullopt;
       return capability == Capability::own_windows
                  ? "Wine has no display driver here: creating a window fails (\"no driver could be loaded\")"
                  : "Wine has no display driver here: injected keys reach no hook and no hot key";
