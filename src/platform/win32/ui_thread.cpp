@@ -1,6 +1,8 @@
 #include "platform/win32/ui_thread.hpp"
 
 #include <future>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/window_class.hpp"
@@ -33,6 +35,9 @@ UiThread::UiThread() {
   std::promise<std::pair<std::uint32_t, HWND>> started;
   auto thread_started = started.get_future();
   m_thread = core::NamedThread("window-thread", [this, started = std::move(started)]() mutable {
+    // The queue exists from the first message call; only then can the thread itself be woken.
+    MSG message{};
+    ::PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
     HWND wake = ::CreateWindowExW(0, wake_class, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ::GetModuleHandleW(nullptr),
                                   nullptr);
     ::SetWindowLongPtrW(wake, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -68,7 +73,9 @@ bool UiThread::hand_over(std::function<void()> job) {
     m_jobs.push_back(std::move(job));
   }
   // Should the wake-up be lost (a full queue), the next one, or the last run when the thread ends, takes the job.
-  ::PostMessageW(m_wake_window, run_handed_over_message, 0, 0);
+  // Without a wake window (a system that made none), the thread itself is woken.
+  if (m_wake_window == nullptr || !::PostMessageW(m_wake_window, run_handed_over_message, 0, 0))
+    ::PostThreadMessageW(m_thread_id, run_handed_over_message, 0, 0);
   return true;
 }
 
@@ -118,13 +125,17 @@ void UiThread::pump_until(HANDLE done) {
 void UiThread::pump() {
   MSG message{};
   while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (message.hwnd == nullptr && message.message == run_handed_over_message) {
+      run_handed_over();
+      continue;
+    }
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
   }
   // Nothing is handed over any more: finish what was, then take down the windows that are left.
   run_handed_over();
   for (HWND window : windows_of_this_thread()) ::DestroyWindow(window);
-  ::DestroyWindow(m_wake_window);
+  if (m_wake_window != nullptr) ::DestroyWindow(m_wake_window);
 }
 
 }  // namespace orivane::platform::win32
