@@ -46,6 +46,8 @@ class ContractWorld {
   // Asks this process to end as the system does (the session's end on Windows, SIGTERM on Linux); true when
   // the request was agreed to. Only with a watch of the end request in place: without one it ends the test.
   static bool request_end();
+  // The window that hears the end request while a watch is in place; none where the request is not a message.
+  static std::optional<platform::WindowHandle> end_request_window();
 
   // Opens the session-wide mutex of that name without taking it, as a program that only looks at it does; it
   // stays open while the value lives.

@@ -6,10 +6,12 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "contract/contract_world.hpp"
 #include "core/stop.hpp"
@@ -135,6 +137,48 @@ TEST(WindowThreadsContract, AWindowOutlivesTheThreadThatMadeItAndAnyThreadMayCha
       << "a window pinned from another thread stays in the top-most band";
   ASSERT_TRUE(windows.destroy_window(window));
   EXPECT_FALSE(windows.info(window));
+}
+
+// Regression: the session-end window, the tray host, the shell menu's owner and the notification icon each had a
+// thread of their own, so a window of ours answered on a thread other than the window thread.
+TEST(WindowThreadsContract, EveryWindowThePlatformMakesBelongsToTheWindowThread) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  ContractWorld world;
+  auto& system = world.platform();
+  const WindowHandle table_window = made(system.windows.create_window(popup("Orivane table", {0, 0, 40, 40})));
+  const std::uint32_t window_thread = system.windows.window_thread(table_window);
+  ASSERT_NE(window_thread, 0u);
+
+  auto watch = system.processes.watch_end_request([] {});
+  ASSERT_TRUE(watch) << watch.error().message;
+  auto icon = system.notify_icons.show({"Orivane threads", {{1, "first"}}}, {});
+  ASSERT_TRUE(icon) << icon.error().message;
+  std::promise<WindowHandle> host_made;
+  auto host_window = host_made.get_future();
+  core::NamedThread host("tray-host", [&](core::StopToken stop) {
+    (void)system.notify_area.run_host_window(
+        {"OrivaneThreadsHost", "Orivane.ThreadsHost", {}}, [&](WindowHandle window) { host_made.set_value(window); },
+        [](const platform::HostMessage&) { return std::optional<std::int64_t>(); }, std::move(stop));
+  });
+
+  struct Case {
+    std::string name;
+    std::optional<WindowHandle> window;
+  };
+  const std::vector<Case> cases{
+      {"the session-end window", ContractWorld::end_request_window()},
+      {"the notification icon's window", (*icon)->window()},
+      {"the tray host's window", host_window.get()},
+      {"the shell menu's owner", system.context_menus.owner_window()},
+  };
+  for (const auto& [name, window] : cases) {
+    // Where the end request is not a message, no window hears it.
+    if (!window) continue;
+    EXPECT_EQ(system.windows.window_thread(*window), window_thread) << name << " belongs to another thread";
+  }
+  host.request_stop();
+  host.join();
+  EXPECT_TRUE(system.windows.destroy_window(table_window));
 }
 
 }  // namespace

@@ -13,6 +13,9 @@ namespace orivane::platform::win32 {
 // The class of the hidden window, so that a test can find it and send it the session's messages.
 inline constexpr wchar_t end_request_class[] = L"OrivaneEndRequest";
 
-core::Result<std::unique_ptr<EndRequestWatch>> watch_session_end(std::function<void()> on_end);
+class UiThread;
+
+// The window is the window thread's; `on_end` runs on a thread of its own while the window thread keeps pumping.
+core::Result<std::unique_ptr<EndRequestWatch>> watch_session_end(UiThread& ui, std::function<void()> on_end);
 
 }  // namespace orivane::platform::win32

@@ -2,7 +2,14 @@
 // The window thread: the one thread that makes, owns and destroys this process's windows, pumping their messages
 // all the time. A window answers messages only on the thread that made it, so a thread that never pumps must own
 // none: any other thread that sent one of them a message (reading a title sends WM_GETTEXT) would wait forever.
-// Other threads hand their window work to this one and wait for the answer, never longer than a bound.
+// Other threads hand their window work to this one and wait for the answer, never longer than a bound. The work is
+// woken through a hidden message-only window, so a modal loop on this thread (a tracked menu) runs it too: a thread
+// waiting for an answer never waits on a menu the user keeps open.
+
+// <windows.h> comes first: the other system headers build on it.
+// clang-format off
+#include <windows.h>
+// clang-format on
 
 #include <chrono>
 #include <condition_variable>
@@ -39,22 +46,50 @@ class UiThread {
   template <typename T>
   core::Result<T> run(std::function<core::Result<T>()> task);
 
+  // As `run`, waiting as long as the task takes: only for a task that waits on the user (a tracked menu, a command
+  // that opens a dialog), asked by a thread with nothing else to do meanwhile.
+  template <typename T>
+  core::Result<T> run_until_done(std::function<core::Result<T>()> task);
+
+  // Hands `job` to the window thread without waiting for it; false once the thread is ending.
+  bool post(std::function<void()> job);
+
+  // The window thread's id, as the system numbers threads.
+  std::uint32_t thread_id() const { return m_thread_id; }
+
+  // Pumps this thread's messages, handed-over work included, until `done` is signalled. For a window procedure
+  // that must not answer before work on another thread ends, when that work may need the window thread.
+  static void pump_until(HANDLE done);
+
  private:
   bool is_current() const;
-  // Queues the job and wakes the thread; false once the thread is ending.
+  template <typename T>
+  core::Result<T> answer_of(std::function<core::Result<T>()> task, bool bounded);
   bool hand_over(std::function<void()> job);
   void run_handed_over();
   void pump();
+  static LRESULT CALLBACK wake_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
   std::mutex m_lock;
   std::deque<std::function<void()>> m_jobs;
   bool m_ending = false;
   std::uint32_t m_thread_id = 0;
+  HWND m_wake_window = nullptr;
   core::NamedThread m_thread;
 };
 
 template <typename T>
 core::Result<T> UiThread::run(std::function<core::Result<T>()> task) {
+  return answer_of(std::move(task), true);
+}
+
+template <typename T>
+core::Result<T> UiThread::run_until_done(std::function<core::Result<T>()> task) {
+  return answer_of(std::move(task), false);
+}
+
+template <typename T>
+core::Result<T> UiThread::answer_of(std::function<core::Result<T>()> task, bool bounded) {
   if (is_current()) return task();
   struct Answer {
     std::mutex lock;
@@ -70,7 +105,10 @@ core::Result<T> UiThread::run(std::function<core::Result<T>()> task) {
   });
   if (!handed) return core::Error{error_code::invalid_window_handle, "the window thread has ended"};
   std::unique_lock guard(answer->lock);
-  if (!answer->ready.wait_for(guard, window_thread_answer_bound, [&] { return answer->result.has_value(); })) {
+  const auto answered = [&] { return answer->result.has_value(); };
+  if (!bounded) {
+    answer->ready.wait(guard, answered);
+  } else if (!answer->ready.wait_for(guard, window_thread_answer_bound, answered)) {
     return core::Error{error_code::timeout, "the window thread did not answer in time"};
   }
   return std::move(*answer->result);

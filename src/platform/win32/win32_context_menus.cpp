@@ -1,6 +1,9 @@
 // Explorer's context menus on Windows: the item's IContextMenu from its parent folder, filled into a popup
 // menu, read by position; the hidden owner window passes the menu messages to the handlers while a menu is
-// tracked. Everything runs on the thread that joined the apartment (OleInitialize) and owns the window.
+// tracked. Everything that reaches a handler runs on the window thread, which joined the apartment
+// (OleInitialize) and owns the window: the handlers' objects live there, and a menu's owner must be the tracking
+// thread's. The calling thread waits as long as it takes, as it waits on the user's choice; the window thread
+// pumps its other windows and the work other threads hand it meanwhile, inside the menu's own loop.
 // <windows.h> comes first: the other system headers build on it.
 // clang-format off
 #include <windows.h>
@@ -10,12 +13,14 @@
 #include <shobjidl.h>
 // clang-format on
 
+#include <type_traits>
 #include <vector>
 
 #include "platform/context_menus.hpp"
 #include "platform/win32/bitmap_pixels.hpp"
 #include "platform/win32/com_ptr.hpp"
 #include "platform/win32/services.hpp"
+#include "platform/win32/ui_thread.hpp"
 #include "platform/win32/wide.hpp"
 
 namespace orivane::platform::win32 {
@@ -25,7 +30,7 @@ constexpr UINT text_buffer_units = 260;
 constexpr UINT verb_buffer_units = 128;
 constexpr wchar_t host_class[] = L"OrivaneShellMenuHost";
 
-// The handler of the menu being tracked, for the window procedure; only the owning thread touches it.
+// The handler of the menu being tracked, for the window procedure; only the window thread touches it.
 IContextMenu* current_context_menu = nullptr;
 
 HMENU to_menu(MenuHandle menu) { return reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(menu.value)); }
@@ -83,17 +88,49 @@ void fill_entry_info(const NewMenuEntry& entry, std::wstring& text, MENUITEMINFO
   info.cch = static_cast<UINT>(text.size());
 }
 
+// Runs `work` on the window thread and waits for it however long it takes.
+template <typename Work>
+auto on_window_thread(UiThread& ui, Work work) {
+  using T = decltype(work());
+  if constexpr (std::is_void_v<T>) {
+    (void)ui.run_until_done<void>([&] {
+      work();
+      return core::ok();
+    });
+  } else {
+    return ui.run_until_done<T>([&]() -> core::Result<T> { return work(); }).value();
+  }
+}
+
 class Win32ShellMenu final : public ShellMenu {
  public:
-  Win32ShellMenu(IContextMenu* handler, HMENU menu, HWND owner) : m_handler(handler), m_menu(menu), m_owner(owner) {}
+  Win32ShellMenu(UiThread& ui, IContextMenu* handler, HMENU menu, HWND owner)
+      : m_ui(ui), m_handler(handler), m_menu(menu), m_owner(owner) {}
   ~Win32ShellMenu() override {
     ::DestroyMenu(m_menu);
-    m_handler->Release();
+    on_window_thread(m_ui, [this] { m_handler->Release(); });
   }
 
   MenuHandle menu() override { return from_menu(m_menu); }
 
   void fill_submenu(MenuHandle submenu, int position) override {
+    on_window_thread(m_ui, [&] { fill_submenu_here(submenu, position); });
+  }
+
+  core::Result<std::string> verb(std::uint32_t id) override {
+    return on_window_thread(m_ui, [&] { return verb_here(id); });
+  }
+
+  core::Result<void> invoke(std::uint32_t id, Point at, bool shift) override {
+    return m_ui.run_until_done<void>([&] { return invoke_here(id, at, shift); });
+  }
+
+  std::uint32_t track(Point at) override {
+    return on_window_thread(m_ui, [&] { return track_here(at); });
+  }
+
+ private:
+  void fill_submenu_here(MenuHandle submenu, int position) {
     const auto wparam = reinterpret_cast<WPARAM>(to_menu(submenu));
     ComPtr<IContextMenu3> third;
     if (SUCCEEDED(m_handler->QueryInterface(IID_IContextMenu3, reinterpret_cast<void**>(third.out())))) {
@@ -106,7 +143,7 @@ class Win32ShellMenu final : public ShellMenu {
     }
   }
 
-  core::Result<std::string> verb(std::uint32_t id) override {
+  core::Result<std::string> verb_here(std::uint32_t id) {
     wchar_t buffer[verb_buffer_units] = {};
     const HRESULT result =
         m_handler->GetCommandString(id - 1, GCS_VERBW, nullptr, reinterpret_cast<LPSTR>(buffer), verb_buffer_units);
@@ -117,7 +154,7 @@ class Win32ShellMenu final : public ShellMenu {
     return end == std::wstring_view::npos ? std::string() : narrow(text.substr(0, end));
   }
 
-  core::Result<void> invoke(std::uint32_t id, Point at, bool shift) override {
+  core::Result<void> invoke_here(std::uint32_t id, Point at, bool shift) {
     CMINVOKECOMMANDINFOEX info{};
     info.cbSize = sizeof info;
     info.fMask = CMIC_MASK_UNICODE | CMIC_MASK_ASYNCOK | CMIC_MASK_PTINVOKE | (shift ? CMIC_MASK_SHIFT_DOWN : 0u);
@@ -131,7 +168,7 @@ class Win32ShellMenu final : public ShellMenu {
     return core::ok();
   }
 
-  std::uint32_t track(Point at) override {
+  std::uint32_t track_here(Point at) {
     current_context_menu = m_handler;
     const BOOL chosen = ::TrackPopupMenuEx(m_menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, m_owner, nullptr);
     current_context_menu = nullptr;
@@ -139,7 +176,7 @@ class Win32ShellMenu final : public ShellMenu {
     return chosen > 0 ? static_cast<std::uint32_t>(chosen) : 0;
   }
 
- private:
+  UiThread& m_ui;
   IContextMenu* m_handler;
   HMENU m_menu;
   HWND m_owner;
@@ -147,35 +184,11 @@ class Win32ShellMenu final : public ShellMenu {
 
 class Win32ContextMenus final : public ContextMenus {
  public:
+  explicit Win32ContextMenus(UiThread& ui) : m_ui(ui) {}
+
   ShellMenuBuild build(std::string_view path, bool extended) override {
     const HWND owner = to_window(owner_window());
-    PIDLIST_ABSOLUTE list = nullptr;
-    HRESULT result = ::SHParseDisplayName(wide_path(path).c_str(), nullptr, &list, 0, nullptr);
-    if (FAILED(result) || list == nullptr) return {nullptr, ShellMenuBuild::Failure::path, failure(result)};
-    ComPtr<IShellFolder> folder;
-    PCUITEMID_CHILD last = nullptr;
-    result = ::SHBindToParent(list, IID_IShellFolder, reinterpret_cast<void**>(folder.out()), &last);
-    ComPtr<IContextMenu> handler;
-    if (SUCCEEDED(result) && folder) {
-      result =
-          folder->GetUIObjectOf(owner, 1, &last, IID_IContextMenu, nullptr, reinterpret_cast<void**>(handler.out()));
-    }
-    ::CoTaskMemFree(list);
-    if (FAILED(result) || !handler)
-      return {nullptr, ShellMenuBuild::Failure::menu, failure(FAILED(result) ? result : 0)};
-    const HMENU menu = ::CreatePopupMenu();
-    if (menu == nullptr) {
-      return {nullptr, ShellMenuBuild::Failure::menu, failure(HRESULT_FROM_WIN32(::GetLastError()))};
-    }
-    result = handler->QueryContextMenu(menu, 0, first_shell_command, last_shell_command,
-                                       CMF_CANRENAME | (extended ? CMF_EXTENDEDVERBS : 0u));
-    if (FAILED(result)) {
-      ::DestroyMenu(menu);
-      return {nullptr, ShellMenuBuild::Failure::menu, failure(result)};
-    }
-    IContextMenu* kept = handler.get();
-    kept->AddRef();
-    return {std::make_unique<Win32ShellMenu>(kept, menu, owner), ShellMenuBuild::Failure::none, {}};
+    return on_window_thread(m_ui, [&] { return build_here(owner, path, extended); });
   }
 
   int count(MenuHandle menu) override { return ::GetMenuItemCount(to_menu(menu)); }
@@ -228,18 +241,20 @@ class Win32ContextMenus final : public ContextMenus {
   void destroy(MenuHandle menu) override { ::DestroyMenu(to_menu(menu)); }
 
   WindowHandle owner_window() override {
-    if (m_owner == nullptr) {
-      (void)::OleInitialize(nullptr);
-      WNDCLASSEXW window_class{};
-      window_class.cbSize = sizeof window_class;
-      window_class.lpfnWndProc = host_window_procedure;
-      window_class.hInstance = ::GetModuleHandleW(nullptr);
-      window_class.lpszClassName = host_class;
-      (void)::RegisterClassExW(&window_class);
-      m_owner = ::CreateWindowExW(WS_EX_TOOLWINDOW, host_class, L"Orivane", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                  ::GetModuleHandleW(nullptr), nullptr);
-    }
-    return from_window(m_owner);
+    return on_window_thread(m_ui, [this] {
+      if (m_owner == nullptr) {
+        (void)::OleInitialize(nullptr);
+        WNDCLASSEXW window_class{};
+        window_class.cbSize = sizeof window_class;
+        window_class.lpfnWndProc = host_window_procedure;
+        window_class.hInstance = ::GetModuleHandleW(nullptr);
+        window_class.lpszClassName = host_class;
+        (void)::RegisterClassExW(&window_class);
+        m_owner = ::CreateWindowExW(WS_EX_TOOLWINDOW, host_class, L"Orivane", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                    ::GetModuleHandleW(nullptr), nullptr);
+      }
+      return from_window(m_owner);
+    });
   }
 
   std::optional<WindowHandle> foreground() override {
@@ -248,8 +263,14 @@ class Win32ContextMenus final : public ContextMenus {
   }
   void set_foreground(WindowHandle window) override { ::SetForegroundWindow(to_window(window)); }
   void allow_foreground(std::uint32_t process_id) override { ::AllowSetForegroundWindow(process_id); }
-  bool shift_down() override { return (::GetKeyState(VK_SHIFT) & 0x8000) != 0; }
-  void flush_clipboard() override { (void)::OleFlushClipboard(); }
+  // The key state as the thread that ran the menu saw it.
+  bool shift_down() override {
+    return on_window_thread(m_ui, [] { return (::GetKeyState(VK_SHIFT) & 0x8000) != 0; });
+  }
+  // The clipboard was filled by a command run on the window thread; only that thread can flush it.
+  void flush_clipboard() override {
+    on_window_thread(m_ui, [] { (void)::OleFlushClipboard(); });
+  }
 
   void pump_messages() override {
     MSG message;
@@ -276,11 +297,42 @@ class Win32ContextMenus final : public ContextMenus {
   }
 
  private:
+  ShellMenuBuild build_here(HWND owner, std::string_view path, bool extended) {
+    PIDLIST_ABSOLUTE list = nullptr;
+    HRESULT result = ::SHParseDisplayName(wide_path(path).c_str(), nullptr, &list, 0, nullptr);
+    if (FAILED(result) || list == nullptr) return {nullptr, ShellMenuBuild::Failure::path, failure(result)};
+    ComPtr<IShellFolder> folder;
+    PCUITEMID_CHILD last = nullptr;
+    result = ::SHBindToParent(list, IID_IShellFolder, reinterpret_cast<void**>(folder.out()), &last);
+    ComPtr<IContextMenu> handler;
+    if (SUCCEEDED(result) && folder) {
+      result =
+          folder->GetUIObjectOf(owner, 1, &last, IID_IContextMenu, nullptr, reinterpret_cast<void**>(handler.out()));
+    }
+    ::CoTaskMemFree(list);
+    if (FAILED(result) || !handler)
+      return {nullptr, ShellMenuBuild::Failure::menu, failure(FAILED(result) ? result : 0)};
+    const HMENU menu = ::CreatePopupMenu();
+    if (menu == nullptr) {
+      return {nullptr, ShellMenuBuild::Failure::menu, failure(HRESULT_FROM_WIN32(::GetLastError()))};
+    }
+    result = handler->QueryContextMenu(menu, 0, first_shell_command, last_shell_command,
+                                       CMF_CANRENAME | (extended ? CMF_EXTENDEDVERBS : 0u));
+    if (FAILED(result)) {
+      ::DestroyMenu(menu);
+      return {nullptr, ShellMenuBuild::Failure::menu, failure(result)};
+    }
+    IContextMenu* kept = handler.get();
+    kept->AddRef();
+    return {std::make_unique<Win32ShellMenu>(m_ui, kept, menu, owner), ShellMenuBuild::Failure::none, {}};
+  }
+
+  UiThread& m_ui;
   HWND m_owner = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<ContextMenus> make_win32_context_menus() { return std::make_unique<Win32ContextMenus>(); }
+std::unique_ptr<ContextMenus> make_win32_context_menus(UiThread& ui) { return std::make_unique<Win32ContextMenus>(ui); }
 
 }  // namespace orivane::platform::win32

@@ -4,11 +4,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 #include "core/stop.hpp"
 #include "platform/notify_area.hpp"
 #include "platform/win32/handle.hpp"
 #include "platform/win32/services.hpp"
+#include "platform/win32/ui_thread.hpp"
 #include "platform/win32/wide.hpp"
 
 namespace orivane::platform::win32 {
@@ -105,8 +108,24 @@ LRESULT CALLBACK host_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
 
 COLORREF colour_ref(std::uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
+// Blocks the calling thread until the stop is asked for.
+void wait_for_stop(const core::StopToken& stop) {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool stopped = false;
+  core::StopCallback wake(stop, [&] {
+    std::lock_guard guard(lock);
+    stopped = true;
+    changed.notify_all();
+  });
+  std::unique_lock guard(lock);
+  changed.wait(guard, [&] { return stopped; });
+}
+
 class Win32NotifyArea final : public NotifyArea {
  public:
+  explicit Win32NotifyArea(UiThread& ui) : m_ui(ui) {}
+
   core::Result<std::int64_t> send_message(WindowHandle window, std::uint32_t message, std::uint64_t wparam,
                                           std::int64_t lparam, std::chrono::milliseconds timeout) override {
     DWORD_PTR result = 0;
@@ -177,6 +196,8 @@ class Win32NotifyArea final : public NotifyArea {
     });
   }
 
+  // The window is the window thread's, and so is every call of `handle`; the calling thread only waits for the
+  // stop, then has the window taken down.
   HostWindowRun run_host_window(const HostWindowSetup& setup, const std::function<void(WindowHandle)>& created,
                                 const HostMessageHandler& handle, core::StopToken stop) override {
     using Failure = HostWindowRun::Failure;
@@ -191,28 +212,37 @@ class Win32NotifyArea final : public NotifyArea {
     if (::RegisterClassExW(&window_class) == 0) {
       return {Failure::class_registration, last_error("registering the tray host's class")};
     }
-    HWND window = ::CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, class_name.c_str(), nullptr,
-                                    WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
-    if (window == nullptr) {
-      auto error = last_error("making the tray host's window");
+    const std::wstring property = wide(setup.property);
+    // The window thread fills the slot; should the answer come too late, the work after it takes the window down.
+    auto slot = std::make_shared<HWND>(nullptr);
+    auto made = m_ui.run<HWND>([class_name, property, instance, slot, handler = &handle]() -> core::Result<HWND> {
+      HWND window = ::CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, class_name.c_str(), nullptr,
+                                      WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+      if (window == nullptr) return last_error("making the tray host's window");
+      ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(handler));
+      ::SetPropW(window, property.c_str(), reinterpret_cast<HANDLE>(1));
+      *slot = window;
+      return window;
+    });
+    const auto take_down = [property, slot] {
+      if (*slot == nullptr) return core::ok();
+      ::SetWindowLongPtrW(*slot, GWLP_USERDATA, 0);
+      ::RemovePropW(*slot, property.c_str());
+      ::DestroyWindow(*slot);
+      return core::ok();
+    };
+    if (!made) {
+      if (made.error().code == error_code::timeout) (void)m_ui.post(take_down);
       ::UnregisterClassW(class_name.c_str(), instance);
-      return {Failure::window_creation, std::move(error)};
+      return {Failure::window_creation, made.error()};
     }
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&handle));
-    ::SetPropW(window, wide(setup.property).c_str(), reinterpret_cast<HANDLE>(1));
-    created({static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(window))});
-    for (const auto& timer : setup.timers)
-      ::SetTimer(window, timer.id, static_cast<UINT>(timer.period.count()), nullptr);
-    const DWORD thread = ::GetCurrentThreadId();
-    core::StopCallback quit(stop, [thread] { ::PostThreadMessageW(thread, WM_QUIT, 0, 0); });
-    MSG message{};
-    while (!stop.stop_requested() && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
-      ::TranslateMessage(&message);
-      ::DispatchMessageW(&message);
-    }
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    ::RemovePropW(window, wide(setup.property).c_str());
-    ::DestroyWindow(window);
+    created({static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(*made))});
+    (void)m_ui.run<void>([window = *made, timers = setup.timers] {
+      for (const auto& timer : timers) ::SetTimer(window, timer.id, static_cast<UINT>(timer.period.count()), nullptr);
+      return core::ok();
+    });
+    wait_for_stop(stop);
+    (void)m_ui.run<void>(take_down);
     ::UnregisterClassW(class_name.c_str(), instance);
     return {};
   }
@@ -233,10 +263,13 @@ class Win32NotifyArea final : public NotifyArea {
     if (!::SendNotifyMessageW(HWND_BROADCAST, message, 0, 0)) return last_error("broadcasting a message");
     return core::ok();
   }
+
+ private:
+  UiThread& m_ui;
 };
 
 }  // namespace
 
-std::unique_ptr<NotifyArea> make_win32_notify_area() { return std::make_unique<Win32NotifyArea>(); }
+std::unique_ptr<NotifyArea> make_win32_notify_area(UiThread& ui) { return std::make_unique<Win32NotifyArea>(ui); }
 
 }  // namespace orivane::platform::win32

@@ -1,21 +1,20 @@
-// The program's icon in the notification area on Windows. A hidden top-level window on a thread of its own hears
-// the icon (a message-only window would never hear "TaskbarCreated", which Explorer broadcasts when it starts
-// anew and after which the icon is added again); its menu opens with TrackPopupMenuEx, the window in front first
-// so that a click elsewhere closes it.
+// The program's icon in the notification area on Windows. A hidden top-level window of the window thread hears the
+// icon (a message-only window would never hear "TaskbarCreated", which Explorer broadcasts when it starts anew and
+// after which the icon is added again); its menu opens with TrackPopupMenuEx, the window in front first so that a
+// click elsewhere closes it. The menu's loop runs on the window thread and goes on pumping every other window
+// and the work handed to that thread while the menu is open.
 #include <windows.h>
 // After windows.h: the notification area's calls.
 #include <shellapi.h>
 
 #include <algorithm>
-#include <chrono>
-#include <future>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <set>
 
-#include "core/thread.hpp"
 #include "platform/notify_icon.hpp"
 #include "platform/win32/services.hpp"
+#include "platform/win32/ui_thread.hpp"
 #include "platform/win32/wide.hpp"
 #include "platform/win32/window_class.hpp"
 
@@ -24,16 +23,19 @@ namespace {
 
 constexpr wchar_t icon_window_class[] = L"OrivaneNotifyIcon";
 constexpr UINT icon_id = 1;
-// Ends an open menu and then the icon's loop. Posted to the window, not the thread: a menu's own loop dispatches
-// it too, where a WM_QUIT posted to the thread would only end the menu.
-constexpr UINT stop_icon_message = WM_APP + 0x32;
-// Explorer answers an added icon at once; a thread not ready by then is stuck.
-constexpr auto start_limit = std::chrono::seconds(20);
 
 WindowHandle handle_of(HWND window) { return {static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(window))}; }
 
-// What the icon's window needs to answer its messages.
-struct IconState {
+// What the icon's window needs to answer its messages. Shared: an open menu keeps it (and its menu) until the
+// menu's loop returns, even when the icon went meanwhile.
+struct IconState : std::enable_shared_from_this<IconState> {
+  IconState() = default;
+  IconState(const IconState&) = delete;
+  IconState& operator=(const IconState&) = delete;
+  ~IconState() {
+    if (menu != nullptr) ::DestroyMenu(menu);
+  }
+
   NotifyIconHandlers handlers;
   std::set<std::uint32_t> commands;
   HMENU menu = nullptr;
@@ -102,6 +104,7 @@ bool add_icon(HWND window, IconState& state) {
 }
 
 void open_menu(HWND window, const IconState& state) {
+  const auto kept = state.shared_from_this();
   POINT at{};
   ::GetCursorPos(&at);
   ::SetForegroundWindow(window);
@@ -129,11 +132,6 @@ LRESULT CALLBACK icon_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
     }
     return 0;
   }
-  if (message == stop_icon_message) {
-    ::EndMenu();
-    ::PostQuitMessage(0);
-    return 0;
-  }
   if (state->taskbar_created != 0 && message == state->taskbar_created) {
     add_icon(window, *state);
     return 0;
@@ -157,28 +155,22 @@ core::Result<HMENU> make_menu(const std::vector<NotifyIconMenuEntry>& entries) {
   return menu;
 }
 
-// Runs on the icon's thread: its queue first, then its window and the icon, then the loop until the window is told
-// to stop (or, when the start gave up waiting, not at all).
-void serve_icon(IconState& state, std::promise<core::Result<HWND>>& ready, const core::StopToken& stop) {
-  MSG message{};
-  ::PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+// Runs on the window thread: the icon's window, then the icon.
+core::Result<HWND> make_icon_window(IconState& state) {
   HWND window = ::CreateWindowExW(WS_EX_TOOLWINDOW, icon_window_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                   ::GetModuleHandleW(nullptr), nullptr);
-  if (window == nullptr) {
-    ready.set_value(last_error("making the notification icon's window"));
-    return;
-  }
+  if (window == nullptr) return last_error("making the notification icon's window");
   ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
   if (!add_icon(window, state)) {
     ::DestroyWindow(window);
-    ready.set_value(error_from(ERROR_INVALID_WINDOW_HANDLE, "adding the icon to the notification area"));
-    return;
+    return error_from(ERROR_INVALID_WINDOW_HANDLE, "adding the icon to the notification area");
   }
-  ready.set_value(window);
-  while (!stop.stop_requested() && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
-    ::TranslateMessage(&message);
-    ::DispatchMessageW(&message);
-  }
+  return window;
+}
+
+// Runs on the window thread: an open menu ends, the icon leaves the notification area, the window goes.
+void remove_icon_window(HWND window) {
+  ::EndMenu();
   auto data = icon_data(window, 0);
   ::Shell_NotifyIconW(NIM_DELETE, &data);
   ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
@@ -187,34 +179,32 @@ void serve_icon(IconState& state, std::promise<core::Result<HWND>>& ready, const
 
 class Win32NotifyIcon final : public NotifyIcon {
  public:
-  explicit Win32NotifyIcon(std::unique_ptr<IconState> state) : m_state(std::move(state)) {}
+  Win32NotifyIcon(UiThread& ui, std::shared_ptr<IconState> state) : m_ui(ui), m_state(std::move(state)) {}
   ~Win32NotifyIcon() override {
-    if (m_window != nullptr) ::PostMessageW(m_window, stop_icon_message, 0, 0);
-    m_thread.join();
-    ::DestroyMenu(m_state->menu);
+    if (m_window == nullptr) return;
+    (void)m_ui.run<void>([window = m_window, state = m_state] {
+      remove_icon_window(window);
+      return core::ok();
+    });
   }
 
   core::Result<void> start() {
-    std::promise<core::Result<HWND>> ready;
-    auto made = ready.get_future();
-    m_thread = core::NamedThread(
-        "notify-icon", [state = m_state.get(), &ready](core::StopToken stop) { serve_icon(*state, ready, stop); });
-    if (made.wait_for(start_limit) != std::future_status::ready) {
-      // The system has not answered the thread's first calls; the thread ends once it does and sees the stop. One
-      // that got its window just now, before the stop, is told through the window.
-      m_thread.request_stop();
-      if (made.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        if (const auto late = made.get()) ::PostMessageW(*late, stop_icon_message, 0, 0);
+    // The window thread fills the slot; should the answer come too late, the work after it takes the window down.
+    auto slot = std::make_shared<HWND>(nullptr);
+    auto made = m_ui.run<HWND>([state = m_state, slot]() -> core::Result<HWND> {
+      auto window = make_icon_window(*state);
+      if (window) *slot = *window;
+      return window;
+    });
+    if (!made) {
+      if (made.error().code == error_code::timeout) {
+        (void)m_ui.post([state = m_state, slot] {
+          if (*slot != nullptr) remove_icon_window(*slot);
+        });
       }
-      m_thread.join();
-      return error_from(ERROR_TIMEOUT, "adding the icon to the notification area");
+      return made.error();
     }
-    auto window = made.get();
-    if (!window) {
-      m_thread.join();
-      return window.error();
-    }
-    m_window = *window;
+    m_window = *made;
     return core::ok();
   }
 
@@ -237,13 +227,15 @@ class Win32NotifyIcon final : public NotifyIcon {
   WindowHandle window() const override { return handle_of(m_window); }
 
  private:
-  std::unique_ptr<IconState> m_state;
+  UiThread& m_ui;
+  std::shared_ptr<IconState> m_state;
   HWND m_window = nullptr;
-  core::NamedThread m_thread;
 };
 
 class Win32NotifyIcons final : public NotifyIcons {
  public:
+  explicit Win32NotifyIcons(UiThread& ui) : m_ui(ui) {}
+
   core::Result<std::unique_ptr<NotifyIcon>> show(const NotifyIconSetup& setup, NotifyIconHandlers handlers) override {
     if (auto registered = register_window_class(icon_window_class, icon_procedure,
                                                 "registering the notification icon's window class");
@@ -251,7 +243,7 @@ class Win32NotifyIcons final : public NotifyIcons {
       return registered.error();
     auto menu = make_menu(setup.menu);
     if (!menu) return menu.error();
-    auto state = std::make_unique<IconState>();
+    auto state = std::make_shared<IconState>();
     state->handlers = std::move(handlers);
     state->menu = *menu;
     state->picture = program_picture();
@@ -260,14 +252,17 @@ class Win32NotifyIcons final : public NotifyIcons {
     for (const auto& entry : setup.menu) {
       if (entry.command != 0) state->commands.insert(entry.command);
     }
-    auto icon = std::make_unique<Win32NotifyIcon>(std::move(state));
+    auto icon = std::make_unique<Win32NotifyIcon>(m_ui, std::move(state));
     if (auto started = icon->start(); !started) return started.error();
     return std::unique_ptr<NotifyIcon>(std::move(icon));
   }
+
+ private:
+  UiThread& m_ui;
 };
 
 }  // namespace
 
-std::unique_ptr<NotifyIcons> make_win32_notify_icons() { return std::make_unique<Win32NotifyIcons>(); }
+std::unique_ptr<NotifyIcons> make_win32_notify_icons(UiThread& ui) { return std::make_unique<Win32NotifyIcons>(ui); }
 
 }  // namespace orivane::platform::win32

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_platform.hpp"
 
 #include "platform/win32/services.hpp"
+#include "platform/win32/ui_thread.hpp"
 #include "platform/win32/win32_files.hpp"
 #include "platform/win32/win32_processes.hpp"
 
@@ -9,8 +10,10 @@ namespace {
 
 // The services, built before the Platform that refers to them.
 struct Win32Services {
-  explicit Win32Services(std::string self_executable) : processes(std::move(self_executable)) {}
+  explicit Win32Services(std::string self_executable) : processes(std::move(self_executable), ui) {}
 
+  // First made and last ended: every service with a window hands its window work to it.
+  UiThread ui;
   Win32Files files;
   Win32Processes processes;
   std::unique_ptr<Drives> drives = make_win32_drives();
@@ -19,15 +22,15 @@ struct Win32Services {
   std::unique_ptr<KnownFolders> known_folders = make_win32_known_folders();
   std::unique_ptr<Wallpaper> wallpaper = make_win32_wallpaper();
   std::unique_ptr<Monitors> monitors = make_win32_monitors();
-  std::unique_ptr<Windows> windows = make_win32_windows();
+  std::unique_ptr<Windows> windows = make_win32_windows(ui);
   std::unique_ptr<Shell> shell = make_win32_shell();
   std::unique_ptr<Com> com = make_win32_com();
-  std::unique_ptr<ContextMenus> context_menus = make_win32_context_menus();
+  std::unique_ptr<ContextMenus> context_menus = make_win32_context_menus(ui);
   std::unique_ptr<SystemLoad> system_load = make_win32_system_load(*registry);
   std::unique_ptr<Input> input = make_win32_input();
   std::unique_ptr<Screen> screen = make_win32_screen();
-  std::unique_ptr<NotifyArea> notify_area = make_win32_notify_area();
-  std::unique_ptr<NotifyIcons> notify_icons = make_win32_notify_icons();
+  std::unique_ptr<NotifyArea> notify_area = make_win32_notify_area(ui);
+  std::unique_ptr<NotifyIcons> notify_icons = make_win32_notify_icons(ui);
   std::unique_ptr<FileDialogs> file_dialogs = make_win32_file_dialogs();
   std::unique_ptr<WebViews> page_views = make_win32_web_views(files, *registry, processes);
 };

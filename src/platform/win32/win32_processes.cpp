@@ -123,7 +123,7 @@ core::Result<std::unique_ptr<NamedMutex>> take_named_mutex(std::string_view name
 }
 
 core::Result<std::unique_ptr<EndRequestWatch>> Win32Processes::watch_end_request(std::function<void()> on_end) {
-  return watch_session_end(std::move(on_end));
+  return watch_session_end(m_ui, std::move(on_end));
 }
 
 }  // namespace orivane::platform::win32

@@ -6,9 +6,11 @@
 
 namespace orivane::platform::win32 {
 
+class UiThread;
+
 class Win32Processes final : public Processes {
  public:
-  explicit Win32Processes(std::string self_executable) : m_self_executable(std::move(self_executable)) {}
+  Win32Processes(std::string self_executable, UiThread& ui) : m_self_executable(std::move(self_executable)), m_ui(ui) {}
 
   std::string own_executable_path() override;
   std::uint32_t own_process_id() override;
@@ -21,6 +23,7 @@ class Win32Processes final : public Processes {
 
  private:
   std::string m_self_executable;  // empty: this process's own executable
+  UiThread& m_ui;
 };
 
 // The executable of the calling process.

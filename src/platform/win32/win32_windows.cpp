@@ -235,6 +235,8 @@ core::Result<void> set_region_words(WindowHandle window, const std::optional<Reg
 
 class Win32Windows final : public Windows {
  public:
+  explicit Win32Windows(UiThread& ui) : m_ui(ui) {}
+
   std::vector<WindowHandle> top_level_windows() override {
     std::vector<WindowHandle> out;
     ::EnumWindows(
@@ -530,11 +532,11 @@ class Win32Windows final : public Windows {
     return m_ui.run<void>(std::move(task));
   }
 
-  UiThread m_ui;
+  UiThread& m_ui;
 };
 
 }  // namespace
 
-std::unique_ptr<Windows> make_win32_windows() { return std::make_unique<Win32Windows>(); }
+std::unique_ptr<Windows> make_win32_windows(UiThread& ui) { return std::make_unique<Win32Windows>(ui); }
 
 }  // namespace orivane::platform::win32

@@ -58,6 +58,8 @@ std::string ContractWorld::versioned_program() const { return m_state->versioned
 
 bool ContractWorld::request_end() { return ::kill(::getpid(), SIGTERM) == 0; }
 
+std::optional<platform::WindowHandle> ContractWorld::end_request_window() { return std::nullopt; }
+
 std::optional<std::string> ContractWorld::missing(Capability) { return std::nullopt; }
 
 }  // namespace orivane::contract

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "contract/contract_world.hpp"
 #include "core/winpath.hpp"
@@ -32,6 +33,19 @@ std::string fresh_folder() {
                                                              "-" + std::to_string(counter++));
   std::filesystem::create_directories(std::filesystem::path(platform::win32::wide(folder)));
   return folder;
+}
+
+// Tried on a thread of its own: a thread that makes a window keeps the system's hidden windows for it (Wine's
+// input method window) until it ends, and a test's thread never pumps, so a message sent to them would hang.
+bool can_make_a_window() {
+  bool made = false;
+  std::thread([&made] {
+    if (HWND probe = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr)) {
+      ::DestroyWindow(probe);
+      made = true;
+    }
+  }).join();
+  return made;
 }
 
 }  // namespace
@@ -67,8 +81,7 @@ void ContractWorld::set_environment_variable(std::string_view name, const std::o
 
 std::string ContractWorld::versioned_program() const { return m_state->helper; }
 
-// The session's two messages, sent as Windows sends them at log off to this process's watch window.
-bool ContractWorld::request_end() {
+std::optional<platform::WindowHandle> ContractWorld::end_request_window() {
   struct Search {
     HWND found = nullptr;
   } search;
@@ -85,9 +98,17 @@ bool ContractWorld::request_end() {
         return FALSE;
       },
       reinterpret_cast<LPARAM>(&search));
-  if (search.found == nullptr) return false;
-  if (::SendMessageW(search.found, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) == FALSE) return false;
-  ::SendMessageW(search.found, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  if (search.found == nullptr) return std::nullopt;
+  return platform::WindowHandle{reinterpret_cast<std::uintptr_t>(search.found)};
+}
+
+// The session's two messages, sent as Windows sends them at log off to this process's watch window.
+bool ContractWorld::request_end() {
+  const auto window = end_request_window();
+  if (!window) return false;
+  const HWND found = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window->value));
+  if (::SendMessageW(found, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) == FALSE) return false;
+  ::SendMessageW(found, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
   return true;
 }
 
@@ -106,10 +127,7 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
       return "Wine reports success but keeps the stored letter case";
     case Capability::own_windows:
     case Capability::injected_keys:
-      if (HWND probe = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr)) {
-        ::DestroyWindow(probe);
-        return std::nullopt;
-      }
+      if (can_make_a_window()) return std::nullopt;
       return capability == Capability::own_windows
                  ? "Wine has no display driver here: creating a window fails (\"no driver could be loaded\")"
                  : "Wine has no display driver here: injected keys reach no hook and no hot key";
