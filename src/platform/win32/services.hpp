@@ -44,6 +44,6 @@ std::unique_ptr<Screen> make_win32_screen();
 std::unique_ptr<NotifyArea> make_win32_notify_area(UiThread& ui);
 std::unique_ptr<NotifyIcons> make_win32_notify_icons(UiThread& ui);
 std::unique_ptr<FileDialogs> make_win32_file_dialogs();
-std::unique_ptr<WebViews> make_win32_web_views(Files& files, Registry& registry, Processes& processes);
+std::unique_ptr<WebViews> make_win32_web_views(UiThread& ui, Files& files, Registry& registry, Processes& processes);
 
 }  // namespace orivane::platform::win32

@@ -32,7 +32,7 @@ struct Win32Services {
   std::unique_ptr<NotifyArea> notify_area = make_win32_notify_area(ui);
   std::unique_ptr<NotifyIcons> notify_icons = make_win32_notify_icons(ui);
   std::unique_ptr<FileDialogs> file_dialogs = make_win32_file_dialogs();
-  std::unique_ptr<WebViews> page_views = make_win32_web_views(files, *registry, processes);
+  std::unique_ptr<WebViews> page_views = make_win32_web_views(ui, files, *registry, processes);
 };
 
 class Win32Platform final : private Win32Services, public Platform {

@@ -1,6 +1,6 @@
 // The pages' windows on Windows: one top-level window per page with a WebView2 controller in it. Everything of the
-// runtime lives on one thread of its own ("window-thread" of this service) in a single-threaded apartment: the
-// runtime answers on the thread that asked, through that thread's messages, which the thread pumps all the time.
+// runtime lives on the program's one window thread, in its single-threaded apartment: the runtime answers on the
+// thread that asked, through that thread's messages, which the thread pumps all the time.
 
 // clang-format off
 #include <windows.h>
@@ -210,8 +210,8 @@ struct Pending {
 
 class Win32WebViews final : public WebViews {
  public:
-  Win32WebViews(Files& files, Registry& registry, Processes& processes)
-      : m_files(files), m_registry(registry), m_processes(processes) {}
+  Win32WebViews(UiThread& ui, Files& files, Registry& registry, Processes& processes)
+      : m_files(files), m_registry(registry), m_processes(processes), m_thread(ui) {}
 
   ~Win32WebViews() override {
     (void)m_thread.run<void>([this]() -> core::Result<void> {
@@ -361,13 +361,13 @@ class Win32WebViews final : public WebViews {
   Processes& m_processes;
   DynamicLibrary m_library;
   WvRef<wv::EnvironmentVtbl> m_environment;
-  UiThread m_thread;
+  UiThread& m_thread;
 };
 
 }  // namespace
 
-std::unique_ptr<WebViews> make_win32_web_views(Files& files, Registry& registry, Processes& processes) {
-  return std::make_unique<Win32WebViews>(files, registry, processes);
+std::unique_ptr<WebViews> make_win32_web_views(UiThread& ui, Files& files, Registry& registry, Processes& processes) {
+  return std::make_unique<Win32WebViews>(ui, files, registry, processes);
 }
 
 }  // namespace orivane::platform::win32
