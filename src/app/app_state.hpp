@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/command_threads.hpp"
 #include "app/pie_state.hpp"
 #include "app/snapshot/wallpaper_copy.hpp"
 #include "app/taskbar_guard.hpp"
@@ -122,6 +123,7 @@ struct AppState {
   // while it samples is kept, so switching the card on is never missed.
   core::Parker sysmon_wake;
   std::atomic<bool> shutting_down{false};
+  Guarded<CommandThreads> command_threads;  // joined with the workers (command_threads.hpp)
   // The one timer service for delayed and periodic work (the folder watch's debounce, the pointer watches,
   // pop-up parking and idle release).
   // Last, so it stops first: its tasks reach the members above.

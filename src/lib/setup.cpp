@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/command_threads.hpp"
 #include "app/desktop_icons.hpp"
 #include "app/desktop_refresh.hpp"
 #include "app/status_card.hpp"
@@ -70,6 +71,7 @@ class Workers {
   // the watcher once it is about to go (the slot's lock waits for a call under way).
   ~Workers() {
     m_state.timers.stop();
+    app::join_command_threads(m_state);
     m_state.desktop_watcher.with([](auto& watch) { watch = nullptr; });
   }
   Workers(const Workers&) = delete;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 
+#include "app/command_threads.hpp"
 #include "commands/bodies.hpp"
 #include "core/json/json.hpp"
 #include "tray/dock_wishes.hpp"
@@ -44,15 +45,17 @@ struct TrayDock {
   TrayHost host;
   TraySnapshots snapshots{host};
   std::once_flag watch_started;
-  core::NamedThread watch;  // last: stopped before the snapshots it reads go
+  std::shared_ptr<core::NamedThread> watch;  // last: stopped before the snapshots it reads go
 };
 
 // The first ask starts following the copy, so the overlays are told of each change from then on. The watch has read
 // its first copy before this answer is taken: a change after that is told, before the answer (making it stale) or
 // after it.
 CommandOutcome get_tray_dock(const app::Desktop& desktop, TrayDock& dock) {
-  std::call_once(dock.watch_started,
-                 [&] { dock.watch = watch_tray_dock(desktop, dock.snapshots, tell_overlays_tray_dock(desktop)); });
+  std::call_once(dock.watch_started, [&] {
+    dock.watch = app::start_command_thread(
+        desktop.state, [&] { return watch_tray_dock(desktop, dock.snapshots, tell_overlays_tray_dock(desktop)); });
+  });
   return core::json::write_value(dock.snapshots.snapshot(desktop.platform));
 }
 
