@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lines.hpp"
 #include "core/winpath.hpp"
 #include "platform/platform.hpp"
 #include "platform/webview_runtime.hpp"
@@ -46,12 +47,8 @@ struct FakeRuntime : ::testing::Test {
   std::vector<std::string> calls() const {
     std::vector<std::string> lines;
     std::string text = read_text_file(profile / "calls.log");
-    std::string_view rest = text;
-    while (!rest.empty()) {
-      const auto cut = rest.find('\n');
-      lines.emplace_back(rest.substr(0, cut));
-      rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
-    }
+    while (auto line = core::take_line(text)) lines.push_back(std::move(*line));
+    if (auto last = core::take_rest(text)) lines.push_back(std::move(*last));
     return lines;
   }
   // Waits until `line` was called, then gives every call so far.
