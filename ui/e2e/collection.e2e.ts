@@ -29,7 +29,7 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await browser?.close();
-  if (program && program.process.exitCode === null) program.process.kill("SIGKILL");
+  await program?.stop();
 });
 
 async function openCollection(): Promise<Page> {

@@ -46,7 +46,7 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await browser?.close();
-  if (program && program.process.exitCode === null) program.process.kill("SIGKILL");
+  await program?.stop();
 });
 
 const world = () => JSON.parse(readFileSync(join(program.worldDir!, "world.json"), "utf8"));
@@ -421,8 +421,7 @@ describe("a hand-edited config.json", () => {
       expect(saved.fences.find((f) => f.id === "fence-hand")).toMatchObject({ title, monitor: "\\\\.\\DISPLAY9", style: { color: colour } });
       await page.close();
     } finally {
-      own.process.kill("SIGINT");
-      await own.exited;
+      await own.stop();
     }
   });
 });

@@ -108,7 +108,6 @@ it("writes the pie in its styles, with its running rows, and the run bar", async
     await shoot(runbar, "runbar.png", "Orivane Running", { x: 0, y: box.y - 20, width: 400, height: box.height + 40 });
   } finally {
     await browser.close();
-    program.process.kill("SIGINT");
-    await program.exited;
+    await program.stop();
   }
 });

@@ -1,12 +1,14 @@
 // Starts the built program in test mode and reads the address lines it prints:
 //   orivane: control <address>   orivane: page <label> <address>   orivane: exit <code>
+// and, until it is stopped, its error output for a sanitizer's report.
 import { execFileSync, spawn, type ChildProcess } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium, type BrowserContext } from "playwright-core";
-import { desktopOfRun, makeFixtureDesktop, underWine, windowsPath } from "./wine";
+import { SanitizerWatch, sanitizerFailure, sanitizerOptions } from "./sanitizerReport";
+import { desktopOfRun, makeFixtureDesktop, requestEnd, underWine, windowsPath } from "./wine";
 
 export interface Program {
   process: ChildProcess;
@@ -17,6 +19,9 @@ export interface Program {
   lines: string[];
   waitForLine(pattern: RegExp): Promise<RegExpMatchArray>;
   exited: Promise<number | null>;
+  // Asks the program to end as the system does (under Wine a signal ends it on the spot), or takes its own end,
+  // waits until it has ended and its error output is read, and throws when a sanitizer reported in it.
+  stop(): Promise<void>;
 }
 
 export interface DemoOptions {
@@ -53,14 +58,30 @@ export async function startProgram(options: DemoOptions = {}): Promise<Program &
     worldDir = join(runDir, "world");
   }
   options.prepare?.(dataDir);
+  // The Windows build has no sanitizers, and Wine's own processes may hold its error output open.
+  const sanitizers = underWine ? null : new SanitizerWatch();
   const child = spawn(underWine ? "wine" : exe, underWine ? [exe] : [], {
     env: {
       ...process.env,
+      ...(sanitizers ? sanitizerOptions(process.env) : {}),
       ORIVANE_DATA_DIR: underWine ? windowsPath(dataDir) : dataDir,
       ...(worldDir ? { ORIVANE_SIM_ROOT: worldDir } : {}),
       ...options.env,
     },
-    stdio: ["ignore", "pipe", "inherit"],
+    stdio: ["ignore", "pipe", sanitizers ? "pipe" : "inherit"],
+  });
+  // The error output still shows on the console, as it is read.
+  const errorOutputRead = new Promise<void>((resolve) => {
+    if (!sanitizers) return resolve();
+    child.stderr!.setEncoding("utf8");
+    child.stderr!.on("data", (chunk: string) => {
+      process.stderr.write(chunk);
+      sanitizers.feed(chunk);
+    });
+    child.stderr!.on("close", () => {
+      sanitizers.end();
+      resolve();
+    });
   });
   const lines: string[] = [];
   const waiters: { pattern: RegExp; resolve: (m: RegExpMatchArray) => void }[] = [];
@@ -92,6 +113,24 @@ export async function startProgram(options: DemoOptions = {}): Promise<Program &
       const deadline = underWine ? 120_000 : 20_000;
       setTimeout(() => reject(new Error(`no line matching ${pattern} in:\n${lines.join("\n")}`)), deadline);
     });
+  const name = `${exe} (pid ${child.pid})`;
+  const stop = async () => {
+    if (child.exitCode === null && child.signalCode === null) {
+      // Under Wine the orderly end is the end of the whole session, and there are no sanitizers to hear from.
+      if (underWine) child.kill("SIGKILL");
+      else requestEnd(child);
+    }
+    // An orderly end that hangs fails, and would leave the program running after the suite: it ends on the spot.
+    let hung = false;
+    const deadline = setTimeout(() => {
+      hung = true;
+      child.kill("SIGKILL");
+    }, 30_000);
+    const [code] = await Promise.all([exited, errorOutputRead]).finally(() => clearTimeout(deadline));
+    const failure = sanitizerFailure(name, sanitizers?.report() ?? null, code);
+    if (failure) throw failure;
+    if (hung) throw new Error(`${name} did not end within 30 s of being asked to`);
+  };
   const control = new URL((await waitForLine(/^orivane: control (\S+)$/))[1]!);
   return {
     worldDir,
@@ -103,6 +142,7 @@ export async function startProgram(options: DemoOptions = {}): Promise<Program &
     lines,
     waitForLine,
     exited,
+    stop,
   };
 }
 

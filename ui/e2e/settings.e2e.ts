@@ -54,7 +54,7 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await browser?.close();
-  if (program && program.process.exitCode === null) program.process.kill("SIGKILL");
+  await program?.stop();
 });
 
 describe("the settings window", () => {

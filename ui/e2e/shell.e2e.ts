@@ -19,7 +19,7 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await browser?.close();
-  if (program && program.process.exitCode === null) program.process.kill("SIGKILL");
+  await program?.stop();
 });
 
 // Runs raw bridge messages from inside a page of our own origin and collects what comes back.

@@ -19,8 +19,7 @@ export async function withDemoProgram(
     await body(program, browser);
   } finally {
     await browser.close();
-    program.process.kill("SIGINT");
-    await program.exited;
+    await program.stop();
   }
 }
 

@@ -28,8 +28,7 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await browser?.close();
-  if (program && program.process.exitCode === null) program.process.kill("SIGTERM");
-  await program?.exited;
+  await program?.stop();
   // The quit put the real Desktop back.
   expect(windowsDesktop()).toBe(systemDesktop);
 });

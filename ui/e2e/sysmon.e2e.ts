@@ -92,7 +92,7 @@ beforeEach(async () => {
 
 afterEach(async () => {
   await browser?.close();
-  if (program && program.process.exitCode === null) program.process.kill("SIGKILL");
+  await program?.stop();
 });
 
 describe("the status card", () => {

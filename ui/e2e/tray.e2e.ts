@@ -82,7 +82,7 @@ beforeEach(() => {
 
 afterEach(async () => {
   await browser?.close();
-  if (program && program.process.exitCode === null) program.process.kill("SIGKILL");
+  await program?.stop();
 });
 
 describe("taskbar guard", () => {

@@ -32,8 +32,8 @@ beforeAll(async () => {
   program = await startProgram({ env: { ORIVANE_PAGE_HOST: "webview2" } });
 });
 
-afterAll(() => {
-  if (program && program.process.exitCode === null) program.process.kill("SIGKILL");
+afterAll(async () => {
+  await program?.stop();
   reg("delete", runtimeKey, "/f");
 });
 

@@ -28,7 +28,7 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await browser?.close();
-  program?.process.kill("SIGTERM");
+  await program?.stop();
 });
 
 async function desktopLayer(): Promise<Layer> {
