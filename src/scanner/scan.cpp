@@ -110,6 +110,8 @@ ScannedItems scan_desktop(ScanCache& scan_cache, std::span<const std::string> fo
   const auto scan_folder = [&](const std::string& folder, Listing listing) {
     auto listed = platform.files.list(folder);
     if (!listed) return;
+    // Room for every entry up front: a first scan would otherwise rehash the whole cache a dozen times.
+    cached_items.reserve(cached_items.size() + listed->size());
     for (const platform::FileInfo& entry : *listed) {
       if (hidden_or_system(entry)) continue;
       core::winpath::assign_join(path, folder, entry.name);
