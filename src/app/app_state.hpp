@@ -35,6 +35,7 @@
 #include "scanner/icon_request.hpp"
 #include "scanner/monitor_info.hpp"
 #include "scanner/scan_cache.hpp"
+#include "scanner/settled_desktop.hpp"
 #include "spaces/journal.hpp"
 
 namespace orivane::app {
@@ -73,9 +74,10 @@ class Guarded {
 // What the main lock guards: the one live configuration and the desktop model.
 struct MainState {
   config::Config config;
-  scanner::ItemMap items;         // the desktop items of the current scan, by id
-  scanner::ScanCache scan_cache;  // items of earlier scans of the recent spaces, reused while unchanged
-  bool ready = false;             // the first desktop refresh has filled `items`
+  scanner::ItemMap items;           // the desktop items of the current scan, by id
+  scanner::ScanCache scan_cache;    // items of earlier scans of the recent spaces, reused while unchanged
+  scanner::SettledDesktop settled;  // what the last refresh left, when it found nothing to change
+  bool ready = false;               // the first desktop refresh has filled `items`
 };
 
 struct AppState {

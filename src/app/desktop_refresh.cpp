@@ -17,8 +17,8 @@ bool refresh_and_queue_icons(const Desktop& desktop) {
   bool became_ready = false;
   state.main.with([&](MainState& main) {
     const std::vector<scanner::MonitorInfo> monitors = state.monitors.copy();
-    refreshed =
-        scanner::refresh_model({main.config, main.items, main.scan_cache}, monitors, desktop.platform, state.icons_dir);
+    refreshed = scanner::refresh_model({main.config, main.items, main.scan_cache, main.settled}, monitors,
+                                       desktop.platform, state.icons_dir);
     became_ready = !std::exchange(main.ready, true);
   });
   // An unchanged desktop leaves the configuration as it was: saving it again would rewrite the whole file.

@@ -1,6 +1,7 @@
 #include "classify/scoring.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "classify/keyword_matcher.hpp"
 
@@ -16,11 +17,22 @@ std::size_t code_point_count(std::string_view text) {
 
 std::string_view extension_category(std::string_view ext, ExtensionRows rows) {
   if (ext.empty()) return {};
-  for (const auto& row : ExtensionTable) {
-    if (rows == ExtensionRows::content_only && (row.key == "tools" || row.key == "dev")) continue;
-    if (std::ranges::find(row.texts, ext) != row.texts.end()) return row.key;
-  }
-  return {};
+  // Every file on the desktop asks, so the table's rows are read once into a lookup of the first row that
+  // lists each extension.
+  using Lookup = std::unordered_map<std::string_view, std::string_view>;
+  static const auto lookup_of = [](ExtensionRows which) {
+    Lookup first_rows;
+    for (const auto& row : ExtensionTable) {
+      if (which == ExtensionRows::content_only && (row.key == "tools" || row.key == "dev")) continue;
+      for (const std::string_view text : row.texts) first_rows.try_emplace(text, row.key);
+    }
+    return first_rows;
+  };
+  static const Lookup all = lookup_of(ExtensionRows::all);
+  static const Lookup content_only = lookup_of(ExtensionRows::content_only);
+  const Lookup& lookup = rows == ExtensionRows::all ? all : content_only;
+  const auto found = lookup.find(ext);
+  return found == lookup.end() ? std::string_view() : found->second;
 }
 
 bool contains_any(std::string_view text, TextList pieces) {

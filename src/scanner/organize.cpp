@@ -39,6 +39,7 @@ std::vector<Group> unplaced_groups(const OrganizeContext& context, const config:
     const DesktopItem* item;
   };
   std::vector<Entry> unplaced;
+  unplaced.reserve(items.size());
   for (const auto& [id, item] : items) {
     if (placed.contains(id)) continue;
     std::string category = fence_for_item(context, item);
@@ -178,7 +179,8 @@ FencesChange organize_fences(config::Config& config, const ItemMap& items, const
     const auto fence = std::find_if(config.fences.begin(), config.fences.end(),
                                     [&](const config::Fence& f) { return f.category == group.category; });
     if (fence != config.fences.end()) {
-      fence->items.insert(fence->items.end(), group.ids.begin(), group.ids.end());
+      fence->items.insert(fence->items.end(), std::make_move_iterator(group.ids.begin()),
+                          std::make_move_iterator(group.ids.end()));
     } else {
       config.fences.push_back(new_category_fence(config, std::move(group), monitor));
     }

@@ -36,11 +36,16 @@ std::vector<Box> obstacles_on(const config::Config& config, const MonitorInfo& m
   return boxes;
 }
 
-// Touching edges do not collide.
-bool is_free(const std::vector<Box>& obstacles, double x, double y, double height) {
-  return std::none_of(obstacles.begin(), obstacles.end(), [&](const Box& o) {
+// The first obstacle a fence at (x, y) would overlap, or null; touching edges do not collide.
+const Box* first_collision(const std::vector<Box>& obstacles, double x, double y, double height) {
+  const auto found = std::find_if(obstacles.begin(), obstacles.end(), [&](const Box& o) {
     return x + fence_width > o.x && x < o.x + o.w && y + height > o.y && y < o.y + o.h;
   });
+  return found == obstacles.end() ? nullptr : &*found;
+}
+
+bool is_free(const std::vector<Box>& obstacles, double x, double y, double height) {
+  return first_collision(obstacles, x, y, height) == nullptr;
 }
 
 FencePoint fallback(const WorkArea& work) { return {work.x + fallback_inset, work.y + fallback_inset}; }
@@ -72,7 +77,11 @@ FencePoint column_scan(const std::vector<Box>& obstacles, const WorkArea& work, 
   const double bottom = work.y + work.h - margin;
   for (double x = work.x + column_start; x + fence_width <= right; x += column_step) {
     for (double y = work.y + column_start; y + height <= bottom; y += column_step) {
-      if (is_free(obstacles, x, y, height)) return {x, y};
+      const Box* hit = first_collision(obstacles, x, y, height);
+      if (hit == nullptr) return {x, y};
+      // Lower spots of this column overlap the same obstacle until past its bottom edge: stepped over
+      // without asking every obstacle again, on the same steps.
+      while (y + column_step < hit->y + hit->h && y + column_step + height <= bottom) y += column_step;
     }
   }
   return fallback(work);

@@ -32,6 +32,7 @@ class CachedIcons {
  public:
   CachedIcons(platform::Files& files, std::string_view icons_dir)
       : m_names(cached_icon_names(files, icons_dir)), m_icons_dir(icons_dir) {}
+  bool empty() const { return m_names.empty(); }
   std::optional<std::string> find(const DesktopItem& item) const {
     if (m_names.empty()) return std::nullopt;
     std::string cached = win::icon_cache_name(m_icons_dir, item.id, item.mtime);
@@ -68,7 +69,17 @@ RefreshResult refresh_model(const DesktopModel& model, const std::vector<Monitor
   const auto folders = spaces::space_watch_folders(model.config, platform.known_folders);
   const auto drive_root = spaces::space_drive_root(model.config);
   const ScannedItems scanned = scan_desktop(model.scan_cache, folders, drive_root, platform);
+  const bool settled = model.settled.still_holds(scanned, model.items, model.config);
+  if (settled && !model.settled.icons_missing()) {
+    model.settled.carry_over(scanned);
+    return result;
+  }
   const CachedIcons icons(platform.files, icons_dir);
+  // An item left without an icon may find one the icon thread drew meanwhile.
+  if (settled && icons.empty()) {
+    model.settled.carry_over(scanned);
+    return result;
+  }
 
   // The kept items in the map's order, each found among the scanned ones by the scan's hash lookup; an unchanged
   // item is compared in place, never copied, freed or allocated again.
@@ -115,7 +126,12 @@ RefreshResult refresh_model(const DesktopModel& model, const std::vector<Monitor
   const bool filed =
       model.config.initialized && fences_hold_exactly(model.config.fences, model.items.size(),
                                                       [&scanned](const std::string& id) { return scanned.find(id); });
-  if (!filed) result.fences = organize_fences(model.config, model.items, monitors, OrganizeRun::new_items);
+  if (filed) {
+    model.settled.settle(scanned, model.items, model.config, !without_icon.empty());
+  } else {
+    model.settled.forget();
+    result.fences = organize_fences(model.config, model.items, monitors, OrganizeRun::new_items);
+  }
   return result;
 }
 

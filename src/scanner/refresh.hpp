@@ -14,6 +14,7 @@
 #include "scanner/monitor_info.hpp"
 #include "scanner/organize.hpp"
 #include "scanner/scan_cache.hpp"
+#include "scanner/settled_desktop.hpp"
 
 namespace orivane::scanner {
 
@@ -22,6 +23,7 @@ struct DesktopModel {
   config::Config& config;
   ItemMap& items;
   ScanCache& scan_cache;
+  SettledDesktop& settled;
 };
 
 enum class ItemsChange { none, changed };

@@ -101,6 +101,8 @@ ScannedItems scan_desktop(ScanCache& scan_cache, std::span<const std::string> fo
   if (drive_root) folder_set += "root:" + core::to_lower(*drive_root);
   ScanCache::Entries& cached_items = scan_cache.entries_for(folder_set);
   const std::uint64_t scan = scan_cache.next_scan();
+  scanned.scan = scan;
+  std::size_t marked = 0;  // entries this scan marked
 
   const ScanLookups lookups(platform);
   std::string path;  // both reused for every entry: one found in the cache allocates nothing
@@ -108,6 +110,8 @@ ScannedItems scan_desktop(ScanCache& scan_cache, std::span<const std::string> fo
   const auto scan_folder = [&](const std::string& folder, Listing listing) {
     auto listed = platform.files.list(folder);
     if (!listed) return;
+    // Room for every entry up front: a first scan would otherwise rehash the whole cache a dozen times.
+    cached_items.reserve(cached_items.size() + listed->size());
     for (const platform::FileInfo& entry : *listed) {
       if (hidden_or_system(entry)) continue;
       core::winpath::assign_join(path, folder, entry.name);
@@ -122,12 +126,14 @@ ScannedItems scan_desktop(ScanCache& scan_cache, std::span<const std::string> fo
       if (added) cached = cached_items.emplace(id, ScanCache::Entry{}).first;
       if (cached->second.scan == scan) continue;  // listed already: the first listing wins
       cached->second.scan = scan;
+      ++marked;
       const std::uint64_t mtime = unix_seconds_of(entry.last_write);
       // The path must match too: a rename that changes only letter case keeps the id and the last-write
       // time, and the item must show the new name.
       DesktopItem& item = cached->second.item;
       if (added || item.mtime != mtime || item.path != path) {
         item = build_item(lookups, entry, path, cached->first, mtime, listing);
+        scanned.entries_changed = true;
       }
       scanned.entries.push_back(&item);
     }
@@ -135,7 +141,11 @@ ScannedItems scan_desktop(ScanCache& scan_cache, std::span<const std::string> fo
   for (const auto& folder : folders) scan_folder(folder, Listing::space_folder);
   if (drive_root) scan_folder(*drive_root, Listing::drive_root);
 
-  std::erase_if(cached_items, [&](const auto& entry) { return entry.second.scan != scan; });
+  // Every entry listed this time is marked: when they are all there is, none went and none need looking at.
+  if (marked != cached_items.size()) {
+    std::erase_if(cached_items, [&](const auto& entry) { return entry.second.scan != scan; });
+    scanned.entries_changed = true;
+  }
   scanned.cached = &cached_items;
   return scanned;
 }

@@ -4,6 +4,7 @@
 // whose last-write time did not change since the previous scan is taken as the scan cache holds it instead
 // of being read and classified again. The scan never fails: what cannot be read is left out or left empty.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +27,9 @@ struct ScannedItems {
   std::vector<DesktopItem> shell_entries;
   std::vector<const DesktopItem*> entries;
   const ScanCache::Entries* cached = nullptr;  // the cache's entries of this scan, by id
+  std::uint64_t scan = 0;                      // this scan's number in the cache
+  // Whether an entry was read anew, came or went since the previous scan of these folders.
+  bool entries_changed = false;
 
   // The scanned item of an id, or null: a hash lookup, where the items map compares the id along its depth.
   const DesktopItem* find(const std::string& id) const;

@@ -153,6 +153,58 @@ TEST(RefreshDesktopNow, BroadcastsOnlyWhenTheDesktopChanged) {
   EXPECT_TRUE(f.item("b.txt").icon);
 }
 
+// A refresh whose scan read nothing anew trusts the items and fences the previous refresh left; each change
+// beside the desktop folders must still be taken in.
+TEST(RefreshDesktop, AnUnchangedFolderStillTakesInWhatChangedBesideIt) {
+  DesktopFixture f;
+  f.put("a.txt");
+  const std::string this_pc = "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
+  const std::string recycle_bin = "::{645FF040-5081-101B-9F08-00AA002F954E}";
+  const auto work_folder = "C:\\Work";
+  ASSERT_TRUE(f.sim.platform().files.create_folder(work_folder));
+  ASSERT_TRUE(f.sim.platform().files.write_file("C:\\Work\\w.txt", "w"));
+  const auto make_active = [&](std::string_view space) {
+    f.state.main.with([&](app::MainState& main) { main.config.active_space = std::string(space); });
+  };
+  f.state.main.with([&](app::MainState& main) {
+    config::Space work;
+    work.id = "work";
+    work.path = work_folder;
+    main.config.spaces.push_back(work);
+  });
+  f.refresh();
+  f.refresh();  // nothing changed: the next refresh starts from a settled desktop
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    std::vector<std::string> items;
+  } cases[] = {
+      {"a fence that lost its item",
+       [&] { f.state.main.with([](app::MainState& main) { main.config.fences.back().items.clear(); }); },
+       {recycle_bin, id_of("a.txt")}},
+      {"a shell entry shown",
+       [&] {
+         ASSERT_TRUE(f.sim.platform().registry.write(
+             platform::RegistryRoot::current_user,
+             "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\HideDesktopIcons\\NewStartPanel",
+             this_pc.substr(2), platform::RegistryValue::dword(0)));
+       },
+       {this_pc, recycle_bin, id_of("a.txt")}},
+      {"another space", [&] { make_active("work"); }, {this_pc, recycle_bin, "c:\\work\\w.txt"}},
+      {"the first space again", [&] { make_active(config::system_space_id); }, {this_pc, recycle_bin, id_of("a.txt")}},
+  };
+  for (const auto& c : cases) {
+    c.make();
+    f.refresh();
+    EXPECT_EQ(f.item_ids(), c.items) << c.change;
+    std::vector<std::string> filed;
+    for (const auto& fence : f.fences()) filed.insert(filed.end(), fence.items.begin(), fence.items.end());
+    std::sort(filed.begin(), filed.end());
+    EXPECT_EQ(filed, c.items) << c.change << ": every item is filed once";
+    f.refresh();  // settles again before the next change
+  }
+}
+
 TEST(RefreshDesktopWatcher, FollowsTheSpaceAndSkipsAnUnchangedList) {
   DesktopFixture f;
   core::TimerService timers;
