@@ -130,6 +130,10 @@ export async function startProgram(options: DemoOptions = {}): Promise<Program &
     const failure = sanitizerFailure(name, sanitizers?.report() ?? null, code);
     if (failure) throw failure;
     if (hung) throw new Error(`${name} did not end within 30 s of being asked to`);
+    // An orderly end is a clean one: a crash on the way out, with no sanitizer to report it, fails as well.
+    if (sanitizers && code !== 0) {
+      throw new Error(`${name} ended with ${child.signalCode ? `signal ${child.signalCode}` : `code ${code}`}, not 0`);
+    }
   };
   const control = new URL((await waitForLine(/^orivane: control (\S+)$/))[1]!);
   return {
