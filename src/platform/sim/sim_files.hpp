@@ -63,6 +63,11 @@ class SimFiles final : public Files {
   void forget_resolved_folders();
   // Whether the current read batch already found the drive's host folder present.
   bool drive_seen_in_batch(const std::string& drive_folder);
+  // Within a read batch, keeps a listed folder open (a duplicate of `fd`) for reads of its entries.
+  void hold_listed_folder(std::string_view folder, const ResolvedPath& resolved, int fd);
+  // Opens an entry named exactly as stored, and no link, in a folder held by the current read batch; -1 when the
+  // folder is not held or the name is not found that way (the caller then takes the usual way).
+  int open_in_held_folder(std::string_view path, int flags);
   // Lists the open folder (the descriptor is taken over), adding the attributes the world stores for it.
   core::Result<std::vector<FileInfo>> read_folder(int fd, std::string_view folder_windows,
                                                   const AttributeIndex& attributes, Detail detail);
