@@ -21,6 +21,14 @@ const FileInfo* find_entry(const std::vector<FileInfo>& entries, std::string_vie
   return found == entries.end() ? nullptr : &*found;
 }
 
+// A folder of the host beside the world's drives, holding "secret.txt", for links that lead out of a drive.
+std::filesystem::path put_secret_outside_the_drives(const SimWorld& sim) {
+  const auto outside = sim.root() / "outside";
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside / "secret.txt") << "secret";
+  return outside;
+}
+
 TEST(Files, ListsEntriesWithAttributesFromTheWorld) {
   SimWorld sim;
   auto& files = sim.platform().files;
@@ -123,9 +131,7 @@ TEST(Files, AFolderListedInAReadBatchIsReadAsItIsNow) {
 TEST(Files, ReadsInAListedFolderAnswerAsReadsOutsideABatch) {
   SimWorld sim;
   auto& files = sim.platform().files;
-  const auto outside = sim.root() / "outside";
-  std::filesystem::create_directories(outside);
-  std::ofstream(outside / "secret.txt") << "secret";
+  const auto outside = put_secret_outside_the_drives(sim);
   sim.put(path_on_desktop("Plan.md"), "plan");
   sim.put(path_on_desktop("Inner\\a.txt"), "a");
   std::filesystem::create_symlink(outside / "secret.txt", sim.host(path_on_desktop("secret link.txt")));
@@ -229,9 +235,7 @@ TEST(Files, BadPathsFailWithClearErrorsAndTouchNothing) {
 TEST(Files, LinksNeverLeadOutOfTheirDrive) {
   SimWorld sim;
   auto& files = sim.platform().files;
-  const auto outside = sim.root() / "outside";
-  std::filesystem::create_directories(outside);
-  std::ofstream(outside / "secret.txt") << "secret";
+  const auto outside = put_secret_outside_the_drives(sim);
   std::filesystem::create_directory_symlink(outside, sim.host(path_on_desktop("escape")));
   std::filesystem::create_directories(sim.host(path_on_desktop("inner")));
   std::filesystem::create_directory_symlink(sim.host(path_on_desktop("inner")), sim.host(path_on_desktop("within")));
