@@ -162,6 +162,28 @@ TEST(Files, ReadsInAListedFolderAnswerAsReadsOutsideABatch) {
   EXPECT_NE(unbatched[2], "read: secret");
 }
 
+// Fault guarded: a read batch held a descriptor for every folder it listed, and a desktop of many folders ran the
+// process out of descriptors.
+TEST(Files, AReadBatchListingManyFoldersHoldsFewDescriptors) {
+  SimWorld sim;
+  auto& files = sim.platform().files;
+  constexpr int folder_count = 100;
+  for (int i = 0; i < folder_count; ++i) sim.put(path_on_desktop("Folder " + std::to_string(i) + "\\a.txt"), "a");
+  const auto open_descriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+  };
+  const auto before = open_descriptors();
+  const ReadBatch batch(files);
+  ASSERT_TRUE(files.list(desktop));
+  for (int i = 0; i < folder_count; ++i) {
+    const std::string folder = path_on_desktop("Folder " + std::to_string(i));
+    ASSERT_TRUE(files.list(folder));
+    const auto read = files.read_file(folder + "\\a.txt");
+    EXPECT_EQ(read ? *read : "failed", "a") << folder;
+  }
+  EXPECT_LT(open_descriptors() - before, folder_count / 2);
+}
+
 TEST(Files, RenameThatOnlyChangesCaseSucceedsInBothModes) {
   SimWorld sim;
   auto& files = sim.platform().files;

@@ -105,15 +105,17 @@ void SimFiles::begin_read_batch() {
 void SimFiles::end_read_batch() {
   t_batch_holds.pop_back();
   std::lock_guard guard(m_folders_lock);
-  if (--m_read_batches == 0) {
-    m_resolved_folders.clear();
-    m_present_drives.clear();
-  }
+  if (--m_read_batches == 0) clear_resolved_folders();
 }
 
 void SimFiles::forget_resolved_folders() {
   std::lock_guard guard(m_folders_lock);
+  clear_resolved_folders();
+}
+
+void SimFiles::clear_resolved_folders() {
   m_resolved_folders.clear();
+  m_held_folders = 0;
   m_present_drives.clear();
 }
 
@@ -151,12 +153,19 @@ void SimFiles::hold_listed_folder(std::string_view folder, const ResolvedPath& r
   if (!resolved.link_free) return;
   std::lock_guard guard(m_folders_lock);
   if (m_read_batches == 0) return;
+  // A few at most, the first listed: a scan lists the folders whose entries it reads before it looks into the
+  // subfolders among those, and a desktop of thousands of folders must not hold thousands of descriptors.
+  if (m_held_folders == max_held_folders) return;
   const auto key = plain_folder_key(resolved.drive, folder);
   if (!key) return;
+  if (const auto known = m_resolved_folders.find(*key); known != m_resolved_folders.end() && known->second.handle) {
+    return;
+  }
   const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (held < 0) return;
   m_resolved_folders.insert_or_assign(
       *key, ResolvedFolder{resolved.windows, resolved.host, true, std::make_shared<const Descriptor>(held)});
+  ++m_held_folders;
 }
 
 int SimFiles::open_in_held_folder(std::string_view path, int flags) {

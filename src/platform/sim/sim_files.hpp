@@ -61,6 +61,8 @@ class SimFiles final : public Files {
   core::Result<ResolvedPath> resolve(std::string_view path);
   // After a rename or removal the folders resolved so far may lead elsewhere.
   void forget_resolved_folders();
+  // The same under m_folders_lock.
+  void clear_resolved_folders();
   // Whether the current read batch already found the drive's host folder present.
   bool drive_seen_in_batch(const std::string& drive_folder);
   // Within a read batch, keeps a listed folder open (a duplicate of `fd`) for reads of its entries.
@@ -85,8 +87,10 @@ class SimFiles final : public Files {
   std::shared_ptr<const DriveTable> m_drives;
   std::map<std::string, int> m_drive_folders;  // host folder -> descriptor, under m_drives_lock
   std::mutex m_folders_lock;
-  int m_read_batches = 0;                            // under m_folders_lock
-  ResolvedFolders m_resolved_folders;                // while m_read_batches > 0, under m_folders_lock
+  int m_read_batches = 0;              // under m_folders_lock
+  ResolvedFolders m_resolved_folders;  // while m_read_batches > 0, under m_folders_lock
+  static constexpr std::size_t max_held_folders = 16;
+  std::size_t m_held_folders = 0;                    // those of m_resolved_folders with a handle, likewise
   std::unordered_set<std::string> m_present_drives;  // drive folders found, likewise
 };
 
