@@ -21,6 +21,14 @@ const FileInfo* find_entry(const std::vector<FileInfo>& entries, std::string_vie
   return found == entries.end() ? nullptr : &*found;
 }
 
+// A folder of the host beside the world's drives, holding "secret.txt", for links that lead out of a drive.
+std::filesystem::path put_secret_outside_the_drives(const SimWorld& sim) {
+  const auto outside = sim.root() / "outside";
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside / "secret.txt") << "secret";
+  return outside;
+}
+
 TEST(Files, ListsEntriesWithAttributesFromTheWorld) {
   SimWorld sim;
   auto& files = sim.platform().files;
@@ -89,6 +97,91 @@ TEST(Files, AReadBatchFollowsFoldersRenamedOrRemovedMeanwhile) {
   ASSERT_TRUE(files.create_folder(path_on_desktop("OTHER")));
   sim.put(path_on_desktop("OTHER\\plan.md"), "again");
   EXPECT_EQ(read(path_on_desktop("other\\plan.md")), "again");
+}
+
+// Fault guarded: a folder held open by a read batch kept serving reads after it was renamed away or replaced.
+TEST(Files, AFolderListedInAReadBatchIsReadAsItIsNow) {
+  SimWorld sim;
+  auto& files = sim.platform().files;
+  const std::string plan = path_on_desktop("Notes\\plan.md");
+  sim.put(plan, "first");
+  const auto read = [&files](std::string_view path) {
+    auto bytes = files.read_file(path);
+    return bytes ? *bytes : "failed: " + bytes.error().message;
+  };
+  {
+    const ReadBatch batch(files);
+    ASSERT_TRUE(files.list(path_on_desktop("Notes")));
+    EXPECT_EQ(read(plan), "first");
+    ASSERT_TRUE(files.rename(path_on_desktop("Notes"), path_on_desktop("Old"), ExistingTarget::fail));
+    EXPECT_FALSE(files.read_file(plan));
+    EXPECT_FALSE(files.exists(plan));
+    ASSERT_TRUE(files.create_folder(path_on_desktop("Notes")));
+    ASSERT_TRUE(files.write_file(plan, "second"));
+    EXPECT_EQ(read(plan), "second");
+    ASSERT_TRUE(files.list(path_on_desktop("Notes")));
+  }
+  // Once the batch is over, the folder is looked for again, even when replaced behind the service's back.
+  std::filesystem::rename(sim.host(path_on_desktop("Notes")), sim.host(path_on_desktop("Older")));
+  sim.put(plan, "third");
+  EXPECT_EQ(read(plan), "third");
+}
+
+// Fault guarded: reads through a folder listed in a read batch answered otherwise than reads outside one.
+TEST(Files, ReadsInAListedFolderAnswerAsReadsOutsideABatch) {
+  SimWorld sim;
+  auto& files = sim.platform().files;
+  const auto outside = put_secret_outside_the_drives(sim);
+  sim.put(path_on_desktop("Plan.md"), "plan");
+  sim.put(path_on_desktop("Inner\\a.txt"), "a");
+  std::filesystem::create_symlink(outside / "secret.txt", sim.host(path_on_desktop("secret link.txt")));
+  std::filesystem::create_symlink(sim.host(path_on_desktop("Plan.md")), sim.host(path_on_desktop("plan link.md")));
+  std::ofstream(sim.host(desktop) / "odd?.txt") << "a name Windows refuses";
+  const std::vector<std::string> paths = {path_on_desktop("Plan.md"),
+                                          path_on_desktop("PLAN.MD"),
+                                          path_on_desktop("secret link.txt"),
+                                          path_on_desktop("plan link.md"),
+                                          path_on_desktop("Inner"),
+                                          path_on_desktop("missing.txt"),
+                                          path_on_desktop("odd?.txt"),
+                                          path_on_desktop(".\\Plan.md"),
+                                          path_on_desktop("Inner\\..\\Plan.md"),
+                                          desktop + "\\",
+                                          "c:\\users\\user\\DESKTOP\\Plan.md"};
+  const auto answer = [&files](const std::string& path) {
+    auto bytes = files.read_file(path);
+    return bytes ? "read: " + *bytes : "failed: " + std::to_string(static_cast<int>(bytes.error().code));
+  };
+  std::vector<std::string> unbatched;
+  for (const auto& path : paths) unbatched.push_back(answer(path));
+  const ReadBatch batch(files);
+  ASSERT_TRUE(files.list(desktop));
+  ASSERT_TRUE(files.list("C:\\users\\user\\DESKTOP"));
+  for (std::size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(answer(paths[i]), unbatched[i]) << paths[i];
+  EXPECT_EQ(unbatched[0], "read: plan");
+  EXPECT_NE(unbatched[2], "read: secret");
+}
+
+// Fault guarded: a read batch held a descriptor for every folder it listed, and a desktop of many folders ran the
+// process out of descriptors.
+TEST(Files, AReadBatchListingManyFoldersHoldsFewDescriptors) {
+  SimWorld sim;
+  auto& files = sim.platform().files;
+  constexpr int folder_count = 100;
+  for (int i = 0; i < folder_count; ++i) sim.put(path_on_desktop("Folder " + std::to_string(i) + "\\a.txt"), "a");
+  const auto open_descriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+  };
+  const auto before = open_descriptors();
+  const ReadBatch batch(files);
+  ASSERT_TRUE(files.list(desktop));
+  for (int i = 0; i < folder_count; ++i) {
+    const std::string folder = path_on_desktop("Folder " + std::to_string(i));
+    ASSERT_TRUE(files.list(folder));
+    const auto read = files.read_file(folder + "\\a.txt");
+    EXPECT_EQ(read ? *read : "failed", "a") << folder;
+  }
+  EXPECT_LT(open_descriptors() - before, folder_count / 2);
 }
 
 TEST(Files, RenameThatOnlyChangesCaseSucceedsInBothModes) {
@@ -164,9 +257,7 @@ TEST(Files, BadPathsFailWithClearErrorsAndTouchNothing) {
 TEST(Files, LinksNeverLeadOutOfTheirDrive) {
   SimWorld sim;
   auto& files = sim.platform().files;
-  const auto outside = sim.root() / "outside";
-  std::filesystem::create_directories(outside);
-  std::ofstream(outside / "secret.txt") << "secret";
+  const auto outside = put_secret_outside_the_drives(sim);
   std::filesystem::create_directory_symlink(outside, sim.host(path_on_desktop("escape")));
   std::filesystem::create_directories(sim.host(path_on_desktop("inner")));
   std::filesystem::create_directory_symlink(sim.host(path_on_desktop("inner")), sim.host(path_on_desktop("within")));

@@ -1,6 +1,7 @@
 #include "platform/sim/drive_table.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +82,9 @@ std::optional<std::string> real_existing_prefix(std::string path) {
   }
 }
 
+// Where the keys of a drive's folders in ResolvedFolders begin; the components follow, each after a "\\".
+std::string folder_key_start(const Drive& drive) { return drive.folder + '|' + drive.letter; }
+
 }  // namespace
 
 bool has_invalid_character(std::string_view name) {
@@ -92,6 +96,21 @@ bool has_invalid_character(std::string_view name) {
     return table;
   }();
   return std::any_of(name.begin(), name.end(), [](char c) { return invalid[static_cast<unsigned char>(c)]; });
+}
+
+bool is_plain_component(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         !has_invalid_character(name);
+}
+
+std::optional<std::string> plain_folder_key(const Drive& drive, std::string_view windows_folder) {
+  std::string key = folder_key_start(drive);
+  const std::size_t start = key.size();
+  if (!each_plain_component(windows_folder, [&key](std::string_view part) { (key += '\\') += part; }) ||
+      key.size() == start) {
+    return std::nullopt;
+  }
+  return key;
 }
 
 DriveTable::DriveTable(const std::vector<DriveEntry>& entries, const std::filesystem::path& root) {
@@ -168,13 +187,15 @@ core::Result<ResolvedPath> resolve_path(const DriveTable& table, std::string_vie
   bool link_free = true;  // components that do not exist cannot be links
   std::size_t first = 0;
   std::string folder_key;
+  std::shared_ptr<const Descriptor> folder_handle;  // of the known folder, when it is held open
   if (folders != nullptr && components.size() > 1) {
-    folder_key = drive->folder + '|' + *letter;
+    folder_key = folder_key_start(*drive);
     for (std::size_t i = 0; i + 1 < components.size(); ++i) (folder_key += '\\') += components[i];
     if (const auto known = folders->find(folder_key); known != folders->end()) {
       out.windows = known->second.windows;
       out.host = known->second.host;
       link_free = known->second.link_free;
+      folder_handle = known->second.handle;
       first = components.size() - 1;
     }
   }
@@ -187,8 +208,8 @@ core::Result<ResolvedPath> resolve_path(const DriveTable& table, std::string_vie
     }
     std::string name(components[i]);
     if (found) {
-      const std::string exact = out.host + "/" + name;
-      bool seen = ::lstat(exact.c_str(), &info) == 0;
+      bool seen = folder_handle ? ::fstatat(folder_handle->get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0
+                                : ::lstat((out.host + "/" + name).c_str(), &info) == 0;
       if (!seen) {
         const std::string folder = out.host.empty() ? "/" : out.host;
         if (auto stored = find_ignoring_case(folder, name)) {

@@ -3,6 +3,7 @@
 // first, then a match that ignores letter case, as Windows finds names.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "core/result.hpp"
 #include "platform/drives.hpp"
 #include "platform/sim/entries/drive_entry.hpp"
+#include "platform/sim/host_io.hpp"
 
 namespace orivane::platform::sim {
 
@@ -51,16 +53,40 @@ struct ResolvedPath {
 
 // A name holding a character Windows refuses in file names (control characters, < > : " | ? *).
 bool has_invalid_character(std::string_view name);
+// A path component that names an entry as it is: not empty, "." or "..", without "/" or a refused character.
+bool is_plain_component(std::string_view name);
 
 // An existing folder as a path resolved to it, for paths below it.
 struct ResolvedFolder {
   std::string windows;
   std::string host;
   bool link_free = false;  // as ResolvedPath::link_free
+  // The folder held open, when it was listed: its entries are then looked up by their own name alone. Shared, so
+  // that a reader still using it outlives the forgetting of the folder by another thread.
+  std::shared_ptr<const Descriptor> handle;
 };
 // Existing folders by their drive's host folder and path text as given, while the caller only reads: a path in a
 // known folder then costs one lookup of its own name instead of one for every component.
 using ResolvedFolders = std::unordered_map<std::string, ResolvedFolder>;
+// Calls `each` with every component below the drive's root of a path given as "X:\\" and plain components
+// (trailing separators ignored); false, after some calls perhaps, when the path is not given that way.
+template <typename Each>
+bool each_plain_component(std::string_view windows_path, Each each) {
+  if (windows_path.size() < 3 || windows_path[1] != ':' || windows_path[2] != '\\') return false;
+  std::string_view rest = windows_path.substr(3);
+  while (!rest.empty() && rest.back() == '\\') rest.remove_suffix(1);
+  while (!rest.empty()) {
+    const auto cut = rest.find('\\');
+    const std::string_view part = rest.substr(0, cut);
+    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+    if (!is_plain_component(part)) return false;
+    each(part);
+  }
+  return true;
+}
+// The key in ResolvedFolders of a folder below a drive's root given as plain components ("C:\Users\user"); none
+// for the root itself or a path that is not plain, whose key only resolution can tell.
+std::optional<std::string> plain_folder_key(const Drive& drive, std::string_view windows_folder);
 
 // Fails for a path on no drive (error_code::path_not_found) and for a component holding a character Windows
 // refuses (error_code::invalid_name). "." and ".." are resolved as text, never above the drive's root. With

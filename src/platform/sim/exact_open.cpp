@@ -12,23 +12,9 @@ namespace {
 
 // The path below the drive's root with "/" separators, or none when a component needs the long way.
 bool relative_host_path(std::string_view windows_path, std::string& out) {
-  if (windows_path.size() < 3 || windows_path[1] != ':' || windows_path[2] != '\\') return false;
-  std::string_view rest = windows_path.substr(3);
-  while (!rest.empty() && rest.back() == '\\') rest.remove_suffix(1);
-  out.reserve(rest.size() + 2);
+  out.reserve(windows_path.size());
   out = ".";
-  while (!rest.empty()) {
-    const auto cut = rest.find('\\');
-    const std::string_view part = rest.substr(0, cut);
-    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
-    if (part.empty() || part == "." || part == ".." || part.find('/') != std::string_view::npos ||
-        has_invalid_character(part)) {
-      return false;
-    }
-    out.push_back('/');
-    out.append(part);
-  }
-  return true;
+  return each_plain_component(windows_path, [&out](std::string_view part) { (out += '/') += part; });
 }
 
 }  // namespace

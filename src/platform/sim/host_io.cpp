@@ -11,21 +11,6 @@
 namespace orivane::platform::sim {
 namespace {
 
-// Closes the descriptor when the scope ends.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : m_fd(fd) {}
-  ~Descriptor() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return m_fd; }
-
- private:
-  int m_fd;
-};
-
 std::string folder_of(const std::string& path) {
   const auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -33,6 +18,10 @@ std::string folder_of(const std::string& path) {
 }
 
 }  // namespace
+
+Descriptor::~Descriptor() {
+  if (m_fd >= 0) ::close(m_fd);
+}
 
 core::Result<void> write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {

@@ -8,6 +8,19 @@
 
 namespace orivane::platform::sim {
 
+// Closes the descriptor when it goes (-1: none).
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : m_fd(fd) {}
+  ~Descriptor();
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return m_fd; }
+
+ private:
+  int m_fd;
+};
+
 // Writes every byte to the descriptor, retrying interrupted and partial writes.
 core::Result<void> write_all(int fd, std::string_view bytes);
 core::Result<std::string> read_host_file(const std::string& path);

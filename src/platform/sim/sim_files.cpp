@@ -105,15 +105,17 @@ void SimFiles::begin_read_batch() {
 void SimFiles::end_read_batch() {
   t_batch_holds.pop_back();
   std::lock_guard guard(m_folders_lock);
-  if (--m_read_batches == 0) {
-    m_resolved_folders.clear();
-    m_present_drives.clear();
-  }
+  if (--m_read_batches == 0) clear_resolved_folders();
 }
 
 void SimFiles::forget_resolved_folders() {
   std::lock_guard guard(m_folders_lock);
+  clear_resolved_folders();
+}
+
+void SimFiles::clear_resolved_folders() {
   m_resolved_folders.clear();
+  m_held_folders = 0;
   m_present_drives.clear();
 }
 
@@ -142,7 +144,49 @@ core::Result<std::vector<FileInfo>> SimFiles::list(std::string_view folder) {
   if (!resolved) return resolved.error();
   const int fd = ::open(resolved->host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return last_host_error();
+  hold_listed_folder(folder, *resolved, fd);
   return read_folder(fd, resolved->windows, m_world->entries()->attribute_index, Detail::full);
+}
+
+void SimFiles::hold_listed_folder(std::string_view folder, const ResolvedPath& resolved, int fd) {
+  // Behind a link the long way checks where each entry leads.
+  if (!resolved.link_free) return;
+  std::lock_guard guard(m_folders_lock);
+  if (m_read_batches == 0) return;
+  // A few at most, the first listed: a scan lists the folders whose entries it reads before it looks into the
+  // subfolders among those, and a desktop of thousands of folders must not hold thousands of descriptors.
+  if (m_held_folders == max_held_folders) return;
+  const auto key = plain_folder_key(resolved.drive, folder);
+  if (!key) return;
+  if (const auto known = m_resolved_folders.find(*key); known != m_resolved_folders.end() && known->second.handle) {
+    return;
+  }
+  const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (held < 0) return;
+  m_resolved_folders.insert_or_assign(
+      *key, ResolvedFolder{resolved.windows, resolved.host, true, std::make_shared<const Descriptor>(held)});
+  ++m_held_folders;
+}
+
+int SimFiles::open_in_held_folder(std::string_view path, int flags) {
+  const auto cut = path.rfind('\\');
+  const auto letter = core::winpath::drive_letter(path);
+  if (cut == std::string_view::npos || !letter || !is_plain_component(path.substr(cut + 1))) return -1;
+  const auto table = drive_table();
+  const Drive* drive = table->find(*letter);
+  const auto key = drive != nullptr ? plain_folder_key(*drive, path.substr(0, cut)) : std::nullopt;
+  if (!key) return -1;
+  std::shared_ptr<const Descriptor> folder;
+  {
+    std::lock_guard guard(m_folders_lock);  // no folder is held outside a read batch
+    if (const auto found = m_resolved_folders.find(*key); found != m_resolved_folders.end()) {
+      folder = found->second.handle;
+    }
+  }
+  if (!folder) return -1;
+  // The name as stored and no link, as open_exact demands of every component.
+  const std::string name(path.substr(cut + 1));
+  return ::openat(folder->get(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
 }
 
 core::Result<std::vector<FileInfo>> SimFiles::list_names(std::string_view folder) {
@@ -251,6 +295,8 @@ core::Result<std::string> SimFiles::canonical(std::string_view path) {
 }
 
 core::Result<std::string> SimFiles::read_file(std::string_view path) {
+  // A scan reads the entries of the folders it listed: one name to look up in the folder held open.
+  if (const int fd = open_in_held_folder(path, O_RDONLY); fd >= 0) return read_host_descriptor(fd);
   // Most files are read by the name they are stored under, on no link: the kernel checks that in one call.
   if (const auto letter = core::winpath::drive_letter(path)) {
     const auto table = drive_table();

@@ -61,8 +61,15 @@ class SimFiles final : public Files {
   core::Result<ResolvedPath> resolve(std::string_view path);
   // After a rename or removal the folders resolved so far may lead elsewhere.
   void forget_resolved_folders();
+  // The same under m_folders_lock.
+  void clear_resolved_folders();
   // Whether the current read batch already found the drive's host folder present.
   bool drive_seen_in_batch(const std::string& drive_folder);
+  // Within a read batch, keeps a listed folder open (a duplicate of `fd`) for reads of its entries.
+  void hold_listed_folder(std::string_view folder, const ResolvedPath& resolved, int fd);
+  // Opens an entry named exactly as stored, and no link, in a folder held by the current read batch; -1 when the
+  // folder is not held or the name is not found that way (the caller then takes the usual way).
+  int open_in_held_folder(std::string_view path, int flags);
   // Lists the open folder (the descriptor is taken over), adding the attributes the world stores for it.
   core::Result<std::vector<FileInfo>> read_folder(int fd, std::string_view folder_windows,
                                                   const AttributeIndex& attributes, Detail detail);
@@ -80,8 +87,10 @@ class SimFiles final : public Files {
   std::shared_ptr<const DriveTable> m_drives;
   std::map<std::string, int> m_drive_folders;  // host folder -> descriptor, under m_drives_lock
   std::mutex m_folders_lock;
-  int m_read_batches = 0;                            // under m_folders_lock
-  ResolvedFolders m_resolved_folders;                // while m_read_batches > 0, under m_folders_lock
+  int m_read_batches = 0;              // under m_folders_lock
+  ResolvedFolders m_resolved_folders;  // while m_read_batches > 0, under m_folders_lock
+  static constexpr std::size_t max_held_folders = 16;
+  std::size_t m_held_folders = 0;                    // those of m_resolved_folders with a handle, likewise
   std::unordered_set<std::string> m_present_drives;  // drive folders found, likewise
 };
 
