@@ -101,6 +101,12 @@ void BM_RefreshOverFloor(benchmark::State& state) {
     floor += Clock::now() - middle;
   }
   state.counters["ratio"] = std::chrono::duration<double>(refresh) / std::chrono::duration<double>(floor);
+  // Both sides too, so that a ratio can be seen to fall for the right reason.
+  const auto per_run_ms = [&state](Clock::duration total) {
+    return std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
+  };
+  state.counters["refresh_ms"] = per_run_ms(refresh);
+  state.counters["floor_ms"] = per_run_ms(floor);
   state.counters["items"] = static_cast<double>(app.main.copy().items.size());
 }
 BENCHMARK(BM_RefreshOverFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

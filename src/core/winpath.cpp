@@ -5,7 +5,13 @@
 namespace orivane::core::winpath {
 namespace {
 
-std::size_t last_separator(std::string_view path) { return path.find_last_of("\\/"); }
+// A plain backward loop: find_last_of searches its set once for every character, and every scanned entry asks.
+std::size_t last_separator(std::string_view path) {
+  for (std::size_t at = path.size(); at > 0; --at) {
+    if (is_separator(path[at - 1])) return at - 1;
+  }
+  return std::string_view::npos;
+}
 
 bool is_drive_root(std::string_view path) { return path.size() == 3 && drive_letter(path) && is_separator(path[2]); }
 

@@ -20,7 +20,7 @@ struct SortKey {
   auto operator<=>(const SortKey&) const = default;
 };
 
-SortKey sort_key(const std::string& target_category, const DesktopItem& item) {
+SortKey sort_key(std::string_view target_category, const DesktopItem& item) {
   return {classify::category_rank(target_category), core::to_lower(item.name)};
 }
 
@@ -34,7 +34,7 @@ std::vector<Group> unplaced_groups(const OrganizeContext& context, const config:
   std::unordered_set<std::string_view> placed;
   for (const auto& fence : config.fences) placed.insert(fence.items.begin(), fence.items.end());
   struct Entry {
-    std::string category;
+    std::string_view category;
     SortKey key;
     const DesktopItem* item;
   };
@@ -42,9 +42,8 @@ std::vector<Group> unplaced_groups(const OrganizeContext& context, const config:
   unplaced.reserve(items.size());
   for (const auto& [id, item] : items) {
     if (placed.contains(id)) continue;
-    std::string category = fence_for_item(context, item);
-    SortKey key = sort_key(category, item);
-    unplaced.push_back({std::move(category), std::move(key), &item});
+    const std::string_view category = fence_for_item(context, item);
+    unplaced.push_back({category, sort_key(category, item), &item});
   }
   // Sorted through pointers: moving an entry with its two texts costs far more than moving its address.
   std::vector<const Entry*> sorted;
@@ -55,7 +54,7 @@ std::vector<Group> unplaced_groups(const OrganizeContext& context, const config:
   for (const Entry* entry : sorted) {
     auto group =
         std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.category == entry->category; });
-    if (group == groups.end()) group = groups.insert(groups.end(), {entry->category, {}});
+    if (group == groups.end()) group = groups.insert(groups.end(), {std::string(entry->category), {}});
     group->ids.push_back(entry->item->id);
   }
   return groups;
@@ -144,10 +143,8 @@ OrganizeContext organize_context(const config::Config& config, OrganizeRun run) 
   return {config.settings.auto_organize, config.learned, config.initialized, run};
 }
 
-std::string fence_for_item(const OrganizeContext& context, const DesktopItem& item) {
-  if (!context.auto_organize && context.initialized && context.run != OrganizeRun::full) {
-    return std::string(inbox_category);
-  }
+std::string_view fence_for_item(const OrganizeContext& context, const DesktopItem& item) {
+  if (!context.auto_organize && context.initialized && context.run != OrganizeRun::full) return inbox_category;
   if (const auto learned = context.learned.find(item.learn_key); learned != context.learned.end()) {
     return learned->second;
   }

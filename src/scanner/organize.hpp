@@ -32,8 +32,8 @@ struct OrganizeContext {
 
 OrganizeContext organize_context(const config::Config& config, OrganizeRun run);
 
-// The category key of the fence the item belongs in.
-std::string fence_for_item(const OrganizeContext& context, const DesktopItem& item);
+// The category key of the fence the item belongs in; it lives as long as the context's learned map and the item.
+std::string_view fence_for_item(const OrganizeContext& context, const DesktopItem& item);
 
 // Items sort by the rank of their target category, then by lower-cased name (UTF-8 byte order).
 bool compare_items(const OrganizeContext& context, const DesktopItem& a, const DesktopItem& b);

@@ -84,7 +84,8 @@ RefreshResult refresh_model(const DesktopModel& model, const std::vector<Monitor
   // The kept items in the map's order, each found among the scanned ones by the scan's hash lookup; an unchanged
   // item is compared in place, never copied, freed or allocated again.
   std::size_t listed_again = 0;
-  std::vector<const DesktopItem*> without_icon;  // scanned items whose kept item has no icon
+  std::vector<const DesktopItem*> kept_without_icon;  // scanned items whose kept item has no icon
+  std::vector<const DesktopItem*> new_without_icon;   // scanned items new to the map, in scan order
   for (auto kept = model.items.begin(); kept != model.items.end();) {
     const DesktopItem* item = scanned.find(kept->first);
     if (item == nullptr) {
@@ -94,7 +95,7 @@ RefreshResult refresh_model(const DesktopModel& model, const std::vector<Monitor
     }
     ++listed_again;
     if (settle_item(kept->second, *item, icons)) result.items = ItemsChange::changed;
-    if (!kept->second.icon) without_icon.push_back(item);
+    if (!kept->second.icon) kept_without_icon.push_back(item);
     ++kept;
   }
   const auto for_each_scanned = [&scanned](const auto& visit) {
@@ -106,18 +107,21 @@ RefreshResult refresh_model(const DesktopModel& model, const std::vector<Monitor
       const auto [kept, added] = model.items.try_emplace(item.id, item);
       if (!added) return;
       kept->second.icon = icons.find(item);
-      if (!kept->second.icon) without_icon.push_back(&item);
+      if (!kept->second.icon) new_without_icon.push_back(&item);
       result.items = ItemsChange::changed;
     });
   }
   // Each icon still missing on an unchanged desktop was asked for by the last refresh that changed something;
   // asking again for nothing new would copy every such item's id and path on each refresh. The rest are asked
-  // for in scan order.
+  // for in scan order, which the new ones keep already.
   if (result.items == ItemsChange::changed) {
-    std::sort(without_icon.begin(), without_icon.end());
-    result.icons.reserve(without_icon.size());
+    std::sort(kept_without_icon.begin(), kept_without_icon.end());
+    result.icons.reserve(kept_without_icon.size() + new_without_icon.size());
+    auto next_new = new_without_icon.begin();
     for_each_scanned([&](const DesktopItem& item) {
-      if (std::binary_search(without_icon.begin(), without_icon.end(), &item)) {
+      const bool is_new = next_new != new_without_icon.end() && *next_new == &item;
+      if (is_new) ++next_new;
+      if (is_new || std::binary_search(kept_without_icon.begin(), kept_without_icon.end(), &item)) {
         result.icons.push_back({item.id, item.path, item.mtime});
       }
     });
@@ -127,7 +131,7 @@ RefreshResult refresh_model(const DesktopModel& model, const std::vector<Monitor
       model.config.initialized && fences_hold_exactly(model.config.fences, model.items.size(),
                                                       [&scanned](const std::string& id) { return scanned.find(id); });
   if (filed) {
-    model.settled.settle(scanned, model.items, model.config, !without_icon.empty());
+    model.settled.settle(scanned, model.items, model.config, !kept_without_icon.empty() || !new_without_icon.empty());
   } else {
     model.settled.forget();
     result.fences = organize_fences(model.config, model.items, monitors, OrganizeRun::new_items);

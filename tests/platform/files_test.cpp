@@ -148,9 +148,17 @@ TEST(Files, ReadsInAListedFolderAnswerAsReadsOutsideABatch) {
                                           path_on_desktop("Inner\\..\\Plan.md"),
                                           desktop + "\\",
                                           "c:\\users\\user\\DESKTOP\\Plan.md"};
-  const auto answer = [&files](const std::string& path) {
+  sim.edit([](boost::json::object& state) {
+    state["versions"] = boost::json::object{
+        {"c:\\users\\user\\desktop\\plan.md",
+         boost::json::object{{"translations", boost::json::array{boost::json::array{1033, 1200}}}}}};
+  });
+  auto& shell = sim.platform().shell;
+  const auto answer = [&files, &shell](const std::string& path) {
     auto bytes = files.read_file(path);
-    return bytes ? "read: " + *bytes : "failed: " + std::to_string(static_cast<int>(bytes.error().code));
+    auto version = shell.version_resource(path);
+    return (bytes ? "read: " + *bytes : "failed: " + std::to_string(static_cast<int>(bytes.error().code))) +
+           (version ? ", versioned" : ", version failed: " + std::to_string(static_cast<int>(version.error().code)));
   };
   std::vector<std::string> unbatched;
   for (const auto& path : paths) unbatched.push_back(answer(path));
@@ -158,8 +166,8 @@ TEST(Files, ReadsInAListedFolderAnswerAsReadsOutsideABatch) {
   ASSERT_TRUE(files.list(desktop));
   ASSERT_TRUE(files.list("C:\\users\\user\\DESKTOP"));
   for (std::size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(answer(paths[i]), unbatched[i]) << paths[i];
-  EXPECT_EQ(unbatched[0], "read: plan");
-  EXPECT_NE(unbatched[2], "read: secret");
+  EXPECT_EQ(unbatched[0], "read: plan, versioned");
+  EXPECT_FALSE(unbatched[2].starts_with("read: secret"));
 }
 
 // Fault guarded: a read batch held a descriptor for every folder it listed, and a desktop of many folders ran the

@@ -168,25 +168,31 @@ void SimFiles::hold_listed_folder(std::string_view folder, const ResolvedPath& r
   ++m_held_folders;
 }
 
-int SimFiles::open_in_held_folder(std::string_view path, int flags) {
+std::optional<SimFiles::HeldEntry> SimFiles::held_entry(std::string_view path) {
   const auto cut = path.rfind('\\');
   const auto letter = core::winpath::drive_letter(path);
-  if (cut == std::string_view::npos || !letter || !is_plain_component(path.substr(cut + 1))) return -1;
+  if (cut == std::string_view::npos || !letter || !is_plain_component(path.substr(cut + 1))) return std::nullopt;
   const auto table = drive_table();
   const Drive* drive = table->find(*letter);
   const auto key = drive != nullptr ? plain_folder_key(*drive, path.substr(0, cut)) : std::nullopt;
-  if (!key) return -1;
-  std::shared_ptr<const Descriptor> folder;
-  {
-    std::lock_guard guard(m_folders_lock);  // no folder is held outside a read batch
-    if (const auto found = m_resolved_folders.find(*key); found != m_resolved_folders.end()) {
-      folder = found->second.handle;
-    }
-  }
-  if (!folder) return -1;
+  if (!key) return std::nullopt;
+  std::lock_guard guard(m_folders_lock);  // no folder is held outside a read batch
+  const auto found = m_resolved_folders.find(*key);
+  if (found == m_resolved_folders.end() || !found->second.handle) return std::nullopt;
+  return HeldEntry{found->second.handle, std::string(path.substr(cut + 1))};
+}
+
+int SimFiles::open_in_held_folder(std::string_view path, int flags) {
+  const auto held = held_entry(path);
   // The name as stored and no link, as open_exact demands of every component.
-  const std::string name(path.substr(cut + 1));
-  return ::openat(folder->get(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+  return held ? ::openat(held->folder->get(), held->name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC) : -1;
+}
+
+bool SimFiles::names_held_entry(std::string_view path) {
+  const auto held = held_entry(path);
+  struct stat info {};
+  return held && ::fstatat(held->folder->get(), held->name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+         !S_ISLNK(info.st_mode);
 }
 
 core::Result<std::vector<FileInfo>> SimFiles::list_names(std::string_view folder) {

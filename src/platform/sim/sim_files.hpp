@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <unordered_set>
 
 #include "platform/files.hpp"
@@ -52,6 +54,9 @@ class SimFiles final : public Files {
   // The drive table of the current state, rebuilt only when the state changed.
   std::shared_ptr<const DriveTable> drive_table();
   std::shared_ptr<const DriveTable> drive_table(std::shared_ptr<const World::Snapshot> snapshot);
+  // Whether a folder held by the current read batch has an entry of exactly this name that is no link: the path
+  // then resolves to itself, which one call on the folder tells. False says nothing; the caller resolves.
+  bool names_held_entry(std::string_view path);
 
  private:
   enum class Detail { full, names };
@@ -70,6 +75,12 @@ class SimFiles final : public Files {
   // Opens an entry named exactly as stored, and no link, in a folder held by the current read batch; -1 when the
   // folder is not held or the name is not found that way (the caller then takes the usual way).
   int open_in_held_folder(std::string_view path, int flags);
+  struct HeldEntry {
+    std::shared_ptr<const Descriptor> folder;
+    std::string name;
+  };
+  // The held folder of a path whose last component is plain, and that component; none when the folder is not held.
+  std::optional<HeldEntry> held_entry(std::string_view path);
   // Lists the open folder (the descriptor is taken over), adding the attributes the world stores for it.
   core::Result<std::vector<FileInfo>> read_folder(int fd, std::string_view folder_windows,
                                                   const AttributeIndex& attributes, Detail detail);

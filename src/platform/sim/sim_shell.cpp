@@ -109,10 +109,15 @@ core::Result<void> SimShell::write_shortcut(std::string_view path, const Shortcu
 }
 
 core::Result<VersionResource> SimShell::version_resource(std::string_view path) {
-  auto resolved = m_files.host_path(path, FollowLinks::final_component, SimFiles::Presence::must_exist);
-  if (!resolved) return resolved.error();
+  std::string id;
+  if (m_files.names_held_entry(path)) {
+    id = core::winpath::path_id(path);
+  } else {
+    auto resolved = m_files.host_path(path, FollowLinks::final_component, SimFiles::Presence::must_exist);
+    if (!resolved) return resolved.error();
+    id = core::winpath::path_id(resolved->windows);
+  }
   const auto entries = m_world->entries();
-  const std::string id = core::winpath::path_id(resolved->windows);
   const auto entry = std::find_if(entries->versions.begin(), entries->versions.end(),
                                   [&](const auto& version) { return version.first == id; });
   if (entry == entries->versions.end()) {
