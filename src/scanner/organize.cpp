@@ -52,8 +52,11 @@ std::vector<Group> unplaced_groups(const OrganizeContext& context, const config:
   std::stable_sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) { return a->key < b->key; });
   std::vector<Group> groups;
   for (const Entry* entry : sorted) {
+    // Sorted by their category's rank first, items of one category mostly follow each other.
     auto group =
-        std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.category == entry->category; });
+        !groups.empty() && groups.back().category == entry->category
+            ? std::prev(groups.end())
+            : std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.category == entry->category; });
     if (group == groups.end()) group = groups.insert(groups.end(), {std::string(entry->category), {}});
     group->ids.push_back(entry->item->id);
   }

@@ -121,9 +121,7 @@ ScannedItems scan_desktop(ScanCache& scan_cache, std::span<const std::string> fo
            (entry.is_real_directory() && classify::is_skipped_in_drive_root(entry.name)))) {
         continue;
       }
-      auto cached = cached_items.find(id);
-      const bool added = cached == cached_items.end();
-      if (added) cached = cached_items.emplace(id, ScanCache::Entry{}).first;
+      const auto [cached, added] = cached_items.try_emplace(id);
       if (cached->second.scan == scan) continue;  // listed already: the first listing wins
       cached->second.scan = scan;
       ++marked;
