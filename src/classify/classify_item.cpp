@@ -30,28 +30,30 @@ std::optional<std::string> classify_by_target(std::string_view target, const Fol
   return std::string(key);
 }
 
-// The points of every keyword: 6 for the product or description (once for both), 4 for the company, a
-// length-dependent amount for the name, 2 for the target, 3 for the URL.
-std::vector<int> keyword_points(const ItemFacts& facts) {
-  const auto& matcher = keyword_table_matcher();
-  std::vector<int> points(matcher.keywords().size());
-  add_keyword_points(points, matcher.find({facts.product, facts.description}), 6);
-  add_keyword_points(points, matcher.find({facts.company}), 4);
-  add_name_points(points, facts.name);
-  add_keyword_points(points, matcher.find({facts.target}), 2);
-  if (!facts.url.empty()) add_keyword_points(points, matcher.find({facts.url}), 3);
-  return points;
+// Whether the target and arguments name a game's install path. They are searched as one text, joined by a
+// space, since a marker such as "riot games" may begin in one and end in the other.
+bool is_game_install_path(const ItemFacts& facts) {
+  thread_local std::string install_path;  // reused: one allocation per thread, not per item
+  install_path.assign(facts.target).append(1, ' ').append(facts.arguments);
+  return contains_any(install_path, GamePathMarkers);
+}
+
+// The score of every row: per keyword, 6 for the product or description (once for both), 4 for the company, a
+// length-dependent amount for the name, 2 for the target, 3 for the URL; then the game path markers.
+const KeywordRowScores& keyword_scores(const ItemFacts& facts) {
+  thread_local KeywordRowScores scores;  // reused: its buffers are allocated once per thread, not per item
+  scores.clear();
+  scores.add_found({facts.product, facts.description}, 6);
+  scores.add_found({facts.company}, 4);
+  scores.add_found_in_name(facts.name);
+  scores.add_found({facts.target}, 2);
+  if (!facts.url.empty()) scores.add_found({facts.url}, 3);
+  if (is_game_install_path(facts)) scores.add_to_row("game", kGamePathMarkerPoints);
+  return scores;
 }
 
 std::string classify_by_keywords(const ItemFacts& facts) {
-  auto scores = score_keyword_rows(keyword_points(facts));
-  const auto install_path = facts.target + " " + facts.arguments;
-  if (contains_any(install_path, GamePathMarkers)) {
-    for (auto& score : scores) {
-      if (score.key == "game") score.score += kGamePathMarkerPoints;
-    }
-  }
-  if (const auto best = best_row(scores); best.score > 0) return std::string(best.key);
+  if (const auto best = best_row(keyword_scores(facts).rows()); best.score > 0) return std::string(best.key);
 
   // Nothing known about it, but it starts something: a program, a link or a web page.
   const bool launches =

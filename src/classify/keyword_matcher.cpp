@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <numeric>
 #include <string>
 #include <unordered_map>
 
@@ -63,6 +64,7 @@ KeywordMatcher::KeywordMatcher(std::span<const CategoryTexts> rows) {
       m_nodes[static_cast<std::size_t>(node)].output = slot->second;
     }
   }
+  index_rows_by_keyword();
   for (const auto& edge : m_nodes[0].edges) m_root_next[edge.byte] = edge.to;
 
   // Breadth first, so that every fail node is finished before the nodes that lead to it.
@@ -84,6 +86,20 @@ KeywordMatcher::KeywordMatcher(std::span<const CategoryTexts> rows) {
       target.next_output = suffix.output >= 0 ? next : suffix.next_output;
       queue.push_back(edge.to);
     }
+  }
+}
+
+// Turns row_keywords around, so that a keyword found leads straight to its rows.
+void KeywordMatcher::index_rows_by_keyword() {
+  m_listing_starts.assign(m_keywords.size() + 1, 0);
+  for (const auto& ids : m_row_keywords) {
+    for (const KeywordId id : ids) ++m_listing_starts[id + 1u];
+  }
+  std::partial_sum(m_listing_starts.begin(), m_listing_starts.end(), m_listing_starts.begin());
+  m_listing_rows.resize(m_listing_starts.back());
+  auto next = m_listing_starts;
+  for (std::size_t row = 0; row < m_row_keywords.size(); ++row) {
+    for (const KeywordId id : m_row_keywords[row]) m_listing_rows[next[id]++] = row;
   }
 }
 
@@ -116,11 +132,16 @@ void KeywordMatcher::find_in(std::string_view text, std::vector<KeywordId>& foun
 
 std::vector<KeywordId> KeywordMatcher::find(std::initializer_list<std::string_view> texts) const {
   std::vector<KeywordId> found;
+  find(texts, found);
+  return found;
+}
+
+void KeywordMatcher::find(std::initializer_list<std::string_view> texts, std::vector<KeywordId>& found) const {
+  found.clear();
   for (const auto text : texts) find_in(text, found);
   // The iterator forms: clang 14 cannot take libstdc++ 12's ranges::unique.
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());
-  return found;
 }
 
 const KeywordMatcher& keyword_table_matcher() {

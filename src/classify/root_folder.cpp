@@ -62,10 +62,9 @@ std::string classify_root_folder(std::string_view folder_name, const RootFolderC
   if (contains_any("\\" + name + "\\", GamePathMarkers) || contains(contents.sub_folders, "steamapps")) {
     return "game";
   }
-  std::vector<int> points(keyword_table_matcher().keywords().size());
-  add_name_points(points, name);
-  const auto scores = score_keyword_rows(points);
-  if (const auto best = best_row(scores); best.score >= kMinimumNameScore) return std::string(best.key);
+  KeywordRowScores scores;
+  scores.add_found_in_name(name);
+  if (const auto best = best_row(scores.rows()); best.score >= kMinimumNameScore) return std::string(best.key);
   if (contains(contents.file_extensions, "exe")) return "tools";
   const auto majority = majority_file_category(contents.file_extensions);
   return std::string(majority.empty() ? "folder" : majority);

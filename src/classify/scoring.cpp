@@ -39,25 +39,34 @@ bool contains_any(std::string_view text, TextList pieces) {
   return std::ranges::any_of(pieces, [text](std::string_view piece) { return text.find(piece) != text.npos; });
 }
 
-std::vector<RowScore> score_keyword_rows(std::span<const int> points) {
-  const auto& rows = keyword_table_matcher().row_keywords();
-  std::vector<RowScore> scores;
-  scores.reserve(KeywordTable.size());
-  for (std::size_t row = 0; row < KeywordTable.size(); ++row) {
-    RowScore score{KeywordTable[row].key};
-    for (const KeywordId id : rows[row]) score.score += points[id];
-    scores.push_back(score);
-  }
-  return scores;
+KeywordRowScores::KeywordRowScores() {
+  m_scores.reserve(KeywordTable.size());
+  for (const auto& row : KeywordTable) m_scores.push_back({row.key});
 }
 
-void add_keyword_points(std::span<int> points, std::span<const KeywordId> found, int each) {
-  for (const KeywordId id : found) points[id] += each;
+void KeywordRowScores::clear() {
+  for (auto& score : m_scores) score.score = 0;
 }
 
-void add_name_points(std::span<int> points, std::string_view name) {
+void KeywordRowScores::add_found(std::initializer_list<std::string_view> texts, int each) {
+  keyword_table_matcher().find(texts, m_found);
+  for (const KeywordId id : m_found) add_to_rows_of(id, each);
+}
+
+void KeywordRowScores::add_found_in_name(std::string_view name) {
   const auto& matcher = keyword_table_matcher();
-  for (const KeywordId id : matcher.find({name})) points[id] += name_points(matcher.keywords()[id]);
+  matcher.find({name}, m_found);
+  for (const KeywordId id : m_found) add_to_rows_of(id, name_points(matcher.keywords()[id]));
+}
+
+void KeywordRowScores::add_to_row(std::string_view key, int points) {
+  for (auto& score : m_scores) {
+    if (score.key == key) score.score += points;
+  }
+}
+
+void KeywordRowScores::add_to_rows_of(KeywordId id, int points) {
+  for (const std::size_t row : keyword_table_matcher().rows_of(id)) m_scores[row].score += points;
 }
 
 RowScore best_row(std::span<const RowScore> scores) {

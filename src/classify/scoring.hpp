@@ -1,6 +1,7 @@
 #pragma once
 // Lookups and keyword scoring shared by the item rules and the drive-root folder rules.
 
+#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -27,15 +28,31 @@ struct RowScore {
   int score = 0;
 };
 
-// The score of every KeywordTable row, in table order, from the points each keyword earned on the texts at hand
-// (indexed by KeywordId of keyword_table_matcher()).
-std::vector<RowScore> score_keyword_rows(std::span<const int> points);
+// The score of every KeywordTable row, in table order, from the keywords found in the texts at hand. Each
+// keyword found adds its points to every row that lists it (twice to a row that lists it twice); only found
+// keywords are visited, as a text matches a handful of the table's hundreds.
+class KeywordRowScores {
+ public:
+  KeywordRowScores();
 
-// Adds `each` to the points of every keyword found.
-void add_keyword_points(std::span<int> points, std::span<const KeywordId> found, int each);
+  // Every row back to 0.
+  void clear();
 
-// Adds name_points to every keyword that matches the name.
-void add_name_points(std::span<int> points, std::string_view name);
+  // Adds `each` for every keyword found in at least one of the texts, however often.
+  void add_found(std::initializer_list<std::string_view> texts, int each);
+  // Adds name_points of every keyword found in the name.
+  void add_found_in_name(std::string_view name);
+  // Adds points to the row of the key.
+  void add_to_row(std::string_view key, int points);
+
+  std::span<const RowScore> rows() const { return m_scores; }
+
+ private:
+  void add_to_rows_of(KeywordId id, int points);
+
+  std::vector<RowScore> m_scores;
+  std::vector<KeywordId> m_found;  // one buffer for every search
+};
 
 // The first row whose score beats every earlier one (ties keep the earlier row); "" when no row
 // scored above 0.

@@ -94,6 +94,8 @@ const std::vector<Case>& cases() {
       {"a game path in the arguments",
        ItemFacts{.name = "play", .ext = "lnk", .target = "c:\\apps\\run.exe", .arguments = "-dir d:\\mihoyo\\x"},
        "game"},
+      {"a game path marker across the target and the arguments",
+       ItemFacts{.name = "play", .ext = "lnk", .target = "d:\\riot", .arguments = "games\\lol.exe"}, "game"},
 
       // Version resource texts.
       {"a product name", ItemFacts{.name = "setup.exe", .ext = "exe", .product = "visual studio code"}, "dev"},
@@ -108,6 +110,11 @@ const std::vector<Case>& cases() {
       {"equal scores keep the earlier row", ItemFacts{.name = "git idm", .ext = "lnk"}, "dev"},
       {"an ASCII keyword stands as a whole word", ItemFacts{.name = "qq 2024", .ext = "lnk"}, "social"},
       {"an ASCII keyword inside a word does not count", ItemFacts{.name = "qqmusic", .ext = "lnk"}, "entertainment"},
+      {"a keyword of two rows ties them; the earlier row wins", ItemFacts{.name = "抖音", .ext = "lnk"}, "social"},
+      {"a keyword of two rows counts for the later row too", ItemFacts{.name = "抖音 直播", .ext = "lnk"},
+       "entertainment"},
+      {"a keyword listed twice in a row counts twice", ItemFacts{.name = "photoshop steam wegame", .ext = "lnk"},
+       "design"},
       {"a Chinese keyword counts anywhere", ItemFacts{.name = "我的微信", .ext = "lnk"}, "social"},
       {"the target counts", ItemFacts{.name = "start", .ext = "lnk", .target = "c:\\apps\\obs\\run.exe"},
        "entertainment"},
