@@ -131,12 +131,7 @@ Writer::~Writer() = default;
 Writer::Writer(Writer&&) noexcept = default;
 Writer& Writer::operator=(Writer&&) noexcept = default;
 
-char* Writer::extend(std::size_t count) {
-  if (m_size + count > m_out.size()) m_out.resize(std::max({m_out.size() * 2, m_size + count, std::size_t{256}}));
-  char* tail = m_out.data() + m_size;
-  m_size += count;
-  return tail;
-}
+void Writer::grow(std::size_t size) { m_out.resize(std::max({m_out.size() * 2, size, std::size_t{256}})); }
 
 void Writer::append(std::string_view text) { std::memcpy(extend(text.size()), text.data(), text.size()); }
 
@@ -210,7 +205,8 @@ void Writer::key(std::string_view name) {
   if (m_builder) return m_builder->key(name);
   before_value();
   append_escaped(name);
-  append(m_layout == Layout::indented ? ": " : ":");
+  *extend(1) = ':';
+  if (m_layout == Layout::indented) *extend(1) = ' ';
   m_after_key = true;
 }
 
