@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json/parse.hpp>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/json/json.hpp"
 #include "core/json_test_records.hpp"
+#include "core/text.hpp"
 
 namespace orivane::core::json {
 namespace {
@@ -144,6 +148,50 @@ TEST(JsonWrite, StringsAreEscapedMinimallyAndInvalidUtf8IsReplaced) {
   EXPECT_EQ(write_text(std::string("a\xff\xc3"), Layout::compact), "\"a\xef\xbf\xbd\xef\xbf\xbd\"");
   std::map<std::string, std::string> learned{{"bad\xfe", "\x80"}};
   EXPECT_EQ(write_text(learned, Layout::compact), "{\"bad\xef\xbf\xbd\":\"\xef\xbf\xbd\"}");
+}
+
+// One byte at a time, the minimal escapes: what the writer must give for valid UTF-8, however it gets there.
+std::string escaped_byte_by_byte(std::string_view text) {
+  const std::map<char, std::string_view> short_forms{{'"', "\\\""}, {'\\', "\\\\"}, {'\b', "\\b"}, {'\f', "\\f"},
+                                                     {'\n', "\\n"}, {'\r', "\\r"},  {'\t', "\\t"}};
+  std::string out = "\"";
+  for (const char c : text) {
+    if (const auto found = short_forms.find(c); found != short_forms.end()) {
+      out += found->second;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char code[7];
+      std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
+      out += code;
+    } else {
+      out += c;
+    }
+  }
+  return out + '"';
+}
+
+// Text is scanned several bytes at a time: a run cut one byte short or long, or a byte missed inside a word or
+// its tail, shows as a wrong or missing escape (or invalid UTF-8 let through) at some place in the text.
+TEST(JsonWrite, EveryKindOfEscapedByteIsFoundAtEveryPlace) {
+  // Plain bytes whose values neighbour the escaped ones (' ', '!', '#', '[', ']', 0x7f), long enough for every length.
+  const std::string plain = "a !#[]\x7f/Zz09~ path.lnk name_";
+  const std::vector<std::string> escaped{std::string(1, '\0'), "\x1f", "\n", "\"", "\\", "é", "😀", "\xff", "\xc3"};
+  for (const std::string& special : escaped) {
+    for (std::size_t length = 0; length <= 24; ++length) {
+      for (std::size_t at = 0; at <= std::min<std::size_t>(length, 17); ++at) {
+        std::string text = plain.substr(0, length);
+        text.insert(at, special);
+        const std::string expected = escaped_byte_by_byte(is_valid_utf8(text) ? text : sanitize_utf8(text));
+        Writer writer(Layout::compact);
+        writer.begin_object();
+        writer.key(text);
+        writer.string(text);
+        writer.end_object();
+        EXPECT_EQ(writer.take(), "{" + expected + ":" + expected + "}")
+            << "byte " << static_cast<unsigned>(static_cast<unsigned char>(special[0])) << " at " << at << " of "
+            << length << " plain bytes";
+      }
+    }
+  }
 }
 
 TEST(JsonWrite, RoundTripKeepsTheRecordInBothLayouts) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -29,6 +31,57 @@ constexpr std::array<char, 256> escapes = [] {
   table['\r'] = 'r';
   return table;
 }();
+
+constexpr std::uint64_t ones = 0x0101010101010101;
+constexpr std::uint64_t high_bits = ones * 0x80;
+constexpr std::uint64_t spaces = ones * ' ';
+
+template <typename Bytes>
+std::uint64_t load(const char* in) {
+  Bytes bytes;
+  std::memcpy(&bytes, in, sizeof bytes);
+  return bytes;
+}
+
+// The next (up to) 8 bytes at `in` as one little-endian word, spaces (written as they are) past the end; a short
+// tail is read as two overlapping halves rather than past its end.
+std::uint64_t word_at(const char* in, std::size_t left) {
+  if (left >= 8) return load<std::uint64_t>(in);
+  std::uint64_t word = 0;
+  if (left >= 4) {
+    word = load<std::uint32_t>(in) | load<std::uint32_t>(in + left - 4) << 8 * (left - 4);
+  } else if (left >= 2) {
+    word = load<std::uint16_t>(in) | load<std::uint16_t>(in + left - 2) << 8 * (left - 2);
+  } else {
+    word = static_cast<unsigned char>(*in);
+  }
+  return word | spaces << 8 * left;
+}
+
+// The high bit of each byte of `word` that needs an escape (a control character, '"' or '\\'). A byte below
+// the limit borrows from the next one up, which may then be marked falsely too, so only the lowest mark is
+// exact: it is the first such byte of the text.
+std::uint64_t escape_marks(std::uint64_t word) {
+  static_assert(std::endian::native == std::endian::little, "the first byte in memory is the lowest");
+  const auto below = [](std::uint64_t bytes, std::uint64_t limit) {
+    return (bytes - ones * limit) & ~bytes & high_bits;
+  };
+  return below(word, 0x20) | below(word ^ (ones * '"'), 1) | below(word ^ (ones * '\\'), 1);
+}
+
+char* write_escape(char* out, unsigned char byte) {
+  const char escape = escapes[byte];
+  if (escape != 'u') {
+    *out++ = '\\';
+    *out++ = escape;
+  } else {
+    std::memcpy(out, "\\u00", 4);
+    out[4] = hex_digits[byte >> 4];
+    out[5] = hex_digits[byte & 0xf];
+    out += 6;
+  }
+  return out;
+}
 
 std::string_view std_view(boost::json::string_view text) { return {text.data(), text.size()}; }
 
@@ -78,42 +131,35 @@ Writer::~Writer() = default;
 Writer::Writer(Writer&&) noexcept = default;
 Writer& Writer::operator=(Writer&&) noexcept = default;
 
-char* Writer::extend(std::size_t count) {
-  if (m_size + count > m_out.size()) m_out.resize(std::max({m_out.size() * 2, m_size + count, std::size_t{256}}));
-  char* tail = m_out.data() + m_size;
-  m_size += count;
-  return tail;
-}
+void Writer::grow(std::size_t size) { m_out.resize(std::max({m_out.size() * 2, size, std::size_t{256}})); }
 
 void Writer::append(std::string_view text) { std::memcpy(extend(text.size()), text.data(), text.size()); }
 
 void Writer::append_escaped(std::string_view text) {
-  // The longest escape, \u00XX, is six characters; give back what is not used.
-  char* out = extend(text.size() * 6 + 2);
+  const std::size_t start = m_size;
+  // Room for the longest escape, \u00XX, of every byte, the quotes, and a whole word stored at the last byte.
+  char* out = extend(text.size() * 6 + 8);
   *out++ = '"';
-  unsigned char seen = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    seen |= byte;
-    const char escape = escapes[byte];
-    if (escape == 0) {
-      *out++ = c;
-    } else if (escape != 'u') {
-      *out++ = '\\';
-      *out++ = escape;
-    } else {
-      std::memcpy(out, "\\u00", 4);
-      out[4] = hex_digits[byte >> 4];
-      out[5] = hex_digits[byte & 0xf];
-      out += 6;
-    }
+  std::uint64_t seen = 0;  // every byte read, or-ed together: whether any is 0x80 or above
+  const char* in = text.data();
+  const char* const end = in + text.size();
+  while (in != end) {
+    // Eight bytes at a time are stored as they are and kept up to the first that needs an escape.
+    const auto left = static_cast<std::size_t>(end - in);
+    const std::uint64_t word = word_at(in, left);
+    std::memcpy(out, &word, 8);
+    seen |= word;
+    const std::uint64_t marks = escape_marks(word);
+    const std::size_t plain = marks == 0 ? std::min<std::size_t>(left, 8) : std::countr_zero(marks) / 8;
+    in += plain;
+    out += plain;
+    if (marks != 0) out = write_escape(out, static_cast<unsigned char>(*in++));
   }
   *out++ = '"';
-  const std::size_t start = m_size - text.size() * 6 - 2;
   m_size = static_cast<std::size_t>(out - m_out.data());
   // Text from outside (file names, window titles) may hold invalid UTF-8; it is written with
   // U+FFFD in place of each bad sequence rather than refused.
-  if (seen >= 0x80 && !is_valid_utf8(text)) {
+  if ((seen & high_bits) != 0 && !is_valid_utf8(text)) {
     m_size = start;
     append_escaped(sanitize_utf8(text));
   }
@@ -159,7 +205,8 @@ void Writer::key(std::string_view name) {
   if (m_builder) return m_builder->key(name);
   before_value();
   append_escaped(name);
-  append(m_layout == Layout::indented ? ": " : ":");
+  *extend(1) = ':';
+  if (m_layout == Layout::indented) *extend(1) = ' ';
   m_after_key = true;
 }
 

@@ -56,8 +56,15 @@ class Writer {
   void close(char bracket);
   void before_value();
   void new_line();
-  // Room for `count` more characters at the end of the text; the caller fills all of them.
-  char* extend(std::size_t count);
+  // Room for `count` more characters at the end of the text; the caller fills all of them. Inline: every token
+  // and string asks for room, and the buffer rarely has to grow.
+  char* extend(std::size_t count) {
+    if (m_size + count > m_out.size()) grow(m_size + count);
+    char* tail = m_out.data() + m_size;
+    m_size += count;
+    return tail;
+  }
+  void grow(std::size_t size);
   void append(std::string_view text);
   void append_escaped(std::string_view text);
 
