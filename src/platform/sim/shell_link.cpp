@@ -54,19 +54,17 @@ class Bytes {
     return core::sanitize_utf8(m_data.substr(at, end - at));
   }
   std::optional<std::string> utf16_z(std::size_t at) const {
-    std::u16string units;
-    for (;; at += 2) {
-      const auto unit = u16(at);
+    std::size_t count = 0;
+    for (;; ++count) {
+      const auto unit = u16(at + 2 * count);
       if (!unit) return std::nullopt;
-      if (*unit == 0) break;
-      units.push_back(static_cast<char16_t>(*unit));
+      if (*unit == 0) return utf16(at, count);
     }
-    return core::utf16_to_utf8(units);
   }
   std::optional<std::string> utf16(std::size_t at, std::size_t count) const {
     if (at > m_data.size() || (m_data.size() - at) / 2 < count) return std::nullopt;
-    std::u16string units;
-    for (std::size_t i = 0; i < count; ++i) units.push_back(static_cast<char16_t>(*u16(at + 2 * i)));
+    std::u16string units(count, u'\0');
+    for (std::size_t i = 0; i < count; ++i) units[i] = static_cast<char16_t>(*u16(at + 2 * i));
     return core::utf16_to_utf8(units);
   }
   std::string_view raw(std::size_t at, std::size_t count) const {

@@ -115,6 +115,7 @@ void SimFiles::forget_resolved_folders() {
 
 void SimFiles::clear_resolved_folders() {
   m_resolved_folders.clear();
+  m_last_held = {};
   m_held_folders = 0;
   m_present_drives.clear();
 }
@@ -170,16 +171,24 @@ void SimFiles::hold_listed_folder(std::string_view folder, const ResolvedPath& r
 
 std::optional<SimFiles::HeldEntry> SimFiles::held_entry(std::string_view path) {
   const auto cut = path.rfind('\\');
+  if (cut == std::string_view::npos || !is_plain_component(path.substr(cut + 1))) return std::nullopt;
+  const std::string_view folder = path.substr(0, cut);
+  std::string name(path.substr(cut + 1));
+  {
+    std::lock_guard guard(m_folders_lock);
+    if (m_last_held.handle && m_last_held.folder == folder) return HeldEntry{m_last_held.handle, std::move(name)};
+  }
   const auto letter = core::winpath::drive_letter(path);
-  if (cut == std::string_view::npos || !letter || !is_plain_component(path.substr(cut + 1))) return std::nullopt;
+  if (!letter) return std::nullopt;
   const auto table = drive_table();
   const Drive* drive = table->find(*letter);
-  const auto key = drive != nullptr ? plain_folder_key(*drive, path.substr(0, cut)) : std::nullopt;
+  const auto key = drive != nullptr ? plain_folder_key(*drive, folder) : std::nullopt;
   if (!key) return std::nullopt;
   std::lock_guard guard(m_folders_lock);  // no folder is held outside a read batch
   const auto found = m_resolved_folders.find(*key);
   if (found == m_resolved_folders.end() || !found->second.handle) return std::nullopt;
-  return HeldEntry{found->second.handle, std::string(path.substr(cut + 1))};
+  m_last_held = {std::string(folder), found->second.handle};
+  return HeldEntry{found->second.handle, std::move(name)};
 }
 
 int SimFiles::open_in_held_folder(std::string_view path, int flags) {

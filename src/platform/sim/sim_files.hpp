@@ -100,6 +100,13 @@ class SimFiles final : public Files {
   std::mutex m_folders_lock;
   int m_read_batches = 0;              // under m_folders_lock
   ResolvedFolders m_resolved_folders;  // while m_read_batches > 0, under m_folders_lock
+  // The held folder a path's folder text last led to, under m_folders_lock: a scan reads the entries of one
+  // folder after another, so most reads find their folder here without building its key.
+  struct LastHeld {
+    std::string folder;  // as the path gave it
+    std::shared_ptr<const Descriptor> handle;
+  };
+  LastHeld m_last_held;
   static constexpr std::size_t max_held_folders = 16;
   std::size_t m_held_folders = 0;                    // those of m_resolved_folders with a handle, likewise
   std::unordered_set<std::string> m_present_drives;  // drive folders found, likewise
