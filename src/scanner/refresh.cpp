@@ -85,7 +85,6 @@ RefreshResult refresh_model(const DesktopModel& model, const std::vector<Monitor
   // item is compared in place, never copied, freed or allocated again.
   std::size_t listed_again = 0;
   std::vector<const DesktopItem*> kept_without_icon;  // scanned items whose kept item has no icon
-  std::vector<const DesktopItem*> new_without_icon;   // scanned items new to the map, in scan order
   for (auto kept = model.items.begin(); kept != model.items.end();) {
     const DesktopItem* item = scanned.find(kept->first);
     if (item == nullptr) {
@@ -102,27 +101,43 @@ RefreshResult refresh_model(const DesktopModel& model, const std::vector<Monitor
     for (const DesktopItem& item : scanned.shell_entries) visit(item);
     for (const DesktopItem* item : scanned.entries) visit(*item);
   };
-  if (listed_again < scanned.shell_entries.size() + scanned.entries.size()) {
+  const auto request_icon = [&result](const DesktopItem& item) {
+    result.icons.push_back({item.id, item.path, item.mtime});
+  };
+  // With every kept item drawn (a first scan among them), the new items' icons are asked for as they are
+  // added, already in scan order.
+  const bool request_while_adding = kept_without_icon.empty();
+  bool new_without_icon = false;
+  std::vector<const DesktopItem*> new_to_request;  // otherwise, in scan order for the merge below
+  const std::size_t scanned_count = scanned.shell_entries.size() + scanned.entries.size();
+  if (listed_again < scanned_count) {
+    if (request_while_adding) result.icons.reserve(scanned_count - listed_again);
     for_each_scanned([&](const DesktopItem& item) {
       const auto [kept, added] = model.items.try_emplace(item.id, item);
       if (!added) return;
-      kept->second.icon = icons.find(item);
-      if (!kept->second.icon) new_without_icon.push_back(&item);
       result.items = ItemsChange::changed;
+      kept->second.icon = icons.find(item);
+      if (kept->second.icon) return;
+      new_without_icon = true;
+      if (request_while_adding) {
+        request_icon(item);
+      } else {
+        new_to_request.push_back(&item);
+      }
     });
   }
   // Each icon still missing on an unchanged desktop was asked for by the last refresh that changed something;
   // asking again for nothing new would copy every such item's id and path on each refresh. The rest are asked
   // for in scan order, which the new ones keep already.
-  if (result.items == ItemsChange::changed) {
+  if (result.items == ItemsChange::changed && !request_while_adding) {
     std::sort(kept_without_icon.begin(), kept_without_icon.end());
-    result.icons.reserve(kept_without_icon.size() + new_without_icon.size());
-    auto next_new = new_without_icon.begin();
+    result.icons.reserve(kept_without_icon.size() + new_to_request.size());
+    auto next_new = new_to_request.begin();
     for_each_scanned([&](const DesktopItem& item) {
-      const bool is_new = next_new != new_without_icon.end() && *next_new == &item;
+      const bool is_new = next_new != new_to_request.end() && *next_new == &item;
       if (is_new) ++next_new;
       if (is_new || std::binary_search(kept_without_icon.begin(), kept_without_icon.end(), &item)) {
-        result.icons.push_back({item.id, item.path, item.mtime});
+        request_icon(item);
       }
     });
   }
@@ -131,7 +146,7 @@ RefreshResult refresh_model(const DesktopModel& model, const std::vector<Monitor
       model.config.initialized && fences_hold_exactly(model.config.fences, model.items.size(),
                                                       [&scanned](const std::string& id) { return scanned.find(id); });
   if (filed) {
-    model.settled.settle(scanned, model.items, model.config, !kept_without_icon.empty() || !new_without_icon.empty());
+    model.settled.settle(scanned, model.items, model.config, !kept_without_icon.empty() || new_without_icon);
   } else {
     model.settled.forget();
     result.fences = organize_fences(model.config, model.items, monitors, OrganizeRun::new_items);
