@@ -62,6 +62,12 @@ TEST(Shell, ShortcutTargetsReadFromEveryUtf16Form) {
   const auto with_units = [&](const std::string& units) { return std::string(link).replace(units_at, 4, units); };
   std::string far_offset = link;
   far_offset.replace(0x4C + 0x1C, 4, std::string{'\xff', '\xff', 0, 0});
+  // A header naming only a path relative to the shortcut's folder.
+  std::string relative = link.substr(0, 0x4C);
+  relative.replace(0x14, 4, std::string{'\x88', 0, 0, 0});
+  relative += std::string{11, 0};
+  for (const char c : std::string("Tools\\x.exe")) relative += std::string{c, 0};
+  relative += std::string(4, '\0');
   const std::pair<std::string, std::string> cases[] = {
       {link, "C:\\Tools\\ab.exe"},
       {with_units({'A', 1, 'b', 0}), "C:\\Tools\\\u0141b.exe"},                  // a wide unit whose low byte is ASCII
@@ -71,6 +77,7 @@ TEST(Shell, ShortcutTargetsReadFromEveryUtf16Form) {
       {link.substr(0, units_at + 3), "C:\\Tools\\AB.exe"},                       // ends in half a unit
       {link.substr(0, units_at + 12), "C:\\Tools\\AB.exe"},                      // ends before the terminator
       {far_offset, "C:\\Tools\\AB.exe"},                                         // UTF-16 text past the end
+      {relative, shell_desktop + "\\Tools\\x.exe"},
   };
   for (const auto& [bytes, target] : cases) {
     sim.put(path, bytes);

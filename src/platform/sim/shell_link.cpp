@@ -193,7 +193,7 @@ std::string environment_block(std::string_view target) {
 
 }  // namespace
 
-core::Result<ShortcutLink> parse_shell_link(std::string_view data, std::string_view link_folder) {
+core::Result<ShortcutLink> parse_shell_link(std::string_view data, std::string_view link_path) {
   const Bytes bytes(data);
   if (bytes.u32(0) != header_size || data.size() < header_size ||
       bytes.raw(4, 16) != std::string_view(reinterpret_cast<const char*>(link_clsid.data()), 16)) {
@@ -248,8 +248,9 @@ core::Result<ShortcutLink> parse_shell_link(std::string_view data, std::string_v
     at += *size;
   }
   if (link.target.empty() && !relative_path.empty()) {
-    link.target =
-        core::winpath::drive_letter(relative_path) ? relative_path : core::winpath::join(link_folder, relative_path);
+    link.target = core::winpath::drive_letter(relative_path)
+                      ? relative_path
+                      : core::winpath::join(core::winpath::parent(link_path), relative_path);
   }
   return link;
 }
