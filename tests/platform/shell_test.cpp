@@ -60,12 +60,12 @@ TEST(Shell, ShortcutTargetsReadFromEveryUtf16Form) {
   link.replace(link.find("ab.exe"), 2, "AB");
   const std::size_t units_at = link.find(std::string{'a', 0, 'b', 0});
   const auto with_units = [&](const std::string& units) { return std::string(link).replace(units_at, 4, units); };
-  std::string far_offset = link;
+  std::string far_offset = link;  // the UTF-16 path's offset, stored after the 0x4C-byte header, made too large
   far_offset.replace(0x4C + 0x1C, 4, std::string{'\xff', '\xff', 0, 0});
   // A header naming only a path relative to the shortcut's folder.
   std::string relative = link.substr(0, 0x4C);
-  relative.replace(0x14, 4, std::string{'\x88', 0, 0, 0});
-  relative += std::string{11, 0};
+  relative.replace(0x14, 4, std::string{'\x88', 0, 0, 0});  // flags: a relative path, texts in UTF-16
+  relative += std::string{11, 0};                           // the length of the path below, in UTF-16 units
   for (const char c : std::string("Tools\\x.exe")) relative += std::string{c, 0};
   relative += std::string(4, '\0');
   const std::pair<std::string, std::string> cases[] = {
