@@ -95,12 +95,15 @@ void append_utf16(std::u16string& out, char32_t c) {
   }
 }
 
-bool decode_utf16(std::u16string_view text, std::string& out) {
+// Appends the UTF-8 of `count` UTF-16 units, the i-th given by unit(i); false when a surrogate is unpaired (it
+// becomes U+FFFD).
+template <typename Unit>
+bool decode_utf16(std::size_t count, Unit unit, std::string& out) {
   bool valid = true;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
+  for (std::size_t i = 0; i < count; ++i) {
+    char32_t c = unit(i);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (unit(++i) - 0xDC00u);
     } else if (is_surrogate(c)) {
       valid = false;
       c = replacement;
@@ -108,6 +111,11 @@ bool decode_utf16(std::u16string_view text, std::string& out) {
     append_utf8(out, c);
   }
   return valid;
+}
+
+bool decode_utf16(std::u16string_view text, std::string& out) {
+  return decode_utf16(
+      text.size(), [&](std::size_t i) { return text[i]; }, out);
 }
 
 bool is_white_space_at(std::string_view text, std::size_t& i) {
@@ -162,6 +170,27 @@ std::string utf16_to_utf8(std::u16string_view text) {
 std::optional<std::string> utf16_to_utf8_strict(std::u16string_view text) {
   std::string out;
   if (!decode_utf16(text, out)) return std::nullopt;
+  return out;
+}
+
+std::string utf16le_to_utf8(std::string_view bytes) {
+  const std::size_t count = bytes.size() / 2;
+  const auto unit = [&](std::size_t i) {
+    return static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                 (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+  };
+  // Texts stored in files are mostly ASCII: one pass copies the low bytes and notes whether any unit was wider.
+  std::string out(count, '\0');
+  char* to = out.data();
+  char16_t seen = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const char16_t u = unit(i);
+    seen |= u;
+    to[i] = static_cast<char>(u);
+  }
+  if (seen < 0x80) return out;
+  out.clear();
+  decode_utf16(count, unit, out);
   return out;
 }
 

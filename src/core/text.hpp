@@ -18,6 +18,8 @@ std::u16string utf8_to_utf16(std::string_view text);                        // l
 std::optional<std::u16string> utf8_to_utf16_strict(std::string_view text);  // none when invalid
 std::string utf16_to_utf8(std::u16string_view text);                        // lossy: U+FFFD
 std::optional<std::string> utf16_to_utf8_strict(std::u16string_view text);  // none when invalid
+// UTF-16 stored as little-endian bytes, as file formats hold it (lossy: U+FFFD); a lone last byte is ignored.
+std::string utf16le_to_utf8(std::string_view bytes);
 
 // Full Unicode lower case (root locale, so "İ" becomes "i̇"); invalid input is sanitised first.
 std::string to_lower(std::string_view text);

@@ -53,6 +53,23 @@ TEST(Text, ConvertsUtf16BothWays) {
   EXPECT_FALSE(is_valid_utf8("\xed\xa0\x80"));  // an encoded surrogate
 }
 
+TEST(Text, ConvertsLittleEndianUtf16Bytes) {
+  // ASCII-only text takes a shortcut past the decoder; every row here must leave it or stay on it correctly.
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {std::string{'a', 0, 'b', 0}, "ab"},
+      {std::string{'\x7f', 0}, "\x7f"},
+      {std::string{'\x80', 0}, "\u0080"},                      // the first unit past ASCII
+      {std::string{'A', 1}, "\u0141"},                         // a wide unit whose low byte is ASCII
+      {std::string{'\xe9', 0, 'x', 0}, "\u00e9x"},             // ASCII after a wide unit
+      {std::string{'a', 0, '\x3d', '\xd8', 0, '\xde'}, "a😀"},  // a surrogate pair
+      {std::string{'a', 0, 0, '\xd8'}, "a\ufffd"},             // a high surrogate at the end
+      {std::string{0, '\xdc', 'a', 0}, "\ufffda"},             // a low surrogate first
+      {std::string{'a', 0, 'b'}, "a"},                         // a lone last byte
+  };
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(utf16le_to_utf8(bytes), text) << text;
+}
+
 TEST(WinPath, SplitsAndJoins) {
   using namespace winpath;
   EXPECT_EQ(join("C:\\Users\\", "a.txt"), "C:\\Users\\a.txt");

@@ -50,6 +50,43 @@ TEST(Shell, BrokenShortcutsAreErrors) {
   EXPECT_EQ(shell.read_shortcut(shell_desktop + "\\Missing.lnk").error().code, error_code::file_not_found);
 }
 
+TEST(Shell, ShortcutTargetsReadFromEveryUtf16Form) {
+  SimWorld sim;
+  auto& shell = sim.platform().shell;
+  const std::string path = shell_desktop + "\\Odd.lnk";
+  ASSERT_TRUE(shell.write_shortcut(path, {.target = "C:\\Tools\\ab.exe"}));
+  // The single-byte copy of the path says "AB" where the UTF-16 one says "ab", to show which one was read.
+  std::string link = *sim.platform().files.read_file(path);
+  link.replace(link.find("ab.exe"), 2, "AB");
+  const std::size_t units_at = link.find(std::string{'a', 0, 'b', 0});
+  const auto with_units = [&](const std::string& units) { return std::string(link).replace(units_at, 4, units); };
+  std::string far_offset = link;  // the UTF-16 path's offset, stored after the 0x4C-byte header, made too large
+  far_offset.replace(0x4C + 0x1C, 4, std::string{'\xff', '\xff', 0, 0});
+  // A header naming only a path relative to the shortcut's folder.
+  std::string relative = link.substr(0, 0x4C);
+  relative.replace(0x14, 4, std::string{'\x88', 0, 0, 0});  // flags: a relative path, texts in UTF-16
+  relative += std::string{11, 0};                           // the length of the path below, in UTF-16 units
+  for (const char c : std::string("Tools\\x.exe")) relative += std::string{c, 0};
+  relative += std::string(4, '\0');
+  const std::pair<std::string, std::string> cases[] = {
+      {link, "C:\\Tools\\ab.exe"},
+      {with_units({'A', 1, 'b', 0}), "C:\\Tools\\\u0141b.exe"},                  // a wide unit whose low byte is ASCII
+      {with_units({'a', 0, 0, 'B'}), "C:\\Tools\\a\u4200.exe"},                  // zero bytes that straddle two units
+      {with_units({'\x3d', '\xd8', 0, '\xde'}), "C:\\Tools\\😀.exe"},             // a surrogate pair
+      {with_units({0, '\xdc', '\x3d', '\xd8'}), "C:\\Tools\\\ufffd\ufffd.exe"},  // unpaired surrogates
+      {link.substr(0, units_at + 3), "C:\\Tools\\AB.exe"},                       // ends in half a unit
+      {link.substr(0, units_at + 12), "C:\\Tools\\AB.exe"},                      // ends before the terminator
+      {far_offset, "C:\\Tools\\AB.exe"},                                         // UTF-16 text past the end
+      {relative, shell_desktop + "\\Tools\\x.exe"},
+  };
+  for (const auto& [bytes, target] : cases) {
+    sim.put(path, bytes);
+    auto read = shell.read_shortcut(path);
+    ASSERT_TRUE(read) << target;
+    EXPECT_EQ(read->target, target);
+  }
+}
+
 TEST(Shell, OpenIsRecordedAndMissingFilesFail) {
   SimWorld sim;
   auto& shell = sim.platform().shell;

@@ -53,19 +53,17 @@ class Bytes {
     if (end == std::string_view::npos) return std::nullopt;
     return core::sanitize_utf8(m_data.substr(at, end - at));
   }
+  // NUL-terminated UTF-16LE text.
   std::optional<std::string> utf16_z(std::size_t at) const {
-    std::size_t count = 0;
-    for (;; ++count) {
-      const auto unit = u16(at + 2 * count);
-      if (!unit) return std::nullopt;
-      if (*unit == 0) return utf16(at, count);
+    // The units start at `at`, so only a zero byte pair at an even distance from it ends the text.
+    for (std::size_t end = at; end + 1 < m_data.size(); end += 2) {
+      if (m_data[end] == '\0' && m_data[end + 1] == '\0') return core::utf16le_to_utf8(m_data.substr(at, end - at));
     }
+    return std::nullopt;
   }
   std::optional<std::string> utf16(std::size_t at, std::size_t count) const {
     if (at > m_data.size() || (m_data.size() - at) / 2 < count) return std::nullopt;
-    std::u16string units(count, u'\0');
-    for (std::size_t i = 0; i < count; ++i) units[i] = static_cast<char16_t>(*u16(at + 2 * i));
-    return core::utf16_to_utf8(units);
+    return core::utf16le_to_utf8(m_data.substr(at, 2 * count));
   }
   std::string_view raw(std::size_t at, std::size_t count) const {
     return at <= m_data.size() ? m_data.substr(at, count) : std::string_view();
@@ -110,11 +108,8 @@ std::optional<std::string> link_info_target(const Bytes& bytes, std::size_t at) 
   }
   if (!base) return std::nullopt;
   const auto suffix = suffix_at();
-  std::string target = *base;
-  if (suffix && !suffix->empty()) {
-    target = core::winpath::join(target, *suffix);
-  }
-  return target;
+  if (suffix && !suffix->empty()) return core::winpath::join(*base, *suffix);
+  return base;
 }
 
 void put_u16(std::string& out, std::uint32_t value) {
@@ -198,7 +193,7 @@ std::string environment_block(std::string_view target) {
 
 }  // namespace
 
-core::Result<ShortcutLink> parse_shell_link(std::string_view data, std::string_view link_folder) {
+core::Result<ShortcutLink> parse_shell_link(std::string_view data, std::string_view link_path) {
   const Bytes bytes(data);
   if (bytes.u32(0) != header_size || data.size() < header_size ||
       bytes.raw(4, 16) != std::string_view(reinterpret_cast<const char*>(link_clsid.data()), 16)) {
@@ -253,8 +248,9 @@ core::Result<ShortcutLink> parse_shell_link(std::string_view data, std::string_v
     at += *size;
   }
   if (link.target.empty() && !relative_path.empty()) {
-    link.target =
-        core::winpath::drive_letter(relative_path) ? relative_path : core::winpath::join(link_folder, relative_path);
+    link.target = core::winpath::drive_letter(relative_path)
+                      ? relative_path
+                      : core::winpath::join(core::winpath::parent(link_path), relative_path);
   }
   return link;
 }

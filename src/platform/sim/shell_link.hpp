@@ -10,8 +10,8 @@
 
 namespace orivane::platform::sim {
 
-// `link_folder` resolves a target stored only as a path relative to the shortcut.
-core::Result<ShortcutLink> parse_shell_link(std::string_view bytes, std::string_view link_folder);
+// `link_path`, the shortcut's own path, resolves a target stored only as a path relative to the shortcut.
+core::Result<ShortcutLink> parse_shell_link(std::string_view bytes, std::string_view link_path);
 std::string serialize_shell_link(const ShortcutLink& link);
 
 }  // namespace orivane::platform::sim

@@ -101,7 +101,7 @@ void SimShell::notify_association_changed() {
 core::Result<ShortcutLink> SimShell::read_shortcut(std::string_view path) {
   auto bytes = m_files.read_file(path);
   if (!bytes) return bytes.error();
-  return parse_shell_link(*bytes, core::winpath::parent(path));
+  return parse_shell_link(*bytes, path);
 }
 
 core::Result<void> SimShell::write_shortcut(std::string_view path, const ShortcutLink& link) {
