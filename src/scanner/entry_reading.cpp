@@ -15,15 +15,19 @@ bool names_directory(platform::Files& files, std::string_view path) {
 }  // namespace
 
 std::string url_of_internet_shortcut(std::string_view bytes) {
-  const std::string text = core::sanitize_utf8(bytes);
-  std::string_view rest = text;
+  // Read in place, not through a sanitised copy of the whole file: an invalid sequence never takes in an ASCII
+  // byte, so lines, white space and "URL=" stand where sanitising would leave them, and to_lower replaces
+  // whatever is invalid in the URL itself.
+  std::string_view rest = bytes;
   while (!rest.empty()) {
     const auto end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
+    const std::string_view line = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    const std::string_view trimmed = core::trim(line);
-    if (trimmed.starts_with("URL=")) return core::to_lower(core::trim(trimmed.substr(4)));
+    // The trimmed line begins with "URL=" exactly when only white space stands before its first "URL=" ("U" is
+    // none); so only that white space and the URL are trimmed, and a trailing "\r" goes with the URL's.
+    const auto key = line.find("URL=");
+    if (key == std::string_view::npos || !core::trim(line.substr(0, key)).empty()) continue;
+    return core::to_lower(core::trim(line.substr(key + 4)));
   }
   return "";
 }
