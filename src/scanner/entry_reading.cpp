@@ -12,6 +12,13 @@ bool names_directory(platform::Files& files, std::string_view path) {
   return info && info->is_directory();
 }
 
+// The answer kept for `path`, asked once: a path asked again is found by its view, without a copy.
+template <typename Answer, typename Ask>
+const Answer& find_or_add(PathAnswers<Answer>& answers, std::string_view path, Ask ask) {
+  if (const auto found = answers.find(path); found != answers.end()) return found->second;
+  return answers.emplace(std::string(path), ask()).first->second;
+}
+
 }  // namespace
 
 std::string url_of_internet_shortcut(std::string_view bytes) {
@@ -57,15 +64,11 @@ classify::ItemFacts read_entry_facts(const ScanLookups& lookups, std::string_vie
 }
 
 bool ScanLookups::is_directory(std::string_view path) const {
-  auto [slot, added] = m_directories.try_emplace(std::string(path), false);
-  if (added) slot->second = names_directory(m_platform.files, path);
-  return slot->second;
+  return find_or_add(m_directories, path, [&] { return names_directory(m_platform.files, path); });
 }
 
-const std::optional<win::VersionName>& ScanLookups::version_name(const std::string& path) const {
-  auto [slot, added] = m_version_names.try_emplace(path);
-  if (added) slot->second = win::exe_version_name(m_platform.shell, path);
-  return slot->second;
+const std::optional<win::VersionName>& ScanLookups::version_name(std::string_view path) const {
+  return find_or_add(m_version_names, path, [&] { return win::exe_version_name(m_platform.shell, path); });
 }
 
 std::vector<classify::FolderEntry> ScanLookups::first_entries(std::string_view folder, std::size_t limit) const {
