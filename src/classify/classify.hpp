@@ -63,9 +63,10 @@ RootFolderContents read_root_folder_contents(std::string_view folder_path, const
 std::string classify_root_folder(std::string_view folder_name, const RootFolderContents& contents);
 
 // Where the version resource texts of an item come from: its shortcut's target when that is an
-// executable, else the item itself when it is one; none otherwise. `target` and `ext` as in ItemFacts.
-std::optional<std::string> version_resource_path(std::string_view item_path, std::string_view ext,
-                                                 std::string_view target);
+// executable, else the item itself when it is one; none otherwise. `target` and `ext` as in ItemFacts. A view
+// of `item_path` or `target`.
+std::optional<std::string_view> version_resource_path(std::string_view item_path, std::string_view ext,
+                                                      std::string_view target);
 
 // True for a directory of a drive root that the scan leaves out: system folders and dot folders.
 bool is_skipped_in_drive_root(std::string_view folder_name);

@@ -76,10 +76,10 @@ std::string classify_item(const ItemFacts& facts, const FolderProbe& probe) {
   return classify_by_keywords(facts);
 }
 
-std::optional<std::string> version_resource_path(std::string_view item_path, std::string_view ext,
-                                                 std::string_view target) {
-  if (target.ends_with(".exe")) return std::string(target);
-  if (ext == "exe") return std::string(item_path);
+std::optional<std::string_view> version_resource_path(std::string_view item_path, std::string_view ext,
+                                                      std::string_view target) {
+  if (target.ends_with(".exe")) return target;
+  if (ext == "exe") return item_path;
   return std::nullopt;
 }
 

@@ -15,6 +15,11 @@ std::size_t last_separator(std::string_view path) {
 
 bool is_drive_root(std::string_view path) { return path.size() == 3 && drive_letter(path) && is_separator(path[2]); }
 
+std::string_view without_trailing_separators(std::string_view path) {
+  while (!path.empty() && is_separator(path.back())) path.remove_suffix(1);
+  return path;
+}
+
 }  // namespace
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
@@ -40,20 +45,27 @@ std::string_view file_name(std::string_view path) {
 }
 
 std::string parent(std::string_view path) {
-  std::string trimmed = trim_trailing_separators(path);
+  const std::string_view trimmed = without_trailing_separators(path);  // a view: every shortcut read asks
   if (is_drive_root(path) || trimmed.size() <= 2) return "";
   const std::size_t at = last_separator(trimmed);
   if (at == std::string_view::npos) return "";
-  std::string folder = trimmed.substr(0, at);
+  std::string folder(trimmed.substr(0, at));
   if (folder.size() == 2 && drive_letter(folder)) folder.push_back('\\');
   return folder;
 }
 
 std::string extension(std::string_view path) {
-  const std::string_view name = file_name(path);
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) return "";
-  return to_lower(name.substr(dot + 1));
+  // One backward walk that stops at the last dot or separator: an extension's dot lies near the end, and every
+  // scanned entry asks.
+  for (std::size_t at = path.size(); at > 0; --at) {
+    const char c = path[at - 1];
+    if (is_separator(c)) return "";
+    if (c == '.') {
+      const bool dot_begins_name = at == 1 || is_separator(path[at - 2]);
+      return dot_begins_name ? "" : to_lower(path.substr(at));
+    }
+  }
+  return "";
 }
 
 std::optional<char> drive_letter(std::string_view path) {
@@ -71,8 +83,7 @@ std::string drive_root(std::string_view path) {
 
 std::string trim_trailing_separators(std::string_view path) {
   if (is_drive_root(path)) return std::string(path.substr(0, 2)) + "\\";
-  while (!path.empty() && is_separator(path.back())) path.remove_suffix(1);
-  return std::string(path);
+  return std::string(without_trailing_separators(path));
 }
 
 std::string to_backslashes(std::string_view path) {

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "core/text.hpp"
 #include "core/winpath.hpp"
 
 namespace orivane::scanner {
@@ -15,6 +14,14 @@ constexpr std::array<ShellEntry, 5> shell_entries{{
     {"::{F02C1A0D-BE21-4350-88B0-7367FC96EF3C}", "网络"},
     {"::{5399E694-6CE5-4D6C-8FCE-1D8870FDCBA0}", "控制面板"},
 }};
+
+// Built once at its final size: every scanned entry gets a key.
+std::string prefixed(std::string_view prefix, std::string_view text) {
+  std::string key;
+  key.reserve(prefix.size() + text.size());
+  key.append(prefix).append(text);
+  return key;
+}
 
 }  // namespace
 
@@ -45,10 +52,10 @@ DesktopItem shell_entry_item(const ShellEntry& entry) {
 
 std::string learn_key(const LearnSource& source) {
   if (!source.target.empty()) {
-    return "t:" + std::string(core::winpath::file_name(source.target));  // "/" counts as a separator too
+    return prefixed("t:", core::winpath::file_name(source.target));  // "/" counts as a separator too
   }
-  if (!source.url.empty()) return "u:" + std::string(source.url);
-  return "n:" + core::to_lower(source.name);
+  if (!source.url.empty()) return prefixed("u:", source.url);
+  return prefixed("n:", source.lower_name);
 }
 
 }  // namespace orivane::scanner

@@ -57,11 +57,12 @@ extern const std::span<const ShellEntry> shell_desktop_entries;
 // The item of a shown shell entry: kind and category "system", learn key "s:" + parsing name.
 DesktopItem shell_entry_item(const ShellEntry& entry);
 
-// What the learn key of a file-system entry depends on; texts lower-cased as the scan gathered them.
+// What the learn key of a file-system entry depends on; every text lower-cased, as the scan gathered them (the
+// name is lowered once for the classifier's facts and reused here).
 struct LearnSource {
-  std::string_view name;    // the shown name (any case)
-  std::string_view target;  // a readable shortcut's target
-  std::string_view url;     // a ".url" file's URL
+  std::string_view lower_name;  // the shown name, lower-cased
+  std::string_view target;      // a readable shortcut's target
+  std::string_view url;         // a ".url" file's URL
 };
 
 // "t:" + the target's last component for a shortcut with a target, "u:" + the URL for a file with one,

@@ -12,18 +12,29 @@ bool names_directory(platform::Files& files, std::string_view path) {
   return info && info->is_directory();
 }
 
+// The answer kept for `path`, asked once: a path asked again is found by its view, without a copy.
+template <typename Answer, typename Ask>
+const Answer& find_or_add(PathAnswers<Answer>& answers, std::string_view path, Ask ask) {
+  if (const auto found = answers.find(path); found != answers.end()) return found->second;
+  return answers.emplace(std::string(path), ask()).first->second;
+}
+
 }  // namespace
 
 std::string url_of_internet_shortcut(std::string_view bytes) {
-  const std::string text = core::sanitize_utf8(bytes);
-  std::string_view rest = text;
+  // Read in place, not through a sanitised copy of the whole file: an invalid sequence never takes in an ASCII
+  // byte, so lines, white space and "URL=" stand where sanitising would leave them, and to_lower replaces
+  // whatever is invalid in the URL itself.
+  std::string_view rest = bytes;
   while (!rest.empty()) {
     const auto end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
+    const std::string_view line = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    const std::string_view trimmed = core::trim(line);
-    if (trimmed.starts_with("URL=")) return core::to_lower(core::trim(trimmed.substr(4)));
+    // The trimmed line begins with "URL=" exactly when only white space stands before its first "URL=" ("U" is
+    // none); so only that white space and the URL are trimmed, and a trailing "\r" goes with the URL's.
+    const auto key = line.find("URL=");
+    if (key == std::string_view::npos || !core::trim(line.substr(0, key)).empty()) continue;
+    return core::to_lower(core::trim(line.substr(key + 4)));
   }
   return "";
 }
@@ -53,15 +64,11 @@ classify::ItemFacts read_entry_facts(const ScanLookups& lookups, std::string_vie
 }
 
 bool ScanLookups::is_directory(std::string_view path) const {
-  auto [slot, added] = m_directories.try_emplace(std::string(path), false);
-  if (added) slot->second = names_directory(m_platform.files, path);
-  return slot->second;
+  return find_or_add(m_directories, path, [&] { return names_directory(m_platform.files, path); });
 }
 
-const std::optional<win::VersionName>& ScanLookups::version_name(const std::string& path) const {
-  auto [slot, added] = m_version_names.try_emplace(path);
-  if (added) slot->second = win::exe_version_name(m_platform.shell, path);
-  return slot->second;
+const std::optional<win::VersionName>& ScanLookups::version_name(std::string_view path) const {
+  return find_or_add(m_version_names, path, [&] { return win::exe_version_name(m_platform.shell, path); });
 }
 
 std::vector<classify::FolderEntry> ScanLookups::first_entries(std::string_view folder, std::size_t limit) const {

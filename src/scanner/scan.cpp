@@ -41,23 +41,21 @@ DesktopItem build_item(const ScanLookups& lookups, const platform::FileInfo& ent
   item.mtime = mtime;
   if (entry.is_real_directory()) {
     item.name = entry.name;
-    item.kind = std::string(item_kind::folder);
+    item.kind = item_kind::folder;
     item.category =
         listing == Listing::drive_root
             ? classify::classify_root_folder(entry.name, classify::read_root_folder_contents(item.path, lookups))
             : "folder";
-    item.learn_key = learn_key({.name = item.name});
+    item.learn_key = learn_key({.lower_name = core::to_lower(item.name)});
     return item;
   }
   item.ext = core::winpath::extension(entry.name);
   const bool link_file = item.ext == "lnk" || item.ext == "url";
-  item.name = link_file ? std::string(name_without(entry.name, item.ext)) : entry.name;
-  item.kind = std::string(item.ext == "lnk"   ? item_kind::shortcut
-                          : item.ext == "url" ? item_kind::url
-                                              : item_kind::file);
+  item.name = link_file ? name_without(entry.name, item.ext) : std::string_view(entry.name);  // copied once
+  item.kind = item.ext == "lnk" ? item_kind::shortcut : item.ext == "url" ? item_kind::url : item_kind::file;
   const classify::ItemFacts facts = read_entry_facts(lookups, item.path, item.name, item.ext);
   item.category = classify::classify_item(facts, lookups);
-  item.learn_key = learn_key({.name = item.name, .target = facts.target, .url = facts.url});
+  item.learn_key = learn_key({.lower_name = facts.name, .target = facts.target, .url = facts.url});
   return item;
 }
 

@@ -89,5 +89,25 @@ TEST(WinPath, SplitsAndJoins) {
   EXPECT_TRUE(is_within("D:\\x", "D:\\"));
 }
 
+// "/" separates as a backslash does, and a dot that begins the file name starts no extension.
+TEST(WinPath, ExtensionComesFromTheLastDotOfTheFileNameOnly) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"archive.tar.GZ", "gz"}, {"a..txt", "txt"},     {"C:\\x\\Ä.ÖL", "öl"}, {"name.", ""}, {".", ""},
+      {"C:/x/.hidden", ""},     {"C:\\x.d/noext", ""}, {"C:\\x.d\\", ""},
+  };
+  for (const auto& [path, ext] : cases) EXPECT_EQ(winpath::extension(path), ext) << path;
+}
+
+TEST(WinPath, ParentIgnoresTrailingSeparators) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"C:\\a\\b\\", "C:\\a"},
+      {"C:/a//", "C:\\"},
+      {"C:\\\\", ""},
+      {"a\\", ""},
+      {"\\\\srv\\share\\x\\", "\\\\srv\\share"},
+  };
+  for (const auto& [path, folder] : cases) EXPECT_EQ(winpath::parent(path), folder) << path;
+}
+
 }  // namespace
 }  // namespace orivane::core

@@ -232,5 +232,21 @@ TEST(InternetShortcut, FirstUrlLine) {
   EXPECT_EQ(url_of_internet_shortcut("URL=http://a/\xff\xfe"), "http://a/\xef\xbf\xbd\xef\xbf\xbd");
 }
 
+// The text is read as given, not sanitised first: invalid bytes and Unicode white space must not move a line's
+// start or make another line's "URL=" count.
+TEST(InternetShortcut, UrlLineAmongInvalidBytesAndUnicodeWhiteSpace) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"IconFile=URL=x\r\nURL=y", "y"},            // "URL=" inside another line
+      {"\xffURL=x\nURL=y", "y"},                   // an invalid byte before it is text
+      {"\xc3URL=x\nURL=y", "y"},                   // so is a lead byte without its continuation
+      {"\xe2\x80\nURL=Y", "y"},                    // a cut-off sequence ends at the line break
+      {"\u3000\u00a0URL=\u2003X\u00a0\r\n", "x"},  // Unicode white space around
+      {" URL=A URL=B\r\n", "a url=b"},             // only the first "URL=" is the key
+      {"URL=\xe2\x80\r\nURL=z", "\xef\xbf\xbd"},   // invalid bytes in the URL are replaced
+      {"[s]\r\nURL= \r\nURL=second", ""},          // the first URL line wins, even an empty one
+  };
+  for (const auto& [text, url] : cases) EXPECT_EQ(url_of_internet_shortcut(text), url) << text;
+}
+
 }  // namespace
 }  // namespace orivane::scanner
