@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/json/number_text.hpp"
+#include "core/json/value_builder.hpp"
 #include "core/text.hpp"
 
 namespace orivane::core::json {
@@ -86,44 +87,6 @@ char* write_escape(char* out, unsigned char byte) {
 std::string_view std_view(boost::json::string_view text) { return {text.data(), text.size()}; }
 
 }  // namespace
-
-// The value form: each value goes into the innermost open object (under the last key) or array, and the values
-// are those the text form would parse back to (a u64 that fits is an i64, non-finite numbers and invalid UTF-8
-// as the text form writes them).
-class ValueBuilder {
- public:
-  void open(bool object) {
-    boost::json::value& slot = place(nullptr);
-    if (object) {
-      slot.emplace_object();
-    } else {
-      slot.emplace_array();
-    }
-    m_open.push_back(&slot);
-  }
-  void close() { m_open.pop_back(); }
-  void key(std::string_view name) { m_key = is_valid_utf8(name) ? std::string(name) : sanitize_utf8(name); }
-  void add(boost::json::value value) { place(std::move(value)); }
-  void add_text(std::string_view text) {
-    place(is_valid_utf8(text) ? boost::json::string(text) : boost::json::string(sanitize_utf8(text)));
-  }
-  boost::json::value take() {
-    m_open.clear();
-    return std::exchange(m_root, nullptr);
-  }
-
- private:
-  boost::json::value& place(boost::json::value value) {
-    if (m_open.empty()) return m_root = std::move(value);
-    boost::json::value& parent = *m_open.back();
-    if (parent.is_array()) return parent.get_array().emplace_back(std::move(value));
-    return parent.get_object()[m_key] = std::move(value);
-  }
-
-  boost::json::value m_root;
-  std::vector<boost::json::value*> m_open;  // a child is only open while it is its parent's newest member
-  std::string m_key;
-};
 
 Writer::Writer(Layout layout)
     : m_layout(layout), m_builder(layout == Layout::value ? std::make_unique<ValueBuilder>() : nullptr) {}
