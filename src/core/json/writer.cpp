@@ -135,11 +135,7 @@ void Writer::new_line() {
   std::memset(out + 1, ' ', indent);
 }
 
-void Writer::before_value() {
-  if (m_after_key) {
-    m_after_key = false;
-    return;
-  }
+void Writer::begin_item() {
   if (m_open_has_items.empty()) return;
   if (m_open_has_items.back()) {
     *extend(1) = ',';
@@ -164,11 +160,36 @@ void Writer::close(char bracket) {
   *extend(1) = bracket;
 }
 
+PreparedKey::PreparedKey(std::string_view name) : m_name(name) {
+  Writer out;
+  out.string(name);
+  m_text = ',' + out.take() + ':';
+}
+
 void Writer::key(std::string_view name) {
   if (m_builder) return m_builder->key(name);
   before_value();
   append_escaped(name);
   *extend(1) = ':';
+  after_key();
+}
+
+void Writer::key(const PreparedKey& key) {
+  if (m_builder) return m_builder->key(key.m_name);
+  const std::string_view text = key.m_text;
+  if (m_layout == Layout::compact) {
+    // The comma before a member after the first is part of the same copy.
+    const bool first = !std::exchange(m_open_has_items.back(), 1);
+    append(text.substr(first ? 1 : 0));
+    m_after_key = true;
+    return;
+  }
+  before_value();
+  append(text.substr(1));
+  after_key();
+}
+
+void Writer::after_key() {
   if (m_layout == Layout::indented) *extend(1) = ' ';
   m_after_key = true;
 }
