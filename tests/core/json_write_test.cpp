@@ -194,6 +194,40 @@ TEST(JsonWrite, EveryKindOfEscapedByteIsFoundAtEveryPlace) {
   }
 }
 
+// A record's keys are written from text made once, comma included in the compact layout; each must come out as the
+// same key written as data does, in every layout, as an object's first member or after another, at any depth.
+TEST(JsonWrite, PreparedKeysAreWrittenAsKeysGivenAsDataAre) {
+  const std::string_view names[] = {"id",        "",        "a\"b",
+                                    "C:\\Users", "tab\t",   std::string_view("\0\x1f", 2),
+                                    "é 😀",       "bad\xff", "a_name_longer_than_sixteen_bytes"};
+  const auto write_members = [](Writer& out, const auto& key) {
+    out.begin_object();
+    key(out);
+    out.integer(std::int64_t{1});
+    key(out);
+    out.begin_array();
+    out.begin_object();
+    key(out);
+    out.string("x");
+    key(out);
+    out.null();
+    out.end_object();
+    out.end_array();
+    out.end_object();
+  };
+  for (const std::string_view name : names) {
+    const PreparedKey prepared(name);
+    for (const Layout layout : {Layout::compact, Layout::indented, Layout::value}) {
+      Writer as_data(layout);
+      Writer from_prepared(layout);
+      write_members(as_data, [&](Writer& out) { out.key(name); });
+      write_members(from_prepared, [&](Writer& out) { out.key(prepared); });
+      EXPECT_EQ(from_prepared.text(), as_data.text()) << name << " in layout " << static_cast<int>(layout);
+      EXPECT_EQ(from_prepared.take_value(), as_data.take_value()) << name;
+    }
+  }
+}
+
 TEST(JsonWrite, RoundTripKeepsTheRecordInBothLayouts) {
   const Doc doc = sample_doc();
   for (const Layout layout : {Layout::compact, Layout::indented}) {

@@ -46,7 +46,8 @@ class Field {
     m_when_set = true;
   }
 
-  std::string_view key() const { return m_key; }
+  std::string_view key() const { return m_key.name(); }
+  const PreparedKey& prepared_key() const { return m_key; }
   bool required() const { return m_required; }
   bool written_when_set() const { return m_when_set; }
   bool read(EventReader& in, R& record) const { return m_access->read(in, record); }
@@ -73,7 +74,7 @@ class Field {
     T R::*member;
   };
 
-  std::string_view m_key;
+  PreparedKey m_key;
   std::shared_ptr<const Access> m_access;
   bool m_required = false;
   bool m_when_set = false;
@@ -124,7 +125,7 @@ class Record {
     out.begin_object();
     for (const Field<R>& field : m_fields) {
       if (field.written_when_set() && field.equal(record, *fallback)) continue;
-      out.key(field.key());
+      out.key(field.prepared_key());
       field.write(out, record);
     }
     out.end_object();

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/json/number_text.hpp"
+#include "core/json/value_builder.hpp"
 #include "core/text.hpp"
 
 namespace orivane::core::json {
@@ -87,44 +88,6 @@ std::string_view std_view(boost::json::string_view text) { return {text.data(), 
 
 }  // namespace
 
-// The value form: each value goes into the innermost open object (under the last key) or array, and the values
-// are those the text form would parse back to (a u64 that fits is an i64, non-finite numbers and invalid UTF-8
-// as the text form writes them).
-class ValueBuilder {
- public:
-  void open(bool object) {
-    boost::json::value& slot = place(nullptr);
-    if (object) {
-      slot.emplace_object();
-    } else {
-      slot.emplace_array();
-    }
-    m_open.push_back(&slot);
-  }
-  void close() { m_open.pop_back(); }
-  void key(std::string_view name) { m_key = is_valid_utf8(name) ? std::string(name) : sanitize_utf8(name); }
-  void add(boost::json::value value) { place(std::move(value)); }
-  void add_text(std::string_view text) {
-    place(is_valid_utf8(text) ? boost::json::string(text) : boost::json::string(sanitize_utf8(text)));
-  }
-  boost::json::value take() {
-    m_open.clear();
-    return std::exchange(m_root, nullptr);
-  }
-
- private:
-  boost::json::value& place(boost::json::value value) {
-    if (m_open.empty()) return m_root = std::move(value);
-    boost::json::value& parent = *m_open.back();
-    if (parent.is_array()) return parent.get_array().emplace_back(std::move(value));
-    return parent.get_object()[m_key] = std::move(value);
-  }
-
-  boost::json::value m_root;
-  std::vector<boost::json::value*> m_open;  // a child is only open while it is its parent's newest member
-  std::string m_key;
-};
-
 Writer::Writer(Layout layout)
     : m_layout(layout), m_builder(layout == Layout::value ? std::make_unique<ValueBuilder>() : nullptr) {}
 Writer::~Writer() = default;
@@ -172,11 +135,7 @@ void Writer::new_line() {
   std::memset(out + 1, ' ', indent);
 }
 
-void Writer::before_value() {
-  if (m_after_key) {
-    m_after_key = false;
-    return;
-  }
+void Writer::begin_item() {
   if (m_open_has_items.empty()) return;
   if (m_open_has_items.back()) {
     *extend(1) = ',';
@@ -201,11 +160,36 @@ void Writer::close(char bracket) {
   *extend(1) = bracket;
 }
 
+PreparedKey::PreparedKey(std::string_view name) : m_name(name) {
+  Writer out;
+  out.string(name);
+  m_text = ',' + out.take() + ':';
+}
+
 void Writer::key(std::string_view name) {
   if (m_builder) return m_builder->key(name);
   before_value();
   append_escaped(name);
   *extend(1) = ':';
+  after_key();
+}
+
+void Writer::key(const PreparedKey& key) {
+  if (m_builder) return m_builder->key(key.m_name);
+  const std::string_view text = key.m_text;
+  if (m_layout == Layout::compact) {
+    // The comma before a member after the first is part of the same copy.
+    const bool first = !std::exchange(m_open_has_items.back(), 1);
+    append(text.substr(first ? 1 : 0));
+    m_after_key = true;
+    return;
+  }
+  before_value();
+  append(text.substr(1));
+  after_key();
+}
+
+void Writer::after_key() {
   if (m_layout == Layout::indented) *extend(1) = ' ';
   m_after_key = true;
 }

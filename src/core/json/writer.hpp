@@ -18,6 +18,20 @@ enum class Layout { compact, indented, value };
 
 class ValueBuilder;
 
+// A key known before any writing, such as a record's field name: its written text (quoted, escaped, with the
+// colon) is made once, so writing it is one copy instead of a scan for characters to escape.
+class PreparedKey {
+ public:
+  // `name` must outlive the key (a literal).
+  explicit PreparedKey(std::string_view name);
+  std::string_view name() const { return m_name; }
+
+ private:
+  friend class Writer;
+  std::string_view m_name;
+  std::string m_text;  // as the compact layout writes it after another member: ,"name":
+};
+
 class Writer {
  public:
   explicit Writer(Layout layout = Layout::compact);
@@ -31,6 +45,8 @@ class Writer {
   void end_array() { close(']'); }
   // A member's key; its value is the next thing written.
   void key(std::string_view name);
+  // The same for a key made ahead, as a record's fields are.
+  void key(const PreparedKey& key);
 
   void null();
   void boolean(bool value);
@@ -54,7 +70,17 @@ class Writer {
  private:
   void open(char bracket);
   void close(char bracket);
-  void before_value();
+  // Inline: every value and key asks, and after a key, the usual case, there is nothing to write.
+  void before_value() {
+    if (m_after_key) {
+      m_after_key = false;
+      return;
+    }
+    begin_item();
+  }
+  // Starts the next item of the open object or array: a comma after its first, a new line when indented.
+  void begin_item();
+  void after_key();
   void new_line();
   // Room for `count` more characters at the end of the text; the caller fills all of them. Inline: every token
   // and string asks for room, and the buffer rarely has to grow.
