@@ -107,7 +107,6 @@ RefreshResult refresh_model(const DesktopModel& model, const std::vector<Monitor
   // With every kept item drawn (a first scan among them), the new items' icons are asked for as they are
   // added, already in scan order.
   const bool request_while_adding = kept_without_icon.empty();
-  bool new_without_icon = false;
   std::vector<const DesktopItem*> new_to_request;  // otherwise, in scan order for the merge below
   const std::size_t scanned_count = scanned.shell_entries.size() + scanned.entries.size();
   if (listed_again < scanned_count) {
@@ -118,7 +117,6 @@ RefreshResult refresh_model(const DesktopModel& model, const std::vector<Monitor
       result.items = ItemsChange::changed;
       kept->second.icon = icons.find(item);
       if (kept->second.icon) return;
-      new_without_icon = true;
       if (request_while_adding) {
         request_icon(item);
       } else {
@@ -146,7 +144,8 @@ RefreshResult refresh_model(const DesktopModel& model, const std::vector<Monitor
       model.config.initialized && fences_hold_exactly(model.config.fences, model.items.size(),
                                                       [&scanned](const std::string& id) { return scanned.find(id); });
   if (filed) {
-    model.settled.settle(scanned, model.items, model.config, !kept_without_icon.empty() || new_without_icon);
+    // An icon is missing when a kept item lacks one, or else when a new item's was just asked for.
+    model.settled.settle(scanned, model.items, model.config, !kept_without_icon.empty() || !result.icons.empty());
   } else {
     model.settled.forget();
     result.fences = organize_fences(model.config, model.items, monitors, OrganizeRun::new_items);
