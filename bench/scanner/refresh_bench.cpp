@@ -1,15 +1,17 @@
 // The desktop refresh of 2,000 entries of mixed kinds (shortcuts to programs, Internet shortcuts,
 // folders, documents, pictures, archives...) through scan, classification, organisation and the JSON of
 // the items and fences, against a bare readdir and lstat of the same folders (the floor). The refresh is the
-// folder watcher's (`refresh_desktop_now`), and its broadcast writes the JSON of the items and fences, as the
-// program's does whenever the refresh changed what the pages show. The counter `ratio` is refresh time /
-// floor time. Argument 0 refreshes with an empty scan cache (every entry read and classified, as at
-// start-up; goal at most 4), 1 an unchanged desktop (the watcher's case; goal at most 1.5).
+// folder watcher's (`refresh_desktop_now`), and its broadcast writes the JSON of the items and fences into a
+// writer kept from one broadcast to the next, as the program's does whenever the refresh changed what the
+// pages show. The counter `ratio` is refresh time / floor time. Argument 0 refreshes with an empty scan cache
+// (every entry read and classified, as at start-up; goal at most 4), 1 an unchanged desktop (the watcher's
+// case; goal at most 1.5).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app_state.hpp"
@@ -49,9 +51,9 @@ void fill_desktop(testing::SimWorld& sim) {
   }
 }
 
-std::string snapshot_json(app::AppState& state) {
-  return state.main.with([](const app::MainState& main) {
-    core::json::Writer out(core::json::Layout::compact);
+std::string_view snapshot_json(app::AppState& state, core::json::Writer& out) {
+  out.clear();
+  return state.main.with([&out](const app::MainState& main) {
     out.begin_object();
     out.key("items");
     out.begin_array();
@@ -60,7 +62,7 @@ std::string snapshot_json(app::AppState& state) {
     out.key("fences");
     core::json::write(out, main.config.fences);
     out.end_object();
-    return out.take();
+    return out.text();
   });
 }
 
@@ -76,7 +78,9 @@ void BM_RefreshOverFloor(benchmark::State& state) {
   monitor.work = {0, 0, 1920, 1040};
   app.monitors.with([&](auto& monitors) { monitors = {monitor}; });
   webshell::Application shell;
-  const app::Desktop context{shell, app, sim.platform(), [&app] { benchmark::DoNotOptimize(snapshot_json(app)); }};
+  core::json::Writer broadcast(core::json::Layout::compact);
+  const app::Desktop context{shell, app, sim.platform(),
+                             [&] { benchmark::DoNotOptimize(snapshot_json(app, broadcast)); }};
   app::refresh_desktop_now(context);
   const std::vector<std::filesystem::path> host_folders{sim.host(testing::SimWorld::desktop),
                                                         sim.host("C:\\Users\\Public\\Desktop")};
