@@ -32,31 +32,32 @@ std::string_view name_without(std::string_view name, std::string_view ext) {
   return name.substr(0, name.size() - ext.size() - 1);
 }
 
-// Builds and classifies the item of one listed entry.
-DesktopItem build_item(const ScanLookups& lookups, const platform::FileInfo& entry, std::string path, std::string id,
-                       std::uint64_t mtime, Listing listing) {
-  DesktopItem item;
-  item.id = std::move(id);
-  item.path = std::move(path);
+// Builds and classifies the item of one listed entry in place, over whatever the cache held for it: every
+// field is set, and a first scan moves no finished item into the cache.
+void build_item(DesktopItem& item, const ScanLookups& lookups, const platform::FileInfo& entry, std::string_view path,
+                std::string_view id, std::uint64_t mtime, Listing listing) {
+  item.id = id;
+  item.path = path;
   item.mtime = mtime;
+  item.icon.reset();
   if (entry.is_real_directory()) {
     item.name = entry.name;
     item.kind = item_kind::folder;
+    item.ext.clear();
     item.category =
         listing == Listing::drive_root
             ? classify::classify_root_folder(entry.name, classify::read_root_folder_contents(item.path, lookups))
             : "folder";
     item.learn_key = learn_key({.lower_name = core::to_lower(item.name)});
-    return item;
+    return;
   }
   item.ext = core::winpath::extension(entry.name);
   const bool link_file = item.ext == "lnk" || item.ext == "url";
-  item.name = link_file ? name_without(entry.name, item.ext) : std::string_view(entry.name);  // copied once
+  item.name = link_file ? name_without(entry.name, item.ext) : std::string_view(entry.name);
   item.kind = item.ext == "lnk" ? item_kind::shortcut : item.ext == "url" ? item_kind::url : item_kind::file;
   const classify::ItemFacts facts = read_entry_facts(lookups, item.path, item.name, item.ext);
   item.category = classify::classify_item(facts, lookups);
   item.learn_key = learn_key({.lower_name = facts.name, .target = facts.target, .url = facts.url});
-  return item;
 }
 
 }  // namespace
@@ -128,7 +129,7 @@ ScannedItems scan_desktop(ScanCache& scan_cache, std::span<const std::string> fo
       // time, and the item must show the new name.
       DesktopItem& item = cached->second.item;
       if (added || item.mtime != mtime || item.path != path) {
-        item = build_item(lookups, entry, path, cached->first, mtime, listing);
+        build_item(item, lookups, entry, path, cached->first, mtime, listing);
         scanned.entries_changed = true;
       }
       scanned.entries.push_back(&item);
