@@ -1,6 +1,8 @@
 #include "core/text.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "core/unicode_backend.hpp"
 
@@ -196,23 +198,49 @@ std::string utf16le_to_utf8(std::string_view bytes) {
 
 namespace {
 
-// ASCII text maps letter by letter (the common case, with no conversion); anything else takes the full mapping.
-void map_case(std::string_view text, char first, char last, char to_first, std::u16string (*full)(std::u16string_view),
+constexpr std::uint64_t ones = 0x0101010101010101;
+constexpr std::uint64_t high_bits = ones * 0x80;
+
+// Flips bit 5 (upper <-> lower case) of each byte of `word` that lies in [first, last], both ASCII letters.
+// Adding to the low seven bits of a byte sets its high bit once the byte reaches a bound, and never carries
+// into the next byte; bytes of 0x80 and above are left alone (their text takes the full mapping anyway).
+std::uint64_t flip_letters(std::uint64_t word, unsigned char first, unsigned char last) {
+  const std::uint64_t low_bits = word & ~high_bits;
+  const std::uint64_t from_first = low_bits + ones * (0x80 - first);
+  const std::uint64_t past_last = low_bits + ones * (0x80 - last - 1);
+  return word ^ (((from_first ^ past_last) & ~word & high_bits) >> 2);
+}
+
+// ASCII text maps letter by letter (the common case, with no conversion), eight bytes at a time: every path id of
+// a scan is made here. Anything else takes the full mapping.
+void map_case(std::string_view text, char first, char last, std::u16string (*full)(std::u16string_view),
               std::string& out) {
-  // One pass without branches (the compiler vectorises it): every path id of a scan is made here.
   out.resize(text.size());
   char* to = out.data();
   const char* from = text.data();
-  const auto span = static_cast<unsigned char>(last - first);
-  const auto shift = static_cast<unsigned char>(to_first - first);
-  unsigned char seen = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(from[i]);
-    seen |= c;
-    const bool mapped = static_cast<unsigned char>(c - static_cast<unsigned char>(first)) <= span;
-    to[i] = static_cast<char>(mapped ? c + shift : c);
+  const std::size_t size = text.size();
+  const auto low = static_cast<unsigned char>(first);
+  const auto high = static_cast<unsigned char>(last);
+  std::uint64_t seen = 0;
+  const auto map_word = [&](std::size_t at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from + at, sizeof word);
+    seen |= word;
+    word = flip_letters(word, low, high);
+    std::memcpy(to + at, &word, sizeof word);
+  };
+  if (size >= sizeof(std::uint64_t)) {
+    for (std::size_t at = 0; at + sizeof(std::uint64_t) <= size; at += sizeof(std::uint64_t)) map_word(at);
+    // A short tail is mapped as the text's last whole word, again over bytes already mapped from the same source.
+    if (size % sizeof(std::uint64_t) != 0) map_word(size - sizeof(std::uint64_t));
+  } else {
+    for (std::size_t i = 0; i < size; ++i) {
+      const auto c = static_cast<unsigned char>(from[i]);
+      seen |= c;
+      to[i] = static_cast<char>(c >= low && c <= high ? c ^ 0x20 : c);
+    }
   }
-  if (seen >= 0x80) out = utf16_to_utf8(full(utf8_to_utf16(text)));
+  if ((seen & high_bits) != 0) out = utf16_to_utf8(full(utf8_to_utf16(text)));
 }
 
 }  // namespace
@@ -223,13 +251,11 @@ std::string to_lower(std::string_view text) {
   return out;
 }
 
-void assign_lower(std::string& out, std::string_view text) {
-  map_case(text, 'A', 'Z', 'a', unicode::to_lower_full, out);
-}
+void assign_lower(std::string& out, std::string_view text) { map_case(text, 'A', 'Z', unicode::to_lower_full, out); }
 
 std::string to_upper(std::string_view text) {
   std::string out;
-  map_case(text, 'a', 'z', 'A', unicode::to_upper_full, out);
+  map_case(text, 'a', 'z', unicode::to_upper_full, out);
   return out;
 }
 

@@ -43,6 +43,30 @@ TEST(Text, UpperCasesFullUnicode) {
   for (const auto& [text, upper] : cases) EXPECT_EQ(to_upper(text), upper) << text;
 }
 
+// ASCII text is mapped eight bytes at a time, with a short text or tail taken apart: every ASCII character, at
+// every place of texts of every length around a word, must map as it does alone.
+TEST(Text, MapsTheCaseOfEveryAsciiCharacterAtEveryPlace) {
+  std::string ascii;
+  for (int c = 0; c < 0x80; ++c) ascii += static_cast<char>(c);
+  ascii += ascii;
+  const auto each_byte = [](std::string_view text, char first, char last) {
+    std::string out(text);
+    for (char& c : out) c = c >= first && c <= last ? static_cast<char>(c ^ 0x20) : c;
+    return out;
+  };
+  for (std::size_t size = 0; size <= 20; ++size) {
+    for (std::size_t at = 0; at < 0x80; ++at) {
+      const std::string_view text = std::string_view(ascii).substr(at, size);
+      ASSERT_EQ(to_lower(text), each_byte(text, 'A', 'Z')) << size << " from " << at;
+      ASSERT_EQ(to_upper(text), each_byte(text, 'a', 'z')) << size << " from " << at;
+    }
+  }
+  // A non-ASCII byte in the first word, in the tail or in both sends the whole text to the full mapping.
+  EXPECT_EQ(to_lower("ÄBCDEFGHIJ"), "äbcdefghij");
+  EXPECT_EQ(to_lower("ABCDEFGHIJÖ"), "abcdefghijö");
+  EXPECT_EQ(to_upper("abcdefgh straße"), "ABCDEFGH STRASSE");
+}
+
 TEST(Text, ConvertsUtf16BothWays) {
   EXPECT_EQ(utf8_to_utf16("a😀"), u"a😀");
   EXPECT_EQ(utf16_to_utf8(u"a😀"), "a😀");
