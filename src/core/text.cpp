@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
+#include "core/byte_words.hpp"
 #include "core/unicode_backend.hpp"
 
 namespace orivane::core {
@@ -198,8 +198,8 @@ std::string utf16le_to_utf8(std::string_view bytes) {
 
 namespace {
 
-constexpr std::uint64_t ones = 0x0101010101010101;
-constexpr std::uint64_t high_bits = ones * 0x80;
+using byte_words::high_bits;
+using byte_words::ones;
 
 // Flips bit 5 (upper <-> lower case) of each byte of `word` that lies in [first, last], both ASCII letters.
 // Adding to the low seven bits of a byte sets its high bit once the byte reaches a bound, and never carries
@@ -223,11 +223,9 @@ void map_case(std::string_view text, char first, char last, std::u16string (*ful
   const auto high = static_cast<unsigned char>(last);
   std::uint64_t seen = 0;
   const auto map_word = [&](std::size_t at) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, from + at, sizeof word);
+    const std::uint64_t word = byte_words::load<std::uint64_t>(from + at);
     seen |= word;
-    word = flip_letters(word, low, high);
-    std::memcpy(to + at, &word, sizeof word);
+    byte_words::store(to + at, flip_letters(word, low, high));
   };
   if (size >= sizeof(std::uint64_t)) {
     for (std::size_t at = 0; at + sizeof(std::uint64_t) <= size; at += sizeof(std::uint64_t)) map_word(at);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/byte_words.hpp"
 #include "core/json/number_text.hpp"
 #include "core/json/value_builder.hpp"
 #include "core/text.hpp"
@@ -33,16 +34,10 @@ constexpr std::array<char, 256> escapes = [] {
   return table;
 }();
 
-constexpr std::uint64_t ones = 0x0101010101010101;
-constexpr std::uint64_t high_bits = ones * 0x80;
+using byte_words::high_bits;
+using byte_words::load;
+using byte_words::ones;
 constexpr std::uint64_t spaces = ones * ' ';
-
-template <typename Bytes>
-std::uint64_t load(const char* in) {
-  Bytes bytes;
-  std::memcpy(&bytes, in, sizeof bytes);
-  return bytes;
-}
 
 // The next (up to) 8 bytes at `in` as one little-endian word, spaces (written as they are) past the end; a short
 // tail is read as two overlapping halves rather than past its end.
@@ -63,7 +58,6 @@ std::uint64_t word_at(const char* in, std::size_t left) {
 // the limit borrows from the next one up, which may then be marked falsely too, so only the lowest mark is
 // exact: it is the first such byte of the text.
 std::uint64_t escape_marks(std::uint64_t word) {
-  static_assert(std::endian::native == std::endian::little, "the first byte in memory is the lowest");
   const auto below = [](std::uint64_t bytes, std::uint64_t limit) {
     return (bytes - ones * limit) & ~bytes & high_bits;
   };
@@ -110,7 +104,7 @@ void Writer::append_escaped(std::string_view text) {
     // Eight bytes at a time are stored as they are and kept up to the first that needs an escape.
     const auto left = static_cast<std::size_t>(end - in);
     const std::uint64_t word = word_at(in, left);
-    std::memcpy(out, &word, 8);
+    byte_words::store(out, word);
     seen |= word;
     const std::uint64_t marks = escape_marks(word);
     const std::size_t plain = marks == 0 ? std::min<std::size_t>(left, 8) : std::countr_zero(marks) / 8;
