@@ -6,3 +6,21 @@ case "${1:-}" in
     exit 0
     ;;
 esac
+
+# The scripts refuse what they do not take before any work, so a typo never runs something else (or deletes what
+# it was meant to keep): the reason and the script's usage lines on standard error, exit status 2.
+usage_error() {
+  printf '%s: %s\n' "${0##*/}" "$1" >&2
+  sed -n 's/^# \(Usage: .*\)/\1/p' "$0" >&2
+  exit 2
+}
+
+# For the scripts that take no arguments.
+no_arguments() {
+  (($# == 0)) || usage_error "takes no arguments, not '$1'"
+}
+
+# For a script's optional count argument.
+whole_number() {
+  [[ $2 =~ ^[0-9]+$ ]] || usage_error "$1 must be a whole number, not '$2'"
+}
