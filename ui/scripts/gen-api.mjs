@@ -1,6 +1,6 @@
 // Generates src/shell/api.gen.ts from the bridge contract (src/commands/contract.json), the one list of
 // commands and events that the native dispatcher reads too. Run: node scripts/gen-api.mjs
-import { readFileSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 
 export const contractPath = fileURLToPath(new URL("../../src/commands/contract.json", import.meta.url));
@@ -109,6 +109,8 @@ export function readContract() {
   return JSON.parse(readFileSync(contractPath, "utf8"));
 }
 
+// Written only when it changed, so an unchanged contract leaves the page build up to date.
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  writeFileSync(outputPath, generateApi(readContract()));
+  const text = generateApi(readContract());
+  if (!existsSync(outputPath) || readFileSync(outputPath, "utf8") !== text) writeFileSync(outputPath, text);
 }
