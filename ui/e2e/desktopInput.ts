@@ -6,7 +6,7 @@ import { dirname, join } from "node:path";
 import { promisify } from "node:util";
 
 function xdotool(...args: string[]): void {
-  execFileSync("xdotool", args, { stdio: ["ignore", "ignore", "inherit"], timeout: 30_000 });
+  execFileSync("xdotool", args, { stdio: ["ignore", "ignore", "inherit"], timeout: 120_000 });
 }
 
 // Gives the keyboard to the window with this title, as a window manager gives it to the window a person clicks:
