@@ -30,9 +30,10 @@ export function keyUp(...keys: string[]): void {
   xdotool("keyup", ...keys);
 }
 
-// Moves the pointer to a point of the screen, in physical pixels (the display has one monitor at 100 %).
+// Moves the pointer to a point of the screen, in physical pixels (the display has one monitor at 100 %). Not
+// xdotool's --sync, which waits for ever on a move to where the pointer already is.
 export function movePointer(x: number, y: number): void {
-  xdotool("mousemove", "--sync", String(Math.round(x)), String(Math.round(y)));
+  xdotool("mousemove", String(Math.round(x)), String(Math.round(y)));
 }
 
 async function probe(...question: string[]): Promise<string[]> {

@@ -48,7 +48,7 @@ describe("the pie on its hot key", () => {
   it("opens its window at the pointer on Alt+Q, follows the pointer, and closes on Esc", async () => {
     const page = await openPage("pie");
     await page.locator('main[data-view="PieView"]').waitFor();
-    const seq = await page.locator("main").getAttribute("data-seq");
+    const seq = await page.locator('main[data-view="PieView"]').getAttribute("data-seq");
     movePointer(centre.x, centre.y);
     pressChord("alt", "q");
     await page.locator(`main[data-shown="true"]:not([data-seq="${seq}"])`).waitFor({ timeout: 60_000 });
