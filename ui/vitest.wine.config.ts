@@ -13,7 +13,7 @@ export const simulatedWorldOnly: Record<string, string> = {
   "shellmenu.e2e.ts": "builds Explorer's menus from the simulated world's menu table",
   "spaces.e2e.ts": "follows the Desktop and the drives of the simulated world",
   "switcher.e2e.ts": "lists and presses keys on the simulated world's windows (under Wine: global-keys.wine.ts)",
-  "sysmon.e2e.ts": "moves the status card between the simulated world's two monitors",
+  "sysmon.e2e.ts": "moves the status card between the simulated world's two monitors (its figures under Wine: overlay.wine.ts)",
   "tray.e2e.ts": "reads other programs' notification icons from the simulated world",
 };
 

@@ -1,6 +1,8 @@
 // orivane.exe's desktop windows under Wine as another program finds them, while their pages run in the browser:
 // the overlay takes the pointer only where a fence or the dock is drawn and lets it through elsewhere, the ball
-// takes it on its disc alone, and the collection's window shows and hides with its page.
+// takes it on its disc alone, and the collection's window shows and hides with its page; the status card shows
+// what Windows reports of the machine.
+import { readFileSync } from "node:fs";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { bridgeCall } from "./bridgeCall";
@@ -132,5 +134,21 @@ describe("the collection's window", () => {
     await expect.poll(() => page.getByRole("dialog", { name: "应用集合" }).count()).toBe(0);
     await expect.poll(async () => (await windowTitled("Orivane Collection"))?.shown, windowsDeadline).toBe(false);
     await page.close();
+  });
+});
+
+describe("the status card", () => {
+  it("shows this machine's memory, as Windows reports it, and its busiest programs", async () => {
+    await bridgeCall(overlay, "settings", "set_desktop_status", { on: true });
+    const card = overlay.locator(".status-card");
+    const total = card.locator(".mem-total");
+    await total.waitFor({ timeout: 60_000 });
+    const meminfo = readFileSync("/proc/meminfo", "utf8").split("\n").find((line) => line.startsWith("MemTotal:"))!;
+    // Windows counts the memory in whole pages of 4 KiB.
+    const shown = Number(await total.getAttribute("data-bytes"));
+    expect(Math.abs(shown - Number(meminfo.split(/\s+/)[1]) * 1024)).toBeLessThanOrEqual(4096);
+    await expect.poll(() => card.locator("tr.task").count()).toBeGreaterThan(0);
+    await bridgeCall(overlay, "settings", "set_desktop_status", { on: false });
+    await card.waitFor({ state: "detached" });
   });
 });
