@@ -16,7 +16,7 @@ export function focusWindow(title: string): void {
   xdotool("search", "--sync", "--limit", "1", "--name", pattern, "windowfocus", "--sync");
 }
 
-// Keys by their X names (Alt_L, q, Tab, Escape), pressed in order and then released in reverse order.
+// Keys by their X names (alt, q, Tab, Escape), pressed in order and then released in reverse order.
 export function pressChord(...keys: string[]): void {
   xdotool("keydown", ...keys);
   xdotool("keyup", ...[...keys].reverse());

@@ -53,7 +53,10 @@ afterAll(async () => {
 
 // The boxes the page draws its fences and the rest of its region in, once none of them is moving.
 async function drawnBoxes(selector: string): Promise<Box[]> {
-  await overlay.waitForFunction((s) => [...document.querySelectorAll(s)].every((e) => e.getAnimations().length === 0), selector);
+  await overlay.waitForFunction(
+    (s) => [...document.querySelectorAll(s)].every((e) => e.getAnimations().length === 0),
+    selector,
+  );
   return overlay.evaluate(
     (s) =>
       [...document.querySelectorAll(s)].map((element) => {
@@ -79,13 +82,16 @@ describe("the ball's window", () => {
     await expect.poll(async () => (await windowTitled("Orivane Ball"))?.shown, windowsDeadline).toBe(true);
     const { rect } = (await windowTitled("Orivane Ball"))!;
     const corner = { x: rect.left + 3, y: rect.top + 3 };
-    await expect.poll(() => windowsAt([centre(rect), corner]), windowsDeadline).toEqual([ballWindow, expect.not.stringMatching(/Ball$/)]);
+    await expect
+      .poll(() => windowsAt([centre(rect), corner]), windowsDeadline)
+      .toEqual([ballWindow, expect.not.stringMatching(/Ball$/)]);
   });
 
   // Gone before the overlay's tests, which would find it over a fence.
   it("goes when the setting is turned off", async () => {
     const state = await bridgeCall<{ config: { settings: Record<string, unknown> } }>(overlay, "settings", "get_state");
-    await bridgeCall(overlay, "settings", "update_settings", { settings: { ...state.config.settings, showBall: false } });
+    const settings = { ...state.config.settings, showBall: false };
+    await bridgeCall(overlay, "settings", "update_settings", { settings });
     await expect.poll(() => windowTitled("Orivane Ball"), windowsDeadline).toBeNull();
   });
 });
@@ -128,7 +134,7 @@ describe("the collection's window", () => {
     const search = page.getByRole("searchbox", { name: "搜索应用集合" });
     await search.fill("notes");
     const rows = page.getByRole("listbox", { name: "搜索结果" }).getByRole("option");
-    await expect.poll(() => rows.allTextContents()).toEqual(expect.arrayContaining([expect.stringContaining("Notes.txt")]));
+    await expect.poll(() => rows.allTextContents()).toContainEqual(expect.stringContaining("Notes.txt"));
     await search.press("Escape");
     await page.keyboard.press("Escape");
     await expect.poll(() => page.getByRole("dialog", { name: "应用集合" }).count()).toBe(0);

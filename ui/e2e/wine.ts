@@ -48,7 +48,11 @@ export function requestEnd(child: { kill(signal: NodeJS.Signals): boolean }): vo
 const userShellFolders = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 
 function reg(...args: string[]): string {
-  return execFileSync("wine", ["reg", ...args], { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"], timeout: 120_000 });
+  return execFileSync("wine", ["reg", ...args], {
+    encoding: "utf8",
+    stdio: ["ignore", "pipe", "ignore"],
+    timeout: 120_000,
+  });
 }
 
 // Points one of the user's shell folders ("Local AppData", …) at a host folder, as a person may move it; returns
