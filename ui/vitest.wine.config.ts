@@ -3,16 +3,20 @@ import { defineConfig } from "vitest/config";
 // The browser end-to-end tests against orivane.exe under Wine (scripts/test-windows sets ORIVANE_EXE, the prefix
 // and the display): every end-to-end file runs, and the Windows-side files (*.wine.ts) with them, but those whose
 // subject is the simulated world. This table is the one place that leaves a file out, with the reason.
+// A file whose flows Windows can host has a Windows twin named in its reason.
 export const simulatedWorldOnly: Record<string, string> = {
-  "ball.e2e.ts": "finds the ball's place in the simulated world's window table",
-  "collection.e2e.ts": "checks launches and reveals recorded by the simulated world",
+  "ball.e2e.ts": "finds the ball's place in the simulated world's window table (under Wine: overlay.wine.ts)",
+  "collection.e2e.ts": "checks launches and reveals recorded by the simulated world (under Wine: overlay.wine.ts)",
   "input-panel.e2e.ts": "types into the simulated world's keyboard, which Windows does not have",
-  "overlay.e2e.ts": "arranges two monitors, other programs' windows and Explorer's menus in the simulated world",
-  "pie.e2e.ts": "presses its hot keys through the simulated world's input queue",
+  "overlay.e2e.ts":
+    "arranges two monitors, other programs' windows and Explorer's menus in the simulated world " +
+    "(under Wine: overlay.wine.ts)",
+  "pie.e2e.ts": "presses its hot keys through the simulated world's input queue (under Wine: global-keys.wine.ts)",
   "shellmenu.e2e.ts": "builds Explorer's menus from the simulated world's menu table",
   "spaces.e2e.ts": "follows the Desktop and the drives of the simulated world",
-  "switcher.e2e.ts": "lists and presses keys on the simulated world's windows",
-  "sysmon.e2e.ts": "moves the status card between the simulated world's two monitors",
+  "switcher.e2e.ts": "lists and presses keys on the simulated world's windows (under Wine: global-keys.wine.ts)",
+  "sysmon.e2e.ts":
+    "moves the status card between the simulated world's two monitors (its figures under Wine: overlay.wine.ts)",
   "tray.e2e.ts": "reads other programs' notification icons from the simulated world",
 };
 
@@ -25,5 +29,7 @@ export default defineConfig({
     testTimeout: 180_000,
     hookTimeout: 180_000,
     fileParallelism: false,
+    // A poll waits for what a Windows process under Wine may take long to do; it ends as soon as its condition holds.
+    expect: { poll: { timeout: 60_000 } },
   },
 });

@@ -32,6 +32,10 @@ export interface DemoOptions {
   prepare?: (dataDir: string) => void;
   // Added to the program's environment, such as a simulated world's folder ORIVANE_SIM_ROOT of the test's own.
   env?: Record<string, string>;
+  // A start outside test mode, as a person's (under Wine): no ORIVANE_DATA_DIR, so the program takes this folder
+  // as the user's own data folder and claims the one instance. The caller has pointed the user's local
+  // application data at its parent (./wine: pointShellFolder).
+  userDataDir?: string;
 }
 
 export const repoRoot = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
@@ -43,8 +47,9 @@ export async function startProgram(options: DemoOptions = {}): Promise<Program &
   let worldDir: string | null = null;
   if (underWine) {
     dataDir = join(dataDir, "data");
-    mkdirSync(dataDir);
     makeFixtureDesktop(desktopOfRun(dataDir));
+    dataDir = options.userDataDir ?? dataDir;
+    mkdirSync(dataDir, { recursive: true });
   } else if (options.demo) {
     const runDir = dataDir;
     execFileSync(join(repoRoot, "scripts", "demo-world"), [
@@ -64,7 +69,7 @@ export async function startProgram(options: DemoOptions = {}): Promise<Program &
     env: {
       ...process.env,
       ...(sanitizers ? sanitizerOptions(process.env) : {}),
-      ORIVANE_DATA_DIR: underWine ? windowsPath(dataDir) : dataDir,
+      ...(options.userDataDir ? {} : { ORIVANE_DATA_DIR: underWine ? windowsPath(dataDir) : dataDir }),
       ...(worldDir ? { ORIVANE_SIM_ROOT: worldDir } : {}),
       ...options.env,
     },

@@ -44,3 +44,27 @@ export function requestEnd(child: { kill(signal: NodeJS.Signals): boolean }): vo
   }
   execFileSync("wineboot", ["--end-session"], { stdio: "ignore", timeout: 120_000 });
 }
+
+const userShellFolders = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+function reg(...args: string[]): string {
+  return execFileSync("wine", ["reg", ...args], {
+    encoding: "utf8",
+    stdio: ["ignore", "pipe", "ignore"],
+    timeout: 120_000,
+  });
+}
+
+// Points one of the user's shell folders ("Local AppData", …) at a host folder, as a person may move it; returns
+// what puts the earlier value back. A start outside test mode then keeps its data in a folder of the test's own.
+export function pointShellFolder(name: string, hostFolder: string): () => void {
+  const earlier = reg("query", userShellFolders, "/v", name)
+    .split(/\r?\n/)
+    .map((line) => line.trim().match(/^(.+?)\s{4}(REG_\w+)\s{4}(.*)$/))
+    .find((match) => match?.[1] === name);
+  reg("add", userShellFolders, "/v", name, "/t", "REG_EXPAND_SZ", "/d", windowsPath(hostFolder), "/f");
+  return () => {
+    if (earlier) reg("add", userShellFolders, "/v", name, "/t", earlier[2]!, "/d", earlier[3]!, "/f");
+    else reg("delete", userShellFolders, "/v", name, "/f");
+  };
+}

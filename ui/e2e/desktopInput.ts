@@ -1,0 +1,67 @@
+// What a person does and sees on the Windows desktop under Wine, from outside the program: keys and pointer moves
+// through the virtual display's X server (xdotool), which Wine turns into hardware input that reaches the
+// program's low-level hooks, and the window table as another program reads it (orivane_window_probe.exe).
+import { execFile, execFileSync } from "node:child_process";
+import { dirname, join } from "node:path";
+import { promisify } from "node:util";
+
+function xdotool(...args: string[]): void {
+  execFileSync("xdotool", args, { stdio: ["ignore", "ignore", "inherit"], timeout: 120_000 });
+}
+
+// Gives the keyboard to the window with this title, as a window manager gives it to the window a person clicks:
+// without one, the X server sends keys to whatever lies under the pointer, often no window of Wine's at all.
+export function focusWindow(title: string): void {
+  const pattern = `^${title.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}$`;
+  xdotool("search", "--sync", "--limit", "1", "--name", pattern, "windowfocus", "--sync");
+}
+
+// Keys by their X names (alt, q, Tab, Escape), pressed in order and then released in reverse order.
+export function pressChord(...keys: string[]): void {
+  xdotool("keydown", ...keys);
+  xdotool("keyup", ...[...keys].reverse());
+}
+
+export function keyDown(...keys: string[]): void {
+  xdotool("keydown", ...keys);
+}
+
+export function keyUp(...keys: string[]): void {
+  xdotool("keyup", ...keys);
+}
+
+// Moves the pointer to a point of the screen, in physical pixels (the display has one monitor at 100 %). Not
+// xdotool's --sync, which waits for ever on a move to where the pointer already is.
+export function movePointer(x: number, y: number): void {
+  xdotool("mousemove", String(Math.round(x)), String(Math.round(y)));
+}
+
+async function probe(...question: string[]): Promise<string[]> {
+  const tool = join(dirname(process.env.ORIVANE_EXE!), "tools", "window_probe", "orivane_window_probe.exe");
+  const { stdout } = await promisify(execFile)("wine", [tool, ...question], { encoding: "utf8", timeout: 120_000 });
+  // The tool writes text-mode lines, which end in CR LF.
+  return stdout.split(/\r?\n/).filter((line) => line !== "");
+}
+
+// The top-level window that takes the pointer at each point: "<class>\t<title>", or "none".
+export function windowsAt(points: { x: number; y: number }[]): Promise<string[]> {
+  return probe("at", ...points.flatMap(({ x, y }) => [String(Math.round(x)), String(Math.round(y))]));
+}
+
+export interface ProbedWindow {
+  shown: boolean;
+  rect: { left: number; top: number; right: number; bottom: number };
+}
+
+// The first top-level window with this title, or null when there is none.
+export async function windowTitled(title: string): Promise<ProbedWindow | null> {
+  const [line] = await probe("window", title);
+  if (line === "absent") return null;
+  const [state, left, top, right, bottom] = line!.split(" ");
+  return { shown: state === "shown", rect: { left: +left!, top: +top!, right: +right!, bottom: +bottom! } };
+}
+
+// The window that has the foreground: "<class>\t<title>", or "none".
+export async function foregroundWindow(): Promise<string> {
+  return (await probe("foreground"))[0]!;
+}
