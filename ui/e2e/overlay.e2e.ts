@@ -131,6 +131,27 @@ async function fenceHolding(name: string) {
 }
 
 describe("the overlay pages", () => {
+  it("lays the fresh desktop's fences out clear of the running-apps strip", async () => {
+    const page = await primary();
+    await hitElementsAtRest(page);
+    const boxes = await page.evaluate(() => {
+      const box = (e: Element) => {
+        const r = e.getBoundingClientRect();
+        return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, name: e.getAttribute("data-sid") };
+      };
+      return {
+        strip: box(document.querySelector("[aria-label='运行中的窗口']")!),
+        fences: [...document.querySelectorAll("[data-sid]")].map(box),
+      };
+    });
+    expect(boxes.fences.length).toBeGreaterThan(5);
+    const overlapping = boxes.fences.filter(
+      (f) => f.left < boxes.strip.right && f.right > boxes.strip.left && f.top < boxes.strip.bottom && f.bottom > boxes.strip.top,
+    );
+    expect(overlapping).toEqual([]);
+    await page.close();
+  });
+
   it("shows each monitor's fences with their items and icons, the dock on the primary only", async () => {
     const page = await primary();
     await page.waitForFunction(() =>
