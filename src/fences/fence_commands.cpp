@@ -36,13 +36,13 @@ config::Fence* find_fence(std::vector<config::Fence>& fences, std::string_view i
 
 CommandOutcome create_fence(const app::Desktop& desktop, CommandCall& call) {
   const auto origin = call.args.optional_point("origin");
-  std::optional<scanner::MonitorInfo> monitor;
-  desktop.state.monitors.with([&](auto& monitors) { monitor = monitor_for(monitors, origin); });
-  if (!monitor) return null_value;
-  config::Fence fence;
-  desktop.state.main.with([&](auto& main) { fence = add_user_fence(main.config, *monitor, origin); });
+  std::vector<scanner::MonitorInfo> monitors;
+  desktop.state.monitors.with([&](const auto& all) { monitors = all; });
+  std::optional<config::Fence> fence;
+  desktop.state.main.with([&](auto& main) { fence = add_user_fence(main.config, monitors, origin); });
+  if (!fence) return null_value;
   commit(desktop);
-  return core::json::write_value(fence);
+  return core::json::write_value(*fence);
 }
 
 CommandOutcome update_fence(const app::Desktop& desktop, CommandCall& call) {

@@ -36,22 +36,27 @@ void append_missing(std::vector<std::string>& to, const std::vector<std::string>
   }
 }
 
-}  // namespace
-
-std::optional<scanner::MonitorInfo> monitor_for(const std::vector<scanner::MonitorInfo>& monitors,
-                                                std::optional<commands::Point> origin) {
+// The first monitor holding the point, else the primary one, else the first; none for no monitors.
+const scanner::MonitorInfo* monitor_for(const std::vector<scanner::MonitorInfo>& monitors,
+                                        std::optional<commands::Point> origin) {
   if (origin) {
     const auto found = std::find_if(monitors.begin(), monitors.end(),
                                     [&](const scanner::MonitorInfo& monitor) { return holds(monitor, *origin); });
-    if (found != monitors.end()) return *found;
+    if (found != monitors.end()) return &*found;
   }
-  if (const auto* primary = scanner::primary_monitor(monitors)) return *primary;
-  return std::nullopt;
+  return scanner::primary_monitor(monitors);
 }
 
-config::Fence add_user_fence(config::Config& config, const scanner::MonitorInfo& monitor,
-                             std::optional<commands::Point> origin) {
-  const auto place = scanner::place_new_fence(config, monitor, new_fence_height, anchor(monitor, origin));
+}  // namespace
+
+std::optional<config::Fence> add_user_fence(config::Config& config, const std::vector<scanner::MonitorInfo>& monitors,
+                                            std::optional<commands::Point> origin) {
+  const scanner::MonitorInfo* found = monitor_for(monitors, origin);
+  if (found == nullptr) return std::nullopt;
+  const scanner::MonitorInfo& monitor = *found;
+  const auto place =
+      scanner::place_new_fence(config, monitor, scanner::running_strip_column(config.settings, monitors, monitor),
+                               new_fence_height, anchor(monitor, origin));
   const auto uncategorised = std::count_if(config.fences.begin(), config.fences.end(),
                                            [](const config::Fence& fence) { return !fence.category; });
   config::Fence fence = config::default_fence();

@@ -13,14 +13,11 @@
 
 namespace orivane::fences {
 
-// The first monitor holding the point, else the primary one, else the first; none for no monitors.
-std::optional<scanner::MonitorInfo> monitor_for(const std::vector<scanner::MonitorInfo>& monitors,
-                                                std::optional<commands::Point> origin);
-
-// Appends a new, uncategorised fence placed near the origin (or the work area's middle), shows the fences
-// and returns the new fence.
-config::Fence add_user_fence(config::Config& config, const scanner::MonitorInfo& monitor,
-                             std::optional<commands::Point> origin);
+// Appends a new, uncategorised fence placed near the origin (or the work area's middle) on the first monitor
+// holding the origin, else the primary one, else the first, clear of the running-apps strip; shows the fences
+// and returns the new fence. None for no monitors.
+std::optional<config::Fence> add_user_fence(config::Config& config, const std::vector<scanner::MonitorInfo>& monitors,
+                                            std::optional<commands::Point> origin);
 
 // Replaces the fence with the same id; an unknown id adds nothing. An id repeated in the fence's items is
 // kept once.

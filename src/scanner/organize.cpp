@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -63,17 +64,23 @@ std::vector<Group> unplaced_groups(const OrganizeContext& context, const config:
   return groups;
 }
 
-void lay_out(const config::Config& config, config::Fence& fence, const MonitorInfo& monitor) {
-  fence.monitor = monitor.name;
+// Where organised fences go: the primary monitor, beside the running-apps strip when it stands there.
+struct Area {
+  MonitorInfo monitor;
+  std::optional<WorkArea> running_strip;
+};
+
+void lay_out(const config::Config& config, config::Fence& fence, const Area& area) {
+  fence.monitor = area.monitor.name;
   fence.h = fence_height(fence.items.size(), config.settings.icon_size);
-  const FencePoint at = place_new_fence(config, monitor, fence.h);
+  const FencePoint at = place_new_fence(config, area.monitor, area.running_strip, fence.h);
   fence.x = at.x;
   fence.y = at.y;
   fence.w = fence_width;
 }
 
 // Refills and re-places every fence that stays; returns the groups that found no fence.
-std::vector<Group> rebuild_fences(config::Config& config, std::vector<Group> groups, const MonitorInfo& monitor) {
+std::vector<Group> rebuild_fences(config::Config& config, std::vector<Group> groups, const Area& area) {
   const auto group_of = [&](const std::optional<std::string>& category) {
     return std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return category == g.category; });
   };
@@ -88,20 +95,20 @@ std::vector<Group> rebuild_fences(config::Config& config, std::vector<Group> gro
       fence.items = std::move(group->ids);
       groups.erase(group);
     }
-    lay_out(config, fence, monitor);
+    lay_out(config, fence, area);
     config.fences.push_back(std::move(fence));
   }
   return groups;
 }
 
-config::Fence new_category_fence(const config::Config& config, Group group, const MonitorInfo& monitor) {
+config::Fence new_category_fence(const config::Config& config, Group group, const Area& area) {
   config::Fence fence = config::default_fence();
   fence.id = core::new_id("fence");
   fence.title = group.category == inbox_category ? std::string(inbox_title)
                                                  : std::string(classify::category_label(group.category));
   fence.category = group.category;
   fence.items = std::move(group.ids);
-  lay_out(config, fence, monitor);
+  lay_out(config, fence, area);
   return fence;
 }
 
@@ -166,7 +173,7 @@ FencesChange organize_fences(config::Config& config, const ItemMap& items, const
     return FencesChange::none;
   }
   // Copied: the monitor list may be the caller's only copy, and fences are placed while it is read.
-  const MonitorInfo monitor = *primary;
+  const Area area{*primary, running_strip_column(config.settings, monitors, *primary)};
   bool changed = run == OrganizeRun::full || !config.initialized;
   for (auto& fence : config.fences) {
     if (run == OrganizeRun::full) fence.items.clear();
@@ -174,7 +181,7 @@ FencesChange organize_fences(config::Config& config, const ItemMap& items, const
   }
   std::vector<Group> groups = unplaced_groups(organize_context(config, run), config, items);
   changed |= !groups.empty();
-  if (run == OrganizeRun::full) groups = rebuild_fences(config, std::move(groups), monitor);
+  if (run == OrganizeRun::full) groups = rebuild_fences(config, std::move(groups), area);
   for (Group& group : groups) {
     const auto fence = std::find_if(config.fences.begin(), config.fences.end(),
                                     [&](const config::Fence& f) { return f.category == group.category; });
@@ -182,7 +189,7 @@ FencesChange organize_fences(config::Config& config, const ItemMap& items, const
       fence->items.insert(fence->items.end(), std::make_move_iterator(group.ids.begin()),
                           std::make_move_iterator(group.ids.end()));
     } else {
-      config.fences.push_back(new_category_fence(config, std::move(group), monitor));
+      config.fences.push_back(new_category_fence(config, std::move(group), area));
     }
   }
   config.initialized = true;

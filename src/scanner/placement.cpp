@@ -22,8 +22,12 @@ struct Box {
   double x, y, w, h;
 };
 
-std::vector<Box> obstacles_on(const config::Config& config, const MonitorInfo& monitor) {
+Box grown(const WorkArea& area) { return {area.x - margin, area.y - margin, area.w + 2 * margin, area.h + 2 * margin}; }
+
+std::vector<Box> obstacles_on(const config::Config& config, const MonitorInfo& monitor,
+                              const std::optional<WorkArea>& running_strip) {
   std::vector<Box> boxes;
+  if (running_strip) boxes.push_back(grown(*running_strip));
   for (const auto& fence : config.fences) {
     if (fence.monitor != monitor.name) continue;
     boxes.push_back({fence.x - margin, fence.y - margin, fence.w + 2 * margin,
@@ -96,9 +100,20 @@ double fence_height(std::size_t item_count, std::uint32_t icon_size) {
   return std::clamp(rows * (icon + 44) + 52, 130.0, 420.0);
 }
 
-FencePoint place_new_fence(const config::Config& config, const MonitorInfo& monitor, double height,
+std::optional<WorkArea> running_strip_column(const config::Settings& settings, const std::vector<MonitorInfo>& monitors,
+                                             const MonitorInfo& monitor) {
+  const auto named = std::find_if(monitors.begin(), monitors.end(),
+                                  [&](const MonitorInfo& m) { return m.name == settings.dock_monitor; });
+  const MonitorInfo* dock = named != monitors.end() ? &*named : primary_monitor(monitors);
+  if (dock == nullptr || dock->name != monitor.name) return std::nullopt;
+  const WorkArea& work = monitor.work;
+  return WorkArea{work.x + running_strip_inset, work.y, running_strip_width, work.h};
+}
+
+FencePoint place_new_fence(const config::Config& config, const MonitorInfo& monitor,
+                           const std::optional<WorkArea>& running_strip, double height,
                            std::optional<FencePoint> origin) {
-  const auto obstacles = obstacles_on(config, monitor);
+  const auto obstacles = obstacles_on(config, monitor, running_strip);
   return origin ? ring_search(obstacles, monitor.work, height, *origin) : column_scan(obstacles, monitor.work, height);
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "config/records.hpp"
 #include "scanner/monitor_info.hpp"
@@ -24,11 +25,23 @@ struct FencePoint {
 // icons plus the title, kept between 130 and 420.
 double fence_height(std::size_t item_count, std::uint32_t icon_size);
 
-// The top-left corner for a new fence of fence_width by `height` on the monitor that collides with no fence
-// or widget there (each grown by a 16-pixel margin). With an origin: the free spot nearest to a fence
-// centred on it, searched in rings; without one: the first free spot of columns scanned from the work
-// area's top-left corner. When nothing fits, 40 pixels in from the work area's corner.
-FencePoint place_new_fence(const config::Config& config, const MonitorInfo& monitor, double height,
+// The running-apps strip stands this far in from the left edge of the dock's monitor's work area, this wide,
+// as the overlay page draws it.
+inline constexpr double running_strip_inset = 12;
+inline constexpr double running_strip_width = 58;
+
+// The column of the work area that the running-apps strip may take on `monitor`: the whole height beside
+// the left edge, since the strip grows and moves with the running programs. None on a monitor other than the
+// dock's (the one `dockMonitor` names, else the primary one, as the page chooses).
+std::optional<WorkArea> running_strip_column(const config::Settings& settings, const std::vector<MonitorInfo>& monitors,
+                                             const MonitorInfo& monitor);
+
+// The top-left corner for a new fence of fence_width by `height` on the monitor that collides with no fence,
+// widget or running-apps strip there (each grown by a 16-pixel margin). With an origin: the free spot nearest
+// to a fence centred on it, searched in rings; without one: the first free spot of columns scanned from the
+// work area's top-left corner. When nothing fits, 40 pixels in from the work area's corner.
+FencePoint place_new_fence(const config::Config& config, const MonitorInfo& monitor,
+                           const std::optional<WorkArea>& running_strip, double height,
                            std::optional<FencePoint> origin = std::nullopt);
 
 }  // namespace orivane::scanner

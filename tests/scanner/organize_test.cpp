@@ -71,7 +71,7 @@ TEST(CompareItems, ByCategoryRankThenLowerCasedName) {
   EXPECT_FALSE(compare_items(context, item("a", "x", "inbox"), item("b", "y", "other")));
 }
 
-TEST(OrganizeFences, FirstRunMakesCategoryFencesInRankOrderDownTheFirstColumn) {
+TEST(OrganizeFences, FirstRunMakesCategoryFencesInRankOrderDownTheFirstColumnBesideTheRunningStrip) {
   config::Config config;
   config.settings.auto_organize = false;
   const ItemMap items = map_of({item("1", "word.docx", "document"), item("2", "Steam", "game"),
@@ -84,7 +84,8 @@ TEST(OrganizeFences, FirstRunMakesCategoryFencesInRankOrderDownTheFirstColumn) {
   EXPECT_EQ(game.title, "游戏");
   EXPECT_EQ(game.monitor, "display-0");
   EXPECT_TRUE(game.id.starts_with("fence-"));
-  EXPECT_EQ((std::array{game.x, game.y, game.w, game.h}), (std::array{24.0, 24.0, 300.0, 144.0}));
+  // Right of the running-apps strip (12 to 70) and its margin: the first column of the scan past 86.
+  EXPECT_EQ((std::array{game.x, game.y, game.w, game.h}), (std::array{96.0, 24.0, 300.0, 144.0}));
   EXPECT_EQ(config.fences[1].y, 192);  // the first scan row clear of the first fence and both margins
   EXPECT_EQ(config.fences[2].items, (std::vector<std::string>{"4", "1"}));
 
@@ -142,7 +143,7 @@ TEST(OrganizeFences, FullRunRefillsKeepsUserFencesAndDropsEmptyCategoryFences) {
   EXPECT_EQ(user.id, "user");
   EXPECT_TRUE(user.items.empty());
   EXPECT_TRUE(user.hidden);  // kept as the user left it
-  EXPECT_EQ((std::array{user.x, user.y, user.w, user.h}), (std::array{24.0, 360.0, 300.0, 144.0}));
+  EXPECT_EQ((std::array{user.x, user.y, user.w, user.h}), (std::array{96.0, 360.0, 300.0, 144.0}));
   EXPECT_EQ(config.fences[3].items, std::vector<std::string>{"3"});  // a full run sends nothing to the inbox
 }
 

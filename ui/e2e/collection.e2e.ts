@@ -93,6 +93,46 @@ describe("the collection window", () => {
     await page.close();
   });
 
+  it("brings every category chip into reach: the wheel turns the row, and a cut edge fades", async () => {
+    const page = await openCollection();
+    const row = page.getByRole("navigation", { name: "分类" });
+    // Which chips lie wholly inside the row as it is scrolled now, and how the row shows its cut edges.
+    const look = () =>
+      row.evaluate((nav) => {
+        const box = nav.getBoundingClientRect();
+        const inside = [...nav.querySelectorAll("button")].map((chip) => {
+          const r = chip.getBoundingClientRect();
+          return r.left >= box.left - 0.5 && r.right <= box.right + 0.5;
+        });
+        return { inside, scrollLeft: nav.scrollLeft, end: nav.scrollWidth - nav.clientWidth, mask: getComputedStyle(nav).maskImage };
+      });
+    const atStart = await look();
+    expect(atStart.end).toBeGreaterThan(0); // the demo desktop's chips are more than the row holds
+    expect(atStart.inside.at(-1)).toBe(false);
+    expect(atStart.mask).toContain("gradient");
+
+    const box = (await row.boundingBox())!;
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.wheel(0, atStart.end + 200);
+    await expect.poll(async () => (await look()).scrollLeft).toBe(atStart.end);
+    const atEnd = await look();
+    expect(atEnd.inside.at(-1)).toBe(true);
+    expect(atEnd.mask).toContain("gradient");
+    expect(atStart.inside.map((shown, i) => shown || atEnd.inside[i])).not.toContain(false);
+
+    // The last chip chosen by the keyboard from the start of the row comes into sight.
+    await page.mouse.wheel(0, -(atStart.end + 200));
+    await expect.poll(async () => (await look()).scrollLeft).toBe(0);
+    const chips = row.getByRole("button");
+    await chips.last().focus();
+    await page.keyboard.press("Enter");
+    await expect.poll(() => chips.last().getAttribute("aria-pressed")).toBe("true");
+    await expect.poll(async () => (await look()).inside.at(-1)).toBe(true);
+    await page.keyboard.press("Escape");
+    await expect.poll(() => page.getByRole("dialog", { name: "应用集合" }).count()).toBe(0);
+    await page.close();
+  });
+
   it("pins, reveals and launches an item", async () => {
     const page = await openCollection();
     const notes = page.locator('[data-item$="notes.txt"]');

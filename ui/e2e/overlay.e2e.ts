@@ -1,9 +1,10 @@
 // The desktop as the user sees it, on the demo world with two monitors: fences, icons, the click-through
 // region, dragging and renaming items, and the dock's pins.
-import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { parseColour, worstContrast } from "../src/shell/contrast";
 import { bridgeCall, bridgeEmit, bridgeEmitInOrder } from "./bridgeCall";
 import { chooseTrayItem, launchBrowser, startProgram, type Program } from "./program";
 import { editWorld } from "./world";
@@ -131,6 +132,27 @@ async function fenceHolding(name: string) {
 }
 
 describe("the overlay pages", () => {
+  it("lays the fresh desktop's fences out clear of the running-apps strip", async () => {
+    const page = await primary();
+    await hitElementsAtRest(page);
+    const boxes = await page.evaluate(() => {
+      const box = (e: Element) => {
+        const r = e.getBoundingClientRect();
+        return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, name: e.getAttribute("data-sid") };
+      };
+      return {
+        strip: box(document.querySelector("[aria-label='运行中的窗口']")!),
+        fences: [...document.querySelectorAll("[data-sid]")].map(box),
+      };
+    });
+    expect(boxes.fences.length).toBeGreaterThan(5);
+    const overlapping = boxes.fences.filter(
+      (f) => f.left < boxes.strip.right && f.right > boxes.strip.left && f.top < boxes.strip.bottom && f.bottom > boxes.strip.top,
+    );
+    expect(overlapping).toEqual([]);
+    await page.close();
+  });
+
   it("shows each monitor's fences with their items and icons, the dock on the primary only", async () => {
     const page = await primary();
     await page.waitForFunction(() =>
@@ -419,6 +441,60 @@ describe("a hand-edited config.json", () => {
       );
       expect(saved.fences.some((f) => f.items.length > 0)).toBe(true);
       expect(saved.fences.find((f) => f.id === "fence-hand")).toMatchObject({ title, monitor: "\\\\.\\DISPLAY9", style: { color: colour } });
+      await page.close();
+    } finally {
+      await own.stop();
+    }
+  });
+});
+
+describe("a data folder that takes neither the blurred wallpaper nor the icons", () => {
+  it("keeps the fences' titles and names readable on a darker tint, and every item a picture", async () => {
+    const own = await startProgram({
+      demo: { monitors: 1 },
+      prepare: (dataDir) => {
+        // Where the blurred copy and the icon cache would go, something of the wrong kind already stands.
+        const picture = join(dataDir, "..", "world", "drives", "c", "Users", "user", "Pictures", "Dusk.png");
+        const modified = Math.floor(statSync(picture).mtimeMs / 1000);
+        const blur = (JSON.parse(readFileSync(join(dataDir, "config.json"), "utf8")).settings?.frostBlur as number) ?? 50;
+        mkdirSync(join(dataDir, `wallpaper-${modified}-${blur}.png`));
+        writeFileSync(join(dataDir, "icons"), "not a folder");
+      },
+    });
+    try {
+      const page = await browser.newPage();
+      await page.setViewportSize({ width: 1920, height: 1080 });
+      await page.goto((await own.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!);
+      await page.locator("[data-sid] [data-item]").first().waitFor();
+      await page.locator('main[data-fences="shown"]').waitFor();
+      expect(await page.locator("[data-sid] .frost").count()).toBe(0); // no blurred copy reached the page
+      const fences = await page.locator("[data-sid]").evaluateAll((boxes) =>
+        boxes.map((box) => {
+          const tint = getComputedStyle(box.querySelector(".background .tint")!);
+          return {
+            title: getComputedStyle(box.querySelector(".title")!).color,
+            name: getComputedStyle(box.querySelector("[data-item] .name")!).color,
+            tint: tint.backgroundColor,
+            tintOpacity: Number(tint.opacity),
+          };
+        }),
+      );
+      expect(fences.length).toBeGreaterThan(0);
+      for (const fence of fences) {
+        const tint = parseColour(fence.tint)!;
+        // Over the wallpaper, whatever it is: any grey from black to white behind the tint counts.
+        const behind = { ...tint, a: tint.a * fence.tintOpacity };
+        expect(worstContrast(parseColour(fence.title)!, behind), `title on ${fence.tint}`).toBeGreaterThanOrEqual(4.5);
+        expect(worstContrast(parseColour(fence.name)!, behind), `name on ${fence.tint}`).toBeGreaterThanOrEqual(4.5);
+      }
+      // With no icon cache, every item still shows a picture: its letter tile.
+      const pictures = await page.locator("[data-sid] [data-item]").evaluateAll((items) =>
+        items.map((item) => {
+          const icon = item.querySelector(".icon");
+          return icon instanceof HTMLImageElement ? icon.complete && icon.naturalWidth > 0 : !!icon?.textContent?.trim();
+        }),
+      );
+      expect(pictures).not.toContain(false);
       await page.close();
     } finally {
       await own.stop();

@@ -136,6 +136,28 @@ describe("the settings window", () => {
     expect(await button.textContent()).toBe("Ctrl+Shift+K");
   });
 
+  it("centres the pie's preview in its box at the window's own size, nothing of the ring cut away", async () => {
+    await openPage("行为");
+    const preview = current().getByRole("img", { name: "饼状菜单预览" });
+    await preview.scrollIntoViewIfNeeded();
+    const boxes = await preview.evaluate((box) => {
+      const rect = (e: Element) => {
+        const r = e.getBoundingClientRect();
+        return { x: r.x, y: r.y, width: r.width, height: r.height };
+      };
+      return { box: rect(box), ring: rect(box.querySelector("[data-pie-ring]")!) };
+    });
+    const centre = (r: { x: number; y: number; width: number; height: number }) => [r.x + r.width / 2, r.y + r.height / 2];
+    const [boxX, boxY] = centre(boxes.box);
+    const [ringX, ringY] = centre(boxes.ring);
+    expect(Math.abs(ringX! - boxX!)).toBeLessThanOrEqual(1.5);
+    expect(Math.abs(ringY! - boxY!)).toBeLessThanOrEqual(1.5);
+    expect(boxes.ring.x).toBeGreaterThanOrEqual(boxes.box.x - 0.5);
+    expect(boxes.ring.y).toBeGreaterThanOrEqual(boxes.box.y - 0.5);
+    expect(boxes.ring.x + boxes.ring.width).toBeLessThanOrEqual(boxes.box.x + boxes.box.width + 0.5);
+    expect(boxes.ring.y + boxes.ring.height).toBeLessThanOrEqual(boxes.box.y + boxes.box.height + 0.5);
+  });
+
   it("shrinks a custom pie from 8 to 6 slots in one change", async () => {
     await openPage("行为");
     await current().getByRole("group", { name: "菜单内容来源" }).getByRole("button", { name: "自定义" }).click();

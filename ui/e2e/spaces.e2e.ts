@@ -6,6 +6,7 @@ import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, expect, it } from "vitest";
 import { chooseTrayItem, launchBrowser, startProgram, type Program } from "./program";
+import { editWorld } from "./world";
 
 let program: Program & { worldDir: string | null };
 let browser: BrowserContext;
@@ -58,6 +59,40 @@ it("switches from the picker and back by the wheel, the Desktop following", asyn
   await page.mouse.wheel(0, 120);
   await expect.poll(windowsDesktop, { timeout: 10_000 }).toBe(systemDesktop);
   await dock.getByRole("button", { name: "当前桌面：系统，点击切换" }).waitFor();
+  await page.close();
+});
+
+it("keeps a free drive's space text inside the picker, however long the drive's label", async () => {
+  editWorld(
+    program.worldDir!,
+    (state) => {
+      const drive = (state.drives as { letter: string; label: string; free: number }[]).find((d) => d.letter === "E")!;
+      drive.label = "Backups from the summer trip";
+      drive.free = 71940702208;
+    },
+    null,
+  );
+  const page = await overlay();
+  const dock = page.getByRole("toolbar", { name: "Orivane 底栏" });
+  await dock.getByRole("button", { name: "当前桌面：系统，点击切换" }).click();
+  const picker = page.getByRole("menu", { name: "切换桌面所在的盘" });
+  const row = picker.locator('[data-drive="E:\\\\"]');
+  await row.getByText("67 GB 可用").waitFor();
+  const boxes = await picker.evaluate((panel) => {
+    const rect = (e: Element) => {
+      const r = e.getBoundingClientRect();
+      return { left: r.left, right: r.right, top: r.top, bottom: r.bottom };
+    };
+    const free = panel.querySelector('[data-drive="E:\\\\"] .free')!;
+    const padding = Number.parseFloat(getComputedStyle(panel.querySelector(".content")!).paddingRight);
+    return { panel: rect(panel), padding, free: rect(free), name: rect(free.previousElementSibling!) };
+  });
+  expect(boxes.padding).toBeGreaterThan(0);
+  expect(boxes.free.right).toBeLessThanOrEqual(boxes.panel.right - boxes.padding);
+  expect(boxes.free.left).toBeGreaterThanOrEqual(boxes.name.right); // the name gives way, not the figure
+  expect(boxes.free.bottom).toBeLessThanOrEqual(boxes.panel.bottom);
+  await page.keyboard.press("Escape");
+  await picker.waitFor({ state: "detached" });
   await page.close();
 });
 

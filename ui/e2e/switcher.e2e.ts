@@ -1,6 +1,9 @@
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { parseColour, worstContrast, type Rgba } from "../src/shell/contrast";
+import { bridgeCall } from "./bridgeCall";
 import { launchBrowser, startProgram, type Program } from "./program";
+import { openSettingsPage } from "./shots";
 import { editWorld, readWorld } from "./world";
 
 // The demo machine runs seven listed windows: the browser (two, in front), the editor (two, one minimised),
@@ -72,6 +75,51 @@ describe("Alt+Tab", () => {
     expect(tops.filter((top) => top === tops[0]).length).toBe(3);
     await keys("27.down,27.up");
     await expect.poll(() => cards().count()).toBe(0);
+  });
+});
+
+describe("the switcher's colours", () => {
+  it("keeps the selection 3:1 from the panel and the hint 4.5:1 from its backing, liquid and solid, dark and light", async () => {
+    const settingsPage = await openSettingsPage(program, browser);
+    const figures: string[] = [];
+    for (const material of ["liquid", "solid"]) {
+      for (const colour of ["dark", "light"]) {
+        const state = await bridgeCall<{ config: { settings: object } }>(settingsPage, "settings", "get_state");
+        await bridgeCall(settingsPage, "settings", "update_settings", {
+          settings: { ...state.config.settings, pieMaterial: material, pieColor: colour },
+        });
+        await keys("162.down,164.down,9.down,9.up,164.up,162.up");
+        await switcher.locator(`.switcher.color-${colour}.material-${material} .card.on`).waitFor({ timeout: 15_000 });
+        const seen = await switcher.evaluate(() => {
+          const style = (selector: string) => getComputedStyle(document.querySelector(selector)!);
+          const plate = style(".switcher .plate");
+          const hint = style(".switcher .hint");
+          return {
+            ring: style(".switcher .card.on").borderTopColor,
+            plate: plate.backgroundColor,
+            plateOpacity: Number(plate.opacity),
+            hint: hint.color,
+            hintBacking: hint.backgroundColor,
+          };
+        });
+        const colourOf = (text: string): Rgba => {
+          const parsed = parseColour(text);
+          if (!parsed) throw new Error(`not a colour: ${text}`);
+          return parsed;
+        };
+        const plate = colourOf(seen.plate);
+        // Whatever shows through the plate or around the hint, black to white, counts.
+        const ring = worstContrast(colourOf(seen.ring), { ...plate, a: plate.a * seen.plateOpacity });
+        const hint = worstContrast(colourOf(seen.hint), colourOf(seen.hintBacking));
+        figures.push(`${material} ${colour}: selection ${ring.toFixed(2)}:1, hint ${hint.toFixed(2)}:1`);
+        expect(ring, `${material} ${colour} selection`).toBeGreaterThanOrEqual(3);
+        expect(hint, `${material} ${colour} hint`).toBeGreaterThanOrEqual(4.5);
+        await keys("27.down,27.up");
+        await expect.poll(() => cards().count()).toBe(0);
+      }
+    }
+    console.log(figures.join("\n"));
+    await settingsPage.close();
   });
 });
 

@@ -68,6 +68,9 @@ it("pictures each settings page over the desktop", async () => {
       await preview.scrollIntoViewIfNeeded();
       const box = (await preview.boundingBox())!;
       await page.mouse.move(box.x + box.width / 2 + 70, box.y + box.height / 2 - 70);
+    } else if (name === "behavior") {
+      // The pie's editor with its preview of the ring.
+      await page.getByRole("img", { name: "饼状菜单预览" }).scrollIntoViewIfNeeded();
     }
     await page.waitForTimeout(500);
     const image = await page.screenshot();

@@ -3,6 +3,7 @@ import { describe, expect, it, vi } from "vitest";
 import { generateApi, outputPath, readContract } from "../scripts/gen-api.mjs";
 import { menuHitPad } from "../src/components/popMenu";
 import { glyphs } from "../src/components/glyphs";
+import { cutEdges } from "../src/shell/scrollStrip";
 import { animMs } from "../src/shell/effects";
 import { errorText } from "../src/shell/errors";
 import { isSuppressedKey } from "../src/shell/keys";
@@ -108,5 +109,18 @@ describe("generated api", () => {
   it("lists the 71 commands once each", () => {
     const names = readContract().commands.map((c: { name: string }) => c.name);
     expect(new Set(names).size).toBe(71);
+  });
+});
+
+describe("a scrolled row's cut edges", () => {
+  it.each([
+    { left: 0, client: 300, scroll: 300, start: false, end: false },
+    { left: 0, client: 300, scroll: 500, start: false, end: true },
+    { left: 100, client: 300, scroll: 500, start: true, end: true },
+    { left: 200, client: 300, scroll: 500, start: true, end: false },
+    { left: 199.5, client: 300, scroll: 500, start: true, end: false }, // a rounding pixel is no cut
+    { left: 0.5, client: 300, scroll: 500, start: false, end: true },
+  ])("scrolled to $left of $scroll in $client", ({ left, client, scroll, start, end }) => {
+    expect(cutEdges(left, client, scroll)).toEqual({ start, end });
   });
 });

@@ -2,7 +2,17 @@ import { describe, expect, it } from "vitest";
 import { buildGroups, barPlace, buttonLabel, keepOrder, menuPlace, tooltipText } from "../src/views/running/groups";
 import type { RunningWindow } from "../src/views/running/runningWindow";
 import { runningWindows } from "../src/views/running/runningWindow";
-import { firstSelection, moveSelection, switcherGrid, wrap, type MoveKey } from "../src/views/switcher/grid";
+import { contrastRatio, parseColour, worstContrast } from "../src/shell/contrast";
+import {
+  firstSelection,
+  moveSelection,
+  panelColours,
+  plateOpacity,
+  selectionRing,
+  switcherGrid,
+  wrap,
+  type MoveKey,
+} from "../src/views/switcher/grid";
 import { asSwitcherPayload } from "../src/views/switcher/payload";
 
 function win(hwnd: string, appId: string, extra: Partial<RunningWindow> = {}): RunningWindow {
@@ -112,5 +122,50 @@ describe("running apps", () => {
 
   it("drops records of another shape", () => {
     expect(runningWindows([win("1", "a"), { hwnd: 4 }, null, "x"]).map((w) => w.hwnd)).toEqual(["1"]);
+  });
+});
+
+describe("colour contrast", () => {
+  it("reads the colour forms pages and styles use", () => {
+    const cases: [string, ReturnType<typeof parseColour>][] = [
+      ["#fff", { r: 255, g: 255, b: 255, a: 1 }],
+      ["#1d2029", { r: 29, g: 32, b: 41, a: 1 }],
+      ["#00000080", { r: 0, g: 0, b: 0, a: 128 / 255 }],
+      ["rgba(20, 20, 20, 0.985)", { r: 20, g: 20, b: 20, a: 0.985 }],
+      ["rgb(10 20 30 / 50%)", { r: 10, g: 20, b: 30, a: 0.5 }],
+      ["red", null],
+      ["#12", null],
+      ["rgb(1, 2)", null],
+    ];
+    for (const [text, colour] of cases) expect(parseColour(text), text).toEqual(colour);
+  });
+
+  it("measures as WCAG does, a translucent surface at its worst backdrop", () => {
+    const c = (text: string) => parseColour(text)!;
+    expect(contrastRatio(c("#000"), c("#fff"))).toBeCloseTo(21, 5);
+    expect(contrastRatio(c("#f9f9fc"), c("#f7f8fc"))).toBeLessThan(1.1);
+    expect(worstContrast(c("#fff"), c("#000"))).toBeCloseTo(21, 5);
+    // Half-clear black: white text on it over a white backdrop is the worst case.
+    expect(worstContrast(c("#fff"), c("rgba(0,0,0,0.5)"))).toBeCloseTo(contrastRatio(c("#fff"), c("#808080")), 1);
+    expect(worstContrast(c("#808080"), c("rgba(0,0,0,0.1)"))).toBe(1);
+  });
+});
+
+describe("the switcher's selection ring", () => {
+  const cases = [
+    { accent: "#ffffff", color: "light", material: "solid", ring: "#1c2333" },
+    { accent: "#ffffff", color: "light", material: "liquid", ring: "#1c2333" },
+    { accent: "#ffffff", color: "dark", material: "solid", ring: "#ffffff" },
+    { accent: "#ffffff", color: "dark", material: "liquid", ring: "#ffffff" },
+    { accent: "#1e5bd6", color: "light", material: "solid", ring: "#1e5bd6" },
+    { accent: "#1e5bd6", color: "dark", material: "solid", ring: "#eef1f8" },
+    { accent: "not a colour", color: "dark", material: "solid", ring: "#eef1f8" },
+  ];
+  it.each(cases)("$accent on $color $material is $ring", ({ accent, color, material, ring }) => {
+    const panel = panelColours(color)!;
+    const chosen = selectionRing(accent, panel, plateOpacity(material));
+    expect(chosen).toBe(ring);
+    const surface = parseColour(panel.background)!;
+    expect(worstContrast(parseColour(chosen)!, { ...surface, a: plateOpacity(material) })).toBeGreaterThanOrEqual(3);
   });
 });

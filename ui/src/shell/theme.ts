@@ -8,6 +8,9 @@ export interface Theme {
   preview: { background: string; title: string; text: string; accent: string; border: string };
 }
 
+// The accent when the settings choose none, as the shared style sheet's root sets it.
+export const defaultAccent = "#ffffff";
+
 export const themes: Theme[] = [
   {
     id: "minimal",

@@ -1,5 +1,6 @@
 // The switcher's panel as data: its grid of cards on the page, the selection's first place, and where each key
 // moves it. Every index is taken with a true modulo, so no key or count of moves can make it negative.
+import { parseColour, worstContrast } from "../../shell/contrast";
 
 export interface SwitcherGrid {
   cardW: number;
@@ -89,6 +90,16 @@ export function panelColours(pieColor: string | undefined): { background: string
   if (pieColor === "dark") return { background: "#1d2029", text: "#eef1f8" };
   if (pieColor === "light") return { background: "#f7f8fc", text: "#1c2333" };
   return null;
+}
+
+// The selected card's ring: the accent where it stands out from the panel by 3:1 whatever shows through a
+// translucent plate, else the panel's own text colour, which always does. A pale accent on the light panel
+// would otherwise leave the selection unseen.
+export function selectionRing(accent: string, panel: { background: string; text: string }, plate: number): string {
+  const ring = parseColour(accent);
+  const surface = parseColour(panel.background);
+  if (!ring || !surface || ring.a < 1) return panel.text;
+  return worstContrast(ring, { ...surface, a: surface.a * plate }) >= 3 ? accent : panel.text;
 }
 
 // How opaque the plate under the cards is for a material.
