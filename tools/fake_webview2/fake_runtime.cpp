@@ -5,7 +5,9 @@
 // A page whose address holds "renderer-dies" loses its renderer right after it starts loading. As the runtime does,
 // it refuses an environment whose options name no target version; the environment it hands back is reached through
 // QueryInterface. FakeWebView2EndBrowser ends its "browser":
-// every web view hears that the browser process exited, and the old environment refuses new views from then on.
+// every web view hears that the browser process exited, and the old environment refuses new views from then on. A
+// file "end-browser" in the profile folder does the same for a test in another process (its text: how many of the
+// next environments fail).
 
 // clang-format off
 #include <windows.h>
@@ -425,6 +427,20 @@ void end_browser(int refuse_next_environments) {
   }
 }
 
+// Another process's test asks for the browser's end through a file in the profile folder, looked for twice a
+// second on the runtime's thread.
+std::wstring end_request_path;  // runtime thread only
+
+void CALLBACK look_for_end_request(HWND, UINT, UINT_PTR, DWORD) {
+  std::ifstream request(end_request_path.c_str());
+  if (!request) return;
+  int refused = 0;
+  request >> refused;
+  request.close();
+  ::DeleteFileW(end_request_path.c_str());
+  end_browser(refused);
+}
+
 }  // namespace
 
 // The installed runtime's entry, as the loader finds it.
@@ -437,6 +453,8 @@ extern "C" __declspec(dllexport) wv::HResult
   }
   ::CreateDirectoryW(user_data_folder, nullptr);
   runtime_thread_window = later_window();
+  end_request_path = std::wstring(user_data_folder != nullptr ? user_data_folder : L".") + L"\\end-browser";
+  ::SetTimer(later_window(), 1, 500, &look_for_end_request);
   std::optional<std::string> arguments;
   std::optional<std::string> target;
   std::optional<std::string> language;

@@ -255,12 +255,13 @@ class Win32WebViews final : public WebViews {
   }
 
   core::Result<std::unique_ptr<WebViewWindow>> open(const WebViewWindowSetup& setup) override {
-    if (!m_environment) return core::user_error("the WebView2 Runtime was not started");
     auto view = std::make_shared<PageView>();
     view->label = setup.label;
     view->address = wide(setup.address);
     view->transparent = setup.transparent;
     auto made = m_thread.run<void>([this, setup, view]() -> core::Result<void> {
+      if (!m_environment) return core::user_error("the WebView2 Runtime was not started");
+      forget_closed_views();
       m_views.push_back(view);
       if (setup.parent) {
         view->window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(setup.parent->value));
@@ -366,22 +367,28 @@ class Win32WebViews final : public WebViews {
 
   // A new environment, and in it a new view for every page still open, loaded with its page.
   void restart(const std::function<void(core::Result<void>)>& done) {
-    const auto asked = m_runtime.create_environment(
-        m_browser_arguments, m_user_data_folder,
-        [this, done](wv::HResult result, WvRef<wv::EnvironmentVtbl> environment) {
-          if (result < 0) return done(hresult_error(result, "it could not start"));
-          m_environment = std::move(environment);
-          std::erase_if(m_views, [](const auto& view) { return view.expired() || view.lock()->closed; });
-          core::Result<void> outcome = core::ok();
-          for (const auto& open : m_views) {
-            const auto view = open.lock();
-            view->webview.reset();
-            view->controller.reset();
-            if (auto attached = attach_controller(view); !attached && outcome) outcome = attached.error();
-          }
-          done(outcome);
-        });
+    const auto asked =
+        m_runtime.create_environment(m_browser_arguments, m_user_data_folder,
+                                     [this, done](wv::HResult result, WvRef<wv::EnvironmentVtbl> environment) {
+                                       if (result < 0) return done(hresult_error(result, "it could not start"));
+                                       m_environment = std::move(environment);
+                                       forget_closed_views();
+                                       core::Result<void> outcome = core::ok();
+                                       for (const auto& open : m_views) {
+                                         const auto view = open.lock();
+                                         view->webview.reset();
+                                         view->controller.reset();
+                                         if (auto attached = attach_controller(view); !attached && outcome) {
+                                           outcome = core::user_error(view->label + ": " + attached.error().message);
+                                         }
+                                       }
+                                       done(outcome);
+                                     });
     if (!asked) done(asked.error());
+  }
+
+  void forget_closed_views() {
+    std::erase_if(m_views, [](const auto& view) { return view.expired() || view.lock()->closed; });
   }
 
   // Runs `step` on the runtime's thread after `delay`, unless the service has ended by then.
