@@ -34,10 +34,14 @@ core::Result<std::shared_ptr<webshell::PageHost>> make_page_host(platform::Platf
   if (!kind) return kind.error();
   if (*kind == webshell::PageHostKind::loopback) return std::shared_ptr<webshell::PageHost>();
   auto& views = *platform.web_views;
-  if (auto started = views.start({webshell::webview_browser_arguments(), core::winpath::join(data_dir, "WebView2")});
-      !started) {
-    return started.error();
-  }
+  platform::WebViewStart start{webshell::webview_browser_arguments(), core::winpath::join(data_dir, "WebView2")};
+  start.report = [](const std::string& line) { core::write_log(line); };
+  // The pages are blank then, so only a message box can say so; tests read the log.
+  start.lost = [&views, test_mode](const std::string& message) {
+    core::write_log("webview: " + message);
+    if (!test_mode) views.tell(message);
+  };
+  if (auto started = views.start(start); !started) return started.error();
   return std::shared_ptr<webshell::PageHost>(std::make_shared<webshell::WebViewPageHost>(
       views,
       [&platform](const webshell::WindowState& window) {

@@ -2,6 +2,7 @@
 // The system's web views: each page in a top-level native window of its own, rendered by the WebView2 runtime on
 // Windows. The simulated world has none; there pages are opened in a browser (webshell's loopback host).
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,11 @@ namespace orivane::platform {
 struct WebViewStart {
   std::string browser_arguments;  // the runtime's command line, for every window
   std::string user_data_folder;   // the runtime's profile, a program path
+  // When the runtime's browser process ends, every page gets a new view in a new one (a bounded number of
+  // attempts). Each step is reported as a line for the log; when the pages cannot come back, `lost` gets the
+  // message for the person. Both are called on the runtime's thread.
+  std::function<void(const std::string& line)> report;
+  std::function<void(const std::string& message)> lost;
 };
 
 struct WebViewWindowSetup {
@@ -51,7 +57,8 @@ class WebViewWindow {
 class WebViews {
  public:
   virtual ~WebViews() = default;
-  // Finds and starts the runtime; a missing or too old one fails with the message for the person.
+  // Finds and starts the runtime; a missing or too old one fails with the message for the person. Honours the
+  // runtime loader's overrides in the environment (a fixed-version runtime's folder, the profile folder).
   virtual core::Result<void> start(const WebViewStart& start) = 0;
   virtual core::Result<std::unique_ptr<WebViewWindow>> open(const WebViewWindowSetup& setup) = 0;
   // Tells the person why the pages cannot be shown, and waits until they have read it (a message box).

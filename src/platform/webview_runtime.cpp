@@ -5,23 +5,48 @@
 #include <optional>
 #include <vector>
 
+#include "core/env.hpp"
 #include "core/winpath.hpp"
 
 namespace orivane::platform {
 namespace {
 
-constexpr std::string_view client_key = "Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+constexpr std::string_view stable_channel = "{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+// Where a runtime's folder (an install's version folder, or a fixed-version runtime) holds its library.
+constexpr std::string_view library_in_folder = "EBWebView\\x64\\EmbeddedBrowserWebView.dll";
 
 struct Registration {
   RegistryRoot root;
   std::string key;
 };
 
-// Machine-wide installs register in the 32-bit view, per-user ones under the user's key.
-std::array<Registration, 3> registrations() {
-  return {Registration{RegistryRoot::local_machine, "SOFTWARE\\WOW6432Node\\" + std::string(client_key)},
-          Registration{RegistryRoot::local_machine, "SOFTWARE\\" + std::string(client_key)},
-          Registration{RegistryRoot::current_user, "Software\\" + std::string(client_key)}};
+// The updater keeps its keys in the registry's 32-bit view: on 64-bit Windows the machine's under WOW6432Node; the
+// user's part of the registry is one for both views.
+Registration per_user(std::string_view key) { return {RegistryRoot::current_user, "Software\\" + std::string(key)}; }
+Registration machine_wide(std::string_view key) {
+  return {RegistryRoot::local_machine, "SOFTWARE\\WOW6432Node\\" + std::string(key)};
+}
+
+// The loader's own source: the runtime's folder in `EBWebView`, per user first.
+std::array<Registration, 2> client_states() {
+  const std::string key = "Microsoft\\EdgeUpdate\\ClientState\\" + std::string(stable_channel);
+  return {per_user(key), machine_wide(key)};
+}
+
+// The updater's older record, `pv` and `location`, machine-wide first (also the 64-bit view, as some
+// installers wrote it).
+std::array<Registration, 3> client_registrations() {
+  const std::string key = "Microsoft\\EdgeUpdate\\Clients\\" + std::string(stable_channel);
+  return {machine_wide(key), Registration{RegistryRoot::local_machine, "SOFTWARE\\" + key}, per_user(key)};
+}
+
+bool is_absolute(std::string_view path) {
+  if (path.size() >= 2 && core::winpath::is_separator(path[0]) && core::winpath::is_separator(path[1])) return true;
+  return core::winpath::drive_letter(path) && path.size() >= 3 && core::winpath::is_separator(path[2]);
+}
+
+std::string from_program_folder(std::string_view path, std::string_view program_folder) {
+  return is_absolute(path) ? std::string(path) : core::winpath::join(program_folder, path);
 }
 
 // "a.b.c.d" as four numbers; anything else is no version.
@@ -43,6 +68,8 @@ bool new_enough(const std::array<unsigned, 4>& version) {
   return std::pair(version[2], version[3]) >= std::pair((*oldest)[2], (*oldest)[3]);
 }
 
+constexpr std::array<unsigned, 4> uninstalled{};  // the version an uninstalled runtime leaves in its key
+
 std::string install_advice() {
   return "Install the Microsoft Edge WebView2 Runtime (Evergreen) from " + std::string(webview_runtime_download) +
          " and start Orivane again.";
@@ -54,39 +81,89 @@ std::optional<std::string> read_text(Registry& registry, const Registration& at,
   return value->text;
 }
 
+// What the registrations found: the runtime, else a version registered that is too old.
+struct Search {
+  std::optional<WebViewRuntime> found;
+  std::optional<std::string> too_old;
+
+  // A registered runtime of `version_text` in `folder` (none: not registered); false when it cannot be used.
+  bool consider(Files& files, const std::string& version_text, const std::optional<std::string>& folder) {
+    const auto version = parse_version(version_text);
+    if (!version || *version == uninstalled) return false;
+    if (!new_enough(*version)) {
+      too_old = version_text;
+      return false;
+    }
+    if (!folder) return false;
+    auto library = core::winpath::join(*folder, library_in_folder);
+    if (!files.exists(library)) return false;
+    found = WebViewRuntime{WebViewRuntimeKind::installed, std::move(library), version_text};
+    return true;
+  }
+};
+
+std::optional<WebViewRuntime> fixed_version(Files& files, std::string_view program_folder,
+                                            const WebViewOverrides& overrides, std::optional<std::string>& refused) {
+  if (overrides.browser_folder.empty()) return std::nullopt;
+  const auto folder = from_program_folder(overrides.browser_folder, program_folder);
+  auto library = core::winpath::join(folder, library_in_folder);
+  if (files.exists(library)) return WebViewRuntime{WebViewRuntimeKind::fixed_version, std::move(library), {}};
+  refused = folder;
+  return std::nullopt;
+}
+
 }  // namespace
 
-core::Result<WebViewRuntime> find_webview_runtime(Files& files, Registry& registry, std::string_view program_folder) {
+WebViewOverrides webview_overrides_from_environment() {
+  return {core::system_env_var("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER").value_or(""),
+          core::system_env_var("WEBVIEW2_USER_DATA_FOLDER").value_or("")};
+}
+
+core::Result<WebViewRuntime> find_webview_runtime(Files& files, Registry& registry, std::string_view program_folder,
+                                                  const WebViewOverrides& overrides) {
   if (const auto loader = core::winpath::join(program_folder, "WebView2Loader.dll"); files.exists(loader)) {
     return WebViewRuntime{WebViewRuntimeKind::loader, loader, {}};
   }
-  std::optional<std::string> too_old;
-  for (const auto& at : registrations()) {
-    const auto version_text = read_text(registry, at, "pv");
-    const auto version = version_text ? parse_version(*version_text) : std::nullopt;
-    // An uninstalled runtime leaves its key with the version 0.0.0.0.
-    if (!version || *version == std::array<unsigned, 4>{}) continue;
-    if (!new_enough(*version)) {
-      too_old = *version_text;
-      continue;
-    }
-    const auto folder = read_text(registry, at, "location");
-    if (!folder) continue;
-    auto library =
-        core::winpath::join(core::winpath::join(*folder, *version_text), "EBWebView\\x64\\EmbeddedBrowserWebView.dll");
-    if (files.exists(library)) return WebViewRuntime{WebViewRuntimeKind::installed, std::move(library), *version_text};
+  // A fixed-version runtime asked for is the only one the loader uses, so it is never replaced by another.
+  std::optional<std::string> missing_fixed;
+  if (auto fixed = fixed_version(files, program_folder, overrides, missing_fixed)) return std::move(*fixed);
+  if (missing_fixed) {
+    return core::user_error("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER names " + *missing_fixed +
+                            " for the Microsoft Edge WebView2 Runtime, but that folder holds none (" +
+                            std::string(library_in_folder) +
+                            "). Correct or remove the variable and start Orivane again.");
   }
-  if (too_old) {
+  Search search;
+  for (const auto& at : client_states()) {
+    const auto folder = read_text(registry, at, "EBWebView");
+    if (!folder) continue;
+    const std::string version_text(core::winpath::file_name(core::winpath::trim_trailing_separators(*folder)));
+    if (search.consider(files, version_text, *folder)) return std::move(*search.found);
+  }
+  for (const auto& at : client_registrations()) {
+    const auto version_text = read_text(registry, at, "pv");
+    if (!version_text) continue;
+    auto folder = read_text(registry, at, "location");
+    if (folder) folder = core::winpath::join(*folder, *version_text);
+    if (search.consider(files, *version_text, folder)) return std::move(*search.found);
+  }
+  if (search.too_old) {
     return core::user_error(
         "Orivane shows its windows with the Microsoft Edge WebView2 Runtime, but the installed one "
         "(version " +
-        *too_old + ") is older than " + std::string(oldest_webview_runtime) +
+        *search.too_old + ") is older than " + std::string(oldest_webview_runtime) +
         ", the oldest with everything Orivane uses. " + install_advice());
   }
   return core::user_error(
       "Orivane shows its windows with the Microsoft Edge WebView2 Runtime, which is not "
       "installed. " +
       install_advice());
+}
+
+std::string webview_user_data_folder(std::string_view chosen, std::string_view program_folder,
+                                     const WebViewOverrides& overrides) {
+  if (overrides.user_data_folder.empty()) return std::string(chosen);
+  return from_program_folder(overrides.user_data_folder, program_folder);
 }
 
 }  // namespace orivane::platform

@@ -60,6 +60,9 @@ TEST(WebView2Abi, EveryCalledMethodSitsInItsPublishedSlot) {
       {"IUnknown::Release", SLOT_OF(UnknownVtbl, Release), 2},
       {"ICoreWebView2EnvironmentOptions::get_AdditionalBrowserArguments",
        SLOT_OF(EnvironmentOptionsVtbl, get_AdditionalBrowserArguments), 3},
+      {"ICoreWebView2EnvironmentOptions::get_Language", SLOT_OF(EnvironmentOptionsVtbl, get_Language), 5},
+      {"ICoreWebView2EnvironmentOptions::get_TargetCompatibleBrowserVersion",
+       SLOT_OF(EnvironmentOptionsVtbl, get_TargetCompatibleBrowserVersion), 7},
       {"ICoreWebView2EnvironmentOptions::put_AllowSingleSignOnUsingOSPrimaryAccount",
        SLOT_OF(EnvironmentOptionsVtbl, put_AllowSingleSignOnUsingOSPrimaryAccount), 10},
       {"ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler::Invoke",
@@ -95,6 +98,15 @@ TEST(WebView2Abi, EveryCalledMethodSitsInItsPublishedSlot) {
   EXPECT_EQ(sizeof(WebViewVtbl) / sizeof(void*), 3u + 58u);
   EXPECT_EQ(sizeof(ControllerVtbl) / sizeof(void*), 3u + 23u);
   EXPECT_EQ(sizeof(WebView19Vtbl) / sizeof(void*), 3u + 118u);
+}
+
+TEST(WebView2Abi, EveryValueTheProgramSendsOrReadsIsThePublishedOne) {
+  // COREWEBVIEW2_PROCESS_FAILED_KIND; and the runtime kinds the loader hands the runtime's own entry.
+  EXPECT_EQ(browser_process_exited, 0);
+  EXPECT_EQ(render_process_exited, 1);
+  EXPECT_EQ(render_process_unresponsive, 2);
+  EXPECT_EQ(runtime_installed, 0);
+  EXPECT_EQ(runtime_fixed_version, 1);
 }
 
 }  // namespace

@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/lines.hpp"
 #include "core/winpath.hpp"
 #include "platform/platform.hpp"
+#include "platform/webview_recovery.hpp"
 #include "platform/webview_runtime.hpp"
+#include "platform/win32/dynamic_library.hpp"
 #include "support/eventually.hpp"
 #include "support/temp_folder.hpp"
 
@@ -22,18 +28,50 @@ using testing_support::read_text_file;
 using testing_support::TempFolder;
 
 constexpr const char* client_key = "Software\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+constexpr const char* user_state_key =
+    "Software\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+constexpr const char* machine_state_key =
+    "SOFTWARE\\WOW6432Node\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
 constexpr std::uint32_t dpi_changed = 0x02E0;  // WM_DPICHANGED
+constexpr const char* first_environment =
+    "runtime: environment kind 0 arguments --disable-features=msWebOOUI target 114.0.1823.32 language (none)";
+
+void set_environment_variable(const char* name, const std::string& value) {
+  ASSERT_EQ(::_putenv_s(name, value.c_str()), 0) << name;  // an empty value removes the variable
+}
+
+// The fake's test hook: ends its browser; the next `refused` environments asked for fail.
+void end_fake_browser(int refused) {
+  static const auto library = [] {
+    auto loaded = win32::load_dynamic_library(
+        std::string(FAKE_WEBVIEW2_LOCATION) + "/" + FAKE_WEBVIEW2_VERSION + "/EBWebView/x64/EmbeddedBrowserWebView.dll",
+        win32::LibrarySearch::full_path);
+    EXPECT_TRUE(loaded) << loaded.error().message;
+    return std::make_shared<win32::DynamicLibrary>(loaded ? std::move(*loaded) : win32::DynamicLibrary{});
+  }();
+  auto* end_browser = win32::library_function<void(int)>(*library, "FakeWebView2EndBrowser");
+  ASSERT_NE(end_browser, nullptr);
+  end_browser(refused);
+}
 
 struct FakeRuntime : ::testing::Test {
   std::unique_ptr<Platform> platform = std::move(make_platform()).value();
   TempFolder profile;
 
-  // The prefix outlives a test, so each starts and ends with no runtime registered.
+  // The prefix and the process's environment outlive a test, so each starts and ends with no runtime registered.
   void SetUp() override { unregister_fake(); }
   void TearDown() override { unregister_fake(); }
   void unregister_fake() {
     (void)platform->registry.remove(RegistryRoot::current_user, client_key, "pv");
     (void)platform->registry.remove(RegistryRoot::current_user, client_key, "location");
+    (void)platform->registry.remove(RegistryRoot::current_user, user_state_key, "EBWebView");
+    (void)platform->registry.remove(RegistryRoot::local_machine, machine_state_key, "EBWebView");
+    set_environment_variable("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", "");
+    set_environment_variable("WEBVIEW2_USER_DATA_FOLDER", "");
+  }
+  // The fake's folder as an install's version folder.
+  std::string fake_folder() const {
+    return core::winpath::join(platform->files.from_outside(FAKE_WEBVIEW2_LOCATION), FAKE_WEBVIEW2_VERSION);
   }
   void register_fake() {
     ASSERT_TRUE(platform->registry.write(RegistryRoot::current_user, client_key, "pv",
@@ -92,7 +130,7 @@ TEST_F(FakeRuntime, EachWindowGetsOneControllerThatFollowsItsBoundsAndIsParkedWo
   register_fake();
   const auto started = platform->web_views->start(start_options());
   ASSERT_TRUE(started) << started.error().message;
-  EXPECT_EQ(calls().front(), "runtime: environment kind 0 arguments --disable-features=msWebOOUI");
+  EXPECT_EQ(calls().front(), first_environment);
 
   auto first = open("first", "http://127.0.0.1:1/index.html?label=first&token=t", true);
   auto second = open("second", "http://127.0.0.1:1/index.html?label=second&token=t", false);
@@ -167,6 +205,120 @@ TEST_F(FakeRuntime, APageWhoseWindowTheDesktopMadeFillsThatWindowAndLeavesItToIt
   (void)calls_once("layer: Close");
   EXPECT_TRUE(platform->windows.info(*layer)) << "the owner's window outlives the page";
   (void)platform->windows.destroy_window(*layer);
+}
+
+TEST_F(FakeRuntime, TheRuntimeIsFoundWhereverItsLoaderWouldFindItAndTheProfileFolderOverrideIsHonoured) {
+  TempFolder other_profile;
+  struct Case {
+    const char* name;
+    std::function<void(FakeRuntime&)> arrange;
+    std::string first_call;
+    bool in_other_profile = false;
+  } cases[] = {
+      {"the per-user ClientState folder",
+       [](FakeRuntime& t) {
+         ASSERT_TRUE(t.platform->registry.write(RegistryRoot::current_user, user_state_key, "EBWebView",
+                                                RegistryValue::string(t.fake_folder())));
+       },
+       first_environment},
+      {"the machine-wide ClientState folder in the 32-bit view",
+       [](FakeRuntime& t) {
+         ASSERT_TRUE(t.platform->registry.write(RegistryRoot::local_machine, machine_state_key, "EBWebView",
+                                                RegistryValue::string(t.fake_folder())));
+       },
+       first_environment},
+      {"a fixed-version runtime named in the environment",
+       [](FakeRuntime& t) { set_environment_variable("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", t.fake_folder()); },
+       "runtime: environment kind 1 arguments --disable-features=msWebOOUI target 114.0.1823.32 language (none)"},
+      {"the older registration, with the profile folder named in the environment",
+       [&other_profile](FakeRuntime& t) {
+         t.register_fake();
+         set_environment_variable("WEBVIEW2_USER_DATA_FOLDER",
+                                  t.platform->files.from_outside(other_profile.path().string()));
+       },
+       first_environment, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    unregister_fake();
+    platform = std::move(make_platform()).value();  // a runtime starts once per platform
+    c.arrange(*this);
+    const auto started = platform->web_views->start(start_options());
+    ASSERT_TRUE(started) << started.error().message;
+    const auto log = c.in_other_profile ? other_profile / "calls.log" : profile / "calls.log";
+    std::string text = read_text_file(log);
+    EXPECT_EQ(core::take_line(text), c.first_call);
+    std::filesystem::remove(log);
+  }
+}
+
+TEST_F(FakeRuntime, WhenTheBrowserEndsEveryPageGetsANewViewInANewBrowserLoadedWithItsPage) {
+  register_fake();
+  std::mutex lock;
+  std::vector<std::string> reported;
+  auto options = start_options();
+  options.report = [&](const std::string& line) {
+    std::lock_guard guard(lock);
+    reported.push_back(line);
+  };
+  ASSERT_TRUE(platform->web_views->start(options));
+  auto first = open("first", "http://127.0.0.1:1/index.html?label=first&token=t", true);
+  auto second = open("second", "http://127.0.0.1:1/index.html?label=second&token=t", false);
+  ASSERT_TRUE(first && second);
+  (void)calls_once("second: IsVisible 1");
+  (void)calls_once("first: IsVisible 1");
+
+  end_fake_browser(0);
+  (void)calls_once("runtime: browser ended");
+  ASSERT_TRUE(eventually([&] {
+    const auto seen = calls();
+    return count(seen, "first: Navigate http://127.0.0.1:1/index.html?label=first&token=t") == 2 &&
+           count(seen, "second: Navigate http://127.0.0.1:1/index.html?label=second&token=t") == 2;
+  })) << "every page is loaded again";
+  auto seen = calls();
+  EXPECT_EQ(count(seen, "runtime: environment"), 2u);
+  EXPECT_EQ(count(seen, "first: CreateCoreWebView2Controller"), 2u);
+  EXPECT_EQ(count(seen, "second: CreateCoreWebView2Controller"), 2u);
+  EXPECT_EQ(count(seen, "first: DefaultBackgroundColor 0,0,0,0"), 2u) << "still transparent";
+  EXPECT_TRUE(eventually([&] {
+    std::lock_guard guard(lock);
+    return std::find(reported.begin(), reported.end(), "webview: the pages are shown again") != reported.end();
+  }));
+
+  // A page opened afterwards comes from the new browser: the old one refuses views.
+  auto third = open("third", "http://127.0.0.1:1/index.html?label=third&token=t", false);
+  ASSERT_TRUE(third);
+  (void)calls_once("third: Navigate http://127.0.0.1:1/index.html?label=third&token=t");
+  ASSERT_TRUE(first->place({0, 0, 300, 200}));
+  (void)calls_once("first: Bounds 0,0,300,200");
+}
+
+TEST_F(FakeRuntime, ABrowserThatCannotStartAgainIsTriedABoundedNumberOfTimesThenThePersonIsTold) {
+  register_fake();
+  std::mutex lock;
+  std::vector<std::string> told;
+  auto options = start_options();
+  options.lost = [&](const std::string& message) {
+    std::lock_guard guard(lock);
+    told.push_back(message);
+  };
+  ASSERT_TRUE(platform->web_views->start(options));
+  auto page = open("page", "http://127.0.0.1:1/index.html?label=page&token=t", false);
+  ASSERT_TRUE(page);
+  (void)calls_once("page: IsVisible 1");
+
+  end_fake_browser(BrowserRecovery::attempts);
+  ASSERT_TRUE(eventually([&] {
+    std::lock_guard guard(lock);
+    return !told.empty();
+  })) << "the person is told";
+  const auto seen = calls();
+  EXPECT_EQ(count(seen, "runtime: environment refused"), static_cast<std::size_t>(BrowserRecovery::attempts));
+  EXPECT_EQ(count(seen, "page: CreateCoreWebView2Controller"), 1u);
+  std::lock_guard guard(lock);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("Microsoft Edge WebView2 Runtime ended and did not start again"), std::string::npos)
+      << told[0];
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// Finding the WebView2 runtime: the loader beside the program first, then the installed runtime's registration,
-// and otherwise a message that names what to install and where.
+// Finding the WebView2 runtime as its loader does: the loader beside the program first, then a fixed-version runtime
+// named in the environment, then the installed runtime's folder in its ClientState key (per user first), then its
+// older registration, and otherwise a message that names what to install and where.
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/webview_runtime.hpp"
 #include "support/sim_world.hpp"
@@ -19,6 +21,11 @@ constexpr const char* machine_key =
     "SOFTWARE\\WOW6432Node\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
 constexpr const char* user_key = "Software\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
 constexpr const char* runtime_folder = "C:\\Program Files (x86)\\Microsoft\\EdgeWebView\\Application";
+constexpr const char* machine_state_key =
+    "SOFTWARE\\WOW6432Node\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+constexpr const char* user_state_key =
+    "Software\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+constexpr const char* user_runtime_folder = "C:\\Users\\user\\AppData\\Local\\Microsoft\\EdgeWebView\\Application";
 
 struct Registered {
   RegistryRoot root;
@@ -39,6 +46,121 @@ void register_runtime(SimWorld& sim, const Registered& runtime) {
 
 std::string installed_library(const char* version) {
   return std::string(runtime_folder) + "\\" + version + "\\EBWebView\\x64\\EmbeddedBrowserWebView.dll";
+}
+
+std::string library_in(const std::string& folder) { return folder + "\\EBWebView\\x64\\EmbeddedBrowserWebView.dll"; }
+
+// A runtime's folder in the `EBWebView` value of its ClientState key, as the updater writes it.
+struct InState {
+  RegistryRoot root;
+  const char* key;
+  std::string folder;
+  bool library_present = true;
+};
+
+void register_state(SimWorld& sim, const InState& runtime) {
+  ASSERT_TRUE(
+      sim.platform().registry.write(runtime.root, runtime.key, "EBWebView", RegistryValue::string(runtime.folder)));
+  if (runtime.library_present) sim.put(library_in(runtime.folder), "MZ");
+}
+
+TEST(WebViewRuntimeSearch, TheLoadersOwnSourcesComeFirstThePerUserStateBeforeTheMachineWideOne) {
+  const std::string machine_folder = std::string(runtime_folder) + "\\120.0.2210.55";
+  const std::string user_folder = std::string(user_runtime_folder) + "\\121.0.2277.83";
+  const std::string fixed_folder = std::string(program_folder) + "\\runtime";
+  struct Case {
+    const char* name;
+    std::vector<InState> states;
+    std::optional<Registered> client;  // the older registration
+    WebViewOverrides overrides;
+    WebViewRuntimeKind kind;
+    std::string library;
+    std::string version;
+  } cases[] = {
+      {"machine-wide state before the older registration",
+       {{RegistryRoot::local_machine, machine_state_key, machine_folder}},
+       Registered{RegistryRoot::local_machine, machine_key, "114.0.1823.32"},
+       {},
+       WebViewRuntimeKind::installed,
+       library_in(machine_folder),
+       "120.0.2210.55"},
+      {"per-user state before the machine-wide one",
+       {{RegistryRoot::local_machine, machine_state_key, machine_folder},
+        {RegistryRoot::current_user, user_state_key, user_folder}},
+       std::nullopt,
+       {},
+       WebViewRuntimeKind::installed,
+       library_in(user_folder),
+       "121.0.2277.83"},
+      {"a per-user state whose files are gone gives way to the machine-wide one",
+       {{RegistryRoot::local_machine, machine_state_key, machine_folder},
+        {RegistryRoot::current_user, user_state_key, user_folder, false}},
+       std::nullopt,
+       {},
+       WebViewRuntimeKind::installed,
+       library_in(machine_folder),
+       "120.0.2210.55"},
+      {"a folder with a trailing separator",
+       {{RegistryRoot::current_user, user_state_key, user_folder + "\\"}},
+       std::nullopt,
+       {},
+       WebViewRuntimeKind::installed,
+       library_in(user_folder),
+       "121.0.2277.83"},
+      {"a too old state gives way to the older registration",
+       {{RegistryRoot::current_user, user_state_key, std::string(user_runtime_folder) + "\\109.0.1518.78"}},
+       Registered{RegistryRoot::local_machine, machine_key, "120.0.2210.55"},
+       {},
+       WebViewRuntimeKind::installed,
+       installed_library("120.0.2210.55"),
+       "120.0.2210.55"},
+      {"a fixed-version runtime named in the environment before every installed one",
+       {{RegistryRoot::current_user, user_state_key, user_folder},
+        {RegistryRoot::local_machine, machine_state_key, fixed_folder}},
+       std::nullopt,
+       {.browser_folder = fixed_folder},
+       WebViewRuntimeKind::fixed_version,
+       library_in(fixed_folder),
+       ""},
+      {"a relative fixed-version folder is the program folder's",
+       {{RegistryRoot::local_machine, machine_state_key, fixed_folder}},
+       std::nullopt,
+       {.browser_folder = "runtime"},
+       WebViewRuntimeKind::fixed_version,
+       library_in(fixed_folder),
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimWorld sim;
+    for (const auto& state : c.states) register_state(sim, state);
+    if (c.client) register_runtime(sim, *c.client);
+    const auto found = find_webview_runtime(sim.platform().files, sim.platform().registry, program_folder, c.overrides);
+    ASSERT_TRUE(found) << found.error().message;
+    EXPECT_EQ(found->kind, c.kind);
+    EXPECT_EQ(found->library, c.library);
+    EXPECT_EQ(found->version, c.version);
+  }
+}
+
+TEST(WebViewRuntimeSearch, AFixedVersionFolderThatHoldsNoRuntimeIsNamedAndNeverReplacedByAnInstalledOne) {
+  SimWorld sim;
+  register_state(sim,
+                 {RegistryRoot::current_user, user_state_key, std::string(user_runtime_folder) + "\\121.0.2277.83"});
+  const auto found = find_webview_runtime(sim.platform().files, sim.platform().registry, program_folder,
+                                          {.browser_folder = "D:\\WebView2"});
+  ASSERT_FALSE(found);
+  EXPECT_NE(found.error().message.find("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER names D:\\WebView2"), std::string::npos)
+      << found.error().message;
+}
+
+TEST(WebViewRuntimeSearch, TheProfileFolderIsTheOverrideWhenOneIsSet) {
+  const std::string chosen = "C:\\Users\\user\\AppData\\Local\\Orivane\\WebView2";
+  EXPECT_EQ(webview_user_data_folder(chosen, program_folder, {}), chosen);
+  EXPECT_EQ(webview_user_data_folder(chosen, program_folder, {.user_data_folder = "D:\\Profiles\\Orivane"}),
+            "D:\\Profiles\\Orivane");
+  EXPECT_EQ(webview_user_data_folder(chosen, program_folder, {.user_data_folder = "profile"}),
+            std::string(program_folder) + "\\profile");
 }
 
 TEST(WebViewRuntimeSearch, TheLoaderBesideTheProgramComesFirstThenANewEnoughRegisteredRuntime) {

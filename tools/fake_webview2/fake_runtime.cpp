@@ -2,7 +2,12 @@
 // cannot run. It implements the interfaces the host calls (src/platform/win32/webview2_abi.hpp), answers the
 // asynchronous calls later through the calling thread's messages as the runtime does, and appends one line per
 // call to "calls.log" in the profile folder the host gives it, each opened by the title of the window concerned.
-// A page whose address holds "renderer-dies" loses its renderer right after it starts loading.
+// A page whose address holds "renderer-dies" loses its renderer right after it starts loading. As the runtime does,
+// it refuses an environment whose options name no target version; the environment it hands back is reached through
+// QueryInterface. FakeWebView2EndBrowser ends its "browser":
+// every web view hears that the browser process exited, and the old environment refuses new views from then on. A
+// file "end-browser" in the profile folder does the same for a test in another process (its text: how many of the
+// next environments fail).
 
 // clang-format off
 #include <windows.h>
@@ -12,8 +17,11 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/win32/webview2_abi.hpp"
 
@@ -21,8 +29,12 @@ namespace wv = orivane::platform::webview2;
 
 namespace {
 
-constexpr wv::HResult not_implemented = static_cast<wv::HResult>(0x80004001);  // E_NOTIMPL
-constexpr wv::HResult no_interface = static_cast<wv::HResult>(0x80004002);     // E_NOINTERFACE
+constexpr wv::HResult not_implemented = static_cast<wv::HResult>(0x80004001);   // E_NOTIMPL
+constexpr wv::HResult no_interface = static_cast<wv::HResult>(0x80004002);      // E_NOINTERFACE
+constexpr wv::HResult invalid_argument = static_cast<wv::HResult>(0x80070057);  // E_INVALIDARG
+constexpr wv::HResult failed = static_cast<wv::HResult>(0x80004005);            // E_FAIL
+// HRESULT_FROM_WIN32(ERROR_INVALID_STATE): what an environment whose browser ended answers.
+constexpr wv::HResult invalid_state = static_cast<wv::HResult>(0x8007139F);
 
 std::mutex log_lock;
 std::wstring log_path;
@@ -59,7 +71,7 @@ LRESULT CALLBACK later_procedure(HWND window, UINT message, WPARAM wparam, LPARA
   return ::DefWindowProcW(window, message, wparam, lparam);
 }
 
-void later(std::function<void()> work) {
+HWND later_window() {
   thread_local HWND window = [] {
     WNDCLASSW window_class{};
     window_class.lpfnWndProc = later_procedure;
@@ -69,8 +81,20 @@ void later(std::function<void()> work) {
     return ::CreateWindowExW(0, L"FakeWebView2Later", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                              ::GetModuleHandleW(nullptr), nullptr);
   }();
+  return window;
+}
+
+void post_to(HWND window, std::function<void()> work) {
   ::PostMessageW(window, run_later_message, 0, reinterpret_cast<LPARAM>(new std::function<void()>(std::move(work))));
 }
+
+void later(std::function<void()> work) { post_to(later_window(), std::move(work)); }
+
+// The "browser": its generation grows with every environment made; the views of an ended one are dead.
+std::atomic<HWND> runtime_thread_window{nullptr};
+int browser_generation = 0;      // runtime thread only
+int ended_generation = 0;        // runtime thread only
+int environments_to_refuse = 0;  // runtime thread only
 
 const wv::UnknownVtbl& unknown(void* object) { return *static_cast<wv::Interface<wv::UnknownVtbl>*>(object)->vtbl; }
 void add_ref(void* object) { unknown(object).AddRef(object); }
@@ -114,24 +138,46 @@ struct Object {
 };
 
 struct ProcessFailedArgs : Object<ProcessFailedArgs, wv::ProcessFailedEventArgsVtbl> {
+  wv::ProcessFailedKind kind = wv::render_process_exited;
+
   static bool answers_to(const wv::Guid& iid) { return wv::same_guid(iid, wv::iid_process_failed_event_args); }
   static const wv::ProcessFailedEventArgsVtbl& table() {
-    static const wv::ProcessFailedEventArgsVtbl made{unknown_table, [](void*, wv::ProcessFailedKind* kind) {
-                                                       *kind = wv::render_process_exited;
+    static const wv::ProcessFailedEventArgsVtbl made{unknown_table, [](void* self, wv::ProcessFailedKind* kind) {
+                                                       *kind = of(self).kind;
                                                        return wv::HResult{0};
                                                      }};
     return made;
   }
 };
 
+struct WebView;
+std::mutex live_lock;
+std::set<WebView*> live_webviews;
+
 struct WebView : Object<WebView, wv::WebView19Vtbl> {
   std::string window;
+  int generation = 0;  // its environment's
   void* process_failed = nullptr;
+  WebView() {
+    std::lock_guard guard(live_lock);
+    live_webviews.insert(this);
+  }
   ~WebView() {
+    {
+      std::lock_guard guard(live_lock);
+      live_webviews.erase(this);
+    }
     if (process_failed != nullptr) release(process_failed);
   }
 
   void say(const std::string& what) const { record(window + ": " + what); }
+  void fail(wv::ProcessFailedKind kind) {
+    if (process_failed == nullptr) return;
+    auto* args = new ProcessFailedArgs;
+    args->kind = kind;
+    invoke<wv::ProcessFailedHandlerVtbl>(process_failed, static_cast<void*>(this), static_cast<void*>(args));
+    release(args);
+  }
   static bool answers_to(const wv::Guid& iid) {
     return wv::same_guid(iid, wv::iid_webview) || wv::same_guid(iid, wv::iid_webview_3) ||
            wv::same_guid(iid, wv::iid_webview_19);
@@ -156,11 +202,7 @@ struct WebView : Object<WebView, wv::WebView19Vtbl> {
         if (text.find("renderer-dies") != std::string::npos) {
           add_ref(self);
           later([self] {
-            if (of(self).process_failed != nullptr) {
-              auto* args = new ProcessFailedArgs;
-              invoke<wv::ProcessFailedHandlerVtbl>(of(self).process_failed, self, static_cast<void*>(args));
-              release(args);
-            }
+            of(self).fail(wv::render_process_exited);
             release(self);
           });
         }
@@ -279,6 +321,8 @@ struct Controller : Object<Controller, wv::Controller2Vtbl> {
 };
 
 struct Environment : Object<Environment, wv::EnvironmentVtbl> {
+  int generation = browser_generation;
+
   static bool answers_to(const wv::Guid& iid) { return wv::same_guid(iid, wv::iid_environment); }
   static const wv::EnvironmentVtbl& table() {
     static const wv::EnvironmentVtbl made = [] {
@@ -286,10 +330,15 @@ struct Environment : Object<Environment, wv::EnvironmentVtbl> {
       t.unknown = unknown_table;
       t.CreateWebResourceResponse = t.get_BrowserVersionString = t.add_NewBrowserVersionAvailable =
           t.remove_NewBrowserVersionAvailable = reinterpret_cast<wv::Slot>(&unused_method);
-      t.CreateCoreWebView2Controller = [](void*, void* parent, void* handler) -> wv::HResult {
+      t.CreateCoreWebView2Controller = [](void* self, void* parent, void* handler) -> wv::HResult {
+        if (of(self).generation <= ended_generation) {
+          record(title_of(static_cast<HWND>(parent)) + ": CreateCoreWebView2Controller refused, the browser ended");
+          return invalid_state;
+        }
         auto* controller = new Controller;
         controller->parent = static_cast<HWND>(parent);
         controller->webview = new WebView;
+        controller->webview->generation = of(self).generation;
         controller->webview->window = title_of(controller->parent);
         controller->say("CreateCoreWebView2Controller");
         add_ref(handler);
@@ -306,13 +355,90 @@ struct Environment : Object<Environment, wv::EnvironmentVtbl> {
   }
 };
 
-std::string browser_arguments(void* options) {
-  if (options == nullptr) return {};
-  wchar_t* arguments = nullptr;
-  static_cast<wv::EnvironmentOptions*>(options)->vtbl->get_AdditionalBrowserArguments(options, &arguments);
-  std::string text = narrow(arguments);
-  ::CoTaskMemFree(arguments);
+// What the entry hands back: an object that leads to the environment only through QueryInterface, so a host that
+// takes it for the environment itself calls a slot that only says so.
+struct HandedEnvironment {
+  struct Vtbl {
+    wv::UnknownVtbl unknown;
+    wv::HResult (*taken_for_the_environment)(void* self, void*, void*);
+  };
+  const Vtbl* vtbl = &table;
+  std::atomic<std::uint32_t> references{1};
+  Environment* environment;
+
+  explicit HandedEnvironment(Environment* inner) : environment(inner) { add_ref(inner); }
+  ~HandedEnvironment() { release(environment); }
+
+  static HandedEnvironment& of(void* self) { return *static_cast<HandedEnvironment*>(self); }
+  static wv::HResult query_interface(void* self, const wv::Guid* iid, void** out) {
+    if (wv::same_guid(*iid, wv::iid_environment)) {
+      add_ref(of(self).environment);
+      *out = of(self).environment;
+      return 0;
+    }
+    if (wv::same_guid(*iid, wv::iid_unknown)) {
+      of(self).references.fetch_add(1);
+      *out = self;
+      return 0;
+    }
+    *out = nullptr;
+    return no_interface;
+  }
+  static std::uint32_t add_reference(void* self) { return of(self).references.fetch_add(1) + 1; }
+  static std::uint32_t release_reference(void* self) {
+    const std::uint32_t left = of(self).references.fetch_sub(1) - 1;
+    if (left == 0) delete &of(self);
+    return left;
+  }
+  static wv::HResult taken(void*, void*, void*) {
+    record("runtime: the environment was used without asking for its interface");
+    return not_implemented;
+  }
+  static constexpr Vtbl table{{&query_interface, &add_reference, &release_reference}, &taken};
+};
+
+// One text of the options, through its getter; none when the getter answers null.
+using TextGetter = wv::HResult (*)(void* self, wchar_t** value);
+std::optional<std::string> option_text(void* options, TextGetter getter) {
+  wchar_t* value = nullptr;
+  if (getter(options, &value) < 0 || value == nullptr) return std::nullopt;
+  std::string text = narrow(value);
+  ::CoTaskMemFree(value);
   return text;
+}
+
+// Ends the browser on the runtime's thread: every web view of it hears so, and its environment is dead.
+void end_browser(int refuse_next_environments) {
+  ended_generation = browser_generation;
+  environments_to_refuse = refuse_next_environments;
+  record("runtime: browser ended");
+  std::vector<WebView*> dying;
+  {
+    std::lock_guard guard(live_lock);
+    for (WebView* webview : live_webviews) {
+      if (webview->generation > ended_generation) continue;
+      add_ref(webview);
+      dying.push_back(webview);
+    }
+  }
+  for (WebView* webview : dying) {
+    webview->fail(wv::browser_process_exited);
+    release(webview);
+  }
+}
+
+// Another process's test asks for the browser's end through a file in the profile folder, looked for twice a
+// second on the runtime's thread.
+std::wstring end_request_path;  // runtime thread only
+
+void CALLBACK look_for_end_request(HWND, UINT, UINT_PTR, DWORD) {
+  std::ifstream request(end_request_path.c_str());
+  if (!request) return;
+  int refused = 0;
+  request >> refused;
+  request.close();
+  ::DeleteFileW(end_request_path.c_str());
+  end_browser(refused);
 }
 
 }  // namespace
@@ -326,13 +452,45 @@ extern "C" __declspec(dllexport) wv::HResult
     log_path = std::wstring(user_data_folder != nullptr ? user_data_folder : L".") + L"\\calls.log";
   }
   ::CreateDirectoryW(user_data_folder, nullptr);
-  record("runtime: environment kind " + std::to_string(runtime_kind) + " arguments " + browser_arguments(options));
+  runtime_thread_window = later_window();
+  end_request_path = std::wstring(user_data_folder != nullptr ? user_data_folder : L".") + L"\\end-browser";
+  ::SetTimer(later_window(), 1, 500, &look_for_end_request);
+  std::optional<std::string> arguments;
+  std::optional<std::string> target;
+  std::optional<std::string> language;
+  if (options != nullptr) {
+    const auto& table = *static_cast<wv::EnvironmentOptions*>(options)->vtbl;
+    arguments = option_text(options, table.get_AdditionalBrowserArguments);
+    target = option_text(options, table.get_TargetCompatibleBrowserVersion);
+    language = option_text(options, table.get_Language);
+  }
+  record("runtime: environment kind " + std::to_string(runtime_kind) + " arguments " + arguments.value_or("") +
+         " target " + target.value_or("(none)") + " language " + language.value_or("(none)"));
+  if (!target || target->empty()) return invalid_argument;
   add_ref(handler);
-  later([handler] {
-    auto* environment = new Environment;
-    invoke<wv::EnvironmentCompletedHandlerVtbl>(handler, wv::HResult{0}, static_cast<void*>(environment));
-    release(environment);
+  const bool refused = environments_to_refuse > 0;
+  if (refused) --environments_to_refuse;
+  if (!refused) ++browser_generation;
+  later([handler, refused] {
+    if (refused) {
+      record("runtime: environment refused");
+      invoke<wv::EnvironmentCompletedHandlerVtbl>(handler, failed, static_cast<void*>(nullptr));
+    } else {
+      auto* environment = new Environment;
+      auto* handed = new HandedEnvironment(environment);
+      release(environment);
+      invoke<wv::EnvironmentCompletedHandlerVtbl>(handler, wv::HResult{0}, static_cast<void*>(handed));
+      release(handed);
+    }
     release(handler);
   });
   return 0;
+}
+
+// For the tests: ends the browser, as a crash of the runtime's browser process would, on the runtime's thread;
+// the next `refuse_next_environments` environments asked for then fail.
+extern "C" __declspec(dllexport) void FakeWebView2EndBrowser(int refuse_next_environments) {
+  if (HWND window = runtime_thread_window.load()) {
+    post_to(window, [refuse_next_environments] { end_browser(refuse_next_environments); });
+  }
 }

@@ -2,7 +2,7 @@
 // registered for the user the way the installed runtime is: every window the program shows becomes one controller
 // navigated to its page on the bridge, with the run's token, and no address is announced for a browser.
 import { execFileSync } from "node:child_process";
-import { existsSync, readdirSync, readFileSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { chooseTrayItem, startProgram, type Program } from "./program";
@@ -51,6 +51,18 @@ describe("orivane.exe in WebView2 windows", () => {
     await chooseTrayItem(program, "settings");
     await expect.poll(() => navigatedTitle("settings"), { timeout: 120_000 }).toBeDefined();
     expect(calls().filter((call) => call === `${navigatedTitle("settings")}: CreateCoreWebView2Controller`)).toHaveLength(1);
+  });
+
+  it("gives every page a new view, loaded with its page again, when the runtime's browser process ends", async () => {
+    const pages = [navigatedTitle("overlay-0")!, navigatedTitle("settings")!];
+    const navigations = () => pages.map((title) => calls().filter((call) => call.startsWith(`${title}: Navigate `)).length);
+    // The stand-in ends its browser when this file appears in its profile folder.
+    writeFileSync(join(program.dataDir, "WebView2", "end-browser"), "0");
+    await expect.poll(navigations, { timeout: 120_000 }).toEqual([2, 2]);
+    expect(calls().filter((call) => call.startsWith("runtime: environment"))).toHaveLength(2);
+    await expect
+      .poll(() => readFileSync(join(program.dataDir, "orivane.log"), "utf8"), { timeout: 120_000 })
+      .toContain("webview: the pages are shown again");
   });
 
   it("quits in order with its configuration written", async () => {

@@ -246,9 +246,10 @@ inline bool same_guid(const Guid& a, const Guid& b) {
 // The loader library's entry (WebView2Loader.dll): CreateCoreWebView2EnvironmentWithOptions.
 using CreateEnvironmentWithOptions = HResult(const wchar_t* browser_folder, const wchar_t* user_data_folder,
                                              void* options, void* handler);
-// The installed runtime's own entry (EmbeddedBrowserWebView.dll), which the loader calls after finding it:
-// CreateWebViewEnvironmentWithOptionsInternal; runtime kind 0 is the installed (Evergreen) runtime.
-using CreateEnvironmentInternal = HResult(Bool check_running_instance, std::int32_t runtime_kind,
+// The runtime's own entry (EmbeddedBrowserWebView.dll), which the loader calls after finding it:
+// CreateWebViewEnvironmentWithOptionsInternal, told which kind of runtime it is.
+enum RuntimeKind : std::int32_t { runtime_installed = 0, runtime_fixed_version = 1 };
+using CreateEnvironmentInternal = HResult(Bool check_running_instance, RuntimeKind runtime_kind,
                                           const wchar_t* user_data_folder, void* options, void* handler);
 
 }  // namespace orivane::platform::webview2

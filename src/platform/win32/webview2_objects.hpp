@@ -105,7 +105,9 @@ using ControllerCompleted = Handler<wv::ControllerCompletedHandlerVtbl, wv::HRes
 using TrySuspendCompleted = Handler<wv::TrySuspendCompletedHandlerVtbl, wv::HResult, wv::Bool>;
 using ProcessFailed = Handler<wv::ProcessFailedHandlerVtbl, void*, void*>;
 
-// The environment's options: only the browser arguments are ours; the rest keep the runtime's defaults.
-WvRef<wv::EnvironmentOptionsVtbl> make_environment_options(const std::wstring& browser_arguments);
+// The environment's options: the browser arguments and the oldest runtime version whose interfaces the program
+// calls (the runtime refuses an environment without a target version); the rest keep the runtime's defaults.
+WvRef<wv::EnvironmentOptionsVtbl> make_environment_options(const std::wstring& browser_arguments,
+                                                           const std::wstring& target_version);
 
 }  // namespace orivane::platform::win32

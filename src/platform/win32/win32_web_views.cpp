@@ -12,13 +12,16 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
+#include "core/timer.hpp"
 #include "core/winpath.hpp"
 #include "platform/web_views.hpp"
+#include "platform/webview_recovery.hpp"
 #include "platform/webview_runtime.hpp"
-#include "platform/win32/dynamic_library.hpp"
 #include "platform/win32/services.hpp"
 #include "platform/win32/ui_thread.hpp"
+#include "platform/win32/webview2_environment.hpp"
 #include "platform/win32/webview2_objects.hpp"
 #include "platform/win32/wide.hpp"
 #include "platform/win32/window_class.hpp"
@@ -30,13 +33,9 @@ constexpr wchar_t page_window_class[] = L"OrivanePage";
 // The real runtime starts its browser process first; a cold start on a busy machine takes seconds.
 constexpr std::chrono::seconds runtime_answer_bound{60};
 
-core::Error hresult_error(wv::HResult result, std::string_view context) {
-  const auto code = static_cast<unsigned long>(result);
-  return error_from((code & 0xFFFF0000u) == 0x80070000u ? (code & 0xFFFFu) : code, context);
-}
-
 // One page's native window and web view. Used on the runtime's thread only.
 struct PageView {
+  std::string label;
   HWND window = nullptr;
   bool parented = false;  // the window is its owner's: the view only fills it
   std::wstring address;
@@ -215,6 +214,8 @@ class Win32WebViews final : public WebViews {
 
   ~Win32WebViews() override {
     (void)m_thread.run<void>([this]() -> core::Result<void> {
+      m_timers.reset();
+      m_alive.reset();
       m_environment.reset();
       return core::ok();
     });
@@ -222,39 +223,22 @@ class Win32WebViews final : public WebViews {
 
   core::Result<void> start(const WebViewStart& start) override {
     const auto program_folder = core::winpath::parent(m_processes.own_executable_path());
-    auto runtime = find_webview_runtime(m_files, m_registry, program_folder);
+    const auto overrides = webview_overrides_from_environment();
+    auto runtime = find_webview_runtime(m_files, m_registry, program_folder, overrides);
     if (!runtime) return runtime.error();
-    auto library = load_dynamic_library(runtime->library, LibrarySearch::full_path);
-    if (!library) {
-      return core::user_error("Orivane could not load the Microsoft Edge WebView2 Runtime (" + runtime->library +
-                              "): " + library.error().message + ". Install it again from " +
-                              std::string(webview_runtime_download) + " and start Orivane again.");
-    }
-    m_library = std::move(*library);
+    auto library = RuntimeLibrary::load(*runtime);
+    if (!library) return library.error();
+    m_runtime = std::move(*library);
+    m_browser_arguments = wide(start.browser_arguments);
+    m_user_data_folder = wide_path(webview_user_data_folder(start.user_data_folder, program_folder, overrides));
     auto pending = std::make_shared<Pending<std::pair<wv::HResult, WvRef<wv::EnvironmentVtbl>>>>();
-    auto asked = m_thread.run<void>([this, pending, kind = runtime->kind, arguments = wide(start.browser_arguments),
-                                     data = wide_path(start.user_data_folder)]() -> core::Result<void> {
+    auto asked = m_thread.run<void>([this, pending, start]() -> core::Result<void> {
       (void)::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-      auto options = make_environment_options(arguments);
-      auto done = EnvironmentCompleted::make(wv::iid_environment_completed_handler,
-                                             [pending](wv::HResult result, void* environment) -> wv::HResult {
-                                               pending->give({result, WvRef<wv::EnvironmentVtbl>::share(environment)});
-                                               return 0;
-                                             });
-      wv::HResult called = 0;
-      if (kind == WebViewRuntimeKind::loader) {
-        auto* create =
-            library_function<wv::CreateEnvironmentWithOptions>(m_library, "CreateCoreWebView2EnvironmentWithOptions");
-        if (create == nullptr) return core::user_error("WebView2Loader.dll has no environment entry");
-        called = create(nullptr, data.c_str(), options.get(), done.get());
-      } else {
-        auto* create =
-            library_function<wv::CreateEnvironmentInternal>(m_library, "CreateWebViewEnvironmentWithOptionsInternal");
-        if (create == nullptr) return core::user_error("the WebView2 Runtime's library has no environment entry");
-        called = create(1, 0, data.c_str(), options.get(), done.get());
-      }
-      if (called < 0) return hresult_error(called, "the WebView2 Runtime refused to start");
-      return core::ok();
+      m_recovery.emplace(recovery_steps(start), core::system_clock());
+      return m_runtime.create_environment(m_browser_arguments, m_user_data_folder,
+                                          [pending](wv::HResult result, WvRef<wv::EnvironmentVtbl> environment) {
+                                            pending->give({result, std::move(environment)});
+                                          });
     });
     if (!asked) return runtime_failure(asked.error().message);
     auto answer = pending->wait();
@@ -262,20 +246,27 @@ class Win32WebViews final : public WebViews {
     if (answer->first < 0 || !answer->second) {
       return runtime_failure(hresult_error(answer->first, "it could not start").message);
     }
-    m_environment = std::move(answer->second);
+    (void)m_thread.run<void>([this, environment = std::make_shared<WvRef<wv::EnvironmentVtbl>>(
+                                        std::move(answer->second))]() -> core::Result<void> {
+      m_environment = std::move(*environment);
+      return core::ok();
+    });
     return core::ok();
   }
 
   core::Result<std::unique_ptr<WebViewWindow>> open(const WebViewWindowSetup& setup) override {
-    if (!m_environment) return core::user_error("the WebView2 Runtime was not started");
     auto view = std::make_shared<PageView>();
+    view->label = setup.label;
     view->address = wide(setup.address);
     view->transparent = setup.transparent;
     auto made = m_thread.run<void>([this, setup, view]() -> core::Result<void> {
+      if (!m_environment) return core::user_error("the WebView2 Runtime was not started");
+      forget_closed_views();
+      m_views.push_back(view);
       if (setup.parent) {
         view->window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(setup.parent->value));
         view->parented = true;
-        return attach_controller(view);
+        return attach_unless_restarting(view);
       }
       if (auto registered = register_window_class(page_window_class, page_window_procedure,
                                                   "cannot register the pages' window class");
@@ -294,7 +285,7 @@ class Win32WebViews final : public WebViews {
                                        ::GetModuleHandleW(nullptr), view.get());
       if (view->window == nullptr) return last_error("cannot make the page's window");
       if (setup.visible) ::ShowWindow(view->window, setup.focused ? SW_SHOW : SW_SHOWNOACTIVATE);
-      return attach_controller(view);
+      return attach_unless_restarting(view);
     });
     if (!made) return made.error();
     return std::unique_ptr<WebViewWindow>(std::make_unique<Win32WebViewWindow>(m_thread, std::move(view)));
@@ -308,6 +299,12 @@ class Win32WebViews final : public WebViews {
   static core::Error runtime_failure(const std::string& why) {
     return core::user_error("The Microsoft Edge WebView2 Runtime did not start: " + why + ". Install it again from " +
                             std::string(webview_runtime_download) + " and start Orivane again.");
+  }
+
+  // While the browser is started again, the restart gives the page its view.
+  core::Result<void> attach_unless_restarting(const std::shared_ptr<PageView>& view) {
+    if (m_recovery && m_recovery->restarting()) return core::ok();
+    return attach_controller(view);
   }
 
   // Asks the environment for the window's controller; the page loads when it comes.
@@ -337,17 +334,21 @@ class Win32WebViews final : public WebViews {
     }
     view->fit_to_window();
     if (view->webview) {
-      // A renderer that died is replaced by loading the page again, in the same window.
-      auto failed = ProcessFailed::make(wv::iid_process_failed_handler, [view](void*, void* args) -> wv::HResult {
-        auto kind = wv::browser_process_exited;
-        const auto event = WvRef<wv::ProcessFailedEventArgsVtbl>::share(args);
-        if (event) (void)event->get_ProcessFailedKind(event.get(), &kind);
-        if (!view->closed && view->webview &&
-            (kind == wv::render_process_exited || kind == wv::render_process_unresponsive)) {
-          (void)view->webview->Reload(view->webview.get());
-        }
-        return 0;
-      });
+      // A renderer that died is replaced by loading the page again, in the same window; a browser that ended
+      // closed every view, so all of them are made again. Only the page's current view speaks for it.
+      auto failed =
+          ProcessFailed::make(wv::iid_process_failed_handler, [this, view](void* sender, void* args) -> wv::HResult {
+            auto kind = wv::browser_process_exited;
+            const auto event = WvRef<wv::ProcessFailedEventArgsVtbl>::share(args);
+            if (event) (void)event->get_ProcessFailedKind(event.get(), &kind);
+            if (view->closed || !view->webview || sender != view->webview.get()) return 0;
+            if (kind == wv::render_process_exited || kind == wv::render_process_unresponsive) {
+              (void)view->webview->Reload(view->webview.get());
+            } else if (kind == wv::browser_process_exited && m_recovery) {
+              m_recovery->browser_exited();
+            }
+            return 0;
+          });
       wv::EventToken token{};
       (void)view->webview->add_ProcessFailed(view->webview.get(), failed.get(), &token);
       (void)view->webview->Navigate(view->webview.get(), view->address.c_str());
@@ -356,12 +357,62 @@ class Win32WebViews final : public WebViews {
     if (const auto pending = std::exchange(view->pending_activity, std::nullopt)) view->apply_activity(*pending);
   }
 
+  BrowserRecovery::Steps recovery_steps(const WebViewStart& start) {
+    const auto ignore = [](const std::string&) {};
+    return {.restart = [this](std::function<void(core::Result<void>)> done) { restart(done); },
+            .later = [this](std::chrono::milliseconds delay, std::function<void()> step) { later(delay, step); },
+            .report = start.report ? start.report : ignore,
+            .lost = start.lost ? start.lost : ignore};
+  }
+
+  // A new environment, and in it a new view for every page still open, loaded with its page.
+  void restart(const std::function<void(core::Result<void>)>& done) {
+    const auto asked =
+        m_runtime.create_environment(m_browser_arguments, m_user_data_folder,
+                                     [this, done](wv::HResult result, WvRef<wv::EnvironmentVtbl> environment) {
+                                       if (result < 0) return done(hresult_error(result, "it could not start"));
+                                       m_environment = std::move(environment);
+                                       forget_closed_views();
+                                       core::Result<void> outcome = core::ok();
+                                       for (const auto& open : m_views) {
+                                         const auto view = open.lock();
+                                         view->webview.reset();
+                                         view->controller.reset();
+                                         if (auto attached = attach_controller(view); !attached && outcome) {
+                                           outcome = core::user_error(view->label + ": " + attached.error().message);
+                                         }
+                                       }
+                                       done(outcome);
+                                     });
+    if (!asked) done(asked.error());
+  }
+
+  void forget_closed_views() {
+    std::erase_if(m_views, [](const auto& view) { return view.expired() || view.lock()->closed; });
+  }
+
+  // Runs `step` on the runtime's thread after `delay`, unless the service has ended by then.
+  void later(std::chrono::milliseconds delay, std::function<void()> step) {
+    if (!m_timers) m_timers.emplace(core::system_clock(), "webview-timers");
+    m_timers->schedule_after(delay, [this, alive = std::weak_ptr<const bool>(m_alive), step = std::move(step)] {
+      (void)m_thread.post([alive, step] {
+        if (alive.lock()) step();
+      });
+    });
+  }
+
   Files& m_files;
   Registry& m_registry;
   Processes& m_processes;
-  DynamicLibrary m_library;
+  RuntimeLibrary m_runtime;
+  std::wstring m_browser_arguments;
+  std::wstring m_user_data_folder;
   WvRef<wv::EnvironmentVtbl> m_environment;
+  std::vector<std::weak_ptr<PageView>> m_views;  // every page window open, on the runtime's thread
+  std::optional<BrowserRecovery> m_recovery;
+  std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);  // dropped on the runtime's thread
   UiThread& m_thread;
+  std::optional<core::TimerService> m_timers;
 };
 
 }  // namespace

@@ -1,0 +1,57 @@
+#include "platform/webview_recovery.hpp"
+
+#include <utility>
+
+namespace orivane::platform {
+namespace {
+
+// The first attempt at once; later ones give a browser still ending (and holding its profile) time to go.
+std::chrono::milliseconds pause_before(int attempt) { return std::chrono::seconds(attempt * attempt); }
+
+}  // namespace
+
+BrowserRecovery::BrowserRecovery(Steps steps, const core::Clock& clock) : m_steps(std::move(steps)), m_clock(clock) {}
+
+void BrowserRecovery::browser_exited() {
+  if (m_restarting || m_given_up) return;
+  if (m_restored_at && m_clock.steady_now() - *m_restored_at >= steady_period) m_used = 0;
+  m_restarting = true;
+  m_steps.report("webview: the browser process ended; the pages get new views");
+  attempt();
+}
+
+void BrowserRecovery::attempt() {
+  if (m_used == attempts) {
+    attempted(core::user_error("it ended again soon after each of " + std::to_string(attempts) + " restarts"));
+    return;
+  }
+  const int number = m_used++;
+  m_steps.later(pause_before(number), [this, number] {
+    m_steps.report("webview: starting the browser again, attempt " + std::to_string(number + 1) + " of " +
+                   std::to_string(attempts));
+    m_steps.restart([this](core::Result<void> outcome) { attempted(std::move(outcome)); });
+  });
+}
+
+void BrowserRecovery::attempted(core::Result<void> outcome) {
+  if (outcome) {
+    m_restarting = false;
+    m_restored_at = m_clock.steady_now();
+    m_steps.report("webview: the pages are shown again");
+    return;
+  }
+  m_steps.report("webview: the browser did not start again: " + outcome.error().message);
+  if (m_used < attempts) {
+    attempt();
+    return;
+  }
+  m_restarting = false;
+  m_given_up = true;
+  m_steps.report("webview: gave up bringing the pages back");
+  m_steps.lost(
+      "Orivane's windows can no longer be shown: the browser process of the Microsoft Edge WebView2 Runtime ended "
+      "and did not start again (" +
+      outcome.error().message + "). Quit Orivane from its notification-area icon and start it again.");
+}
+
+}  // namespace orivane::platform

@@ -1,0 +1,52 @@
+#pragma once
+// Bringing the pages back when the web views' browser process ended (it crashed, or someone ended it): every view
+// of it is closed for good, so the implementation starts a new browser and gives every page a new view, loaded
+// with its page again. Tried a bounded number of times, with growing pauses, each attempt logged; when it cannot be
+// done the person is told. A browser that keeps ending soon after coming back uses up the same bound, so a
+// runtime that cannot stay up is not restarted forever. Every call comes on the runtime's thread.
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/clock.hpp"
+#include "core/result.hpp"
+
+namespace orivane::platform {
+
+class BrowserRecovery {
+ public:
+  struct Steps {
+    // Starts a new browser and gives every page a new view in it; calls `done` once with the outcome.
+    std::function<void(std::function<void(core::Result<void>)> done)> restart;
+    // Runs `step` on the runtime's thread once `delay` has passed.
+    std::function<void(std::chrono::milliseconds delay, std::function<void()> step)> later;
+    std::function<void(const std::string& line)> report;   // the program's log
+    std::function<void(const std::string& message)> lost;  // the person, when the pages cannot come back
+  };
+
+  static constexpr int attempts = 3;
+  // Pages that ran this long since their last restart start the count of attempts afresh.
+  static constexpr std::chrono::seconds steady_period{60};
+
+  BrowserRecovery(Steps steps, const core::Clock& clock);
+
+  // The browser of the current views ended. Every page's view says so; one loss counts once.
+  void browser_exited();
+  // Between a loss and its outcome: new pages wait for the restart to give them their views.
+  bool restarting() const { return m_restarting; }
+
+ private:
+  void attempt();
+  void attempted(core::Result<void> outcome);
+
+  Steps m_steps;
+  const core::Clock& m_clock;
+  bool m_restarting = false;
+  bool m_given_up = false;
+  int m_used = 0;  // attempts since the pages last ran steadily
+  std::optional<core::SteadyTime> m_restored_at;
+};
+
+}  // namespace orivane::platform

@@ -1,0 +1,55 @@
+// clang-format off
+#include <windows.h>
+// clang-format on
+
+#include "platform/win32/webview2_environment.hpp"
+
+#include "platform/win32/wide.hpp"
+
+namespace orivane::platform::win32 {
+
+core::Error hresult_error(wv::HResult result, std::string_view context) {
+  const auto code = static_cast<unsigned long>(result);
+  return error_from((code & 0xFFFF0000u) == 0x80070000u ? (code & 0xFFFFu) : code, context);
+}
+
+core::Result<RuntimeLibrary> RuntimeLibrary::load(const WebViewRuntime& runtime) {
+  auto library = load_dynamic_library(runtime.library, LibrarySearch::full_path);
+  if (!library) {
+    return core::user_error("Orivane could not load the Microsoft Edge WebView2 Runtime (" + runtime.library +
+                            "): " + library.error().message + ". Install it again from " +
+                            std::string(webview_runtime_download) + " and start Orivane again.");
+  }
+  return RuntimeLibrary(std::move(*library), runtime.kind);
+}
+
+core::Result<void> RuntimeLibrary::create_environment(const std::wstring& browser_arguments,
+                                                      const std::wstring& user_data_folder,
+                                                      EnvironmentDone done) const {
+  auto options = make_environment_options(browser_arguments, wide(oldest_webview_runtime));
+  // What comes back is asked for its interface, as the loader does, rather than taken on trust.
+  auto completed = EnvironmentCompleted::make(
+      wv::iid_environment_completed_handler, [done = std::move(done)](wv::HResult result, void* made) -> wv::HResult {
+        auto environment = WvRef<wv::UnknownVtbl>::share(made).query<wv::EnvironmentVtbl>(wv::iid_environment);
+        if (result >= 0 && !environment) result = no_interface;
+        done(result, std::move(environment));
+        return 0;
+      });
+  wv::HResult called = 0;
+  if (m_kind == WebViewRuntimeKind::loader) {
+    auto* create =
+        library_function<wv::CreateEnvironmentWithOptions>(m_library, "CreateCoreWebView2EnvironmentWithOptions");
+    if (create == nullptr) return core::user_error("WebView2Loader.dll has no environment entry");
+    called = create(nullptr, user_data_folder.c_str(), options.get(), completed.get());
+  } else {
+    auto* create =
+        library_function<wv::CreateEnvironmentInternal>(m_library, "CreateWebViewEnvironmentWithOptionsInternal");
+    if (create == nullptr) return core::user_error("the WebView2 Runtime's library has no environment entry");
+    const auto kind = m_kind == WebViewRuntimeKind::fixed_version ? wv::runtime_fixed_version : wv::runtime_installed;
+    called = create(1, kind, user_data_folder.c_str(), options.get(), completed.get());
+  }
+  if (called < 0) return hresult_error(called, "the WebView2 Runtime refused to start");
+  return core::ok();
+}
+
+}  // namespace orivane::platform::win32
