@@ -20,19 +20,12 @@ core::Result<void> launch_pin_body(platform::Platform& platform, std::string_vie
   return open_target(platform.files, platform.shell, target, args);
 }
 
-void shell_open(platform::Platform& platform, std::string_view path) {
-  platform::ShellOpen request{.file = std::string(path)};
-  if (is_shell_entry(path)) request = {.file = "explorer.exe", .parameters = "shell:" + std::string(path)};
-  (void)platform.shell.open(request);
-}
-
 void reveal_in_explorer(platform::Platform& platform, std::string_view path) { (void)platform.shell.reveal(path); }
 
 core::Result<void> run_item_action(platform::Platform& platform, std::string_view action, std::string_view path) {
   platform.com.init_single_threaded();
-  if (action == "open") {
-    shell_open(platform, path);
-  } else if (action == "reveal") {
+  if (action == "open") return open_target(platform.files, platform.shell, path, "");
+  if (action == "reveal") {
     if (!is_shell_entry(path)) reveal_in_explorer(platform, path);
   } else if (action == "recycle") {
     // Never a permanent delete: the recycle bin keeps the entry even where Windows would rather drop it.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "contract/contract_world.hpp"
+#include "core/result.hpp"
 #include "core/stop.hpp"
 #include "core/thread.hpp"
 #include "platform/types.hpp"
@@ -124,7 +125,7 @@ TEST(WindowThreadsContract, AWindowOutlivesTheThreadThatMadeItAndAnyThreadMayCha
   CONTRACT_REQUIRE(Capability::own_windows);
   ContractWorld world;
   auto& windows = world.platform().windows;
-  core::Result<WindowHandle> made_there = core::Error{0, "not made"};
+  core::Result<WindowHandle> made_there = core::user_error("not made");
   std::thread([&] { made_there = windows.create_window(popup("Orivane brief", {10, 10, 110, 110})); }).join();
   const WindowHandle window = made(made_there);
 

@@ -167,5 +167,14 @@ TEST(ItemCommands, AFailedRecycleIsReported) {
   EXPECT_TRUE(std::string(answer.at("error").as_string()).starts_with("无法移到回收站：")) << answer;
 }
 
+// An open that failed was answered as done, so opening a fence's item that cannot be opened showed nothing.
+TEST(ItemCommands, AFailedOpenIsReported) {
+  DeskFixture desk;
+  desk.add_item("C:\\Users\\user\\Desktop\\Vanished.txt", "Vanished");  // in the model, no longer on disk
+  EXPECT_EQ(desk.call("item_action", R"({"id": "c:\\users\\user\\desktop\\vanished.txt", "action": "open"})"),
+            rejected("启动目标不存在：C:\\Users\\user\\Desktop\\Vanished.txt"));
+  EXPECT_TRUE(desk.world.state().at("launches").as_array().empty());
+}
+
 }  // namespace
 }  // namespace orivane::testing

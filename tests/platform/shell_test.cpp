@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <thread>
 
 #include "platform/types.hpp"
+#include "support/eventually.hpp"
 #include "support/sim_world.hpp"
 
 namespace orivane::platform {
 namespace {
 
-using namespace std::chrono_literals;
 using testing::SimWorld;
 
 const std::string shell_desktop = SimWorld::desktop;
@@ -120,8 +119,7 @@ TEST(Shell, HostProgramsAreReallyStartedWithoutAShell) {
   const auto marker = sim.root() / "marker; rm -rf x";
   // "touch" receives the parameters split as a program's command line, never read by a shell.
   ASSERT_TRUE(shell.open({"touch", "\"" + marker.string() + "\"", ""}));
-  for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i) std::this_thread::sleep_for(10ms);
-  EXPECT_TRUE(std::filesystem::exists(marker));
+  EXPECT_TRUE(testing_support::eventually([&] { return std::filesystem::exists(marker); }));
   EXPECT_TRUE(sim.state().at("launches").as_array()[0].at("started").as_bool());
 }
 

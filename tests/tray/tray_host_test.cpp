@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
+#include "support/eventually.hpp"
 #include "support/test_log.hpp"
 #include "tray/tray_click.hpp"
 #include "tray/tray_snapshot.hpp"
@@ -14,6 +13,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::TrayWorld;
+using testing_support::eventually;
 
 // A Windows 11 machine: no notification toolbars, no old system buttons; icons reach the program's host.
 struct Windows11 {
@@ -32,14 +32,13 @@ struct Windows11 {
     return icon;
   }
 
-  // Snapshots until `done` holds or two seconds pass.
+  // Snapshots until `done` holds or the generous deadline passes.
   TrayDockState snapshot_until(const std::function<bool(const TrayDockState&)>& done) {
     TrayDockState state;
-    for (int i = 0; i < 200; ++i) {
+    eventually([&] {
       state = snapshots.snapshot(world.platform());
-      if (done(state)) break;
-      std::this_thread::sleep_for(10ms);
-    }
+      return done(state);
+    });
     return state;
   }
 
@@ -102,10 +101,24 @@ TEST(TrayHost, StaysOverTheTaskbarAndFollowsANewOne) {
     const auto* sent = state.if_contains("copy_data");
     return sent != nullptr ? sent->as_array().size() : 0;
   };
-  for (int i = 0; i < 200 && copies() < 4; ++i) std::this_thread::sleep_for(10ms);
-  const std::string settled = boost::json::serialize(machine.world.state());
-  std::this_thread::sleep_for(100ms);
-  EXPECT_EQ(boost::json::serialize(machine.world.state()), settled) << "a steady host changes nothing";
+  ASSERT_TRUE(eventually([&] { return copies() >= 4; }));
+
+  // A steady host changes nothing: once it has followed the taskbar moved after this snapshot (its later
+  // ticks), the world differs from the snapshot by the two rectangles alone.
+  const auto move_to = [](boost::json::object& state, std::uint64_t handle, const platform::Rect& rect) {
+    for (auto& window : state["windows"].as_array()) {
+      if (window.as_object()["handle"] == handle)
+        window.as_object()["rect"] = {rect.left, rect.top, rect.right, rect.bottom};
+    }
+  };
+  const platform::Rect moved{0, 1000, 1920, 1080};
+  auto steady = machine.world.state();
+  machine.world.edit([&](boost::json::object& state) { move_to(state, 0x10010, moved); });
+  ASSERT_TRUE(eventually([&] { return windows.info(host_window())->rect == moved; }));
+  move_to(steady, 0x10010, moved);
+  move_to(steady, host_window().value, moved);
+  EXPECT_EQ(boost::json::serialize(machine.world.state()), boost::json::serialize(steady))
+      << "a steady host changes nothing";
 
   // Explorer restarts: a new taskbar on the left edge, and one program died meanwhile.
   machine.world.edit([](boost::json::object& state) {
@@ -122,12 +135,9 @@ TEST(TrayHost, StaysOverTheTaskbarAndFollowsANewOne) {
       it = it->as_object()["handle"] == 0x9002 ? table.erase(it) : it + 1;
   });
   EXPECT_EQ(machine.keys_when(1), (std::vector<std::string>{"h36865:1 Mail"}));
-  for (int i = 0; i < 200 && windows.info(host_window())->rect.right != 60; ++i) std::this_thread::sleep_for(10ms);
-  EXPECT_EQ(windows.info(host_window())->rect, (platform::Rect{0, 0, 60, 1080}));
-  for (int i = 0; i < 200 && machine.world.state().at("broadcasts").at("TaskbarCreated") != 2; ++i) {
-    std::this_thread::sleep_for(10ms);
-  }
-  EXPECT_EQ(machine.world.state().at("broadcasts").at("TaskbarCreated"), 2) << "the programs are asked again";
+  EXPECT_TRUE(eventually([&] { return windows.info(host_window())->rect == platform::Rect{0, 0, 60, 1080}; }));
+  EXPECT_TRUE(eventually([&] { return machine.world.state().at("broadcasts").at("TaskbarCreated") == 2; }))
+      << "the programs are asked again";
 }
 
 TEST(TrayHost, ClicksReachTheOwnerOrSayTheIconIsGone) {
@@ -135,7 +145,7 @@ TEST(TrayHost, ClicksReachTheOwnerOrSayTheIconIsGone) {
   machine.world.set_icons({Windows11::host_icon(0x9001, 3, "Mail")});
   ASSERT_EQ(machine.keys_when(1).size(), 1u);
   // The program adds its icon and then sets its version.
-  for (int i = 0; i < 200 && machine.host.icons().at(0).version != 4; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(eventually([&] { return machine.host.icons().at(0).version == 4; }));
   ASSERT_TRUE(click_host_icon(machine.world.platform(), machine.host, "h36865:3", "double"));
   const auto posted = machine.world.posted();
   ASSERT_EQ(posted.size(), 2u);

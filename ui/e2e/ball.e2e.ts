@@ -63,4 +63,23 @@ describe("the floating ball", () => {
     await expect.poll(() => (config().fences as unknown[]).length, { timeout: 10_000 }).toBe(fences + 1);
     expect(await ball.getByRole("menu").count()).toBe(0);
   });
+
+  it("shows a failure of what it was asked beside the disc, inside the region its window is drawn in", async () => {
+    await ball.evaluate(() => window.dispatchEvent(new CustomEvent("orivane-toast", { detail: "整理失败：磁盘已满" })));
+    const toast = ball.getByRole("alert").filter({ hasText: "整理失败：磁盘已满" });
+    await toast.waitFor();
+    const [l, t, r, b] = await toast.evaluate((element) => {
+      const box = element.getBoundingClientRect();
+      return [box.left, box.top, box.right, box.bottom];
+    });
+    const shapes = () =>
+      (JSON.parse(readFileSync(join(program.worldDir!, "world.json"), "utf8")) as { windows: { title: string; region?: { rect: number[] }[] }[] }).windows
+        .find((w) => w.title === "Orivane Ball")!
+        .region?.map((shape) => shape.rect) ?? [];
+    await expect
+      .poll(() => shapes().some(([sl, st, sr, sb]) => sl! <= l! && st! <= t! && sr! >= r! && sb! >= b!), { timeout: 10_000 })
+      .toBe(true);
+    await toast.getByRole("button", { name: "关闭提示" }).click();
+    await expect.poll(() => shapes().length, { timeout: 10_000 }).toBe(1);
+  });
 });

@@ -405,6 +405,30 @@ describe("the overlay pages", () => {
     await bridgeCall(page, "settings", "update_fence", { fence });
     await page.close();
   });
+
+  it("says why an item of a fence could not be opened, in a toast the click-through region lets through", async () => {
+    const page = await primary();
+    editWorld(program.worldDir!, (state) => {
+      state.failures = { ...(state.failures as object), "shell.open": { code: 5, message: "Access is denied." } };
+    }, null);
+    try {
+      await page.locator(`[data-item="${CSS_escape("c:\\users\\user\\desktop\\notes.txt")}"]`).dblclick();
+      const toast = page.getByRole("alert").filter({ hasText: "无法启动「Notes.txt」：系统拒绝访问，可能需要管理员权限" });
+      await toast.waitFor();
+      // The overlay's region is the only part of its window that is drawn and takes clicks.
+      const [l, t, r, b] = await toast.evaluate((element) => {
+        const box = element.getBoundingClientRect();
+        return [box.left, box.top, box.right, box.bottom];
+      });
+      const covers = (w: { region?: { rect: number[] }[] } | undefined) =>
+        (w?.region ?? []).some(({ rect: [sl, st, sr, sb] }) => sl! <= l! && st! <= t! && sr! >= r! && sb! >= b!);
+      const window = await until(() => world().windows.find((w: { class: string; rect: number[] }) => w.class === "Orivane" && w.rect[0] === 0), covers);
+      expect(covers(window), "the toast lies inside the overlay's region").toBe(true);
+    } finally {
+      editWorld(program.worldDir!, (state) => void delete (state.failures as Record<string, unknown>)["shell.open"], null);
+    }
+    await page.close();
+  });
 });
 
 describe("a hand-edited config.json", () => {

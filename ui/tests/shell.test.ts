@@ -5,7 +5,7 @@ import { menuHitPad } from "../src/components/popMenu";
 import { glyphs } from "../src/components/glyphs";
 import { cutEdges } from "../src/shell/scrollStrip";
 import { animMs } from "../src/shell/effects";
-import { errorText } from "../src/shell/errors";
+import { errorText, listenForToasts, quietFailure, raiseToast, reportFailure } from "../src/shell/errors";
 import { isSuppressedKey } from "../src/shell/keys";
 import { createPointerWatch } from "../src/shell/pointerWatch";
 import { frostK } from "../src/shell/theme";
@@ -65,6 +65,30 @@ describe("errorText", () => {
     [new Error("boom"), "boom"],
     [42, "42"],
   ])("%o reads %s", (reason, text) => expect(errorText(reason)).toBe(text));
+});
+
+describe("failures", () => {
+  it("tells the user what failed and why, in the toast of the window the action came from", async () => {
+    const windowEvents = new EventTarget();
+    const shown: string[] = [];
+    const stop = listenForToasts((text) => shown.push(text), windowEvents);
+    await Promise.reject(new Error("拒绝访问")).catch(reportFailure("无法删除「笔记」", (text) => raiseToast(text, windowEvents)));
+    await Promise.reject("找不到启动目标：C:\\a.exe").catch(reportFailure("无法启动「a」", (text) => raiseToast(text, windowEvents)));
+    expect(shown).toEqual(["无法删除「笔记」：拒绝访问", "无法启动「a」：找不到启动目标：C:\\a.exe"]);
+    stop();
+    raiseToast("之后", windowEvents);
+    expect(shown).toHaveLength(2);
+  });
+
+  it("logs a failure nobody started and shows nothing", async () => {
+    const windowEvents = new EventTarget();
+    const shown: string[] = [];
+    listenForToasts((text) => shown.push(text), windowEvents);
+    const log = vi.fn();
+    await Promise.reject(new Error("socket closed")).catch(quietFailure("更新点击区域", log));
+    expect(log).toHaveBeenCalledWith("更新点击区域：socket closed");
+    expect(shown).toEqual([]);
+  });
 });
 
 describe("menu hit padding", () => {

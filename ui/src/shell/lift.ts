@@ -1,5 +1,7 @@
 // Lifting an overlay: a pop-up drawn on the desktop layer would be hidden under another program's window,
 // so while one is open over a covered spot the overlay is raised top-most and the fences step aside.
+import { quietFailure } from "./errors";
+
 export interface LiftDeps {
   covered(box: { x: number; y: number; w: number; h: number }): Promise<boolean>;
   raise(on: boolean): Promise<unknown>;
@@ -35,7 +37,7 @@ export function createLifting(deps: LiftDeps) {
         lifted = false;
         deps.setDeskLifted(false);
         deps.scheduleRegion();
-        await deps.raise(false).catch(() => {});
+        await deps.raise(false).catch(quietFailure("放回桌面层"));
       }
       return;
     }
@@ -56,7 +58,7 @@ export function createLifting(deps: LiftDeps) {
     await nextFrame();
     await nextFrame();
     await deps.flushRegion();
-    await deps.raise(true).catch(() => {});
+    await deps.raise(true).catch(quietFailure("提到最上层"));
   };
 
   const updateLift = (): Promise<void> => track((chain = chain.then(evaluate)));

@@ -1,6 +1,7 @@
 // The region client and the lifting of this page, over the bridge. Every view that marks hit areas uses
 // the region client; lifting acts only in overlay windows.
 import { api } from "./bridge";
+import { quietFailure } from "./errors";
 import { createLifting, type Lifter } from "./lift";
 import { collectHitRects, createRegionClient } from "./region";
 
@@ -44,16 +45,16 @@ export const updateLift = lifting.updateLift;
 let focusHolders = 0;
 export function holdKeyboardFocus(): () => void {
   focusHolders += 1;
-  if (focusHolders === 1) api.keyboardFocus(true).catch(() => {});
+  if (focusHolders === 1) api.keyboardFocus(true).catch(quietFailure("接收键盘"));
   let released = false;
   return () => {
     if (released) return;
     released = true;
     focusHolders = Math.max(0, focusHolders - 1);
-    if (focusHolders === 0) api.keyboardFocus(false).catch(() => {});
+    if (focusHolders === 0) api.keyboardFocus(false).catch(quietFailure("交还键盘"));
   };
 }
 
 export function reassertKeyboardFocus(): void {
-  if (focusHolders > 0) api.keyboardFocus(true).catch(() => {});
+  if (focusHolders > 0) api.keyboardFocus(true).catch(quietFailure("再次接收键盘"));
 }

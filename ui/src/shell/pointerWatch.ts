@@ -1,5 +1,7 @@
 // One native pointer watch per page, shared by every component that needs to know about presses outside
 // the window or the pointer leaving it.
+import { quietFailure } from "./errors";
+
 export type PointerEventKind = "outside" | "left";
 
 export interface PointerWatchDeps {
@@ -23,13 +25,13 @@ export function createPointerWatch(deps: PointerWatchDeps) {
     acquirePointerWatch(): () => void {
       subscribe();
       holders += 1;
-      if (holders === 1) deps.watchPointer(true).catch(() => {});
+      if (holders === 1) deps.watchPointer(true).catch(quietFailure("监视指针"));
       let released = false;
       return () => {
         if (released) return;
         released = true;
         holders = Math.max(0, holders - 1);
-        if (holders === 0) deps.watchPointer(false).catch(() => {});
+        if (holders === 0) deps.watchPointer(false).catch(quietFailure("停止监视指针"));
       };
     },
     onPointerEvent(kind: PointerEventKind, callback: () => void): () => void {

@@ -1,6 +1,7 @@
 // The click-through region client: every view marks what it draws with `data-hit`, and the page sends the
 // union of those shapes so the rest of its transparent window lets clicks through to the desktop.
 import type { RegionRect } from "./records";
+import { quietFailure } from "./errors";
 
 export type Pad = [top: number, right: number, bottom: number, left: number];
 
@@ -82,7 +83,7 @@ export function createRegionClient(deps: RegionDeps) {
       const text = JSON.stringify(rects);
       if (!force && text === lastText) return;
       lastText = text;
-      await deps.setRegion(rects).catch(() => {});
+      await deps.setRegion(rects).catch(quietFailure("更新点击区域"));
     });
     return chain;
   };

@@ -3,6 +3,7 @@
 // built), which desktop items match, the rows and their texts, the keys of the result list and the hit menu.
 import type { MenuEntry } from "../../components/popMenu";
 import type { DesktopItem, Pin, SearchHit, SearchResult } from "../../shell/records";
+import { quietFailure } from "../../shell/errors";
 
 export const searchDelayMs = 120;
 export const indexingRepeatMs = 1500;
@@ -55,7 +56,7 @@ export function createSearchAsker(state: SearchState, calls: SearchCalls) {
     warmUp() {
       if (warmed) return;
       warmed = true;
-      calls.searchWarm().catch(() => {});
+      calls.searchWarm().catch(quietFailure("预热搜索"));
     },
     queryChanged(query: string) {
       const text = query.trim();

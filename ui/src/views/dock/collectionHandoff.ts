@@ -1,6 +1,8 @@
 // The dock's side of the collection window: a sequence number that orders openings and closings, and one
 // queue on which every show and hide runs after the previous one, so a late show never reopens what the
 // user closed.
+import { quietFailure } from "../../shell/errors";
+
 export interface HandoffDeps {
   show(focus: boolean, seq: number): Promise<void>;
   hide(): Promise<void>;
@@ -23,7 +25,7 @@ export function createHandoff(deps: HandoffDeps) {
       } catch (error) {
         if (state.seq !== seq) return;
         state.open = false;
-        await deps.hide().catch(() => {});
+        await deps.hide().catch(quietFailure("收起未能展开的应用集合"));
         deps.onShowFailed(error);
       }
     });

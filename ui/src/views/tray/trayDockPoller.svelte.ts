@@ -2,6 +2,7 @@
 // the mode is on exactly while the dock has a copy to show, so Windows' own notification area is never
 // hidden without a replacement. The copy is asked for once and then followed through the "tray-dock" event,
 // which the native side sends only when the copy changes; an idle dock wakes nobody.
+import { quietFailure } from "../../shell/errors";
 import type { TrayDockState } from "./trayDock";
 
 export const pokeMs = 250;
@@ -33,7 +34,7 @@ export function createTrayDockPoller(deps: TrayDockDeps) {
   function sendOff() {
     if (lastSent === false) return;
     lastSent = false;
-    deps.setTrayDock(false).catch(() => {});
+    deps.setTrayDock(false).catch(quietFailure("关闭托盘的底栏模式"));
   }
 
   async function show(copy: TrayDockState, mine: number) {
@@ -41,7 +42,7 @@ export function createTrayDockPoller(deps: TrayDockDeps) {
       if (lastSent !== true) {
         // Remembered before the call: a copy told meanwhile must not switch the mode on a second time.
         lastSent = true;
-        await deps.setTrayDock(true).catch(() => {});
+        await deps.setTrayDock(true).catch(quietFailure("打开托盘的底栏模式"));
       }
     } else sendOff();
     if (mine === generation) state.dock = copy.available ? copy : null;
