@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/command_threads.hpp"
+#include "app/notices.hpp"
 #include "app/pie_state.hpp"
 #include "app/snapshot/wallpaper_copy.hpp"
 #include "app/taskbar_guard.hpp"
@@ -125,6 +126,9 @@ struct AppState {
   // while it samples is kept, so switching the card on is never missed.
   core::Parker sysmon_wake;
   std::atomic<bool> shutting_down{false};
+  // The shutdown's save of the configuration failed: the program ends with a status that says so.
+  std::atomic<bool> final_save_failed{false};
+  NoticeBoard notices;                      // notices for the person that wait for the first page
   Guarded<CommandThreads> command_threads;  // joined with the workers (command_threads.hpp)
   // The one timer service for delayed and periodic work (the folder watch's debounce, the pointer watches,
   // pop-up parking and idle release).

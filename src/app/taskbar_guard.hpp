@@ -12,6 +12,10 @@
 
 namespace orivane::app {
 
+// The guard's recovery record in the data directory, and the temporary twin its writer replaces it through.
+inline constexpr std::string_view taskbar_recovery_file_name = "taskbar-recovery.json";
+inline constexpr std::string_view taskbar_recovery_temp_name = "taskbar-recovery.tmp";
+
 inline constexpr std::chrono::seconds taskbar_guard_ready_wait{3};
 inline constexpr std::chrono::milliseconds taskbar_guard_exit_wait{80 * 25};
 

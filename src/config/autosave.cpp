@@ -1,5 +1,6 @@
 #include "config/autosave.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "config/files.hpp"
@@ -8,23 +9,43 @@
 
 namespace orivane::config {
 
-void save_if_dirty(const AutosaveTarget& target) {
+std::optional<core::Result<void>> save_if_dirty(const AutosaveTarget& target, Unsaved unsaved) {
   // Cleared before the copy: a change made during the save sets it again and is written next time.
-  if (!target.dirty.exchange(false)) return;
+  if (!target.dirty.exchange(false) && unsaved == Unsaved::no) return std::nullopt;
   const Config copy = target.copy_config();
   // The final save sets its flag before it locks the file: either it writes after this save, or this save
   // sees the flag here and leaves the file to it.
   const auto lock = lock_config_file(target.data_dir);
-  if (target.final_save_begun) return;
-  if (!save_config(target.files, copy, target.data_dir, target.clock)) target.dirty = true;
+  if (target.final_save_begun) return std::nullopt;
+  return save_config(target.files, copy, target.data_dir, target.clock);
 }
 
 ConfigAutosave::ConfigAutosave(AutosaveTarget target)
-    : m_target(std::move(target)), m_thread("config-autosave", [this](core::StopToken stop) {
-        while (m_target.dirty.wait_until_set(stop) &&
-               core::wait_unless_stopped(m_target.clock, stop, autosave_period) == core::WaitEnd::elapsed) {
-          save_if_dirty(m_target);
-        }
-      }) {}
+    : m_target(std::move(target)), m_thread("config-autosave", [this](core::StopToken stop) { run(stop); }) {}
+
+void ConfigAutosave::run(const core::StopToken& stop) {
+  for (;;) {
+    if (m_failing) {
+      (void)m_target.dirty.wait_until_set(stop, m_target.clock, m_retry_at);
+    } else {
+      (void)m_target.dirty.wait_until_set(stop);
+    }
+    if (core::wait_unless_stopped(m_target.clock, stop, autosave_period) != core::WaitEnd::elapsed) return;
+    if (const auto saved = save_if_dirty(m_target, m_failing ? Unsaved::yes : Unsaved::no)) note(*saved);
+  }
+}
+
+void ConfigAutosave::note(const core::Result<void>& saved) {
+  if (saved) {
+    if (m_failing) m_target.report_streak(std::nullopt);
+    m_failing = false;
+    m_retry_pause = autosave_period;
+    return;
+  }
+  if (!m_failing) m_target.report_streak(saved.error());
+  m_failing = true;
+  m_retry_at = m_target.clock.steady_now() + m_retry_pause;
+  m_retry_pause = std::min<core::SteadyTime::duration>(2 * m_retry_pause, longest_retry_pause);
+}
 
 }  // namespace orivane::config

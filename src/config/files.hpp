@@ -26,8 +26,9 @@ inline constexpr std::string_view unreadable_copy_prefix = "config.json.bad-";
 // save does not wait for itself.
 std::unique_lock<std::recursive_mutex> lock_config_file(std::string_view data_dir);
 
-// A fingerprint of the text this process last wrote to config.json in a data folder. While the stored file still
-// holds that text, a save knows it reads back without parsing it again.
+// A fingerprint of the text config.json in a data folder holds as far as this process knows it: the text it last
+// wrote there, or an unreadable text it has kept aside already. While the stored file still holds that text, a
+// save replaces it without parsing it again.
 struct WrittenConfig {
   std::size_t size = 0;
   std::size_t hash = 0;

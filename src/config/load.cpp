@@ -66,12 +66,19 @@ bool migrate_version(Config& config, bool changed) {
 
 }  // namespace
 
-Config load_config(platform::Files& files, std::string_view data_dir, const core::Clock& clock) {
+Config load_config(platform::Files& files, std::string_view data_dir, const core::Clock& clock,
+                   std::optional<UnreadableConfig>* unreadable) {
   const auto lock = lock_config_file(data_dir);
   const auto bytes = files.read_file(join(data_dir, config_file_name));
   Config config = default_config();
   if (bytes) {
-    if (auto parsed = parse_config(*bytes)) config = *std::move(parsed);
+    if (auto parsed = parse_config(*bytes)) {
+      config = *std::move(parsed);
+    } else {
+      // Kept now, so that the person can be told where the bytes are before anything replaces them.
+      auto kept = keep_unreadable_aside(files, data_dir, *bytes, clock);
+      if (unreadable) unreadable->emplace(UnreadableConfig{parsed.error().message, std::move(kept)});
+    }
   }
   const std::uint32_t version_read = config.version;
   const bool had_retired_widgets =

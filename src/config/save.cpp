@@ -64,20 +64,6 @@ bool has_retired_widget(const Config& config) {
   return false;
 }
 
-// A copy made earlier in the same second holds these bytes already, or other bytes that must not be
-// replaced: then the save waits for the next second.
-core::Result<void> keep_aside(platform::Files& files, std::string_view aside_path, std::string_view bytes) {
-  if (auto earlier = files.read_file(aside_path)) {
-    if (*earlier == bytes) return core::ok();
-    return core::user_error("an unreadable configuration is kept aside already");
-  }
-  return files.write_file_atomic(aside_path, bytes, "");
-}
-
-WrittenConfig fingerprint(std::string_view text, bool retired_widgets) {
-  return {text.size(), std::hash<std::string_view>{}(text), retired_widgets};
-}
-
 // Whether the stored text is the one this process wrote last, and then whether it held retired widgets.
 std::optional<bool> retired_widgets_if_written_here(std::string_view data_dir, std::string_view stored) {
   const auto& written = last_written_config(data_dir);
@@ -86,29 +72,55 @@ std::optional<bool> retired_widgets_if_written_here(std::string_view data_dir, s
   return written->retired_widgets;
 }
 
+std::string unreadable_copy_path(std::string_view data_dir, const core::Clock& clock) {
+  return join(data_dir, std::string(unreadable_copy_prefix) + std::to_string(core::unix_seconds(clock)));
+}
+
 // Keeps what the coming save would lose of the stored file.
 core::Result<void> keep_what_the_save_replaces(platform::Files& files, std::string_view data_dir,
                                                const core::Clock& clock) {
   const std::string stored_path = join(data_dir, config_file_name);
-  const std::string aside_path =
-      join(data_dir, std::string(unreadable_copy_prefix) + std::to_string(core::unix_seconds(clock)));
   auto stored = files.read_file(stored_path);
   if (!stored) {
     if (!files.exists(stored_path)) return core::ok();
-    return files.copy_file(stored_path, aside_path, platform::ExistingTarget::fail);
+    return files.copy_file(stored_path, unreadable_copy_path(data_dir, clock), platform::ExistingTarget::fail);
   }
   // The text this process wrote is known to read back: parsing it again would cost more than the save.
   auto retired = retired_widgets_if_written_here(data_dir, *stored);
   if (!retired) {
     auto parsed = parse_config(*stored);
-    if (!parsed) return keep_aside(files, aside_path, *stored);
+    if (!parsed) {
+      auto kept = keep_unreadable_aside(files, data_dir, *stored, clock);
+      if (!kept) return kept.error();
+      return core::ok();
+    }
     retired = has_retired_widget(*parsed);
   }
   if (*retired) return write_once(files, join(data_dir, widgets_backup_file_name), *stored);
   return core::ok();
 }
 
+WrittenConfig fingerprint(std::string_view text, bool retired_widgets) {
+  return {text.size(), std::hash<std::string_view>{}(text), retired_widgets};
+}
+
 }  // namespace
+
+core::Result<std::string> keep_unreadable_aside(platform::Files& files, std::string_view data_dir,
+                                                std::string_view bytes, const core::Clock& clock) {
+  const auto lock = lock_config_file(data_dir);
+  std::string aside_path = unreadable_copy_path(data_dir, clock);
+  // A copy made earlier in the same second holds these bytes already, or other bytes that must not be
+  // replaced: then the caller waits for the next second.
+  const auto earlier = files.read_file(aside_path);
+  if (earlier && *earlier != bytes) return core::user_error("an unreadable configuration is kept aside already");
+  if (!earlier) {
+    if (auto written = files.write_file_atomic(aside_path, bytes, ""); !written) return written.error();
+  }
+  // Kept: the stored text may now be replaced without another copy.
+  last_written_config(data_dir) = fingerprint(bytes, false);
+  return aside_path;
+}
 
 core::Result<void> save_config(platform::Files& files, const Config& config, std::string_view data_dir,
                                const core::Clock& clock) {

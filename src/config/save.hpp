@@ -2,6 +2,7 @@
 // Writing the configuration: the whole `Config` as indented JSON, replacing config.json in one step
 // through its temporary twin, so that the file always holds an old or a new complete text.
 
+#include <string>
 #include <string_view>
 
 #include "config/records.hpp"
@@ -18,5 +19,12 @@ namespace orivane::config {
 // default (or absent, for an optional one), so the file always reads back.
 core::Result<void> save_config(platform::Files& files, const Config& config, std::string_view data_dir,
                                const core::Clock& clock = core::system_clock());
+
+// Keeps `bytes`, a config.json that does not read as a configuration, as config.json.bad-<Unix seconds> in
+// `data_dir` and gives that copy's path; from then on a save replaces the stored text without keeping it again.
+// Fails when another text took that name in the same second.
+core::Result<std::string> keep_unreadable_aside(platform::Files& files, std::string_view data_dir,
+                                                std::string_view bytes,
+                                                const core::Clock& clock = core::system_clock());
 
 }  // namespace orivane::config

@@ -29,4 +29,16 @@ bool DirtyFlag::wait_until_set(core::StopToken stop) const {
   return m_value.load();
 }
 
+bool DirtyFlag::wait_until_set(core::StopToken stop, const Clock& clock, SteadyTime deadline) const {
+  const StopCallback wake(stop, [this] {
+    std::lock_guard guard(m_mutex);
+    m_set.notify_all();
+  });
+  std::unique_lock lock(m_mutex);
+  while (!m_value.load() && !stop.stop_requested() && clock.steady_now() < deadline) {
+    clock.wait_until(lock, m_set, deadline);
+  }
+  return m_value.load();
+}
+
 }  // namespace orivane::core

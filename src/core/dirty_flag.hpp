@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "core/clock.hpp"
 #include "core/stop.hpp"
 
 namespace orivane::core {
@@ -28,6 +29,8 @@ class DirtyFlag {
 
   // Blocks until the flag is set or a stop is requested; true when it is set.
   bool wait_until_set(core::StopToken stop) const;
+  // The same, giving up too once `clock` reaches `deadline`.
+  bool wait_until_set(core::StopToken stop, const Clock& clock, SteadyTime deadline) const;
 
  private:
   std::atomic<bool> m_value{false};

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/notices.hpp"
 #include "commands/dispatch.hpp"
 #include "commands/shell/shell_commands.hpp"
 #include "core/log.hpp"
@@ -13,6 +14,7 @@
 #include "lib/setup.hpp"
 #include "lib/shutdown.hpp"
 #include "overlay/lift.hpp"
+#include "platform/early_end_request.hpp"
 #include "platform/logon_start.hpp"
 #include "platform/platform.hpp"
 #include "search/search_commands.hpp"
@@ -89,6 +91,8 @@ void install_page_host(Application& app, platform::Platform& platform) {
 }  // namespace
 
 void run_desktop_application() {
+  // First: a request to end that comes while the program starts waits for the watch below, not killing it.
+  platform::hold_end_requests();
   auto made = platform::make_platform();
   if (!made) fail_to_build(made.error());
   std::unique_ptr<platform::Platform> platform = std::move(*made);
@@ -117,21 +121,26 @@ void run_desktop_application() {
   // The application's commands capture the state start-up made, so they join the table after it, still before
   // the main loop dispatches anything.
   if (auto added = register_app_commands(*table, desktop); !added) fail_to_build(added.error());
-  // A raised overlay whose page reloads or leaves gives its monitor back.
-  app.set_page_link_handler(
-      [desktop](Application&, std::string_view label) { overlay::release_page_hold(desktop, label); });
+  // A raised overlay whose page reloads or leaves gives its monitor back; the first page to connect shows the
+  // notices start-up raised.
+  app.set_page_link_handler([desktop](Application&, std::string_view label) {
+    overlay::release_page_hold(desktop, label);
+    app::deliver_waiting_notices(desktop);
+  });
   const auto search = register_search(*table, desktop);
 
   // The system's request to end (a termination signal, the end of the Windows session) quits in order, as the
-  // tray's quit does, and only then answers: the system may end the process right after.
+  // tray's quit does, and only then answers: the system may end the process right after. A request held since
+  // the start arrives here at once.
   auto end_watch = platform->processes.watch_end_request([desktop] {
     shutdown_app(desktop);
     desktop.app.exit(0);
   });
   if (!end_watch) fail_to_build(end_watch.error());
 
-  const int code = app.run(
-      [desktop](webshell::Application&, const webshell::RunEvent& event) { return on_run_event(desktop, event); });
+  const int code = exit_status(desktop, app.run([desktop](webshell::Application&, const webshell::RunEvent& event) {
+    return on_run_event(desktop, event);
+  }));
   search->stop();
   started->workers.reset();
   std::cout << "orivane: exit " << code << std::endl;

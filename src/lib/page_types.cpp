@@ -1,5 +1,6 @@
 #include "lib/page_types.hpp"
 
+#include "app/notices.hpp"
 #include "app/snapshot/wallpaper_copy.hpp"
 #include "app/status_card.hpp"
 #include "classify/categories.hpp"
@@ -35,7 +36,7 @@ core::Result<std::string> page_types_text() {
           spaces::DriveEntry, shellmenu::ShellItem, shellmenu::ExtraItem, shellmenu::NativeMenuChoice,
           sysmon::SysmonSample, running::RunningWindow, switcher::SwitcherPayload, search::SearchResult,
           space_switch::SpaceSwitched, tray::TrayDockState, tray::NativeTrayState, app::FencesVisible,
-          overlay::WindowMoved>(types);
+          overlay::WindowMoved, app::Notice>(types);
   if (!types.conflicts().empty()) {
     return core::user_error("two records are both called " + types.conflicts().front());
   }

@@ -10,7 +10,9 @@
 #include "app/taskbar_guard.hpp"
 #include "config/autosave.hpp"
 #include "config/files.hpp"
+#include "config/json_form.hpp"
 #include "config/load.hpp"
+#include "config/save.hpp"
 #include "core/env.hpp"
 #include "core/fatal.hpp"
 #include "core/log.hpp"
@@ -20,6 +22,8 @@
 #include "input/input_app.hpp"
 #include "input/input_panel.hpp"
 #include "items/icon_thread.hpp"
+#include "lib/config_notices.hpp"
+#include "lib/leftover_temporaries.hpp"
 #include "lib/panic_hook.hpp"
 #include "lib/tray_menu.hpp"
 #include "overlay/ball.hpp"
@@ -55,7 +59,8 @@ class Workers {
             desktop.platform.files, desktop.state.data_dir, desktop.state.dirty, desktop.state.shutting_down,
             [&state = desktop.state] {
               return state.main.with([](const app::MainState& main) { return main.config; });
-            }}),
+            },
+            core::system_clock(), save_streak_notices(desktop)}),
         m_desktop_sync(
             desktop.platform.watch, [desktop] { app::refresh_desktop_now(desktop); }, desktop.state.timers),
         m_sysmon(sysmon::start_sysmon(desktop)),
@@ -114,11 +119,16 @@ bool env_is_one(std::string_view name) { return core::env_var(name) == "1"; }
 
 std::optional<win::Migration> migrate(platform::Files& files, const win::DataDirectory& data_dir) {
   if (!win::should_migrate(data_dir)) return std::nullopt;
-  return win::migrate_earlier_data_dir(
-      files, data_dir.path, [&files, &data_dir](std::string_view config_path, std::string_view text) {
+  const win::ConfigFileAccess config{
+      [](std::string_view text) { return config::parse_config(text).ok(); },
+      [&files, &data_dir](std::string_view config_path, std::string_view text) -> core::Result<void> {
         const auto lock = config::lock_config_file(data_dir.path);
+        if (const auto held = files.read_file(config_path); held && !config::parse_config(*held)) {
+          if (auto kept = config::keep_unreadable_aside(files, data_dir.path, *held); !kept) return kept.error();
+        }
         return files.write_file_atomic(config_path, text, config::config_temp_file_name);
-      });
+      }};
+  return win::migrate_earlier_data_dir(files, data_dir.path, config);
 }
 
 // The panic hook reads config.json afresh: the live state may be what failed.
@@ -202,12 +212,15 @@ core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platfor
   if (migration) {
     core::write_log("rename: 已从改名前的 Tellumo 数据目录" + std::string(win::migration_word(*migration)) + "配置");
   }
+  remove_leftover_temporaries(files, data_dir.path);
   install_panic_hook(data_dir.path, data_dir.test_mode ? TestMode::on : TestMode::off, panic_restore_steps(platform));
 
-  config::Config config = config::load_config(files, data_dir.path);
+  std::optional<config::UnreadableConfig> unreadable;
+  config::Config config = config::load_config(files, data_dir.path, core::system_clock(), &unreadable);
   apply_start_rules(config, data_dir.test_mode, platform.windows);
   auto state = std::make_unique<app::AppState>(data_dir.path, std::move(config), data_dir.test_mode);
   const app::Desktop desktop = app::make_desktop(app, *state, platform);
+  if (unreadable) tell_unreadable_config(desktop, *unreadable);
 
   if (!data_dir.test_mode) settle_logon_entries(desktop);
   if (!data_dir.test_mode || env_is_one("TEST_TASKBAR")) start_taskbar_guard_step(desktop, data_dir.test_mode);

@@ -1,8 +1,12 @@
 #include "lib/shutdown.hpp"
 
+#include <iostream>
+
 #include "app/desktop_icons.hpp"
+#include "config/files.hpp"
 #include "config/save.hpp"
 #include "core/log.hpp"
+#include "core/winpath.hpp"
 #include "space_switch/switching.hpp"
 
 namespace orivane::lib {
@@ -23,6 +27,16 @@ void shutdown_app(const app::Desktop& desktop) {
   state.main.with(
       [&](auto& main) { saved = config::save_config(desktop.platform.files, main.config, state.data_dir); });
   core::write_log(shutdown_log_text(saved));
+  if (!saved) {
+    state.final_save_failed = true;
+    std::cerr << "orivane: the settings were not saved: "
+              << core::winpath::join(state.data_dir, config::config_file_name) << ": " << saved.error().message
+              << std::endl;
+  }
+}
+
+int exit_status(const app::Desktop& desktop, int loop_code) {
+  return loop_code == 0 && desktop.state.final_save_failed ? final_save_failed_status : loop_code;
 }
 
 std::string shutdown_log_text(const core::Result<void>& saved) {

@@ -9,6 +9,8 @@ namespace {
 
 using core::winpath::join;
 
+constexpr std::string_view config_file = "config.json";
+
 // A path as it is written inside a JSON string: every backslash doubled.
 std::string json_escaped(std::string_view path) {
   std::string out;
@@ -31,6 +33,26 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
   return out;
 }
 
+// The configuration's text with the earlier folder's path, as a JSON string holds it, replaced by the new one's.
+std::string with_new_folder(std::string_view text, std::string_view earlier, std::string_view data_dir) {
+  return replace_all(text, json_escaped(earlier), json_escaped(data_dir));
+}
+
+// Whether the data directory still lacks the configuration the earlier folder holds: it has no config.json, or
+// one that does not read while the earlier one does (a copy cut short). One that cannot be read at all is left
+// alone: nothing says what it holds.
+bool lacks_configuration(platform::Files& files, std::string_view data_dir, std::string_view earlier,
+                         const ConfigFileAccess& config) {
+  const std::string earlier_path = join(earlier, config_file);
+  if (!files.exists(earlier_path)) return false;
+  const std::string path = join(data_dir, config_file);
+  const auto here = files.read_file(path);
+  if (!here) return !files.exists(path);
+  if (config.reads(*here)) return false;
+  const auto there = files.read_file(earlier_path);
+  return there && config.reads(*there);
+}
+
 }  // namespace
 
 core::Result<DataDirectory> resolve_data_dir(platform::Files& files, platform::KnownFolders& folders) {
@@ -49,32 +71,30 @@ bool should_migrate(const DataDirectory& data_dir) {
 std::string_view migration_word(Migration migration) { return migration == Migration::moved ? "搬来" : "复制了"; }
 
 std::optional<Migration> migrate_earlier_data_dir(platform::Files& files, std::string_view data_dir,
-                                                  const ConfigRewrite& rewrite) {
-  if (files.exists(join(data_dir, "config.json"))) return std::nullopt;
+                                                  const ConfigFileAccess& config) {
   const std::string parent = core::winpath::parent(data_dir);
   if (parent.empty()) return std::nullopt;
   const std::string earlier = join(parent, earlier_app_identifier);
-  if (!files.exists(join(earlier, "config.json"))) return std::nullopt;
+  if (!lacks_configuration(files, data_dir, earlier, config)) return std::nullopt;
 
-  std::optional<Migration> result;
+  const std::string config_path = join(data_dir, config_file);
   if (!files.exists(data_dir) && files.rename(earlier, data_dir, platform::ExistingTarget::fail)) {
-    result = Migration::moved;
-  } else if (copy_data_dir(files, earlier, data_dir)) {
-    result = Migration::copied;
-  } else {
-    return std::nullopt;
+    if (auto text = files.read_file(config_path)) {
+      const std::string rewritten = with_new_folder(*text, earlier, data_dir);
+      // A failed rewrite leaves the moved file with the old folder's paths.
+      if (rewritten != *text) (void)config.write(config_path, rewritten);
+    }
+    return Migration::moved;
   }
-
-  const std::string config_path = join(data_dir, "config.json");
-  if (auto text = files.read_file(config_path)) {
-    const std::string rewritten = replace_all(*text, json_escaped(earlier), json_escaped(data_dir));
-    // A failed rewrite leaves the moved or copied file with the old folder's paths.
-    if (rewritten != *text) (void)rewrite(config_path, rewritten);
-  }
-  return result;
+  if (!copy_data_dir(files, earlier, data_dir, config_file)) return std::nullopt;
+  // Last: until this write, the next start finds no configuration here and copies again.
+  const auto text = files.read_file(join(earlier, config_file));
+  if (!text || !config.write(config_path, with_new_folder(*text, earlier, data_dir))) return std::nullopt;
+  return Migration::copied;
 }
 
-core::Result<void> copy_data_dir(platform::Files& files, std::string_view source, std::string_view target) {
+core::Result<void> copy_data_dir(platform::Files& files, std::string_view source, std::string_view target,
+                                 std::string_view left_out) {
   if (auto made = files.create_folder(target); !made) return made;
   auto entries = files.list(source);
   if (!entries) return entries.error();
@@ -84,7 +104,7 @@ core::Result<void> copy_data_dir(platform::Files& files, std::string_view source
     if (entry.is_real_directory()) {
       if (entry.name == "EBWebView") continue;
       (void)copy_data_dir(files, from, to);  // a sub-folder that fails is left out
-    } else if (!files.exists(to)) {
+    } else if (entry.name != left_out && !files.exists(to)) {
       (void)files.copy_file(from, to, platform::ExistingTarget::fail);  // a file that fails is left out
     }
   }

@@ -32,17 +32,24 @@ enum class Migration { moved, copied };
 // The word start-up logs: "搬来" for a move, "复制了" for a copy.
 std::string_view migration_word(Migration migration);
 
-// Writes the rewritten config.json through the configuration writer (its lock and temporary twin).
-using ConfigRewrite = std::function<core::Result<void>(std::string_view config_path, std::string_view text)>;
+// How the migration reaches config.json: whether a text reads as a configuration, and the configuration's
+// writer (its lock and flushed temporary twin), which keeps a file that does not read before it replaces it.
+struct ConfigFileAccess {
+  std::function<bool(std::string_view text)> reads;
+  std::function<core::Result<void>(std::string_view config_path, std::string_view text)> write;
+};
 
 // Moves (or, when the data directory exists already, copies) the earlier identifier's sibling folder into the
 // data directory when it holds a config.json and the data directory does not, then rewrites the old folder's
-// JSON-escaped path inside config.json through `rewrite`. Every failure is silent.
+// JSON-escaped path inside config.json. A copy writes config.json last, through `config.write`, so that a copy
+// cut short leaves none; and a config.json that does not read, beside an earlier one that does, counts as
+// none (a copy cut short before that write existed). Every failure is silent.
 std::optional<Migration> migrate_earlier_data_dir(platform::Files& files, std::string_view data_dir,
-                                                  const ConfigRewrite& rewrite);
+                                                  const ConfigFileAccess& config);
 
-// Copies the tree, leaving out folders named "EBWebView" and never overwriting; fails only when the target cannot
-// be created or the source cannot be listed.
-core::Result<void> copy_data_dir(platform::Files& files, std::string_view source, std::string_view target);
+// Copies the tree, leaving out folders named "EBWebView" and the top folder's file named `left_out` (when one is
+// named), and never overwriting; fails only when the target cannot be created or the source cannot be listed.
+core::Result<void> copy_data_dir(platform::Files& files, std::string_view source, std::string_view target,
+                                 std::string_view left_out = {});
 
 }  // namespace orivane::win

@@ -14,15 +14,17 @@
 namespace orivane::testing_support {
 
 RunningApp::RunningApp(const std::filesystem::path& world, const std::filesystem::path& data, const TempFolder& scratch)
-    : m_out(scratch / "out"), m_pid_file(scratch / "pid") {
+    : m_out(scratch / "out"), m_err(scratch / "err"), m_pid_file(scratch / "pid"), m_code_file(scratch / "code") {
   // A shell stays the program's parent and reaps it the moment it ends, as a desktop's init would, so that
   // an ended program cannot be opened by id any more.
   const std::string pid_temp = (scratch / "pid.tmp").string();
+  const std::string code_temp = (scratch / "code.tmp").string();
   const std::string command =
       "(ORIVANE_SIM_ROOT=" + shell_quoted(world.string()) + " ORIVANE_DATA_DIR=" + shell_quoted(data.string()) + " " +
       shell_quoted(ORIVANE_EXE) + " </dev/null >" + shell_quoted(m_out.string()) + " 2>" +
-      shell_quoted((scratch / "err").string()) + " & echo $! >" + shell_quoted(pid_temp) + " && mv " +
-      shell_quoted(pid_temp) + " " + shell_quoted(m_pid_file.string()) + "; wait) >/dev/null 2>&1 &";
+      shell_quoted(m_err.string()) + " & echo $! >" + shell_quoted(pid_temp) + " && mv " + shell_quoted(pid_temp) +
+      " " + shell_quoted(m_pid_file.string()) + "; wait $!; echo $? >" + shell_quoted(code_temp) + " && mv " +
+      shell_quoted(code_temp) + " " + shell_quoted(m_code_file.string()) + ") >/dev/null 2>&1 &";
   std::system(command.c_str());
   const std::smatch control =
       wait_for_line(R"(orivane: control http://127\.0\.0\.1:(\d+)/shell/\?token=([0-9a-f]+)\n)");
@@ -105,6 +107,14 @@ std::vector<boost::json::object> RunningApp::invoke_burst(const std::string& lab
     if (message["kind"] == "reply") replies.push_back(std::move(message));
   }
   return replies;
+}
+
+int RunningApp::wait_for_exit() {
+  if (!eventually([&] { return std::filesystem::exists(m_code_file); })) {
+    throw std::runtime_error("the program did not end:\n" + read_text_file(m_out));
+  }
+  m_output = read_text_file(m_out);
+  return std::stoi(read_text_file(m_code_file));
 }
 
 void RunningApp::terminate() { std::system(("kill -TERM " + pid()).c_str()); }

@@ -52,10 +52,14 @@ class RunningApp {
                                                 const boost::json::object& args, int count);
 
   void terminate();
+  // Waits for the program to end and gives its exit status (128 + the signal's number when a signal ended it);
+  // throws when it does not end.
+  int wait_for_exit();
   // Ends the program at once, as a crash or the task manager would: no shutdown runs.
   void kill_now();
 
   const std::string& output() const { return m_output; }
+  std::string standard_error() const { return read_text_file(m_err); }
   std::string pid() const {
     std::string text = read_text_file(m_pid_file);
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
@@ -71,7 +75,9 @@ class RunningApp {
   ControlReply control_request(Method method, const std::string& target);
 
   std::filesystem::path m_out;
+  std::filesystem::path m_err;
   std::filesystem::path m_pid_file;
+  std::filesystem::path m_code_file;
   std::string m_output;
   unsigned short m_port = 0;
   std::string m_token;

@@ -71,6 +71,21 @@ TEST(AppProcess, QuitAppEndsTheProgram) {
   EXPECT_EQ(count_of(read_text_file(scratch / "data" / "orivane.log"), lib::shutdown_log_line), 1u);
 }
 
+// Regression: a termination signal in the first moments of a start ended the process by the signal (12 of 200
+// tries), its handler being installed only after start-up. Each start here is signalled as soon as it announces
+// its control page, before start-up has made its windows, and must still quit in order.
+TEST(AppProcess, ATerminationSignalWhileStartingQuitsInOrder) {
+  for (int start = 0; start < 10; ++start) {
+    testing::SimWorld sim;
+    const TempFolder scratch;
+    RunningApp app(sim.root(), scratch / "data", scratch);
+    app.terminate();
+    ASSERT_EQ(app.wait_for_exit(), 0) << "start " << start << ":\n" << app.output() << app.standard_error();
+    EXPECT_NE(app.output().find("orivane: exit 0\n"), std::string::npos) << app.output();
+    EXPECT_EQ(count_of(read_text_file(scratch / "data" / "orivane.log"), lib::shutdown_log_line), 1u);
+  }
+}
+
 // A shutdown whose save failed still logged "config saved", so the log hid the lost changes.
 TEST(AppProcess, AFailedShutdownSaveIsLoggedAsAFailure) {
   testing::SimWorld sim;
@@ -82,7 +97,8 @@ TEST(AppProcess, AFailedShutdownSaveIsLoggedAsAFailure) {
   app.post_control("/shell/tray/menu?id=settings");  // answered once the main loop runs
   app.wait_for_line("orivane: page settings ");
   app.terminate();
-  app.wait_for_line("orivane: exit 0");
+  EXPECT_EQ(app.wait_for_exit(), lib::final_save_failed_status);
+  EXPECT_NE(app.output().find("orivane: exit 1\n"), std::string::npos) << app.output();
   const std::string log = read_text_file(data / "orivane.log");
   EXPECT_EQ(count_of(log, lib::shutdown_log_line), 0u) << log;
   EXPECT_EQ(count_of(log, "shutdown: icons/taskbars restored, config save failed: "), 1u) << log;

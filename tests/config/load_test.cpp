@@ -5,6 +5,7 @@
 #include "config/files.hpp"
 #include "config/json_form.hpp"
 #include "config/normalize.hpp"
+#include "config/save.hpp"
 #include "core/manual_clock.hpp"
 #include "memory_files.hpp"
 
@@ -36,14 +37,30 @@ TEST_F(LoadConfig, MissingFileGivesDefaultsAndWritesNothing) {
   EXPECT_TRUE(files.files.empty());
 }
 
-TEST_F(LoadConfig, UnreadableFileGivesDefaultsAndKeepsItsBytes) {
+// Regression: a file that did not read gave the defaults without a word; its bytes were kept aside only by the
+// first save, under a name nobody was told. They are kept at once now, and the load says why and where.
+TEST_F(LoadConfig, UnreadableFileGivesDefaultsAndKeepsItsBytesAsideAtOnce) {
   for (const char* bytes : {"not json", R"({"fences": [{"style": null}]})", "\xEF\xBB\xBF{}", ""}) {
     files.files.clear();
     files.put(config_path, bytes);
-    EXPECT_EQ(load(), normalized_default()) << bytes;
-    EXPECT_EQ(files.files.size(), 1u) << bytes;
-    EXPECT_EQ(files.content(config_path), bytes);
+    const std::string aside = "C:\\data\\config.json.bad-" + std::to_string(core::unix_seconds(clock));
+    std::optional<UnreadableConfig> unreadable;
+    EXPECT_EQ(load_config(files, data_dir, clock, &unreadable), normalized_default()) << bytes;
+    EXPECT_EQ(files.content(config_path), bytes) << "left as it is until a save replaces it";
+    EXPECT_EQ(files.content(aside), bytes);
+    ASSERT_TRUE(unreadable) << bytes;
+    EXPECT_FALSE(unreadable->reason.empty());
+    ASSERT_TRUE(unreadable->kept_as.ok()) << bytes;
+    EXPECT_EQ(*unreadable->kept_as, aside);
+
+    // The save that replaces it makes no second copy.
+    clock.advance(std::chrono::seconds{1});
+    ASSERT_TRUE(save_config(files, default_config(), data_dir, clock).ok());
+    EXPECT_EQ(files.files.size(), 2u) << bytes;
   }
+  std::optional<UnreadableConfig> unreadable;
+  (void)load_config(files, data_dir, clock, &unreadable);
+  EXPECT_FALSE(unreadable) << "a file that reads is nothing to tell";
 }
 
 TEST_F(LoadConfig, VersionOneFoldsWidgetsKeepsBothBackupsAndRewrites) {

@@ -5,7 +5,9 @@
 #include <atomic>
 #include <future>
 #include <limits>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "config/autosave.hpp"
 #include "config/files.hpp"
@@ -162,20 +164,75 @@ class Autosave : public SaveConfig {
   Config live = default_config();
 };
 
-TEST_F(Autosave, SavesOnlyWhenDirtyAndRetriesAFailedSave) {
-  save_if_dirty(target());
+TEST_F(Autosave, SavesOnlyWhenDirtyOrWhenAnEarlierSaveFailed) {
+  EXPECT_FALSE(save_if_dirty(target()));
   EXPECT_FALSE(files.has(sub_config_path));
 
   dirty = true;
   files.failing_names = {"config.json.tmp"};
-  save_if_dirty(target());
+  const auto failed = save_if_dirty(target());
+  ASSERT_TRUE(failed);
+  EXPECT_FALSE(failed->ok());
   EXPECT_FALSE(files.has(sub_config_path));
-  EXPECT_TRUE(dirty);  // the next period tries again
+  EXPECT_FALSE(save_if_dirty(target())) << "nothing changed, and the loop did not ask for the retry";
 
   files.failing_names.clear();
-  save_if_dirty(target());
+  const auto retried = save_if_dirty(target(), Unsaved::yes);
+  ASSERT_TRUE(retried);
+  EXPECT_TRUE(retried->ok());
   EXPECT_TRUE(files.has(sub_config_path));
   EXPECT_FALSE(dirty);
+}
+
+// Regression: a save that failed was retried every period for ever, each time writing and flushing the
+// temporary twin, and nobody was told. Now the streak is told once when it begins and once when it ends, the
+// retries slow down, and a new change is still saved one period after it.
+TEST_F(Autosave, AFailingSaveIsToldOnceRetriedLessOftenAndAChangeEndsTheStreakPromptly) {
+  std::mutex reports_lock;
+  std::vector<std::optional<core::Error>> reports;
+  AutosaveTarget told = target();
+  told.report_streak = [&](const std::optional<core::Error>& failure) {
+    const std::lock_guard guard(reports_lock);
+    reports.push_back(failure);
+  };
+  const auto report_count = [&] {
+    const std::lock_guard guard(reports_lock);
+    return reports.size();
+  };
+  files.failing_names = {"config.json.tmp"};
+  ConfigAutosave loop(told);
+
+  live.fences.push_back(default_fence());
+  dirty = true;
+  clock.await_timed_waits(1);  // the period that gathers the burst
+  clock.advance(autosave_period);
+  while (report_count() == 0) std::this_thread::yield();
+  EXPECT_EQ(copies, 1);
+
+  // The first retry comes one pause (a period) and one period later, the next only after a doubled pause.
+  clock.await_timed_waits(1);
+  clock.advance(autosave_period);
+  clock.await_timed_waits(1);
+  clock.advance(autosave_period);
+  while (copies < 2) std::this_thread::yield();
+  clock.await_timed_waits(1);  // the doubled pause
+  clock.advance(autosave_period);
+  clock.await_wait_since_advance();
+  EXPECT_EQ(copies, 2) << "retried before the doubled pause had passed";
+  EXPECT_EQ(report_count(), 1u) << "a streak is told once";
+
+  // Saving works again: the next change is saved one period later, well before the pause ends.
+  files.failing_names.clear();
+  live.fences.push_back(default_fence());
+  dirty = true;
+  clock.await_timed_waits(1);
+  clock.advance(autosave_period);
+  while (report_count() < 2) std::this_thread::yield();
+  EXPECT_EQ(parse_config(files.content(sub_config_path))->fences.size(), 2u);
+  const std::lock_guard guard(reports_lock);
+  ASSERT_TRUE(reports.front());
+  EXPECT_FALSE(reports.front()->message.empty());
+  EXPECT_FALSE(reports.back()) << "the end of the streak is told without an error";
 }
 
 TEST_F(Autosave, TenChangesInOnePeriodGiveOneWrite) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "support/sim_world.hpp"
 
@@ -30,15 +31,19 @@ class CleanEnvironment {
                                           "TELLUMO_TEST_MIGRATE"};
 };
 
-// Stands for the configuration writer: writes through the twin "config.json.tmp" and counts its calls.
+// Stands for the configuration's reader and writer: a text reads when it is one JSON object; writes go through
+// the twin "config.json.tmp", counted, noting whether a file copied before them was there already.
 struct RecordingWriter {
   platform::Files& files;
   int calls = 0;
-  ConfigRewrite writer() {
-    return [this](std::string_view path, std::string_view text) {
-      ++calls;
-      return files.write_file_atomic(path, text, "config.json.tmp");
-    };
+  bool log_there_at_write = false;
+  ConfigFileAccess writer() {
+    return {[](std::string_view text) { return text.starts_with('{') && text.ends_with('}'); },
+            [this](std::string_view path, std::string_view text) {
+              ++calls;
+              log_there_at_write = files.exists(data_dir + "\\log.txt");
+              return files.write_file_atomic(path, text, "config.json.tmp");
+            }};
   }
 };
 
@@ -107,7 +112,42 @@ TEST(DataDir, CopiesIntoAnExistingFolderWithoutWebDataOrOverwriting) {
   EXPECT_EQ(*files.read_file(data_dir + "\\icons\\a.png"), "png");
   EXPECT_FALSE(files.exists(data_dir + "\\EBWebView"));
   EXPECT_TRUE(files.exists(earlier + "\\config.json"));
-  EXPECT_EQ(writer.calls, 0);  // the old path never appears: nothing written again
+  EXPECT_EQ(writer.calls, 1);  // config.json goes through the writer, after the rest
+  EXPECT_TRUE(writer.log_there_at_write);
+}
+
+// Regression: a kill while the earlier folder was copied left a torn config.json (copied in place, unflushed);
+// every later start saw a config.json, never migrated again and showed the defaults, while the earlier folder
+// still held the person's configuration. config.json is now written last, through the flushed twin, and one that
+// does not read beside an earlier one that does counts as not yet migrated.
+TEST(DataDir, ACopyCutShortIsMadeAgainAndItsConfigurationWrittenLast) {
+  const std::string whole = "{\"version\":3,\"fences\":[{\"title\":\"work\"}]}";
+  struct Case {
+    std::string here;   // config.json in the data directory, none when empty
+    std::string there;  // config.json in the earlier folder
+    bool migrated;
+  };
+  const std::vector<Case> cases = {
+      {"{\"version\":3,\"fen", whole, true},       // torn: copied again
+      {"", whole, true},                           // cut short before config.json
+      {"{\"version\":3}", whole, false},           // reads: the new folder's own
+      {"{\"version\":3,\"fen", "{\"torn", false},  // neither reads: nothing better to take
+  };
+  for (const auto& [here, there, migrated] : cases) {
+    SimWorld sim;
+    auto& files = sim.platform().files;
+    sim.put(earlier + "\\config.json", there);
+    sim.put(earlier + "\\log.txt", "old log");
+    sim.put(data_dir + "\\icons\\a.png", "png");
+    if (!here.empty()) sim.put(data_dir + "\\config.json", here);
+    RecordingWriter writer{files};
+    const auto result = migrate_earlier_data_dir(files, data_dir, writer.writer());
+    EXPECT_EQ(result == Migration::copied, migrated) << here << " beside " << there;
+    EXPECT_EQ(*files.read_file(data_dir + "\\config.json"), migrated ? there : here) << here;
+    EXPECT_EQ(writer.log_there_at_write, migrated) << here;
+    EXPECT_FALSE(files.exists(data_dir + "\\config.json.tmp"));
+    EXPECT_EQ(*files.read_file(earlier + "\\config.json"), there) << "the earlier folder is left as it was";
+  }
 }
 
 TEST(DataDir, NothingToMigrate) {

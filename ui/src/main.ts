@@ -3,6 +3,7 @@ import { mount } from "svelte";
 import "./styles/global.css";
 import App from "./App.svelte";
 import { initShell } from "./shell/init.svelte";
+import "./shell/noticeFeed";
 import { suppressBrowserDefaults } from "./shell/keys";
 import { dataRole, viewFor } from "./shell/views";
 

@@ -116,6 +116,11 @@ export interface NativeTrayState {
   mode: string;
 }
 
+export interface Notice {
+  kind: string;
+  text: string;
+}
+
 export interface PieEntry {
   kind: string;
   id: string;
