@@ -94,7 +94,8 @@ CommandOutcome pick_fence_image(const app::Desktop& desktop, CommandCall& call) 
   if (!known) return null_value;
   webshell::DialogRequest request{.kind = webshell::DialogKind::open_file,
                                   .title = "选择框背景图片",
-                                  .filters = {{"图片", {"jpg", "jpeg", "png", "webp", "bmp", "gif"}}}};
+                                  .filters = {{"图片", {"jpg", "jpeg", "png", "webp", "bmp", "gif"}}},
+                                  .owner_label = call.window_label};
   const auto answer = call.app.dialogs().ask(std::move(request)).get();
   if (!answer.accepted || answer.path.empty()) return null_value;
   const auto stored = store_fence_background(desktop.platform.files, desktop.state.data_dir, id, answer.path);

@@ -72,7 +72,8 @@ core::Result<void> register_item_commands(commands::CommandTable& table, const a
                      .kind = webshell::DialogKind::open_file,
                      .title = "选择程序或快捷方式",
                      .filters = {{"程序和快捷方式", {"exe", "lnk", "url", "bat", "cmd", "msc", "appref-ms"}},
-                                 {"所有文件", {"*"}}}};
+                                 {"所有文件", {"*"}}},
+                     .owner_label = call.window_label};
                  const auto answer = call.app.dialogs().ask(std::move(request)).get();
                  if (!answer.accepted || answer.path.empty()) return null_value;
                  return boost::json::value(answer.path);

@@ -9,6 +9,7 @@
 #include "core/log.hpp"
 #include "core/winpath.hpp"
 #include "items/launch.hpp"
+#include "lib/close_requests.hpp"
 #include "lib/commands/app_commands.hpp"
 #include "lib/page_host_setup.hpp"
 #include "lib/setup.hpp"
@@ -74,7 +75,8 @@ std::optional<webshell::SingleInstanceGuard> claim_single_instance(Application& 
 void install_page_host(Application& app, platform::Platform& platform) {
   const auto data_dir = win::resolve_data_dir(platform.files, platform.known_folders);
   if (!data_dir) fail_to_build(data_dir.error());
-  auto host = make_page_host(platform, data_dir->test_mode, data_dir->path);
+  auto host = make_page_host(platform, data_dir->test_mode, data_dir->path,
+                             [&app](const std::string& label) { app.request_close(label); });
   if (host) {
     if (*host) app.set_page_host(std::move(*host));
     return;
@@ -127,6 +129,7 @@ void run_desktop_application() {
     overlay::release_page_hold(desktop, label);
     app::deliver_waiting_notices(desktop);
   });
+  app.set_close_request_handler([desktop](Application&, std::string_view label) { close_on_request(desktop, label); });
   const auto search = register_search(*table, desktop);
 
   // The system's request to end (a termination signal, the end of the Windows session) quits in order, as the

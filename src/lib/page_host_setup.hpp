@@ -3,6 +3,7 @@
 // before anything of the person's is read or changed, so that a missing or too old runtime ends the program in
 // order with nothing to lose.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +15,11 @@
 
 namespace orivane::lib {
 
-// None: the shell's loopback host. Fails with the message for the person.
-core::Result<std::shared_ptr<webshell::PageHost>> make_page_host(platform::Platform& platform, bool test_mode,
-                                                                 const std::string& data_dir);
+// None: the shell's loopback host. Fails with the message for the person. `close_requested` hears the system's
+// requests to close a window (Alt+F4), on the system's window thread.
+core::Result<std::shared_ptr<webshell::PageHost>> make_page_host(
+    platform::Platform& platform, bool test_mode, const std::string& data_dir,
+    std::function<void(const std::string& label)> close_requested);
 
 // A record's rectangle in physical pixels: where it was placed, at the scale of the monitor it lies on; a window
 // placed by the system or centred is centred in the primary monitor's work area.

@@ -9,6 +9,7 @@
 #include "overlay/own_window.hpp"
 #include "overlay/own_window_handles.hpp"
 #include "overlay/popup_page.hpp"
+#include "platform/page_host_window.hpp"
 
 namespace orivane::overlay {
 namespace {
@@ -40,13 +41,8 @@ void build_page_window(const app::Desktop& desktop, const BallPlacement& place) 
 
 void create_ball(const app::Desktop& desktop, const BallPlacement& place) {
   namespace ex_style = platform::window_ex_style;
-  const auto native = ensure_native_window(desktop, ball_label,
-                                           {.class_name = "Orivane",
-                                            .title = "Orivane Ball",
-                                            .rect = place.window,
-                                            .style = platform::window_style::popup,
-                                            .ex_style = ex_style::layered | ex_style::topmost,
-                                            .visible = false});
+  const auto native = ensure_native_window(
+      desktop, ball_label, platform::page_host_window("Orivane", "Orivane Ball", place.window, ex_style::topmost));
   if (!native) return;
   build_page_window(desktop, place);
   const auto width = static_cast<std::uint32_t>(place.window.width());

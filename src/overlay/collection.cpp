@@ -10,6 +10,7 @@
 #include "overlay/own_window_handles.hpp"
 #include "overlay/popup_lifetime.hpp"
 #include "overlay/popup_page.hpp"
+#include "platform/page_host_window.hpp"
 
 namespace orivane::overlay {
 namespace {
@@ -50,12 +51,8 @@ core::Result<void> build_page_window(const app::Desktop& desktop, const Collecti
 core::Result<void> build_window(const app::Desktop& desktop, const CollectionRequest& request, double scale) {
   const auto native =
       ensure_native_window(desktop, collection_label,
-                           {.class_name = "Orivane",
-                            .title = "Orivane Collection",
-                            .rect = physical_rect(request),
-                            .style = platform::window_style::popup,
-                            .ex_style = platform::window_ex_style::layered | platform::window_ex_style::topmost,
-                            .visible = false});
+                           platform::page_host_window("Orivane", "Orivane Collection", physical_rect(request),
+                                                      platform::window_ex_style::topmost));
   if (!native) return native.error();
   return build_page_window(desktop, request, scale);
 }

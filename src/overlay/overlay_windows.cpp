@@ -9,6 +9,7 @@
 #include "overlay/own_window.hpp"
 #include "overlay/own_window_handles.hpp"
 #include "overlay/popup_page.hpp"
+#include "platform/page_host_window.hpp"
 
 namespace orivane::overlay {
 namespace {
@@ -48,12 +49,7 @@ void create_page_window(webshell::Application& app, const scanner::MonitorInfo& 
 }
 
 platform::NewWindow native_window_of(const scanner::MonitorInfo& monitor) {
-  return {.class_name = "Orivane",
-          .title = std::string(overlay_title),
-          .rect = overlay_rect(monitor),
-          .style = platform::window_style::popup,
-          .ex_style = platform::window_ex_style::layered,
-          .visible = false};
+  return platform::page_host_window("Orivane", std::string(overlay_title), overlay_rect(monitor), 0);
 }
 
 void place_native_window(const app::Desktop& desktop, WindowHandle window, const scanner::MonitorInfo& monitor) {

@@ -5,6 +5,7 @@
 #include "overlay/own_window.hpp"
 #include "overlay/popup_lifetime.hpp"
 #include "overlay/popup_page.hpp"
+#include "platform/page_host_window.hpp"
 
 namespace orivane::pie {
 namespace {
@@ -31,12 +32,9 @@ core::Result<PopupWindow> prepare_popup_window(const app::Desktop& desktop, std:
   if (auto built = built_popup_window(desktop, label)) return *built;  // built while this thread waited
   const auto native = overlay::ensure_native_window(
       desktop, label,
-      {.class_name = "OrivanePopup",
-       .title = std::string(title),
-       .rect = {0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)},
-       .style = platform::window_style::popup,
-       .ex_style = ex_style::layered | ex_style::tool_window | ex_style::no_activate,
-       .visible = false});
+      platform::page_host_window("OrivanePopup", std::string(title),
+                                 {0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)},
+                                 ex_style::tool_window | ex_style::no_activate));
   if (!native) return native.error();
   // The page is built on the main loop; window operations asked for later run after it, in order.
   desktop.app.windows().create(

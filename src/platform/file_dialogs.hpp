@@ -1,6 +1,6 @@
 #pragma once
 // The system's dialogs to choose one file (offering type filters) or one folder. A call waits for the person's
-// choice; the dialog has no owner window.
+// choice; the dialog opens in front of its owner window, which waits for it.
 
 #include <cstdint>
 #include <optional>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/result.hpp"
+#include "platform/types.hpp"
 
 namespace orivane::platform {
 
@@ -22,6 +23,8 @@ struct FileDialogRequest {
   std::string title;
   std::vector<FileTypeFilter> filters;  // a file dialog's only
   std::string start_folder;             // empty: where the dialog chooses
+  // The window of the page that asked; none: a dialog of its own, which may open behind that window.
+  std::optional<WindowHandle> owner;
 };
 
 // The dialog's option bits (the values Windows uses).

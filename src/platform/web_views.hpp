@@ -26,17 +26,23 @@ struct WebViewWindowSetup {
   std::string label;
   std::string title;
   std::string address;  // the page
-  Rect rect;            // physical pixels
+  Rect rect;            // physical pixels of the client area
   // A window of the program's own to show the page in, whose owner keeps its place, size, visibility, styles and
   // band; the web view fills it. None: a top-level window of the page's own, made from the fields below.
   std::optional<WindowHandle> parent;
   bool visible = true;
   bool focused = true;
-  bool frameless = false;
+  bool frameless = false;    // no title bar; resizable still has the sizing frame and the shadow
   bool transparent = false;  // also a transparent default background of the web view
   bool tool_window = false;  // no taskbar button
   bool topmost = false;
   bool resizable = true;
+  // The smallest client area the person can size the window to, in logical pixels (0: no limit).
+  double min_width = 0;
+  double min_height = 0;
+  // The person asked to close the window (Alt+F4, the taskbar's close); called on the window thread. The window
+  // stays until the web view is closed.
+  std::function<void()> close_requested;
 };
 
 class WebViewWindow {
@@ -52,6 +58,9 @@ class WebViewWindow {
   // Wakes (resumed, visible, normal memory target) or parks (invisible, low memory target, suspension requested)
   // the web view; a visible window is never parked. A call that fails is skipped and the later ones still run.
   virtual void set_active(bool active) = 0;
+  // Moves the window with the pointer while the press that asked for it lasts, as its title bar would (the page
+  // draws its own); a press that already ended moves nothing.
+  virtual core::Result<void> begin_move() = 0;
 };
 
 class WebViews {

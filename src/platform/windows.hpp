@@ -34,6 +34,8 @@ constexpr std::uint32_t transparent = 0x00000020;
 constexpr std::uint32_t tool_window = 0x00000080;
 constexpr std::uint32_t app_window = 0x00040000;
 constexpr std::uint32_t layered = 0x00080000;
+// Drawn only by what is composed into it (a web view): where that is transparent, what lies below shows.
+constexpr std::uint32_t no_redirection_bitmap = 0x00200000;
 constexpr std::uint32_t no_activate = 0x08000000;
 }  // namespace window_ex_style
 

@@ -134,8 +134,10 @@ CommandOutcome list_drives(const app::Desktop& desktop) {
   return core::json::write_value(spaces::list_drives(desktop.platform.drives, spaces_now));
 }
 
-CommandOutcome chosen_path(webshell::Application& app, webshell::DialogRequest request) {
-  const auto answer = app.dialogs().ask(std::move(request)).get();
+// The dialog belongs to the calling page's window.
+CommandOutcome chosen_path(CommandCall& call, webshell::DialogRequest request) {
+  request.owner_label = call.window_label;
+  const auto answer = call.app.dialogs().ask(std::move(request)).get();
   if (!answer.accepted || answer.path.empty()) return null_value;
   return boost::json::value(core::sanitize_utf8(answer.path));
 }
@@ -145,13 +147,13 @@ CommandOutcome pick_space_folder(const app::Desktop& desktop, CommandCall& call)
   if (auto start = picker_start_folder(desktop.platform.files, call.args.optional_text("start"))) {
     request.start_folder = *start;
   }
-  return chosen_path(call.app, std::move(request));
+  return chosen_path(call, std::move(request));
 }
 
 CommandOutcome pick_space_wallpaper(CommandCall& call) {
-  return chosen_path(call.app, {.kind = webshell::DialogKind::open_file,
-                                .title = "选择这个桌面的壁纸",
-                                .filters = {{"图片", {"jpg", "jpeg", "png", "bmp"}}}});
+  return chosen_path(call, {.kind = webshell::DialogKind::open_file,
+                            .title = "选择这个桌面的壁纸",
+                            .filters = {{"图片", {"jpg", "jpeg", "png", "bmp"}}}});
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ Application::Application(ShellOptions options)
              if (remaining == 0) request_exit(std::nullopt);
            }}),
       m_tray(m_main_loop, m_options.notify_icons),
-      m_dialogs(m_options.file_dialogs),
+      m_dialogs(m_options.file_dialogs, [this](const std::string& label) { return m_page_host->window_of(label); }),
       m_autostart(m_options.autostart_arguments, m_options.logon_start),
       m_local_files(m_options.local_file_roots),
       m_server(m_main_loop,
@@ -106,12 +106,27 @@ void Application::handle_invocation(Invocation invocation) {
   invocation.resolver.reject("Command " + invocation.command + " not found");
 }
 
+void Application::request_close(std::string label) {
+  on_main_loop([this, label = std::move(label)] {
+    if (m_close_request_handler) {
+      m_close_request_handler(*this, label);
+    } else {
+      m_windows.apply(label, WindowOp::close);
+    }
+  });
+}
+
 // The page's own window operations, named "window:<operation>"; they act on the calling window.
 bool Application::handle_window_operation(Invocation& invocation) {
   static const std::map<std::string_view, WindowOp> operations{
       {"window:show", WindowOp::show},         {"window:hide", WindowOp::hide},
       {"window:minimize", WindowOp::minimise}, {"window:unminimize", WindowOp::unminimise},
       {"window:focus", WindowOp::focus},       {"window:close", WindowOp::close}};
+  if (invocation.command == "window:begin-move") {
+    m_page_host->begin_move(invocation.window_label);
+    invocation.resolver.resolve(nullptr);
+    return true;
+  }
   const auto found = operations.find(invocation.command);
   if (found == operations.end()) return false;
   m_windows.apply(invocation.window_label, found->second);

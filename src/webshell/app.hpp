@@ -113,6 +113,13 @@ class Application {
   // Window operations ("window:…") the shell leaves to the desktop's window layer, which knows the windows'
   // physical geometry: asked after the shell's own operations, before the command table. Set before run.
   void set_window_operation_handler(InvokeHandler handler) { m_window_operation_handler = std::move(handler); }
+  // Decides what a request of the system to close a window (Alt+F4 on it) does; told on the main loop. Without a
+  // handler the window closes as its page's close button closes it. Set before run.
+  void set_close_request_handler(std::function<void(Application&, std::string_view label)> handler) {
+    m_close_request_handler = std::move(handler);
+  }
+  // The system asked to close the label's window (any thread).
+  void request_close(std::string label);
   // Told on the main loop whenever a page connects (a load or a reload) or its connection ends. Set before run.
   void set_page_link_handler(std::function<void(Application&, std::string_view label)> handler) {
     m_page_link_handler = std::move(handler);
@@ -146,6 +153,7 @@ class Application {
   InvokeHandler m_invoke_handler;
   InvokeHandler m_window_operation_handler;
   std::function<void(Application&, std::string_view label)> m_page_link_handler;
+  std::function<void(Application&, std::string_view label)> m_close_request_handler;
   RunEventHandler m_on_run_event;
   std::optional<int> m_exit_code;
   std::mutex m_panels_lock;

@@ -28,6 +28,11 @@ class PageHost {
   // Wake (true) or park (false) the window's web view; the shell never parks a visible window.
   virtual void set_webview_active(const std::string& label, bool active) = 0;
   virtual void closed(const std::string& label) = 0;
+  // The page asks that its window follow the pointer while the press on its title bar lasts (the page draws its
+  // own). A browser's window is the browser's: the loopback host moves nothing.
+  virtual void begin_move(const std::string& /*label*/) {}
+  // The native window the label's page is shown in, none where the host has none (a browser's). Any thread.
+  virtual std::optional<platform::WindowHandle> window_of(const std::string& /*label*/) { return std::nullopt; }
   // The desktop's window layer made `window` for the label's page (before the record): a host that shows pages
   // natively shows it in there. Any thread.
   virtual void use_window(const std::string& /*label*/, platform::WindowHandle /*window*/) {}

@@ -2,8 +2,12 @@
 
 namespace orivane::webshell {
 
-WebViewPageHost::WebViewPageHost(platform::WebViews& views, PhysicalRect physical_rect, Report report)
-    : m_views(views), m_physical_rect(std::move(physical_rect)), m_report(std::move(report)) {}
+WebViewPageHost::WebViewPageHost(platform::WebViews& views, PhysicalRect physical_rect, Report report,
+                                 CloseRequested close_requested)
+    : m_views(views),
+      m_physical_rect(std::move(physical_rect)),
+      m_report(std::move(report)),
+      m_close_requested(std::move(close_requested)) {}
 
 WebViewPageHost::~WebViewPageHost() = default;
 
@@ -14,22 +18,33 @@ void WebViewPageHost::opened(const WindowState& window, const std::string& addre
     std::lock_guard guard(m_parents_lock);
     if (const auto found = m_parents.find(options.label()); found != m_parents.end()) parent = found->second;
   }
-  const platform::WebViewWindowSetup setup{.label = options.label(),
-                                           .title = options.title(),
-                                           .address = address,
-                                           .rect = m_physical_rect(window),
-                                           .parent = parent,
-                                           .visible = window.visible,
-                                           .focused = window.focused,
-                                           .frameless = !options.decorations(),
-                                           .transparent = options.transparent(),
-                                           .tool_window = options.skip_taskbar(),
-                                           .topmost = window.always_on_top,
-                                           .resizable = options.resizable()};
+  platform::WebViewWindowSetup setup{.label = options.label(),
+                                     .title = options.title(),
+                                     .address = address,
+                                     .rect = m_physical_rect(window),
+                                     .parent = parent,
+                                     .visible = window.visible,
+                                     .focused = window.focused,
+                                     .frameless = !options.decorations(),
+                                     .transparent = options.transparent(),
+                                     .tool_window = options.skip_taskbar(),
+                                     .topmost = window.always_on_top,
+                                     .resizable = options.resizable()};
+  if (const auto minimum = options.min_inner_size()) {
+    setup.min_width = minimum->width;
+    setup.min_height = minimum->height;
+  }
+  if (m_close_requested) {
+    setup.close_requested = [close = m_close_requested, label = options.label()] { close(label); };
+  }
   auto made = m_views.open(setup);
   if (!made) {
     m_report("webview: " + options.label() + " could not be shown: " + made.error().message);
     return;
+  }
+  {
+    std::lock_guard guard(m_parents_lock);
+    m_native.insert_or_assign(options.label(), (*made)->window());
   }
   m_shown.insert_or_assign(options.label(),
                            Shown{std::move(*made), setup.rect, window.visible, window.focused, window.always_on_top});
@@ -61,13 +76,30 @@ void WebViewPageHost::set_webview_active(const std::string& label, bool active) 
   if (const auto found = m_shown.find(label); found != m_shown.end()) found->second.window->set_active(active);
 }
 
+void WebViewPageHost::begin_move(const std::string& label) {
+  if (const auto found = m_shown.find(label); found != m_shown.end()) {
+    check(label, "move", found->second.window->begin_move());
+  }
+}
+
 void WebViewPageHost::closed(const std::string& label) {
+  {
+    std::lock_guard guard(m_parents_lock);
+    m_native.erase(label);
+  }
   if (const auto found = m_shown.find(label); found != m_shown.end()) m_shown.erase(found);
 }
 
 void WebViewPageHost::use_window(const std::string& label, platform::WindowHandle window) {
   std::lock_guard guard(m_parents_lock);
   m_parents.insert_or_assign(label, window);
+}
+
+std::optional<platform::WindowHandle> WebViewPageHost::window_of(const std::string& label) {
+  std::lock_guard guard(m_parents_lock);
+  const auto found = m_native.find(label);
+  if (found == m_native.end()) return std::nullopt;
+  return found->second;
 }
 
 void WebViewPageHost::check(const std::string& label, std::string_view what, const core::Result<void>& done) const {

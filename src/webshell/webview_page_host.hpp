@@ -21,15 +21,20 @@ class WebViewPageHost final : public PageHost {
   using PhysicalRect = std::function<platform::Rect(const WindowState& window)>;
   // Told when the system refuses a window or a change to one.
   using Report = std::function<void(const std::string& line)>;
+  // Told, on the system's window thread, that the person asked the system to close the label's window (Alt+F4).
+  using CloseRequested = std::function<void(const std::string& label)>;
 
-  WebViewPageHost(platform::WebViews& views, PhysicalRect physical_rect, Report report);
+  WebViewPageHost(platform::WebViews& views, PhysicalRect physical_rect, Report report,
+                  CloseRequested close_requested = {});
   ~WebViewPageHost() override;
 
   void opened(const WindowState& window, const std::string& address) override;
   void changed(const WindowState& window) override;
   void set_webview_active(const std::string& label, bool active) override;
+  void begin_move(const std::string& label) override;
   void closed(const std::string& label) override;
   void use_window(const std::string& label, platform::WindowHandle window) override;
+  std::optional<platform::WindowHandle> window_of(const std::string& label) override;
 
  private:
   struct Shown {
@@ -44,9 +49,12 @@ class WebViewPageHost final : public PageHost {
   platform::WebViews& m_views;
   PhysicalRect m_physical_rect;
   Report m_report;
+  CloseRequested m_close_requested;
   std::map<std::string, Shown, std::less<>> m_shown;
+  // The windows of the layer's pages, and the native window of every page shown (asked from any thread).
   std::mutex m_parents_lock;
   std::map<std::string, platform::WindowHandle, std::less<>> m_parents;
+  std::map<std::string, platform::WindowHandle, std::less<>> m_native;
 };
 
 }  // namespace orivane::webshell

@@ -57,6 +57,10 @@ class ContractWorld {
   // the system's and the C library's views of it change.
   static void set_environment_variable(std::string_view name, const std::optional<std::string>& value);
 
+  // Whether the system draws the window once it is shown: a layered window only once its layered attributes are
+  // set. The simulated world draws every shown window.
+  static bool drawn_when_shown(platform::WindowHandle window);
+
   // Why this environment cannot show a capability, or none when it can.
   static std::optional<std::string> missing(Capability capability);
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "contract/contract_world.hpp"
+#include "platform/page_host_window.hpp"
 #include "platform/region_data.hpp"
 #include "platform/types.hpp"
 #include "support/eventually.hpp"
@@ -22,12 +23,14 @@ namespace ex_style = platform::window_ex_style;
 class TestWindow {
  public:
   TestWindow(platform::Windows& windows, Rect rect, std::string title = "Orivane contract", bool visible = true)
-      : m_windows(windows),
-        m_handle(made(windows.create_window({.class_name = "OrivaneContract",
-                                             .title = std::move(title),
-                                             .rect = rect,
-                                             .style = platform::window_style::popup,
-                                             .visible = visible}))) {}
+      : TestWindow({.class_name = "OrivaneContract",
+                    .title = std::move(title),
+                    .rect = rect,
+                    .style = platform::window_style::popup,
+                    .visible = visible},
+                   windows) {}
+  TestWindow(const platform::NewWindow& request, platform::Windows& windows)
+      : m_windows(windows), m_handle(made(windows.create_window(request))) {}
   ~TestWindow() { (void)m_windows.destroy_window(m_handle); }
   TestWindow(const TestWindow&) = delete;
   TestWindow& operator=(const TestWindow&) = delete;
@@ -112,6 +115,39 @@ TEST(WindowsContract, AnOwnWindowsRecordStylesOwnerAndProperties) {
   const auto missing = windows.info(gone);
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().code, platform::error_code::invalid_window_handle);
+}
+
+// Windows shows a layered window only once its layered attributes are set. The windows pages are shown in are never
+// layered, and one asked for as layered is drawn too.
+TEST(WindowsContract, EveryWindowOfOursIsDrawnOnceShown) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  ContractWorld world;
+  auto& windows = world.platform().windows;
+  const Rect rect{40, 40, 240, 190};
+  const struct {
+    const char* name;
+    platform::NewWindow request;
+    bool hosts_a_page;
+  } cases[] = {
+      {"an overlay's", platform::page_host_window("OrivaneContract", "overlay", rect, 0), true},
+      {"the ball's", platform::page_host_window("OrivaneContract", "ball", rect, ex_style::topmost), true},
+      {"a pop-up's",
+       platform::page_host_window("OrivaneContractPopup", "pop-up", rect,
+                                  ex_style::tool_window | ex_style::no_activate),
+       true},
+      {"one asked for as layered",
+       {.class_name = "OrivaneContract", .title = "layered", .rect = rect, .ex_style = ex_style::layered},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWindow window(c.request, windows);
+    ASSERT_TRUE(windows.show(window.handle(), platform::Visibility::shown));
+    EXPECT_TRUE(ContractWorld::drawn_when_shown(window.handle()));
+    if (c.hosts_a_page) {
+      EXPECT_EQ(windows.info(window.handle())->ex_style & ex_style::layered, 0u);
+    }
+  }
 }
 
 TEST(WindowsContract, ZOrderBandsAndThePin) {

@@ -39,6 +39,8 @@ TEST(PreparePopupWindow, BuildsOnceHiddenAsANonActivatingToolWindowWithAnEmptyRe
   EXPECT_FALSE(native.visible);
   EXPECT_EQ(native.ex_style & (ex_style::tool_window | ex_style::no_activate | ex_style::app_window),
             ex_style::tool_window | ex_style::no_activate);
+  EXPECT_EQ(native.ex_style & (ex_style::layered | ex_style::no_redirection_bitmap), ex_style::no_redirection_bitmap)
+      << "a web view draws nothing into a layered window";
   EXPECT_EQ(native.region, platform::Region{});
   const auto page = f.app.windows().get("switcher");
   ASSERT_TRUE(page);

@@ -1,8 +1,10 @@
 #pragma once
 // The system's web views as a list of the calls a page host made, one line each: "open <label> <address> <rect>
-// <flags> [in <parent>]", then "<label> place|show|hide|topmost|not topmost|focus|wake|park|destroy". A label in
-// `refused` cannot be opened.
+// <flags> [min <w>x<h>] [in <parent>]", then "<label> place|show|hide|topmost|not topmost|focus|wake|park|begin move|
+// destroy". A label in `refused` cannot be opened. Windows of their own are numbered from 0x1010 up.
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,32 +26,47 @@ class RecordingWebViews final : public platform::WebViews {
     calls.push_back("open " + setup.label + " " + setup.address + " " + rect_text(setup.rect) +
                     (setup.visible ? " visible" : " hidden") + (setup.frameless ? " frameless" : "") +
                     (setup.transparent ? " transparent" : "") + (setup.tool_window ? " tool" : "") +
-                    (setup.topmost ? " topmost" : "") +
+                    (setup.topmost ? " topmost" : "") + min_size_text(setup) +
                     (setup.parent ? " in " + std::to_string(setup.parent->value) : ""));
-    return std::unique_ptr<platform::WebViewWindow>(std::make_unique<Window>(*this, setup.label));
+    if (setup.close_requested) close_requests.insert_or_assign(setup.label, setup.close_requested);
+    const platform::WindowHandle window = setup.parent.value_or(platform::WindowHandle{own_windows += 0x10});
+    return std::unique_ptr<platform::WebViewWindow>(std::make_unique<Window>(*this, setup.label, window));
   }
 
   void tell(const std::string&) override {}
 
   std::string refused;
   std::vector<std::string> calls;
+  // What the system does on Alt+F4 on each window opened.
+  std::map<std::string, std::function<void()>> close_requests;
 
  private:
+  static std::string min_size_text(const platform::WebViewWindowSetup& setup) {
+    if (setup.min_width <= 0 && setup.min_height <= 0) return "";
+    return " min " + std::to_string(static_cast<int>(setup.min_width)) + "x" +
+           std::to_string(static_cast<int>(setup.min_height));
+  }
+
+  std::uint64_t own_windows = 0x1000;  // the handles of the windows made for pages
+
   struct Window final : platform::WebViewWindow {
-    Window(RecordingWebViews& owner, std::string name) : views(owner), label(std::move(name)) {}
+    Window(RecordingWebViews& owner, std::string name, platform::WindowHandle native)
+        : views(owner), label(std::move(name)), handle(native) {}
     ~Window() override { (void)record("destroy"); }
-    platform::WindowHandle window() const override { return {}; }
+    platform::WindowHandle window() const override { return handle; }
     core::Result<void> place(const platform::Rect& rect) override { return record("place " + rect_text(rect)); }
     core::Result<void> show(bool visible) override { return record(visible ? "show" : "hide"); }
     core::Result<void> set_topmost(bool on) override { return record(on ? "topmost" : "not topmost"); }
     core::Result<void> focus() override { return record("focus"); }
     void set_active(bool active) override { (void)record(active ? "wake" : "park"); }
+    core::Result<void> begin_move() override { return record("begin move"); }
     core::Result<void> record(const std::string& call) {
       views.calls.push_back(label + " " + call);
       return core::ok();
     }
     RecordingWebViews& views;
     std::string label;
+    platform::WindowHandle handle;
   };
 };
 

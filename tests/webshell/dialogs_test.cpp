@@ -72,5 +72,22 @@ TEST(Dialogs, MessagesStayWithTheStandInAndShutdownCancelsThePlatformsDialogs) {
   EXPECT_EQ(platform_dialogs.cancels, 1);
 }
 
+// A dialog without an owner opens behind the window the person asked from: it belongs to the asking page's window
+// where the page has one.
+TEST(Dialogs, AFileOrFolderDialogBelongsToTheWindowOfThePageThatAsked) {
+  PresetFileDialogs platform_dialogs{std::optional<std::string>()};
+  Dialogs dialogs(&platform_dialogs, [](const std::string& label) -> std::optional<platform::WindowHandle> {
+    if (label == "settings") return platform::WindowHandle{0x51};
+    return std::nullopt;
+  });
+  (void)dialogs.ask({.kind = DialogKind::pick_folder, .owner_label = "settings"}).get();
+  (void)dialogs.ask({.kind = DialogKind::open_file, .owner_label = "overlay-0"}).get();
+  (void)dialogs.ask({.kind = DialogKind::open_file}).get();
+  ASSERT_EQ(platform_dialogs.asked.size(), 3u);
+  EXPECT_EQ(platform_dialogs.asked[0].owner, platform::WindowHandle{0x51});
+  EXPECT_FALSE(platform_dialogs.asked[1].owner) << "a page without a native window (a browser's)";
+  EXPECT_FALSE(platform_dialogs.asked[2].owner) << "asked by no page";
+}
+
 }  // namespace
 }  // namespace orivane::webshell

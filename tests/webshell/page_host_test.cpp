@@ -72,6 +72,26 @@ TEST(PageHost, TheChosenHostShowsEveryWindowFromItsBridgeAddressAndFollowsItUnti
   EXPECT_FALSE(shell.announced_page());
 }
 
+// Alt+F4 on a window: it closes as its page's close button closes it, unless the desktop says what it does.
+TEST(PageHost, ARequestOfTheSystemToCloseAWindowClosesItUnlessTheDesktopDecides) {
+  auto host = std::make_shared<RecordingPageHost>();
+  Shell shell(host);
+  shell.app.windows().create(WindowOptions("settings"));
+  shell.app.windows().create(WindowOptions("runbar"));
+  shell.app.request_close("settings");
+  shell.run();
+  EXPECT_FALSE(shell.app.windows().get("settings"));
+  EXPECT_EQ(host->calls.back(), "closed settings");
+
+  std::vector<std::string> decided;
+  shell.app.set_close_request_handler(
+      [&decided](Application&, std::string_view label) { decided.emplace_back(label); });
+  shell.app.request_close("runbar");
+  shell.run();
+  EXPECT_EQ(decided, std::vector<std::string>{"runbar"});
+  EXPECT_TRUE(shell.app.windows().get("runbar"));
+}
+
 TEST(PageHost, WithoutAHostTheLoopbackHostAnnouncesEachPageForABrowser) {
   Shell shell(nullptr);
   shell.app.windows().create(WindowOptions("settings"));

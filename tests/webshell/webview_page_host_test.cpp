@@ -16,6 +16,7 @@ struct Host {
   boost::asio::io_context loop;
   RecordingWebViews views;
   std::vector<std::string> reports;
+  std::vector<std::string> close_requests;
   // A second monitor at twice the scale right of x = 1000 logical pixels.
   WebViewPageHost host{views,
                        [](const WindowState& window) {
@@ -25,7 +26,8 @@ struct Host {
                                                at(window.position.x + window.size.width),
                                                at(window.position.y + window.size.height)};
                        },
-                       [this](const std::string& line) { reports.push_back(line); }};
+                       [this](const std::string& line) { reports.push_back(line); },
+                       [this](const std::string& label) { close_requests.push_back(label); }};
   WindowRegistry windows{loop,
                          {[this](const WindowState& window) { host.opened(window, "page:" + window.options.label()); },
                           [this](const WindowState& window) { host.changed(window); },
@@ -98,6 +100,30 @@ TEST(WebViewPageHost, APageWhoseWindowTheDesktopMadeIsShownInThatWindow) {
   h.run();
   EXPECT_EQ(h.views.calls, (std::vector<std::string>{"open overlay-0 page:overlay-0 0,0,1200,900 hidden in 43",
                                                      "open settings page:settings 0,0,1200,900 hidden"}));
+}
+
+// Between the page and the system: Alt+F4 on a window names it to the shell, a press on the page's own title bar
+// starts the system's move, the smallest size reaches the window, and a page's window is known (any thread) while
+// it is shown, for the dialogs it opens.
+TEST(WebViewPageHost, TheSystemsRequestsNameTheWindowAndThePagesRequestsReachIt) {
+  Host h;
+  h.windows.create(WindowOptions("settings").inner_size({880, 620}).min_inner_size({720, 520}).decorations(false));
+  h.run();
+  ASSERT_EQ(h.views.calls, (std::vector<std::string>{"open settings page:settings 0,0,1320,930 visible frameless min "
+                                                     "720x520"}));
+  const auto native = h.host.window_of("settings");
+  ASSERT_TRUE(native);
+  EXPECT_FALSE(h.host.window_of("ball"));
+
+  h.views.close_requests.at("settings")();
+  EXPECT_EQ(h.close_requests, std::vector<std::string>{"settings"});
+  h.host.begin_move("settings");
+  h.host.begin_move("ball");  // not shown: nothing
+  EXPECT_EQ(h.views.calls.back(), "settings begin move");
+
+  h.windows.apply("settings", WindowOp::close);
+  h.run();
+  EXPECT_FALSE(h.host.window_of("settings"));
 }
 
 }  // namespace

@@ -295,7 +295,10 @@ struct Controller : Object<Controller, wv::Controller2Vtbl> {
         of(self).say("MoveFocus");
         return 0;
       };
-      c.NotifyParentWindowPositionChanged = [](void*) -> wv::HResult { return 0; };
+      c.NotifyParentWindowPositionChanged = [](void* self) -> wv::HResult {
+        of(self).say("NotifyParentWindowPositionChanged");
+        return 0;
+      };
       c.Close = [](void* self) -> wv::HResult {
         of(self).say("Close");
         return 0;

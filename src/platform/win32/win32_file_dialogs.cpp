@@ -88,8 +88,10 @@ core::Result<PreparedDialog> read_back(IFileDialog& dialog) {
   return prepared;
 }
 
-core::Result<std::optional<std::string>> show(IFileOpenDialog& dialog) {
-  const HRESULT shown = dialog.Show(nullptr);
+// With an owner the dialog opens in front of it, although its thread is not the one the person's input went to.
+core::Result<std::optional<std::string>> show(IFileOpenDialog& dialog, std::optional<WindowHandle> owner) {
+  const HWND owner_window = owner ? reinterpret_cast<HWND>(static_cast<std::uintptr_t>(owner->value)) : nullptr;
+  const HRESULT shown = dialog.Show(owner_window != nullptr && ::IsWindow(owner_window) ? owner_window : nullptr);
   if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::optional<std::string>();
   if (FAILED(shown)) return com_error(shown, "showing the file dialog");
   ComPtr<IShellItem> chosen;
@@ -110,7 +112,7 @@ class Win32FileDialogs final : public FileDialogs {
       if (auto made = make_dialog(request, dialog); !made) return made.error();
       const auto open = hold_open();
       if (!open) return std::optional<std::string>();
-      auto chosen = show(*dialog.get());
+      auto chosen = show(*dialog.get(), request.owner);
       let_go();
       return chosen;
     });

@@ -6,6 +6,7 @@
 #include <windows.h>
 // clang-format on
 
+#include <commctrl.h>
 #include <objbase.h>
 
 #include <condition_variable>
@@ -19,6 +20,7 @@
 #include "platform/web_views.hpp"
 #include "platform/webview_recovery.hpp"
 #include "platform/webview_runtime.hpp"
+#include "platform/win32/page_window_frame.hpp"
 #include "platform/win32/services.hpp"
 #include "platform/win32/ui_thread.hpp"
 #include "platform/win32/webview2_environment.hpp"
@@ -40,10 +42,21 @@ struct PageView {
   bool parented = false;  // the window is its owner's: the view only fills it
   std::wstring address;
   bool transparent = false;
+  PageFrame frame;
   WvRef<wv::ControllerVtbl> controller;
   WvRef<wv::WebViewVtbl> webview;
   std::optional<bool> pending_activity;  // asked for before the controller came
+  std::function<void()> close_requested;
   bool closed = false;
+
+  // The runtime places what it draws outside the view (drop-downs, the input method's window) by the window's
+  // place on the screen, which it learns only from this call.
+  void window_moved() const {
+    if (controller) (void)controller->NotifyParentWindowPositionChanged(controller.get());
+  }
+  void ask_to_close() const {
+    if (!closed && close_requested) close_requested();
+  }
 
   void fit_to_window() const {
     RECT client{};
@@ -79,6 +92,9 @@ struct PageView {
 
 LRESULT CALLBACK page_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* view = reinterpret_cast<PageView*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (view != nullptr) {
+    if (const auto answer = frame_message(window, view->frame, message, wparam, lparam)) return *answer;
+  }
   switch (message) {
     case WM_NCCREATE: {
       const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
@@ -89,9 +105,7 @@ LRESULT CALLBACK page_window_procedure(HWND window, UINT message, WPARAM wparam,
       if (view != nullptr) view->fit_to_window();
       return 0;
     case WM_MOVE:
-      if (view != nullptr && view->controller) {
-        (void)view->controller->NotifyParentWindowPositionChanged(view->controller.get());
-      }
+      if (view != nullptr) view->window_moved();
       return 0;
     case WM_DPICHANGED: {
       // The system's suggested rectangle keeps the window's logical size on the new monitor.
@@ -101,11 +115,38 @@ LRESULT CALLBACK page_window_procedure(HWND window, UINT message, WPARAM wparam,
       return 0;
     }
     case WM_CLOSE:
-      return 0;  // a page window closes when the shell closes its record, never on its own
+      // The window closes when the shell closes its record, never on its own: the shell decides what Alt+F4 does.
+      if (view != nullptr) view->ask_to_close();
+      return 0;
     default:
       break;
   }
   return ::DefWindowProcW(window, message, wparam, lparam);
+}
+
+// A window the layer made keeps its own procedure; the page hears its moves and the requests to close it.
+LRESULT CALLBACK parent_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                         DWORD_PTR data) {
+  const auto* view = reinterpret_cast<const PageView*>(data);
+  if (message == WM_CLOSE) {
+    view->ask_to_close();
+    return 0;
+  }
+  const LRESULT result = ::DefSubclassProc(window, message, wparam, lparam);
+  if (message == WM_MOVE) view->window_moved();
+  return result;
+}
+
+// Each page's subclass has the page as its identifier, so that a page ends its own and never a later page's of the
+// same window.
+UINT_PTR subclass_id(const PageView& view) { return reinterpret_cast<UINT_PTR>(&view); }
+
+bool follow(PageView& view) {
+  return ::SetWindowSubclass(view.window, parent_window_procedure, subclass_id(view),
+                             reinterpret_cast<DWORD_PTR>(&view)) != FALSE;
+}
+void stop_following(const PageView& view) {
+  ::RemoveWindowSubclass(view.window, parent_window_procedure, subclass_id(view));
 }
 
 class Win32WebViewWindow final : public WebViewWindow {
@@ -118,7 +159,11 @@ class Win32WebViewWindow final : public WebViewWindow {
       if (view.controller) (void)view.controller->Close(view.controller.get());
       view.webview.reset();
       view.controller.reset();
-      if (!view.parented) ::DestroyWindow(view.window);
+      if (view.parented) {
+        stop_following(view);
+      } else {
+        ::DestroyWindow(view.window);
+      }
       return core::ok();
     });
   }
@@ -134,8 +179,8 @@ class Win32WebViewWindow final : public WebViewWindow {
         view.fit({0, 0, rect.width(), rect.height()});
         return core::ok();
       }
-      if (!::SetWindowPos(view.window, nullptr, rect.left, rect.top, rect.width(), rect.height(),
-                          SWP_NOZORDER | SWP_NOACTIVATE)) {
+      if (!place_client_area(view.window, {rect.left, rect.top, rect.right, rect.bottom},
+                             SWP_NOZORDER | SWP_NOACTIVATE)) {
         return last_error("cannot place the page's window");
       }
       return core::ok();
@@ -175,6 +220,13 @@ class Win32WebViewWindow final : public WebViewWindow {
   void set_active(bool active) override {
     (void)on_thread([active](PageView& view) -> core::Result<void> {
       view.apply_activity(active);
+      return core::ok();
+    });
+  }
+
+  core::Result<void> begin_move() override {
+    return on_thread([](PageView& view) -> core::Result<void> {
+      begin_system_move(view.window);
       return core::ok();
     });
   }
@@ -259,6 +311,9 @@ class Win32WebViews final : public WebViews {
     view->label = setup.label;
     view->address = wide(setup.address);
     view->transparent = setup.transparent;
+    view->close_requested = setup.close_requested;
+    view->frame = {
+        .sizing = setup.frameless && setup.resizable, .min_width = setup.min_width, .min_height = setup.min_height};
     auto made = m_thread.run<void>([this, setup, view]() -> core::Result<void> {
       if (!m_environment) return core::user_error("the WebView2 Runtime was not started");
       forget_closed_views();
@@ -266,15 +321,17 @@ class Win32WebViews final : public WebViews {
       if (setup.parent) {
         view->window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(setup.parent->value));
         view->parented = true;
-        return attach_unless_restarting(view);
+        if (!follow(*view)) return last_error("cannot follow the window the page is shown in");
+        auto attached = attach_unless_restarting(view);
+        if (!attached) stop_following(*view);
+        return attached;
       }
       if (auto registered = register_window_class(page_window_class, page_window_procedure,
                                                   "cannot register the pages' window class");
           !registered) {
         return registered.error();
       }
-      DWORD style = setup.frameless ? WS_POPUP : WS_OVERLAPPEDWINDOW;
-      if (!setup.resizable && !setup.frameless) style &= ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
+      const DWORD style = page_window_style(setup.frameless, setup.resizable);
       DWORD ex_style = 0;
       if (setup.tool_window) ex_style |= WS_EX_TOOLWINDOW;
       if (setup.topmost) ex_style |= WS_EX_TOPMOST;
@@ -284,6 +341,8 @@ class Win32WebViews final : public WebViews {
                                        setup.rect.top, setup.rect.width(), setup.rect.height(), nullptr, nullptr,
                                        ::GetModuleHandleW(nullptr), view.get());
       if (view->window == nullptr) return last_error("cannot make the page's window");
+      const Rect& r = setup.rect;
+      place_client_area(view->window, {r.left, r.top, r.right, r.bottom}, SWP_NOZORDER | SWP_NOACTIVATE);
       if (setup.visible) ::ShowWindow(view->window, setup.focused ? SW_SHOW : SW_SHOWNOACTIVATE);
       return attach_unless_restarting(view);
     });

@@ -1,7 +1,7 @@
 // The window table on Windows: enumeration, classes, owner, styles, regions, z-order with the top-most pin,
 // window from point, process ids, the foreground window, properties, the pointer and commands sent with a
-// time-out. Windows the program creates get a plain window class of the asked name and the default procedure, and
-// belong to the window thread: changes to them are made there, whichever thread asks.
+// time-out. Windows the program creates get a window class of the asked name (the arrow cursor, close requests
+// left to their owner), and belong to the window thread: changes to them are made there, whichever thread asks.
 #include <windows.h>
 // After windows.h: the subclass calls, the app-bar messages and the window manager's attributes.
 #include <commctrl.h>
@@ -17,6 +17,7 @@
 #include "platform/win32/services.hpp"
 #include "platform/win32/ui_thread.hpp"
 #include "platform/win32/wide.hpp"
+#include "platform/win32/window_class.hpp"
 #include "platform/windows.hpp"
 
 namespace orivane::platform::win32 {
@@ -113,17 +114,32 @@ HRGN shape_region(const RegionShape& shape) {
   return ::CreateRectRgn(r.left, r.top, r.right, r.bottom);
 }
 
-bool register_class(const std::wstring& name) {
+// The procedure of the windows the program makes: the program alone ends them, so a request to close one (Alt+F4
+// on it, a close from the taskbar) is left to whoever shows something in it (a page host hears it through its
+// subclass) and never destroys it under them.
+LRESULT CALLBACK own_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_CLOSE) return 0;
+  return ::DefWindowProcW(window, message, wparam, lparam);
+}
+
+core::Result<void> register_class(const std::wstring& name) {
   WNDCLASSEXW existing{};
   existing.cbSize = sizeof(existing);
-  const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  if (::GetClassInfoExW(instance, name.c_str(), &existing)) return true;
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof(window_class);
-  window_class.lpfnWndProc = ::DefWindowProcW;
-  window_class.hInstance = instance;
-  window_class.lpszClassName = name.c_str();
-  return ::RegisterClassExW(&window_class) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  if (::GetClassInfoExW(::GetModuleHandleW(nullptr), name.c_str(), &existing)) return core::ok();
+  return register_window_class(name.c_str(), own_window_procedure, "cannot register the window class " + narrow(name));
+}
+
+// Windows shows a layered window only once its layered attributes are set: one of ours is opaque until its owner
+// says otherwise, never invisible. Other programs' windows are theirs to draw.
+void make_layered_drawn(HWND window) {
+  DWORD process = 0;
+  ::GetWindowThreadProcessId(window, &process);
+  if (process != ::GetCurrentProcessId() || (::GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYERED) == 0) return;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  if (!::GetLayeredWindowAttributes(window, nullptr, &alpha, &flags)) {
+    ::SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA);
+  }
 }
 
 core::Result<void> set_long(WindowHandle window, int index, LONG_PTR value, std::string_view what) {
@@ -150,7 +166,7 @@ void forget(HWND window) {
 
 core::Result<WindowHandle> create_own_window(const NewWindow& new_window) {
   const std::wstring class_name = wide(new_window.class_name);
-  if (!register_class(class_name)) return last_error("cannot register the window class " + new_window.class_name);
+  if (auto registered = register_class(class_name); !registered) return registered.error();
   const Rect& r = new_window.rect;
   const DWORD style = new_window.style & ~static_cast<DWORD>(WS_VISIBLE);
   HWND window =
@@ -158,6 +174,7 @@ core::Result<WindowHandle> create_own_window(const NewWindow& new_window) {
                         r.width(), r.height(), nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
   if (window == nullptr) return last_error("cannot create a window of class " + new_window.class_name);
   forget(window);
+  make_layered_drawn(window);
   if (new_window.visible) ::ShowWindow(window, SW_SHOWNOACTIVATE);
   return handle_of(window);
 }
@@ -355,6 +372,7 @@ class Win32Windows final : public Windows {
       const std::uint32_t wanted = (ex_style & ~window_ex_style::topmost) | (current & window_ex_style::topmost);
       if (auto set = set_long(window, GWL_EXSTYLE, static_cast<LONG_PTR>(wanted), "cannot set the window style"); !set)
         return set;
+      make_layered_drawn(hwnd_of(window));
       return reposition(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED,
                         "cannot apply the window style");
     });

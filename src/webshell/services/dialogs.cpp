@@ -5,12 +5,14 @@
 namespace orivane::webshell {
 namespace {
 
-DialogAnswer ask_platform(platform::FileDialogs& dialogs, DialogRequest request) {
+DialogAnswer ask_platform(platform::FileDialogs& dialogs, DialogRequest request,
+                          std::optional<platform::WindowHandle> owner) {
   using Kind = platform::FileDialogRequest::Kind;
   auto chosen = dialogs.choose({.kind = request.kind == DialogKind::pick_folder ? Kind::pick_folder : Kind::open_file,
                                 .title = std::move(request.title),
                                 .filters = std::move(request.filters),
-                                .start_folder = std::move(request.start_folder)});
+                                .start_folder = std::move(request.start_folder),
+                                .owner = owner});
   if (!chosen) {
     core::write_log("file dialog: " + chosen.error().message);
     return {};
@@ -25,7 +27,8 @@ std::future<DialogAnswer> Dialogs::ask(DialogRequest request) {
   const bool file_or_folder = request.kind == DialogKind::open_file || request.kind == DialogKind::pick_folder;
   if (m_file_dialogs != nullptr && file_or_folder) {
     std::promise<DialogAnswer> answered;
-    answered.set_value(ask_platform(*m_file_dialogs, std::move(request)));
+    const auto owner = m_window_of && !request.owner_label.empty() ? m_window_of(request.owner_label) : std::nullopt;
+    answered.set_value(ask_platform(*m_file_dialogs, std::move(request), owner));
     return answered.get_future();
   }
   std::lock_guard guard(m_lock);

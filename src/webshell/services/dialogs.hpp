@@ -5,9 +5,11 @@
 // answers through `answer` (tests, the control page of `scripts/run`).
 
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ struct DialogRequest {
   std::string text;
   std::vector<FileFilter> filters;
   std::string start_folder;
+  std::string owner_label;  // the page that asked: its window owns a file or folder dialog
 };
 
 // Accepted is OK, yes or a chosen path; a cancelled file or folder dialog has no path.
@@ -40,7 +43,11 @@ struct PendingDialog {
 
 class Dialogs {
  public:
-  explicit Dialogs(platform::FileDialogs* file_dialogs = nullptr) : m_file_dialogs(file_dialogs) {}
+  // A page's native window, none where the page has none (a browser's page).
+  using WindowOf = std::function<std::optional<platform::WindowHandle>(const std::string& label)>;
+
+  explicit Dialogs(platform::FileDialogs* file_dialogs = nullptr, WindowOf window_of = {})
+      : m_file_dialogs(file_dialogs), m_window_of(std::move(window_of)) {}
 
   // A platform dialog that cannot be shown is logged and answered as cancelled.
   std::future<DialogAnswer> ask(DialogRequest request);
@@ -57,6 +64,7 @@ class Dialogs {
   };
 
   platform::FileDialogs* m_file_dialogs;
+  WindowOf m_window_of;
   mutable std::mutex m_lock;
   std::uint64_t m_next_id = 1;
   std::map<std::uint64_t, Open> m_open;

@@ -60,6 +60,8 @@ bool ContractWorld::request_end() { return ::kill(::getpid(), SIGTERM) == 0; }
 
 std::optional<platform::WindowHandle> ContractWorld::end_request_window() { return std::nullopt; }
 
+bool ContractWorld::drawn_when_shown(platform::WindowHandle) { return true; }
+
 std::optional<std::string> ContractWorld::missing(Capability) { return std::nullopt; }
 
 }  // namespace orivane::contract

@@ -102,6 +102,14 @@ std::optional<platform::WindowHandle> ContractWorld::end_request_window() {
   return platform::WindowHandle{reinterpret_cast<std::uintptr_t>(search.found)};
 }
 
+bool ContractWorld::drawn_when_shown(platform::WindowHandle window) {
+  const HWND hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window.value));
+  if ((::GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED) == 0) return true;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  return ::GetLayeredWindowAttributes(hwnd, nullptr, &alpha, &flags) != FALSE;
+}
+
 // The session's two messages, sent as Windows sends them at log off to this process's watch window.
 bool ContractWorld::request_end() {
   const auto window = end_request_window();

@@ -23,4 +23,7 @@ export const currentWindow = {
   currentMonitor: () => transport.invoke<MonitorInfo | null>("window:current-monitor"),
   // Moves the window with the pointer while the main button stays down; "moved" tells each step.
   startDrag: () => transport.invoke<null>("window:start-drag"),
+  // Hands a press on the page's own title bar to the system, which moves the window until it ends; a browser's
+  // window is the browser's and stays.
+  beginMove: () => transport.invoke<null>("window:begin-move"),
 };
