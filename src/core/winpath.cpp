@@ -1,5 +1,8 @@
 #include "core/winpath.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/text.hpp"
 
 namespace orivane::core::winpath {
@@ -11,6 +14,23 @@ std::size_t last_separator(std::string_view path) {
     if (is_separator(path[at - 1])) return at - 1;
   }
   return std::string_view::npos;
+}
+
+std::size_t find_separator(std::string_view path, std::size_t from) {
+  for (std::size_t at = from; at < path.size(); ++at) {
+    if (is_separator(path[at])) return at;
+  }
+  return std::string_view::npos;
+}
+
+// UTF-16 units of a UTF-8 text: one per character, two for those beyond the basic plane (four-byte sequences).
+std::size_t utf16_length(std::string_view text) {
+  std::size_t units = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+  }
+  return units;
 }
 
 bool is_drive_root(std::string_view path) { return path.size() == 3 && drive_letter(path) && is_separator(path[2]); }
@@ -47,6 +67,7 @@ std::string_view file_name(std::string_view path) {
 std::string parent(std::string_view path) {
   const std::string_view trimmed = without_trailing_separators(path);  // a view: every shortcut read asks
   if (is_drive_root(path) || trimmed.size() <= 2) return "";
+  if (const std::size_t root = unc_root_length(trimmed); root != 0 && trimmed.size() <= root) return "";
   const std::size_t at = last_separator(trimmed);
   if (at == std::string_view::npos) return "";
   std::string folder(trimmed.substr(0, at));
@@ -66,6 +87,44 @@ std::string extension(std::string_view path) {
     }
   }
   return "";
+}
+
+std::size_t unc_root_length(std::string_view path) {
+  if (path.size() < 5 || !is_separator(path[0]) || !is_separator(path[1])) return 0;
+  const std::size_t server_end = find_separator(path, 2);
+  if (server_end == 2 || server_end == std::string_view::npos) return 0;
+  const std::string_view server = path.substr(2, server_end - 2);
+  if (server == "?" || server == ".") return 0;
+  const std::size_t share_end = std::min(find_separator(path, server_end + 1), path.size());
+  return share_end > server_end + 1 ? share_end : 0;
+}
+
+bool is_unc(std::string_view path) { return unc_root_length(path) != 0; }
+
+std::string system_path_form(std::string_view path) {
+  // Folders are limited to MAX_PATH less room for an 8.3 name and its dot (248 units with the end).
+  constexpr std::size_t plain_limit = 247;
+  if (utf16_length(path) <= plain_limit) return std::string(path);
+  const std::size_t root = drive_letter(path) ? 2 : unc_root_length(path);
+  if (root == 0) return std::string(path);  // not a full path: the system reads it as it is
+  std::vector<std::string_view> parts;
+  std::string_view rest = path.substr(root);
+  while (!rest.empty()) {
+    const std::size_t cut = std::min(find_separator(rest, 0), rest.size());
+    const std::string_view part = rest.substr(0, cut);
+    rest.remove_prefix(std::min(cut + 1, rest.size()));
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out = root == 2 ? "\\\\?\\" + to_backslashes(path.substr(0, 2))
+                              : "\\\\?\\UNC\\" + to_backslashes(path.substr(2, root - 2));
+  if (parts.empty()) out.push_back('\\');
+  for (const auto part : parts) (out += '\\') += part;
+  return out;
 }
 
 std::optional<char> drive_letter(std::string_view path) {

@@ -2,6 +2,7 @@
 // Windows path texts as the program speaks them: UTF-8, "\" separators ("/" accepted where read),
 // drive letters, case-insensitive comparison. No file system is touched here.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,12 +19,25 @@ void assign_join(std::string& out, std::string_view folder, std::string_view nam
 // Text after the last separator ("" when the path ends with one).
 std::string_view file_name(std::string_view path);
 
-// The folder that holds the path: "C:\a\b" -> "C:\a", "C:\a" -> "C:\", "C:\" -> "" (none).
+// The folder that holds the path: "C:\a\b" -> "C:\a", "C:\a" -> "C:\", "C:\" -> "" (none); a share's root
+// "\\server\share" has none either.
 std::string parent(std::string_view path);
 
 // Lower-cased text after the last dot of the file name, without the dot; "" when the name has no dot
 // or its only dot is its first character.
 std::string extension(std::string_view path);
+
+// A path on a network share, "\\server\share" or below it (not the "\\?\" and "\\.\" device forms).
+bool is_unc(std::string_view path);
+
+// The length of the share's root "\\server\share" at the start of a UNC path; 0 for any other path.
+std::size_t unc_root_length(std::string_view path);
+
+// The form Windows' wide file calls take for a full path (drive or share): as it is up to 247 UTF-16 units (the
+// limit of a folder's path); longer, the extended form "\\?\C:\…" or "\\?\UNC\server\share\…", with "/"
+// turned into "\", "." and ".." resolved and doubled separators single, since the system takes that form
+// literally.
+std::string system_path_form(std::string_view path);
 
 // Upper-case drive letter of "X:..." paths.
 std::optional<char> drive_letter(std::string_view path);

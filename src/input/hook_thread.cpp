@@ -20,8 +20,10 @@ void input_hook_thread(const HookThreadContext& context, std::optional<core::Sen
                        core::StopToken stop) {
   PlatformHookEnvironment environment(context);
   KeyboardHook hook(context.flags, environment, core::system_clock(), std::move(alt_events), qa);
-  platform::HookCallbacks callbacks{[&](const platform::KeyEvent& event) { return hook.on_key(event); },
-                                    [&](const platform::MouseEvent& event) { hook.on_mouse(event); }};
+  platform::HookCallbacks callbacks{
+      [&](const platform::KeyEvent& event) { return hook.on_key(event); },
+      [&](const platform::MouseEvent& event) { hook.on_mouse(event); },
+      [] { core::write_log("desktop Alt: hooks installed again after an unlock or resume"); }};
   const auto ran = context.platform.input.run_hooks(
       callbacks, [&] { start_hook_relay(context.platform.processes); }, stop);
   if (!ran) core::write_log("desktop Alt unavailable: " + ran.error().message);

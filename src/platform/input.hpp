@@ -20,6 +20,7 @@ struct KeyEvent {
   bool alt_down = false;    // the system's flag that Alt was held with the key (LLKHF_ALTDOWN)
   bool injected = false;    // typed by a program, not a keyboard
   std::uint64_t extra = 0;  // the extra information its sender attached
+  bool extended = false;    // the system's flag of an extended key (LLKHF_EXTENDED): arrows, Home, right Ctrl...
 };
 
 enum class MouseAction { move, left, right, middle, x1, x2, wheel };
@@ -36,7 +37,16 @@ struct HookCallbacks {
   std::function<Verdict(const KeyEvent&)> keyboard;
   // Optional; the mouse hook only watches, it never swallows.
   std::function<void(const MouseEvent&)> mouse;
+  // Optional; called when the hooks were installed again, after the session was unlocked or the machine resumed
+  // (the system may have removed them meanwhile).
+  std::function<void()> reinstalled;
 };
+
+// Whether the key is one a keyboard sends with the extended prefix (E0): the arrows, Insert, Delete, Home, End,
+// Page Up and Down, right Ctrl and Alt, the Windows and menu keys, Num Lock, Print Screen, the keypad's divide
+// and the browser and media keys. Injected without the flag they would arrive as the keypad's keys or the left
+// modifiers.
+bool is_extended_key(std::uint32_t vk);
 
 // One step of an injected key batch.
 struct KeyStep {
@@ -60,7 +70,10 @@ class Input {
 
   // Installs the keyboard hook (and the mouse hook when a mouse callback is given; its failure is silent), calls
   // `installed` once both are in place, then delivers events until `stop` is requested; the hooks are removed
-  // before it returns. Fails at once when the keyboard hook cannot be installed.
+  // before it returns. Fails at once when the keyboard hook cannot be installed. The system drops the events of
+  // a callback that keeps it waiting and, after a few, removes the hook without a word: the callbacks never wait
+  // for a lock another thread may hold long. On Windows the hooks are installed again after every unlock of the
+  // session and every resume (a hidden window "OrivaneInputHooks" of the calling thread hears both).
   virtual core::Result<void> run_hooks(const HookCallbacks& callbacks, const std::function<void()>& installed,
                                        core::StopToken stop) = 0;
 

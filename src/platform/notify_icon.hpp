@@ -55,13 +55,19 @@ class NotifyIcon {
 inline constexpr std::uint32_t notify_icon_callback_message = 0x8000 + 0x31;  // WM_APP + 0x31
 inline constexpr std::uint32_t menu_command_message = 0x0111;                 // WM_COMMAND
 
-// The pointer event a callback message's lparam names; none for other messages (hovering, double clicks).
+// The pointer event a callback message's lparam names, in the fourth version of the callback (the event in the
+// low word): the presses, a selection by click or keyboard (NIN_SELECT, NIN_KEYSELECT) as the left release, the
+// context menu asked for by a right click or the keyboard (WM_CONTEXTMENU) as the right release. None for the
+// plain left and right releases, which that version follows with the selection or the context menu, and for
+// other messages (hovering, double clicks).
 std::optional<NotifyIconPointer> notify_icon_pointer(std::int64_t lparam);
 
 class NotifyIcons {
  public:
   virtual ~NotifyIcons() = default;
-  // Adds the icon with the program's own picture; fails when the menu, the window or the icon cannot be made.
+  // Adds the icon with the program's own picture; fails when the menu or the window cannot be made. A
+  // notification area that refuses the icon (a taskbar not ready yet at logon) fails nothing: the icon is added
+  // when the area takes it (tried again for a minute, and whenever the taskbar starts anew).
   virtual core::Result<std::unique_ptr<NotifyIcon>> show(const NotifyIconSetup& setup, NotifyIconHandlers handlers) = 0;
 };
 

@@ -25,6 +25,8 @@ enum class Capability {
   apps_folder,       // the Applications folder of installed programs
   cloak_query,       // asking the window manager whether a window is cloaked
   item_icons,        // the shell drawing an item's icon at a given size
+  taskbar_window,    // the notification area reached through the top window of the taskbar's class
+  session_notices,   // the session's unlock and the machine's resume heard by the hook thread's window
 };
 
 class ContractWorld {

@@ -5,6 +5,7 @@
 
 #include "contract/contract_world.hpp"
 #include "core/text.hpp"
+#include "core/winpath.hpp"
 #include "platform/types.hpp"
 
 namespace orivane::contract {
@@ -206,6 +207,38 @@ TEST(FilesContract, FoldersCopiesAndRemovals) {
   ASSERT_TRUE(files.remove_file(world.in_scratch("a\\b\\c\\F.TXT")));
   ASSERT_TRUE(files.remove_folder(world.in_scratch("a\\b\\c")));
   EXPECT_FALSE(files.exists(world.in_scratch("a\\b\\c")));
+}
+
+// Desktops nest deep, and a synchronised company folder adds its own long names: a path past 260 characters is a
+// path like any other.
+TEST(FilesContract, AFolderPathPastTheClassicLimitIsMadeListedReadRenamedAndRemoved) {
+  ContractWorld world;
+  auto& files = world.platform().files;
+  std::string folder = world.scratch();
+  std::vector<std::string> folders;
+  for (int depth = 0; folder.size() <= 300; ++depth) {
+    folder = core::winpath::join(folder, std::string(60, static_cast<char>('a' + depth)));
+    folders.push_back(folder);
+  }
+  ASSERT_TRUE(files.create_folder(folder)) << folder.size();
+  const std::string file = core::winpath::join(folder, "Notes.txt");
+  ASSERT_TRUE(files.write_file(file, "deep"));
+  ASSERT_TRUE(files.write_file_atomic(core::winpath::join(folder, "config.json"), "{}", ""));
+  EXPECT_EQ(names_in(files, folder), (std::vector<std::string>{"Notes.txt", "config.json"}));
+  auto read = files.read_file(file);
+  ASSERT_TRUE(read) << read.error().message;
+  EXPECT_EQ(*read, "deep");
+  auto info = files.info(file);
+  ASSERT_TRUE(info) << info.error().message;
+  EXPECT_EQ(info->size, 4u);
+  const std::string renamed = core::winpath::join(folder, "Renamed notes.txt");
+  ASSERT_TRUE(files.rename(file, renamed, ExistingTarget::fail));
+  EXPECT_FALSE(files.exists(file));
+  EXPECT_TRUE(files.exists(renamed));
+  ASSERT_TRUE(files.remove_file(renamed));
+  ASSERT_TRUE(files.remove_file(core::winpath::join(folder, "config.json")));
+  for (auto at = folders.rbegin(); at != folders.rend(); ++at) ASSERT_TRUE(files.remove_folder(*at)) << *at;
+  EXPECT_TRUE(files.list(world.scratch())->empty());
 }
 
 TEST(FilesContract, RecycleTakesTheEntryAway) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -33,11 +35,13 @@ std::optional<T> within_10s(std::future<T> future) {
 // A hook loop on its own thread that records the keys it sees and swallows the ones it is told to.
 class RecordingHook {
  public:
-  RecordingHook(platform::Input& input, std::uint32_t swallowed_vk = 0) : m_swallowed(swallowed_vk) {
+  RecordingHook(platform::Input& input, std::vector<std::uint32_t> swallowed = {},
+                std::function<void()> on_reinstalled = {})
+      : m_swallowed(std::move(swallowed)) {
     auto ready = m_installed_promise.get_future();
-    m_thread = core::NamedThread("recording hook", [this, &input](core::StopToken stop) {
+    m_thread = core::NamedThread("recording hook", [this, &input, on_reinstalled](core::StopToken stop) {
       bool told = false;
-      platform::HookCallbacks callbacks{[this](const KeyEvent& event) { return record(event); }, {}};
+      platform::HookCallbacks callbacks{[this](const KeyEvent& event) { return record(event); }, {}, on_reinstalled};
       const auto ran = input.run_hooks(
           callbacks,
           [&] {
@@ -70,10 +74,11 @@ class RecordingHook {
     std::lock_guard guard(m_lock);
     m_events.push_back(event);
     m_seen.notify_all();
-    return event.vk == m_swallowed ? Verdict::swallow : Verdict::pass;
+    return std::find(m_swallowed.begin(), m_swallowed.end(), event.vk) != m_swallowed.end() ? Verdict::swallow
+                                                                                            : Verdict::pass;
   }
 
-  std::uint32_t m_swallowed;
+  std::vector<std::uint32_t> m_swallowed;
   std::mutex m_lock;
   std::condition_variable m_seen;
   std::vector<KeyEvent> m_events;
@@ -109,11 +114,66 @@ TEST(InputContract, InjectedKeysReachTheHookAsOneMarkedBatch) {
   EXPECT_TRUE(hook.ended_well());
 }
 
+TEST(InputContract, InjectedKeysCarryTheExtendedFlagOfTheKeysAKeyboardSendsWithIt) {
+  CONTRACT_REQUIRE(Capability::injected_keys);
+  ContractWorld world;
+  auto& input = world.platform().input;
+  struct Key {
+    std::uint16_t vk;
+    bool extended;
+  };
+  // Right and keypad 6, Home and keypad 7, right and left Ctrl share their keys' meaning; only the flag tells them.
+  const Key keys[] = {{0x27, true},  {0x66, false}, {0x24, true}, {0x67, false},          {0xA3, true},
+                      {0xA2, false}, {0x2E, true},  {0xAF, true}, {unassigned_key, false}};
+  std::vector<std::uint32_t> swallowed;
+  std::vector<KeyStep> steps;
+  for (const auto& key : keys) {
+    if (key.vk != unassigned_key) swallowed.push_back(key.vk);  // nothing else sees them
+    steps.push_back({key.vk, false});
+    steps.push_back({key.vk, true});
+  }
+  RecordingHook hook(input, swallowed);
+  ASSERT_TRUE(hook.installed());
+  ASSERT_TRUE(input.send_keys(steps, marker));
+  const auto events = hook.wait_for(steps.size());
+  ASSERT_EQ(events.size(), steps.size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(events[i].vk, keys[i / 2].vk) << i;
+    EXPECT_EQ(events[i].extended, keys[i / 2].extended) << "key " << keys[i / 2].vk;
+  }
+  EXPECT_TRUE(hook.ended_well());
+}
+
+TEST(InputContract, TheHooksAreInstalledAgainAfterAnUnlockAndAResumeAndStillDeliver) {
+  CONTRACT_REQUIRE(Capability::injected_keys);
+  CONTRACT_REQUIRE(Capability::session_notices);
+  ContractWorld world;
+  auto& system = world.platform();
+  std::atomic<int> reinstalls{0};
+  RecordingHook hook(system.input, {}, [&] { ++reinstalls; });
+  ASSERT_TRUE(hook.installed());
+  const auto listener = system.windows.find_top_level("OrivaneInputHooks");
+  ASSERT_TRUE(listener) << "the hook thread hears the session and the power notices";
+  constexpr std::uint32_t session_change = 0x02B1;  // WM_WTSSESSION_CHANGE
+  constexpr std::uint32_t power = 0x0218;           // WM_POWERBROADCAST
+  // A lock, an unlock, a suspend and a resume after it, as the system sends them.
+  for (const auto& [message, wparam] : std::vector<std::pair<std::uint32_t, std::uint64_t>>{
+           {session_change, 7}, {session_change, 8}, {power, 4}, {power, 0x12}}) {
+    ASSERT_TRUE(system.notify_area.post_message(*listener, message, wparam, 0));
+  }
+  EXPECT_TRUE(testing_support::eventually([&] { return reinstalls.load() == 2; }));
+  const KeyStep steps[] = {{unassigned_key, false}, {unassigned_key, true}};
+  ASSERT_TRUE(system.input.send_keys(steps, marker));
+  EXPECT_EQ(hook.wait_for(2).size(), 2u) << "the hooks installed again deliver";
+  EXPECT_EQ(reinstalls.load(), 2) << "only the unlock and the resume install them again";
+  EXPECT_TRUE(hook.ended_well());
+}
+
 TEST(InputContract, OnlyPassedKeysChangeTheKeyState) {
   CONTRACT_REQUIRE(Capability::injected_keys);
   ContractWorld world;
   auto& input = world.platform().input;
-  RecordingHook hook(input, 0x87);  // F24 is swallowed
+  RecordingHook hook(input, {0x87});  // F24 is swallowed
   ASSERT_TRUE(hook.installed());
   const KeyStep down[] = {{unassigned_key, false}, {0x87, false}};
   ASSERT_TRUE(input.send_keys(down, 0));

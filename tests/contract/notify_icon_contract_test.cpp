@@ -66,14 +66,19 @@ TEST(NotifyIconContract, ClicksAndChosenCommandsReachTheHandlersAndNothingElseDo
   auto& area = system.notify_area;
   const auto callback = platform::notify_icon_callback_message;
   const auto command = platform::menu_command_message;
-  // As the notification area and the menu send them: a left click, the pointer passing over, a double click, the
-  // menu's second command, a command the menu does not have, a control's notification, and the first command last.
+  // As the notification area (fourth version: the icon's id in the high word) and the menu send them: a left
+  // click (press, release, selection), the pointer passing over, a double click, a middle press, Enter on the
+  // icon, the menu's second command, a command the menu does not have, a control's notification, and the first
+  // command last.
+  const std::int64_t id = std::int64_t{1} << 16;
   for (const auto& [message, wparam, lparam] :
-       std::vector<std::tuple<std::uint32_t, std::uint64_t, std::int64_t>>{{callback, 0, 0x0201},
-                                                                           {callback, 0, 0x0202},
-                                                                           {callback, 0, 0x0200},
-                                                                           {callback, 0, 0x0203},
-                                                                           {callback, 0, 0x0207},
+       std::vector<std::tuple<std::uint32_t, std::uint64_t, std::int64_t>>{{callback, 0, id | 0x0201},
+                                                                           {callback, 0, id | 0x0202},
+                                                                           {callback, 0, id | 0x0400},
+                                                                           {callback, 0, id | 0x0200},
+                                                                           {callback, 0, id | 0x0203},
+                                                                           {callback, 0, id | 0x0207},
+                                                                           {callback, 0, id | 0x0401},
                                                                            {command, 2, 0},
                                                                            {command, 9, 0},
                                                                            {command, (1u << 16) | 1u, 0},
@@ -86,8 +91,28 @@ TEST(NotifyIconContract, ClicksAndChosenCommandsReachTheHandlersAndNothingElseDo
   });
   std::lock_guard guard(lock);
   EXPECT_EQ(commands, (std::vector<std::uint32_t>{2, 1}));
-  EXPECT_EQ(pointers,
-            (std::vector<NotifyIconPointer>{{Button::left, true}, {Button::left, false}, {Button::middle, true}}));
+  // One left release per click, whether chosen by the pointer or the keyboard.
+  EXPECT_EQ(pointers, (std::vector<NotifyIconPointer>{
+                          {Button::left, true}, {Button::left, false}, {Button::middle, true}, {Button::left, false}}));
+}
+
+TEST(NotifyIconContract, AnIconTheTaskbarRefusesStillShowsAndIsAddedOnceTheTaskbarTakesIt) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  CONTRACT_REQUIRE(Capability::taskbar_window);
+  ContractWorld world;
+  auto& system = world.platform();
+  // A taskbar that is there but takes no icon yet, as at logon: a window of its class above the real one that
+  // answers every WM_COPYDATA with "no".
+  auto unready = system.windows.create_window({.class_name = "Shell_TrayWnd", .title = "not ready"});
+  ASSERT_TRUE(unready) << unready.error().message;
+  ASSERT_TRUE(system.windows.set_z_order(*unready, platform::ZPlace::topmost));
+  auto icon = system.notify_icons.show({"Orivane contract", {{1, "first"}}}, {});
+  ASSERT_TRUE(icon) << "a refused icon never fails the start: " << icon.error().message;
+  EXPECT_TRUE(system.windows.info((*icon)->window())) << "the window that hears the icon stays";
+  EXPECT_FALSE((*icon)->set_tooltip("Orivane contract, not in the area yet"));
+  ASSERT_TRUE(system.windows.destroy_window(*unready));
+  EXPECT_TRUE(testing_support::eventually([&] { return (*icon)->set_tooltip("Orivane contract, added later").ok(); }))
+      << "the icon is added once the taskbar takes it";
 }
 
 }  // namespace

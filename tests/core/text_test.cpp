@@ -129,8 +129,48 @@ TEST(WinPath, ParentIgnoresTrailingSeparators) {
       {"C:\\\\", ""},
       {"a\\", ""},
       {"\\\\srv\\share\\x\\", "\\\\srv\\share"},
+      // A share's root is the top, as a drive's is.
+      {"\\\\srv\\share", ""},
+      {"\\\\srv\\share\\", ""},
+      {"//srv/share/x", "//srv/share"},
   };
   for (const auto& [path, folder] : cases) EXPECT_EQ(winpath::parent(path), folder) << path;
+}
+
+// A Desktop redirected to a company's share is a path like any other; the device forms are none.
+TEST(WinPath, AShareIsTwoSeparatorsAServerAndAShareName) {
+  const std::pair<std::string_view, std::size_t> cases[] = {
+      {"\\\\srv\\share", 11}, {"\\\\srv\\share\\Desktop", 11},
+      {"//srv/share/x", 11},  {"\\\\srv", 0},
+      {"\\\\srv\\", 0},       {"\\\\\\share", 0},
+      {"\\\\?\\C:\\x", 0},    {"\\\\.\\pipe\\x", 0},
+      {"C:\\x", 0},           {"\\x", 0},
+  };
+  for (const auto& [path, root] : cases) {
+    EXPECT_EQ(winpath::unc_root_length(path), root) << path;
+    EXPECT_EQ(winpath::is_unc(path), root != 0) << path;
+  }
+}
+
+// Past the limit of a folder's path the system takes only the extended form, and takes it literally.
+TEST(WinPath, LongPathsTakeTheExtendedFormAndShortOnesStayAsTheyAre) {
+  const std::string name(60, 'n');
+  const std::string deep = name + "\\" + name + "\\" + name + "\\" + name;
+  const std::string at_limit(244, 'a');                          // "C:\" and this: 247 units
+  const std::string chinese = "桌面\\" + std::string(239, 'x');  // after "C:\a\": 247 units, 251 bytes
+  const std::pair<std::string, std::string> cases[] = {
+      {"C:\\" + name, "C:\\" + name},
+      {"C:\\" + at_limit, "C:\\" + at_limit},
+      {"C:\\" + at_limit + "b", "\\\\?\\C:\\" + at_limit + "b"},
+      {"C:/ab/" + deep, "\\\\?\\C:\\ab\\" + deep},
+      {"C:\\x\\.\\y\\..\\\\ab\\" + deep, "\\\\?\\C:\\x\\ab\\" + deep},
+      {"\\\\srv\\share\\" + deep, "\\\\?\\UNC\\srv\\share\\" + deep},
+      {"//srv/share/" + deep, "\\\\?\\UNC\\srv\\share\\" + deep},
+      {"\\\\?\\C:\\ab\\" + deep, "\\\\?\\C:\\ab\\" + deep},  // already extended
+      {"relative\\" + deep, "relative\\" + deep},
+      {"C:\\a\\" + chinese, "C:\\a\\" + chinese},  // counted in UTF-16 units, not bytes
+  };
+  for (const auto& [path, form] : cases) EXPECT_EQ(winpath::system_path_form(path), form) << path;
 }
 
 }  // namespace

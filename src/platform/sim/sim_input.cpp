@@ -383,6 +383,7 @@ class SimInput final : public Input {
       key.up = json_bool(event, "up");
       key.extra = static_cast<std::uint64_t>(json_int(event, "extra"));
       key.injected = json_bool(event, "injected");
+      key.extended = is_extended_key(key.vk);
       key.alt_down = keys.down(vk_alt);
       Verdict verdict = Verdict::pass;
       if (callbacks.keyboard) {

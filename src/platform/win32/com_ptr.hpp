@@ -2,6 +2,7 @@
 // Holding COM interfaces: one reference, released once, and a failed call's result as the seam's error value.
 // Include after <windows.h>.
 
+#include <string>
 #include <string_view>
 
 #include "core/result.hpp"
@@ -32,9 +33,15 @@ class ComPtr {
   Interface* m_pointer = nullptr;
 };
 
+// The system's words for a failed COM call: the description of the error object the call left on this thread,
+// else the message table's text for the result (a Win32 error inside an HRESULT by its own number).
+std::string hresult_message(HRESULT result);
+
+// The seam's code for a failed COM call: the Win32 error inside it, else the HRESULT itself.
+int hresult_code(HRESULT result);
+
 inline core::Error com_error(HRESULT result, std::string_view context) {
-  const DWORD code = HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result) : static_cast<DWORD>(result);
-  return error_from(code, context);
+  return core::Error{hresult_code(result), std::string(context) + ": " + hresult_message(result)};
 }
 
 }  // namespace orivane::platform::win32

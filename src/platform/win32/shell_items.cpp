@@ -23,10 +23,10 @@
 namespace orivane::platform::win32 {
 namespace {
 
-// A drive path, or a shell entry ("::{...}") as the shell parses it.
+// A drive or share path, or a shell entry ("::{...}") as the shell parses it.
 core::Result<std::wstring> item_name(std::string_view path) {
   if (path.starts_with("::")) return wide(path);
-  return drive_path(path);
+  return shell_path(path);
 }
 
 // The same for an item that must be there: a missing file is reported as such before the shell is asked,
@@ -92,7 +92,7 @@ core::Result<void> shell_reveal(std::string_view path) {
 }
 
 core::Result<VersionResource> file_version_resource(std::string_view path) {
-  auto name = drive_path(path);
+  auto name = system_path(path);
   if (!name) return name.error();
   const std::string context = "cannot read the version texts of " + std::string(path);
   DWORD ignored = 0;

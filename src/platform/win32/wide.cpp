@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include "core/text.hpp"
 #include "platform/types.hpp"
 
@@ -24,21 +26,36 @@ std::wstring wide_path(std::string_view path) {
   return out;
 }
 
-core::Error error_from(unsigned long code, std::string_view context) {
-  // Windows reports an existing target of a move or copy as "file exists"; the seam has one code for both.
-  const int folded = code == ERROR_FILE_EXISTS ? error_code::already_exists
-                     : code == ERROR_NO_DATA   ? error_code::broken_pipe
-                                               : static_cast<int>(code);
+std::string system_message(unsigned long code) {
   wchar_t* text = nullptr;
   const DWORD length =
       ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string description = length > 0 ? narrow(std::wstring_view(text, length)) : "error " + std::to_string(code);
+  std::string description;
+  if (length > 0) {
+    description = narrow(std::wstring_view(text, length));
+  } else {
+    // An HRESULT reads best as the hexadecimal number it is documented by.
+    char number[24];
+    std::snprintf(number, sizeof number, code > 0xFFFF ? "error 0x%08lX" : "error %lu", code);
+    description = number;
+  }
   ::LocalFree(text);
   while (!description.empty() &&
          (description.back() == '\n' || description.back() == '\r' || description.back() == ' '))
     description.pop_back();
-  return core::Error{folded, std::string(context) + ": " + description};
+  return description;
+}
+
+int seam_code(unsigned long code) {
+  // Windows reports an existing target of a move or copy as "file exists"; the seam has one code for both.
+  return code == ERROR_FILE_EXISTS ? error_code::already_exists
+         : code == ERROR_NO_DATA   ? error_code::broken_pipe
+                                   : static_cast<int>(code);
+}
+
+core::Error error_from(unsigned long code, std::string_view context) {
+  return core::Error{seam_code(code), std::string(context) + ": " + system_message(code)};
 }
 
 core::Error last_error(std::string_view context) { return error_from(::GetLastError(), context); }

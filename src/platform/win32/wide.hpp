@@ -15,6 +15,13 @@ std::string narrow(std::wstring_view text);
 // A path text with "/" turned into "\", the form the wide file calls expect.
 std::wstring wide_path(std::string_view path);
 
+// The system's description of a Windows error number (or of a whole HRESULT), without its line end; "error N"
+// when the system has none.
+std::string system_message(unsigned long code);
+
+// The seam's code for a Windows error number: synonyms folded into one code.
+int seam_code(unsigned long code);
+
 // The error value for a Windows error number: the number (with synonyms folded into the seam's codes) and the
 // context followed by the system's own description.
 core::Error error_from(unsigned long code, std::string_view context);

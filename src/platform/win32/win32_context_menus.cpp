@@ -38,24 +38,7 @@ MenuHandle from_menu(HMENU menu) { return MenuHandle{reinterpret_cast<std::uintp
 HWND to_window(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window.value)); }
 WindowHandle from_window(HWND window) { return WindowHandle{reinterpret_cast<std::uintptr_t>(window)}; }
 
-// The system's own words for a failed call: the error object the call left, else the message table's text.
-std::string failure_text(HRESULT result) {
-  ComPtr<IErrorInfo> info;
-  if (::GetErrorInfo(0, info.out()) == S_OK && info) {
-    BSTR description = nullptr;
-    if (SUCCEEDED(info->GetDescription(&description)) && description != nullptr) {
-      std::string text = narrow(description);
-      ::SysFreeString(description);
-      while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
-        text.pop_back();
-      if (!text.empty()) return text;
-    }
-  }
-  std::string message = error_from(static_cast<DWORD>(result), "").message;
-  return message.size() >= 2 ? message.substr(2) : message;  // without the empty context's ": "
-}
-
-core::Error failure(HRESULT result) { return core::Error{static_cast<int>(result), failure_text(result)}; }
+core::Error failure(HRESULT result) { return core::Error{static_cast<int>(result), hresult_message(result)}; }
 
 LRESULT CALLBACK host_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   const bool menu_message =

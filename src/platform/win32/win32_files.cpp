@@ -80,14 +80,14 @@ core::Result<void> write_all(const std::wstring& path, std::string_view bytes, s
 
 core::Result<void> write_through_twin(std::string_view path, std::string_view bytes, std::string_view temp_name,
                                       Flush flush) {
-  auto wide_name = drive_path(path);
+  auto wide_name = system_path(path);
   if (!wide_name) return wide_name.error();
   const std::string twin_name =
       temp_name.empty() ? std::string(core::winpath::file_name(path)) + ".tmp" : std::string(temp_name);
   if (twin_name == "." || twin_name == ".." || twin_name.find_first_of("\\/") != std::string::npos) {
     return core::Error{error_code::invalid_name, "the temporary twin must lie beside the file"};
   }
-  auto twin = drive_path(core::winpath::join(core::winpath::parent(core::winpath::to_backslashes(path)), twin_name));
+  auto twin = system_path(core::winpath::join(core::winpath::parent(core::winpath::to_backslashes(path)), twin_name));
   if (!twin) return twin.error();
   const std::string context = "cannot write " + std::string(path);
   if (auto written = write_all(*twin, bytes, context, flush); !written) {
@@ -111,23 +111,41 @@ std::wstring without_long_prefix(std::wstring path) {
 
 }  // namespace
 
-core::Result<std::wstring> drive_path(std::string_view path) {
-  const std::string text = core::winpath::to_backslashes(path);
-  if (!core::winpath::drive_letter(text) || (text.size() > 2 && text[2] != '\\')) {
-    return core::Error{error_code::path_not_found, "not a path on a drive: " + text};
-  }
-  std::wstring out = wide(text);
-  if (out.size() == 2) out += L'\\';
-  for (std::size_t i = 2; i < out.size(); ++i) {
-    if (out[i] < 0x20 || refused_characters.find(out[i]) != std::wstring_view::npos) {
+namespace {
+
+// The path with "\" separators when it is a full path on a drive or a share whose names hold no refused
+// character.
+core::Result<std::string> checked_path(std::string_view path) {
+  std::string text = core::winpath::to_backslashes(path);
+  const bool on_drive = core::winpath::drive_letter(text) && (text.size() == 2 || text[2] == '\\');
+  const std::size_t root = on_drive ? 2 : core::winpath::unc_root_length(text);
+  if (root == 0) return core::Error{error_code::path_not_found, "not a path on a drive or a share: " + text};
+  if (text.size() == 2) text += '\\';
+  const std::wstring names = wide(std::string_view(text).substr(root));
+  for (const wchar_t c : names) {
+    if (c < 0x20 || refused_characters.find(c) != std::wstring_view::npos) {
       return core::Error{error_code::invalid_name, "invalid characters in the name: " + text};
     }
   }
-  return out;
+  return text;
+}
+
+}  // namespace
+
+core::Result<std::wstring> system_path(std::string_view path) {
+  auto checked = checked_path(path);
+  if (!checked) return checked.error();
+  return wide(core::winpath::system_path_form(*checked));
+}
+
+core::Result<std::wstring> shell_path(std::string_view path) {
+  auto checked = checked_path(path);
+  if (!checked) return checked.error();
+  return wide(*checked);
 }
 
 core::Result<std::vector<FileInfo>> Win32Files::list(std::string_view folder) {
-  auto path = drive_path(folder);
+  auto path = system_path(folder);
   if (!path) return path.error();
   std::wstring pattern = *path;
   if (pattern.back() != L'\\') pattern += L'\\';
@@ -147,7 +165,7 @@ core::Result<std::vector<FileInfo>> Win32Files::list(std::string_view folder) {
 }
 
 core::Result<FileInfo> Win32Files::info(std::string_view path) {
-  auto wide_name = drive_path(path);
+  auto wide_name = system_path(path);
   if (!wide_name) return wide_name.error();
   WIN32_FIND_DATAW data{};
   FindHandle find(find_first(*wide_name, data));
@@ -156,12 +174,12 @@ core::Result<FileInfo> Win32Files::info(std::string_view path) {
 }
 
 bool Win32Files::exists(std::string_view path) {
-  auto wide_name = drive_path(path);
+  auto wide_name = system_path(path);
   return wide_name && ::GetFileAttributesW(wide_name->c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 core::Result<std::string> Win32Files::canonical(std::string_view path) {
-  auto wide_name = drive_path(path);
+  auto wide_name = system_path(path);
   if (!wide_name) return wide_name.error();
   const std::string context = "cannot resolve " + std::string(path);
   Handle entry(::CreateFileW(wide_name->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -181,7 +199,7 @@ core::Result<std::string> Win32Files::canonical(std::string_view path) {
 }
 
 core::Result<std::string> Win32Files::read_file(std::string_view path) {
-  auto wide_name = drive_path(path);
+  auto wide_name = system_path(path);
   if (!wide_name) return wide_name.error();
   const std::string context = "cannot read " + std::string(path);
   Handle file(::CreateFileW(wide_name->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -198,7 +216,7 @@ core::Result<std::string> Win32Files::read_file(std::string_view path) {
 }
 
 core::Result<void> Win32Files::write_file(std::string_view path, std::string_view bytes) {
-  auto wide_name = drive_path(path);
+  auto wide_name = system_path(path);
   if (!wide_name) return wide_name.error();
   return write_all(*wide_name, bytes, "cannot write " + std::string(path), Flush::to_disk);
 }
@@ -213,9 +231,9 @@ core::Result<void> Win32Files::replace_file(std::string_view path, std::string_v
 }
 
 core::Result<void> Win32Files::rename(std::string_view from, std::string_view to, ExistingTarget existing) {
-  auto source = drive_path(from);
+  auto source = system_path(from);
   if (!source) return source.error();
-  auto target = drive_path(to);
+  auto target = system_path(to);
   if (!target) return target.error();
   const DWORD flags = existing == ExistingTarget::replace ? MOVEFILE_REPLACE_EXISTING : 0;
   return checked(::MoveFileExW(source->c_str(), target->c_str(), flags),
@@ -223,16 +241,16 @@ core::Result<void> Win32Files::rename(std::string_view from, std::string_view to
 }
 
 core::Result<void> Win32Files::copy_file(std::string_view from, std::string_view to, ExistingTarget existing) {
-  auto source = drive_path(from);
+  auto source = system_path(from);
   if (!source) return source.error();
-  auto target = drive_path(to);
+  auto target = system_path(to);
   if (!target) return target.error();
   return checked(::CopyFileW(source->c_str(), target->c_str(), existing == ExistingTarget::fail),
                  "cannot copy " + std::string(from) + " to " + std::string(to));
 }
 
 core::Result<void> Win32Files::create_folder(std::string_view path) {
-  auto wide_name = drive_path(path);
+  auto wide_name = system_path(path);
   if (!wide_name) return wide_name.error();
   if (::CreateDirectoryW(wide_name->c_str(), nullptr)) return core::ok();
   const DWORD code = ::GetLastError();
@@ -246,24 +264,27 @@ core::Result<void> Win32Files::create_folder(std::string_view path) {
 }
 
 core::Result<void> Win32Files::remove_file(std::string_view path) {
-  auto wide_name = drive_path(path);
+  auto wide_name = system_path(path);
   if (!wide_name) return wide_name.error();
   return checked(::DeleteFileW(wide_name->c_str()), "cannot remove " + std::string(path));
 }
 
 core::Result<void> Win32Files::remove_folder(std::string_view path) {
-  auto wide_name = drive_path(path);
+  auto wide_name = system_path(path);
   if (!wide_name) return wide_name.error();
   return checked(::RemoveDirectoryW(wide_name->c_str()), "cannot remove the folder " + std::string(path));
 }
 
 core::Result<void> Win32Files::recycle(std::string_view path) {
-  auto wide_name = drive_path(path);
+  auto wide_name = system_path(path);
   if (!wide_name) return wide_name.error();
   const std::string context = "cannot move " + std::string(path) + " to the recycle bin";
   // The shell reports its own numbers, not system errors; a missing entry is found out first.
   if (::GetFileAttributesW(wide_name->c_str()) == INVALID_FILE_ATTRIBUTES) return last_error(context);
-  std::wstring from = *wide_name;
+  // The shell's file operation takes no extended form: the plain path, which a path past the limit fails in.
+  auto plain = shell_path(path);
+  if (!plain) return plain.error();
+  std::wstring from = *plain;
   from.push_back(L'\0');  // the list ends with an empty name
   SHFILEOPSTRUCTW operation{};
   operation.wFunc = FO_DELETE;
@@ -275,7 +296,7 @@ core::Result<void> Win32Files::recycle(std::string_view path) {
 }
 
 core::Result<void> Win32Files::set_attributes(std::string_view path, std::uint32_t attributes) {
-  auto wide_name = drive_path(path);
+  auto wide_name = system_path(path);
   if (!wide_name) return wide_name.error();
   const std::string context = "cannot set the attributes of " + std::string(path);
   const DWORD current = ::GetFileAttributesW(wide_name->c_str());

@@ -28,8 +28,12 @@ class Win32Files final : public Files {
   std::string current_folder() override;
 };
 
-// A drive path ("C:\..." or "C:/...") as a wide path; anything else fails as Windows' own calls would for a
-// path on no drive, and a name with a character Windows refuses fails with error_code::invalid_name.
-core::Result<std::wstring> drive_path(std::string_view path);
+// A full path on a drive ("C:\..." or "C:/...") or a share ("\\server\share\...") as the wide path the file
+// calls take: the extended form past the classic length limit (core::winpath::system_path_form). Anything else
+// fails as Windows' own calls would for a path on no drive, and a name with a character Windows refuses fails
+// with error_code::invalid_name.
+core::Result<std::wstring> system_path(std::string_view path);
+// The same checks, the path kept in its plain form: for the shell's calls, which parse no extended form.
+core::Result<std::wstring> shell_path(std::string_view path);
 
 }  // namespace orivane::platform::win32

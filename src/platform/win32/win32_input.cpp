@@ -1,17 +1,26 @@
 // Input on Windows: WH_KEYBOARD_LL and WH_MOUSE_LL hooks on the calling thread's message loop, GetAsyncKeyState,
 // SendInput with the extra information on every event, and thread hot keys (RegisterHotKey without a window).
+// The system removes a low-level hook silently after its callbacks timed out a few times, which a locked session
+// or a sleeping machine can bring about; so a hidden window of the hook thread installs them again after every
+// unlock and resume.
 #include <windows.h>
+// After windows.h: the session's lock and unlock notices.
+#include <wtsapi32.h>
 
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "core/stop.hpp"
 #include "platform/typing_panel.hpp"
 #include "platform/win32/services.hpp"
 #include "platform/win32/wide.hpp"
+#include "platform/win32/window_class.hpp"
 
 namespace orivane::platform::win32 {
 namespace {
+
+constexpr wchar_t hooks_window_class[] = L"OrivaneInputHooks";
 
 // The hook procedures get no context pointer: the callbacks of the loop running on this thread.
 thread_local const HookCallbacks* thread_callbacks = nullptr;
@@ -24,6 +33,7 @@ LRESULT CALLBACK keyboard_proc(int code, WPARAM message, LPARAM data) {
     event.up = message == WM_KEYUP || message == WM_SYSKEYUP;
     event.alt_down = (key->flags & LLKHF_ALTDOWN) != 0;
     event.injected = (key->flags & LLKHF_INJECTED) != 0;
+    event.extended = (key->flags & LLKHF_EXTENDED) != 0;
     event.extra = static_cast<std::uint64_t>(key->dwExtraInfo);
     if (thread_callbacks->keyboard(event) == Verdict::swallow) return 1;
   }
@@ -96,21 +106,99 @@ void message_loop(const core::StopToken& stop, const std::function<void(const MS
   }
 }
 
+// The hooks of the loop running on this thread, held and installed again together.
+class ThreadHooks {
+ public:
+  explicit ThreadHooks(bool with_mouse) : m_with_mouse(with_mouse) {}
+  ThreadHooks(const ThreadHooks&) = delete;
+  ThreadHooks& operator=(const ThreadHooks&) = delete;
+  ~ThreadHooks() { remove(); }
+
+  bool install() {
+    const HINSTANCE module = ::GetModuleHandleW(nullptr);
+    m_keyboard = ::SetWindowsHookExW(WH_KEYBOARD_LL, keyboard_proc, module, 0);
+    if (m_keyboard == nullptr) return false;
+    if (m_with_mouse) m_mouse = ::SetWindowsHookExW(WH_MOUSE_LL, mouse_proc, module, 0);
+    return true;
+  }
+  void remove() {
+    if (m_mouse != nullptr) ::UnhookWindowsHookEx(m_mouse);
+    if (m_keyboard != nullptr) ::UnhookWindowsHookEx(m_keyboard);
+    m_mouse = m_keyboard = nullptr;
+  }
+  // The hooks' calls reach this thread only through its message loop, so no event comes between the two.
+  bool install_again() {
+    const HHOOK keyboard = std::exchange(m_keyboard, nullptr);
+    const HHOOK mouse = std::exchange(m_mouse, nullptr);
+    const bool installed = install();
+    if (mouse != nullptr) ::UnhookWindowsHookEx(mouse);
+    if (keyboard != nullptr) ::UnhookWindowsHookEx(keyboard);
+    return installed;
+  }
+
+ private:
+  bool m_with_mouse;
+  HHOOK m_keyboard = nullptr;
+  HHOOK m_mouse = nullptr;
+};
+
+thread_local ThreadHooks* thread_hooks = nullptr;
+
+bool is_unlock_or_resume(UINT message, WPARAM wparam) {
+  return (message == WM_WTSSESSION_CHANGE && wparam == WTS_SESSION_UNLOCK) ||
+         (message == WM_POWERBROADCAST && (wparam == PBT_APMRESUMEAUTOMATIC || wparam == PBT_APMRESUMESUSPEND));
+}
+
+LRESULT CALLBACK hooks_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (is_unlock_or_resume(message, wparam) && thread_hooks != nullptr) {
+    if (thread_hooks->install_again() && thread_callbacks != nullptr && thread_callbacks->reinstalled) {
+      thread_callbacks->reinstalled();
+    }
+    return message == WM_POWERBROADCAST ? TRUE : 0;
+  }
+  return ::DefWindowProcW(window, message, wparam, lparam);
+}
+
+// A hidden top-level window of the hook thread (a message-only one hears no power broadcast) that hears the
+// session's unlock and the machine's resume; none when it cannot be made, and the hooks run without it.
+class HooksWindow {
+ public:
+  HooksWindow() {
+    if (!register_window_class(hooks_window_class, hooks_window_procedure, "registering the input hooks' class")) {
+      return;
+    }
+    m_window = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, hooks_window_class, L"", WS_POPUP, 0, 0, 0, 0,
+                                 nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    if (m_window != nullptr) m_session = ::WTSRegisterSessionNotification(m_window, NOTIFY_FOR_THIS_SESSION) != FALSE;
+  }
+  HooksWindow(const HooksWindow&) = delete;
+  HooksWindow& operator=(const HooksWindow&) = delete;
+  ~HooksWindow() {
+    if (m_session) ::WTSUnRegisterSessionNotification(m_window);
+    if (m_window != nullptr) ::DestroyWindow(m_window);
+  }
+
+ private:
+  HWND m_window = nullptr;
+  bool m_session = false;
+};
+
 class Win32Input final : public Input {
  public:
   core::Result<void> run_hooks(const HookCallbacks& callbacks, const std::function<void()>& installed,
                                core::StopToken stop) override {
     make_message_queue();
-    const HINSTANCE module = ::GetModuleHandleW(nullptr);
-    HHOOK keyboard = ::SetWindowsHookExW(WH_KEYBOARD_LL, keyboard_proc, module, 0);
-    if (keyboard == nullptr) return last_error("cannot install the keyboard hook");
-    HHOOK mouse = callbacks.mouse ? ::SetWindowsHookExW(WH_MOUSE_LL, mouse_proc, module, 0) : nullptr;
+    ThreadHooks hooks(static_cast<bool>(callbacks.mouse));
+    if (!hooks.install()) return last_error("cannot install the keyboard hook");
     thread_callbacks = &callbacks;
-    if (installed) installed();
-    message_loop(stop, nullptr);
+    thread_hooks = &hooks;
+    {
+      const HooksWindow listener;
+      if (installed) installed();
+      message_loop(stop, nullptr);
+    }
+    thread_hooks = nullptr;
     thread_callbacks = nullptr;
-    if (mouse != nullptr) ::UnhookWindowsHookEx(mouse);
-    ::UnhookWindowsHookEx(keyboard);
     return core::ok();
   }
 
@@ -122,8 +210,12 @@ class Win32Input final : public Input {
     std::vector<INPUT> records(steps.size());
     for (std::size_t i = 0; i < steps.size(); ++i) {
       records[i].type = INPUT_KEYBOARD;
+      // With the scan code and the extended flag, as a keyboard sends it: programs that read scan codes (games,
+      // remote desktops) and the system's own tell Right from keypad 6 and right Ctrl from left only by them.
       records[i].ki.wVk = steps[i].vk;
-      records[i].ki.dwFlags = steps[i].up ? KEYEVENTF_KEYUP : 0;
+      records[i].ki.wScan = static_cast<WORD>(::MapVirtualKeyW(steps[i].vk, MAPVK_VK_TO_VSC) & 0xFF);
+      records[i].ki.dwFlags =
+          (steps[i].up ? KEYEVENTF_KEYUP : 0) | (is_extended_key(steps[i].vk) ? KEYEVENTF_EXTENDEDKEY : 0);
       records[i].ki.dwExtraInfo = static_cast<ULONG_PTR>(extra);
     }
     if (records.empty()) return core::ok();

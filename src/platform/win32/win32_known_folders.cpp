@@ -6,6 +6,7 @@
 // clang-format on
 
 #include "platform/known_folders.hpp"
+#include "platform/win32/com_ptr.hpp"
 #include "platform/win32/services.hpp"
 #include "platform/win32/wide.hpp"
 
@@ -16,7 +17,7 @@ core::Result<GUID> guid_of(std::string_view id) {
   GUID guid{};
   if (!is_folder_id(id)) return error_from(ERROR_INVALID_PARAMETER, "not a folder id: " + std::string(id));
   const HRESULT result = ::CLSIDFromString(wide(id).c_str(), &guid);
-  if (FAILED(result)) return error_from(static_cast<DWORD>(result), "unknown folder id " + std::string(id));
+  if (FAILED(result)) return com_error(result, "unknown folder id " + std::string(id));
   return guid;
 }
 
@@ -34,7 +35,7 @@ class Win32KnownFolders final : public KnownFolders {
     std::string out = SUCCEEDED(result) ? narrow(found) : std::string();
     ::CoTaskMemFree(found);
     if (FAILED(result)) {
-      return error_from(static_cast<DWORD>(HRESULT_CODE(result)), "cannot find the known folder " + std::string(id));
+      return com_error(result, "cannot find the known folder " + std::string(id));
     }
     return out;
   }
@@ -43,10 +44,8 @@ class Win32KnownFolders final : public KnownFolders {
     auto guid = folder_guid(folder);
     if (!guid) return guid.error();
     const HRESULT result = ::SHSetKnownFolderPath(*guid, 0, nullptr, wide_path(path).c_str());
-    if (FAILED(result)) {
-      return error_from(static_cast<DWORD>(HRESULT_CODE(result)),
-                        "cannot redirect the known folder " + std::string(known_folder_id(folder)));
-    }
+    // The system's words alone: the person reads them inside the program's own sentence.
+    if (FAILED(result)) return core::Error{hresult_code(result), hresult_message(result)};
     return core::ok();
   }
 };

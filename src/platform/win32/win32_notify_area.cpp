@@ -221,6 +221,9 @@ class Win32NotifyArea final : public NotifyArea {
       if (window == nullptr) return last_error("making the tray host's window");
       ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(handler));
       ::SetPropW(window, property.c_str(), reinterpret_cast<HANDLE>(1));
+      // As the taskbar's own window does: programs of a lower integrity level (sandboxed browsers, store apps)
+      // send their icons too, and the system would drop their WM_COPYDATA to a window of this level.
+      ::ChangeWindowMessageFilterEx(window, WM_COPYDATA, MSGFLT_ALLOW, nullptr);
       *slot = window;
       return window;
     });

@@ -3,15 +3,23 @@
 // after which the icon is added again); its menu opens with TrackPopupMenuEx, the window in front first so that a
 // click elsewhere closes it. The menu's loop runs on the window thread and goes on pumping every other window
 // and the work handed to that thread while the menu is open.
+// A program started at logon may run before the taskbar takes icons: a refused add keeps the window and is tried
+// again every 2 s for a minute and at every "TaskbarCreated", so the program runs on without its icon meanwhile.
+// The icon speaks the fourth version of the callback (the event in the low word of lparam, the anchor point in
+// wparam), which also tells a keyboard's choice and the context-menu key.
 #include <windows.h>
-// After windows.h: the notification area's calls.
+// After windows.h: the notification area's calls and the system's icon at its metric.
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
+#include <utility>
 
+#include "core/log.hpp"
 #include "platform/notify_icon.hpp"
 #include "platform/win32/services.hpp"
 #include "platform/win32/ui_thread.hpp"
@@ -23,6 +31,9 @@ namespace {
 
 constexpr wchar_t icon_window_class[] = L"OrivaneNotifyIcon";
 constexpr UINT icon_id = 1;
+constexpr UINT_PTR add_again_timer = 1;
+constexpr UINT add_again_period_ms = 2000;
+constexpr int add_again_attempts = 30;
 
 WindowHandle handle_of(HWND window) { return {static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(window))}; }
 
@@ -34,13 +45,17 @@ struct IconState : std::enable_shared_from_this<IconState> {
   IconState& operator=(const IconState&) = delete;
   ~IconState() {
     if (menu != nullptr) ::DestroyMenu(menu);
+    if (picture != nullptr) ::DestroyIcon(picture);
   }
 
   NotifyIconHandlers handlers;
   std::set<std::uint32_t> commands;
   HMENU menu = nullptr;
-  HICON picture = nullptr;
+  HICON picture = nullptr;  // owned: made at the size of the window's DPI
   UINT taskbar_created = 0;
+  // The window thread's own: whether the icon is in the notification area, and the adds still to try.
+  bool added = false;
+  int attempts_left = 0;
   std::mutex tooltip_lock;
   std::wstring tooltip;
 };
@@ -62,19 +77,26 @@ BOOL CALLBACK take_first_icon(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) {
   return FALSE;
 }
 
-// The executable's main icon, else the system's application icon; both shared, never destroyed.
-HICON program_picture() {
+// The executable's main icon at the notification area's size for the window's DPI (the group's nearest picture),
+// else the system's application icon at the system's small size; the caller owns it. Never a shared icon: the
+// system keeps one of those per resource, whatever size was asked first.
+HICON program_picture(HWND window) {
+  const UINT dpi = window != nullptr ? ::GetDpiForWindow(window) : USER_DEFAULT_SCREEN_DPI;
   const HMODULE module = ::GetModuleHandleW(nullptr);
   FirstIconName first;
   ::EnumResourceNamesW(module, MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */, take_first_icon,
                        reinterpret_cast<LONG_PTR>(&first));
   if (first.name != nullptr) {
-    if (auto* picture = static_cast<HICON>(::LoadImageW(module, first.name, IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
-                                                        ::GetSystemMetrics(SM_CYSMICON), LR_SHARED))) {
+    if (auto* picture =
+            static_cast<HICON>(::LoadImageW(module, first.name, IMAGE_ICON, ::GetSystemMetricsForDpi(SM_CXSMICON, dpi),
+                                            ::GetSystemMetricsForDpi(SM_CYSMICON, dpi), 0))) {
       return picture;
     }
   }
-  return ::LoadIconW(nullptr, MAKEINTRESOURCEW(32512) /* IDI_APPLICATION */);
+  HICON picture = nullptr;
+  return SUCCEEDED(::LoadIconMetric(nullptr, MAKEINTRESOURCEW(32512) /* IDI_APPLICATION */, LIM_SMALL, &picture))
+             ? picture
+             : nullptr;
 }
 
 NOTIFYICONDATAW icon_data(HWND window, UINT flags) {
@@ -100,13 +122,49 @@ bool add_icon(HWND window, IconState& state) {
     std::lock_guard guard(state.tooltip_lock);
     copy_tooltip(data, state.tooltip);
   }
-  return ::Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+  // An icon still in the area (a "TaskbarCreated" after a DPI change may find it there) takes the change instead.
+  if (!::Shell_NotifyIconW(NIM_ADD, &data) && !::Shell_NotifyIconW(NIM_MODIFY, &data)) return false;
+  data.uVersion = NOTIFYICON_VERSION_4;
+  if (!::Shell_NotifyIconW(NIM_SETVERSION, &data)) core::write_log("notification icon: the fourth version refused");
+  return true;
 }
 
-void open_menu(HWND window, const IconState& state) {
+// Adds the icon, or keeps trying on a timer: a refusal never ends the program's start.
+void add_or_try_again(HWND window, IconState& state) {
+  state.added = add_icon(window, state);
+  if (state.added) {
+    ::KillTimer(window, add_again_timer);
+    return;
+  }
+  core::write_log("notification icon: the taskbar refused it; trying again every 2 s for a minute");
+  state.attempts_left = add_again_attempts;
+  ::SetTimer(window, add_again_timer, add_again_period_ms, nullptr);
+}
+
+void try_again(HWND window, IconState& state) {
+  state.added = add_icon(window, state);
+  if (state.added) core::write_log("notification icon: added after all");
+  if (state.added || --state.attempts_left <= 0) {
+    ::KillTimer(window, add_again_timer);
+    if (!state.added) core::write_log("notification icon: not added; waiting for the taskbar to start anew");
+  }
+}
+
+// The picture at the window's DPI now; the icon in the area shows it at once.
+void reload_picture(HWND window, IconState& state) {
+  HICON picture = program_picture(window);
+  if (picture == nullptr) return;
+  HICON earlier = std::exchange(state.picture, picture);
+  if (state.added) {
+    auto data = icon_data(window, NIF_ICON);
+    data.hIcon = picture;
+    ::Shell_NotifyIconW(NIM_MODIFY, &data);
+  }
+  if (earlier != nullptr) ::DestroyIcon(earlier);
+}
+
+void open_menu(HWND window, const IconState& state, POINT at) {
   const auto kept = state.shared_from_this();
-  POINT at{};
-  ::GetCursorPos(&at);
   ::SetForegroundWindow(window);
   const UINT align = ::GetSystemMetrics(SM_MENUDROPALIGNMENT) != 0 ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
   // The chosen command comes back as WM_COMMAND; the empty message after it lets the menu close properly when
@@ -121,8 +179,18 @@ LRESULT CALLBACK icon_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
   if (message == notify_icon_callback_message) {
     if (const auto pointer = notify_icon_pointer(lparam)) {
       if (state->handlers.on_pointer) state->handlers.on_pointer(*pointer);
-      if (*pointer == NotifyIconPointer{NotifyIconPointer::Button::right, false}) open_menu(window, *state);
+      // The icon's place (the pointer's, or the icon's for the context-menu key), in the fourth version's wparam.
+      const POINT anchor{static_cast<short>(LOWORD(wparam)), static_cast<short>(HIWORD(wparam))};
+      if (*pointer == NotifyIconPointer{NotifyIconPointer::Button::right, false}) open_menu(window, *state, anchor);
     }
+    return 0;
+  }
+  if (message == WM_TIMER && wparam == add_again_timer) {
+    try_again(window, *state);
+    return 0;
+  }
+  if (message == WM_DPICHANGED) {
+    reload_picture(window, *state);
     return 0;
   }
   if (message == WM_COMMAND) {
@@ -133,7 +201,10 @@ LRESULT CALLBACK icon_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
     return 0;
   }
   if (state->taskbar_created != 0 && message == state->taskbar_created) {
-    add_icon(window, *state);
+    // Explorer started anew, or the taskbar's DPI changed: the icon is gone and comes back at the new size.
+    state->added = false;
+    reload_picture(window, *state);
+    add_or_try_again(window, *state);
     return 0;
   }
   return ::DefWindowProcW(window, message, wparam, lparam);
@@ -155,22 +226,23 @@ core::Result<HMENU> make_menu(const std::vector<NotifyIconMenuEntry>& entries) {
   return menu;
 }
 
-// Runs on the window thread: the icon's window, then the icon.
+// Runs on the window thread: the icon's window, then the icon (or the timer that adds it later).
 core::Result<HWND> make_icon_window(IconState& state) {
   HWND window = ::CreateWindowExW(WS_EX_TOOLWINDOW, icon_window_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                   ::GetModuleHandleW(nullptr), nullptr);
   if (window == nullptr) return last_error("making the notification icon's window");
   ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
-  if (!add_icon(window, state)) {
-    ::DestroyWindow(window);
-    return error_from(ERROR_INVALID_WINDOW_HANDLE, "adding the icon to the notification area");
-  }
+  // Explorer runs at a lower integrity level than an elevated start of this program.
+  if (state.taskbar_created != 0) ::ChangeWindowMessageFilterEx(window, state.taskbar_created, MSGFLT_ALLOW, nullptr);
+  reload_picture(window, state);
+  add_or_try_again(window, state);
   return window;
 }
 
 // Runs on the window thread: an open menu ends, the icon leaves the notification area, the window goes.
 void remove_icon_window(HWND window) {
   ::EndMenu();
+  ::KillTimer(window, add_again_timer);
   auto data = icon_data(window, 0);
   ::Shell_NotifyIconW(NIM_DELETE, &data);
   ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
@@ -246,7 +318,6 @@ class Win32NotifyIcons final : public NotifyIcons {
     auto state = std::make_shared<IconState>();
     state->handlers = std::move(handlers);
     state->menu = *menu;
-    state->picture = program_picture();
     state->taskbar_created = ::RegisterWindowMessageW(L"TaskbarCreated");
     state->tooltip = wide(setup.tooltip);
     for (const auto& entry : setup.menu) {

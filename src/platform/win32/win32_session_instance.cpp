@@ -1,14 +1,17 @@
-// One instance per session on Windows. The mutex lives in the session's own namespace ("Local\"); pipe names are
-// machine-wide, so the pipe's name carries the session number. The listener waits on its pipe and on a stop event
-// together, so destroying the instance ends it at once.
+// One instance per user and session on Windows. Both names carry the user's SID: the mutex lives in the session's
+// own namespace ("Local\"), where another user started in it (run as) has names of his own; pipe names are
+// machine-wide, so the pipe's name carries the session number too. A name can be guessed, so a later start
+// writes to the pipe only after checking that the program serving it runs as the same user. The listener waits
+// on its pipe and on a stop event together, so destroying the instance ends it at once.
 #include <windows.h>
 
-#include <cstdio>
 #include <thread>
 
 #include "platform/session_instance.hpp"
 #include "platform/types.hpp"
 #include "platform/win32/handle.hpp"
+#include "platform/win32/session_instance_names.hpp"
+#include "platform/win32/user_identity.hpp"
 #include "platform/win32/wide.hpp"
 #include "platform/win32/win32_processes.hpp"
 
@@ -22,21 +25,10 @@ constexpr DWORD message_limit = 64 * 1024;
 constexpr DWORD pipe_wait_ms = 50;
 constexpr int connect_attempts = 40;
 
-// Names may hold only a few characters; the caller's name (a folder path) is folded into a hash.
-std::string name_key(std::string_view name) {
-  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a: stable across builds, unlike std::hash
-  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-  return text;
-}
-
-std::string mutex_name(std::string_view name) { return "Local\\orivane-instance-" + name_key(name); }
-
-std::wstring pipe_name(std::string_view name) {
-  DWORD session = 0;
-  (void)::ProcessIdToSessionId(::GetCurrentProcessId(), &session);
-  return win32::wide("\\\\.\\pipe\\orivane-instance-" + std::to_string(session) + "-" + name_key(name));
+// Whether the program serving the pipe is this user's: another user may have made a pipe of that name first.
+bool served_by_own_user(HANDLE client) {
+  ULONG server = 0;
+  return ::GetNamedPipeServerProcessId(client, &server) && win32::runs_as_own_user(server);
 }
 
 class Win32SessionInstance final : public SessionInstance {
@@ -114,11 +106,11 @@ class Win32SessionInstance final : public SessionInstance {
 
 core::Result<std::unique_ptr<SessionInstance>> claim_session_instance(std::string_view name,
                                                                       InstanceMessageHandler on_message) {
-  auto mutex = win32::take_named_mutex(mutex_name(name));
+  auto mutex = win32::take_named_mutex(win32::instance_mutex_name(name));
   if (!mutex && mutex.error().code == error_code::already_exists) return std::unique_ptr<SessionInstance>();
   if (!mutex) return mutex.error();
   // The pipe exists before this returns, so a later start that finds the mutex taken finds the pipe soon after.
-  const std::wstring pipe = pipe_name(name);
+  const std::wstring pipe = win32::instance_pipe_name(name);
   Handle first(::CreateNamedPipeW(pipe.c_str(),
                                   PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
                                   PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
@@ -129,12 +121,16 @@ core::Result<std::unique_ptr<SessionInstance>> claim_session_instance(std::strin
 }
 
 core::Result<void> send_to_session_instance(std::string_view name, std::string_view message) {
-  const std::wstring pipe = pipe_name(name);
+  const std::wstring pipe = win32::instance_pipe_name(name);
   DWORD failure = ERROR_FILE_NOT_FOUND;
   for (int attempt = 0; attempt < connect_attempts; ++attempt) {
     const Handle client(
         ::CreateFileW(pipe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (client) {
+      if (!served_by_own_user(client.get())) {
+        return core::Error{error_code::access_denied,
+                           "single instance: the pipe of the running instance belongs to another user"};
+      }
       DWORD written = 0;
       // The flush returns once the first instance has read the message, so it is not lost with the closing handle.
       if (::WriteFile(client.get(), message.data(), static_cast<DWORD>(message.size()), &written, nullptr) &&

@@ -66,7 +66,7 @@ class Win32Shell final : public Shell {
   void notify_association_changed() override { ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr); }
 
   core::Result<ShortcutLink> read_shortcut(std::string_view path) override {
-    auto wide_name = drive_path(path);
+    auto wide_name = system_path(path);
     if (!wide_name) return wide_name.error();
     const std::string context = "cannot read the shortcut " + std::string(path);
     Apartment apartment;
@@ -96,7 +96,7 @@ class Win32Shell final : public Shell {
   }
 
   core::Result<void> write_shortcut(std::string_view path, const ShortcutLink& shortcut) override {
-    auto wide_name = drive_path(path);
+    auto wide_name = system_path(path);
     if (!wide_name) return wide_name.error();
     const std::string context = "cannot write the shortcut " + std::string(path);
     Apartment apartment;

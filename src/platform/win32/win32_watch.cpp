@@ -59,7 +59,7 @@ class Win32Watcher final : public DirectoryWatcher {
   ~Win32Watcher() override { stop(); }
 
   core::Result<void> watch(std::string_view path) override {
-    auto wide_name = drive_path(path);
+    auto wide_name = system_path(path);
     if (!wide_name) return wide_name.error();
     const DWORD attributes = ::GetFileAttributesW(wide_name->c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return last_error("cannot watch " + std::string(path));
@@ -70,7 +70,9 @@ class Win32Watcher final : public DirectoryWatcher {
       watched->folder = core::winpath::parent(watched->path);
       watched->only_name = core::winpath::file_name(watched->path);
     }
-    watched->directory.reset(::CreateFileW(wide_path(watched->folder).c_str(), FILE_LIST_DIRECTORY,
+    auto folder = system_path(watched->folder);
+    if (!folder) return folder.error();
+    watched->directory.reset(::CreateFileW(folder->c_str(), FILE_LIST_DIRECTORY,
                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr));
     if (!watched->directory) return last_error("cannot watch " + std::string(path));

@@ -62,6 +62,10 @@ std::optional<platform::WindowHandle> ContractWorld::end_request_window() { retu
 
 bool ContractWorld::drawn_when_shown(platform::WindowHandle) { return true; }
 
-std::optional<std::string> ContractWorld::missing(Capability) { return std::nullopt; }
+std::optional<std::string> ContractWorld::missing(Capability capability) {
+  if (capability == Capability::taskbar_window) return "the simulated notification area has no taskbar window";
+  if (capability == Capability::session_notices) return "the simulated world has no session lock or sleep";
+  return std::nullopt;
+}
 
 }  // namespace orivane::contract

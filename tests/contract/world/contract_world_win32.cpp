@@ -154,6 +154,9 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
     }
     case Capability::item_icons:
       return "Wine's IShellItemImageFactory::GetImage is a stub that gives a 1 by 1 picture";
+    case Capability::taskbar_window:
+    case Capability::session_notices:
+      return std::nullopt;
     case Capability::menu_tracking:
       break;
   }

@@ -1,0 +1,18 @@
+#pragma once
+// Who a process runs as: the user's security identifier, to name what belongs to one user and to check that a
+// process found by name is that user's.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace orivane::platform::win32 {
+
+// This process's user as a SID text ("S-1-5-21-…"); none when the token cannot be read.
+std::optional<std::string> own_user_sid();
+
+// Whether that process runs as this process's user; false when it cannot be told (a process of another user
+// cannot even be opened for the question).
+bool runs_as_own_user(std::uint32_t process_id);
+
+}  // namespace orivane::platform::win32
