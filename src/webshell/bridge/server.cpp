@@ -83,6 +83,9 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
     beast::get_lowest_layer(m_socket).expires_never();
     m_socket.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     m_socket.read_message_max(m_core->limits.message_max);
+    // One frame per message: split into Beast's 4 KiB frames, a snapshot of a mebibyte would cost the main
+    // loop some 300 writes for each page.
+    m_socket.auto_fragment(false);
     m_socket.async_accept(request, [self = shared_from_this()](beast::error_code error) {
       if (error) return;
       self->m_core->attach(self->m_label, self);
