@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <thread>
@@ -152,11 +154,27 @@ void BM_CommandRoundTripDuringBroadcasts(benchmark::State& state) {
       }
     });
   }
+  // The measured page reads everything as it comes, as a browser does, on a thread of its own; a call waits
+  // for its reply to be read there.
   asio::io_context io;
   auto socket = shell.connect_page(io, 0);
+  beast::flat_buffer buffer;
+  std::promise<void> replied;
+  std::function<void()> read_next = [&] {
+    socket.async_read(buffer, [&](beast::error_code error, std::size_t) {
+      if (error) return;
+      const bool reply = beast::buffers_to_string(buffer.data()).starts_with(R"({"kind":"reply")");
+      buffer.consume(buffer.size());
+      if (reply) replied.set_value();
+      read_next();
+    });
+  };
+  read_next();
+  std::thread page([&io] { io.run(); });
+
   std::atomic<bool> broadcasting = true;
+  const std::string snapshot = large_state();
   std::thread broadcaster([&] {
-    const std::string snapshot = large_state();
     auto next = std::chrono::steady_clock::now();
     while (broadcasting) {
       shell.app().emit_all_json("state", snapshot);
@@ -166,17 +184,18 @@ void BM_CommandRoundTripDuringBroadcasts(benchmark::State& state) {
   });
 
   std::vector<double> round_trips_ms;
-  beast::flat_buffer buffer;
+  // One call a millisecond: the 2,000 calls fall evenly over the 200 broadcasts of two seconds.
+  auto next_call = std::chrono::steady_clock::now();
   for (auto _ : state) {
+    state.PauseTiming();
+    next_call += std::chrono::milliseconds(1);
+    std::this_thread::sleep_until(next_call);
+    replied = {};
+    auto reply = replied.get_future();
+    state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    socket.write(asio::buffer(invoke_message));
-    // The snapshots that come first are read as a page reads them, up to the reply.
-    for (;;) {
-      socket.read(buffer);
-      const bool reply = beast::buffers_to_string(buffer.data()).starts_with(R"({"kind":"reply")");
-      buffer.consume(buffer.size());
-      if (reply) break;
-    }
+    asio::post(io, [&] { socket.async_write(asio::buffer(invoke_message), [](beast::error_code, std::size_t) {}); });
+    reply.wait();
     round_trips_ms.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
@@ -184,6 +203,8 @@ void BM_CommandRoundTripDuringBroadcasts(benchmark::State& state) {
   broadcaster.join();
   shell.app().emit_all("bench-end", nullptr);
   for (auto& reader : readers) reader.join();
+  asio::post(io, [&] { beast::get_lowest_layer(socket).close(); });
+  page.join();
   std::ranges::sort(round_trips_ms);
   state.counters["p99_ms"] = round_trips_ms[round_trips_ms.size() * 99 / 100];
 }
