@@ -19,15 +19,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if ((run.run_type == Run::RT_Iteration && run.iterations > 0) || median) {
         m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        for (const auto& [name, counter] : run.counters) m_counters[run.run_name.function_name][name] = counter.value;
       }
     }
   }
   double time(const std::string& name) const { return m_times.at(name); }
+  // A figure the benchmark reported itself (state.counters), such as a percentile.
+  double counter(const std::string& name, const std::string& counter) const { return m_counters.at(name).at(counter); }
   // A --benchmark_filter may leave some out; their ratios are then not printed.
   bool ran(const std::string& name) const { return m_times.contains(name); }
 
  private:
   std::map<std::string, double> m_times;
+  std::map<std::string, std::map<std::string, double>> m_counters;
 };
 
 }  // namespace orivane::bench

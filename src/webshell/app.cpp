@@ -88,7 +88,9 @@ void Application::emit_filter(bridge::LabelFilter to, std::string_view event, bo
 }
 
 void Application::emit_all_json(std::string_view event, std::string_view payload_json) {
-  send_later([](std::string_view) { return true; }, bridge::write_event_json(event, payload_json));
+  on_main_loop([this, name = std::string(event), message = bridge::write_event_json(event, payload_json)]() mutable {
+    m_server.deliver_snapshot([](std::string_view) { return true; }, name, std::move(message));
+  });
 }
 
 // The message is written on the caller's thread; the main loop only sends.

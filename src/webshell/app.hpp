@@ -99,7 +99,9 @@ class Application {
   void emit_all(std::string_view event, boost::json::value payload);
   void emit_to(std::string_view label, std::string_view event, boost::json::value payload);
   void emit_filter(bridge::LabelFilter to, std::string_view event, boost::json::value payload);
-  // To every window, with the payload already written as JSON text by this program (never text from outside).
+  // A snapshot to every window (a whole state the page takes in place of its own), with the payload already
+  // written as JSON text by this program (never text from outside). A page is sent only the newest one not yet
+  // written to it, after the replies and events waiting for it.
   void emit_all_json(std::string_view event, std::string_view payload_json);
 
   // Where pages are shown from now on; the loopback host (addresses announced for a browser) until then. Set

@@ -7,6 +7,7 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/json/parse.hpp>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "webshell/app.hpp"
@@ -61,14 +62,41 @@ class PageSocket {
   }
   // Sends one message and reads the next.
   boost::json::value exchange(const std::string& message) {
-    m_socket.write(boost::asio::buffer(message));
+    send(message);
     return read();
   }
-  // Waits for the next message.
-  boost::json::value read() {
+  void send(const std::string& message) {
+    m_socket.text(true);
+    m_socket.write(boost::asio::buffer(message));
+  }
+  // Waits for the next message; a generous deadline turns a message that never comes into a failure.
+  boost::json::value read() { return boost::json::parse(read_text()); }
+  std::string read_text() {
     boost::beast::flat_buffer buffer;
-    m_socket.read(buffer);
-    return boost::json::parse(boost::beast::buffers_to_string(buffer.data()));
+    std::optional<boost::system::error_code> result;
+    m_socket.async_read(buffer, [&result](boost::system::error_code error, std::size_t) { result = error; });
+    m_io.restart();
+    m_io.run_for(std::chrono::seconds(60));
+    if (!result) {
+      boost::beast::get_lowest_layer(m_socket).cancel();
+      m_io.restart();
+      m_io.run();
+      throw std::runtime_error("no message within a minute");
+    }
+    if (*result) throw boost::system::system_error(*result);
+    return boost::beast::buffers_to_string(buffer.data());
+  }
+  // Reads until the shell ends the connection; the messages read.
+  std::size_t read_until_closed() {
+    std::size_t count = 0;
+    try {
+      for (;;) {
+        read_text();
+        ++count;
+      }
+    } catch (const boost::system::system_error&) {
+      return count;
+    }
   }
 
  private:

@@ -112,5 +112,119 @@ TEST(PageBridge, AnswersInvocationsAndDeliversEventsByLabel) {
             boost::json::parse(R"({"kind":"event","event":"sysmon","payload":1})"));
 }
 
+// The fault: a call the JSON reader refused was answered without its id, so the page's promise never settled.
+TEST(Protocol, RefusesAnUnreadableCallByItsIdWhereTheIdCanBeRead) {
+  const std::string deep =
+      R"({"kind":"invoke","id":5,"command":"echo","args":{"a":)" + std::string(40, '[') + std::string(40, ']') + "}}";
+  const std::string deeper_than_read = R"({"kind":"invoke","args":)" + std::string(200, '[') + "]}";
+  struct Case {
+    std::string text;
+    std::optional<std::uint64_t> id;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {R"({"kind":"invoke","id":4,"command":"rename_item","args":{"name":"a\ud83d"}})", 4,
+       "无法执行「rename_item」：消息的文字中有无效字符（不成对的 UTF-16 代理项）"},
+      {R"({"kind":"invoke","id":4,"command":"x","args":{"name":"\udc00\ud83d\ude00"}})", 4,
+       "无法执行「x」：消息的文字中有无效字符（不成对的 UTF-16 代理项）"},
+      {R"({"kind":"invoke","id":6,"args":{"name":"\ud800"}})", 6,
+       "无法执行命令：消息的文字中有无效字符（不成对的 UTF-16 代理项）"},
+      {deep, 5, "无法执行「echo」：消息的嵌套超过 32 层"},
+      {R"({"kind":"invoke","id":7,"command":"echo","args":{"a":tru}})", 7, "无法执行「echo」：消息不是有效的 JSON"},
+      {R"({"kind":"invoke","command":"echo","args":"\ud800","id":8})", std::nullopt, "message is not JSON"},
+      {deeper_than_read + R"(,"id":9})", std::nullopt, "message is not JSON"},
+      {R"({"kind":"invoke","args":{"a":{"id":3}},"x":)", std::nullopt, "message is not JSON"},
+  };
+  for (const auto& [text, id, reason] : cases) {
+    const auto message = bridge::parse_page_message(text);
+    ASSERT_TRUE(std::holds_alternative<bridge::ProtocolError>(message)) << text;
+    EXPECT_EQ(std::get<bridge::ProtocolError>(message).id, id) << text;
+    EXPECT_EQ(std::get<bridge::ProtocolError>(message).text, reason) << text;
+  }
+  // Whole pairs and an escaped backslash before "u" are text like any other.
+  for (const auto* text : {R"({"kind":"invoke","id":1,"command":"x","args":{"a":"\ud83d\ude00"}})",
+                           R"({"kind":"invoke","id":1,"command":"x","args":{"a":"\\ud800"}})"}) {
+    EXPECT_TRUE(std::holds_alternative<bridge::PageInvoke>(bridge::parse_page_message(text))) << text;
+  }
+}
+
+void answer_echo(LiveShell& shell) {
+  shell.app().set_invoke_handler([](Application&, Invocation& invocation) {
+    if (invocation.command != "echo") return false;
+    invocation.resolver.resolve(invocation.args);
+    return true;
+  });
+}
+
+TEST(PageBridge, AnswersACallItCannotReadAndKeepsTheConnection) {
+  LiveShell shell;
+  shell.open_window("settings");
+  answer_echo(shell);
+  PageSocket page(shell, "settings", shell.origin());
+  EXPECT_EQ(page.exchange(R"({"kind":"invoke","id":3,"command":"echo","args":{"t":"\ud800"}})"),
+            boost::json::parse(R"({"kind":"reply","id":3,"ok":false,
+              "error":"无法执行「echo」：消息的文字中有无效字符（不成对的 UTF-16 代理项）"})"));
+  EXPECT_EQ(page.exchange(R"({"kind":"invoke","id":4,"command":"echo","args":{"a":1}})"),
+            boost::json::parse(R"({"kind":"reply","id":4,"ok":true,"value":{"a":1}})"));
+}
+
+// A snapshot of about a mebibyte, numbered n.
+std::string large_snapshot(int n) {
+  return R"({"n":)" + std::to_string(n) + R"(,"filler":")" + std::string(1 << 20, 'x') + "\"}";
+}
+
+// Reads up to the next reply; the messages before it (snapshots of a mebibyte) are counted, not parsed.
+int skip_to_reply(PageSocket& page) {
+  int skipped = 0;
+  while (!page.read_text().starts_with(R"({"kind":"reply")")) ++skipped;
+  return skipped;
+}
+
+// Every message to every page before this has been handed to its socket: the main loop runs in order.
+void settle(PageSocket& reader, std::uint64_t id) {
+  reader.send(R"({"kind":"invoke","id":)" + std::to_string(id) + R"(,"command":"echo"})");
+  skip_to_reply(reader);
+}
+
+// The fault: every snapshot was kept for a page that read nothing, and a reply waited behind all of them.
+// (What that does to the program's size is checked on the program itself, in the process tests.)
+TEST(PageBridge, APageThatReadsNothingIsKeptOnlyTheNewestSnapshotAndItsRepliesGoFirst) {
+  LiveShell shell;
+  shell.open_window("overlay-0");
+  shell.open_window("settings");
+  answer_echo(shell);
+  PageSocket stalled(shell, "overlay-0", shell.origin());
+  PageSocket reader(shell, "settings", shell.origin());
+  constexpr int snapshots = 64;
+  for (int n = 0; n < snapshots; ++n) shell.app().emit_all_json("state", large_snapshot(n));
+  stalled.send(R"({"kind":"invoke","id":1,"command":"echo"})");
+  settle(reader, 2);
+
+  const int before_reply = skip_to_reply(stalled);
+  // Only what the connection had taken in before the page stopped reading came ahead of the reply; then the
+  // newest snapshot, and nothing else.
+  EXPECT_LT(before_reply, snapshots / 2);
+  EXPECT_EQ(stalled.read().at("payload").at("n"), snapshots - 1);
+  EXPECT_EQ(stalled.exchange(R"({"kind":"invoke","id":3,"command":"echo"})").at("id"), 3);
+}
+
+TEST(PageBridge, ClosesAPageThatFallsTooFarBehindAndServesItWhenItConnectsAgain) {
+  LiveShell shell;
+  shell.open_window("overlay-0");
+  shell.open_window("settings");
+  answer_echo(shell);
+  PageSocket stalled(shell, "overlay-0", shell.origin());
+  PageSocket reader(shell, "settings", shell.origin());
+  // Events, unlike snapshots, all wait: 40 MiB of them for a page that reads nothing is far too many.
+  constexpr int events = 40;
+  const boost::json::string filler(std::string(1 << 20, 'x'));
+  for (int n = 0; n < events; ++n) shell.app().emit_to("overlay-0", "large", filler);
+  settle(reader, 1);
+  EXPECT_LT(stalled.read_until_closed(), std::size_t{events});
+  PageSocket again(shell, "overlay-0", shell.origin());
+  EXPECT_EQ(again.exchange(R"({"kind":"invoke","id":2,"command":"echo","args":{"a":1}})"),
+            boost::json::parse(R"({"kind":"reply","id":2,"ok":true,"value":{"a":1}})"));
+}
+
 }  // namespace
 }  // namespace orivane::webshell

@@ -1,7 +1,7 @@
 import { mkdirSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import type { BrowserContext, Page } from "playwright-core";
+import type { BrowserContext, Page, WebSocketRoute } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { chooseTrayItem, launchBrowser, startProgram, type Program } from "./program";
 import { requestEnd, underWine } from "./wine";
@@ -51,6 +51,25 @@ describe("a window's page", () => {
     // The tray's toggle reaches the page as a "state" event: the behaviour page's switch follows it.
     await page.getByRole("navigation", { name: "设置页" }).getByRole("button", { name: "行为" }).click();
     const fences = page.getByRole("switch", { name: "在桌面显示文件框" });
+    const before = await fences.getAttribute("aria-checked");
+    await chooseTrayItem(program, "toggle");
+    await expect.poll(() => fences.getAttribute("aria-checked")).not.toBe(before);
+    await page.close();
+  });
+
+  it("connects again after its connection is lost and follows the state again", async () => {
+    const page = await browser.newPage();
+    const connections: WebSocketRoute[] = [];
+    await page.routeWebSocket(/\/bridge\?/, (route) => {
+      route.connectToServer();
+      connections.push(route);
+    });
+    await page.goto(settingsAddress);
+    await page.locator('main[data-view="SettingsView"]').waitFor();
+    await page.getByRole("navigation", { name: "设置页" }).getByRole("button", { name: "行为" }).click();
+    const fences = page.getByRole("switch", { name: "在桌面显示文件框" });
+    await connections[0]!.close({ code: 1011, reason: "lost" });
+    await expect.poll(() => connections.length).toBe(2);
     const before = await fences.getAttribute("aria-checked");
     await chooseTrayItem(program, "toggle");
     await expect.poll(() => fences.getAttribute("aria-checked")).not.toBe(before);

@@ -1,20 +1,35 @@
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { createApi } from "../src/shell/api.gen";
-import { createTransport, localFileUrl, type SocketLike } from "../src/shell/transport";
+import { connectionLost, createTransport, localFileUrl, type SocketLike } from "../src/shell/transport";
 
 // A socket whose native side the test plays.
 function fakeSocket() {
-  const listeners: Record<string, ((event: { data: unknown }) => void)[]> = {};
+  const listeners: Record<string, ((event: { data: unknown; code: number }) => void)[]> = {};
   const sent: Record<string, unknown>[] = [];
-  const socket: SocketLike & { sent: typeof sent; fire(type: string, data?: unknown): void } = {
+  const fire = (type: string, event: { data?: unknown; code?: number }) => {
+    for (const listener of listeners[type] ?? []) listener({ data: event.data, code: event.code ?? 0 });
+  };
+  const socket: SocketLike & {
+    sent: typeof sent;
+    open(): void;
+    message(data: unknown): void;
+    drop(code?: number): void;
+  } = {
     readyState: 0,
     sent,
     send: (data) => sent.push(JSON.parse(data)),
-    addEventListener: (type: string, listener: (event: { data: unknown }) => void) => {
+    addEventListener: (type: string, listener: (event: { data: unknown; code: number }) => void) => {
       (listeners[type] ??= []).push(listener);
     },
-    fire(type, data) {
-      for (const listener of listeners[type] ?? []) listener({ data });
+    open() {
+      socket.readyState = 1;
+      fire("open", {});
+    },
+    message: (data) => fire("message", { data }),
+    // 1006: the connection ended without a closing handshake.
+    drop(code = 1006) {
+      socket.readyState = 3;
+      fire("close", { code });
     },
   };
   return socket;
@@ -23,18 +38,17 @@ function fakeSocket() {
 describe("transport", () => {
   it("queues calls until the socket opens, then settles each by its id", async () => {
     const socket = fakeSocket();
-    const api = createApi(createTransport(socket).invoke);
+    const api = createApi(createTransport(() => socket).invoke);
     const first = api.saveBall(10, 3);
     const second = api.deleteFence("f-1");
     expect(socket.sent).toEqual([]);
-    socket.readyState = 1;
-    socket.fire("open");
+    socket.open();
     expect(socket.sent).toEqual([
       { kind: "invoke", id: 1, command: "save_ball", args: { x: 10, y: 3 } },
       { kind: "invoke", id: 2, command: "delete_fence", args: { id: "f-1" } },
     ]);
-    socket.fire("message", JSON.stringify({ kind: "reply", id: 2, ok: false, error: "没有这个文件框" }));
-    socket.fire("message", JSON.stringify({ kind: "reply", id: 1, ok: true, value: null }));
+    socket.message(JSON.stringify({ kind: "reply", id: 2, ok: false, error: "没有这个文件框" }));
+    socket.message(JSON.stringify({ kind: "reply", id: 1, ok: true, value: null }));
     await expect(first).resolves.toBeNull();
     await expect(second).rejects.toBe("没有这个文件框");
   });
@@ -42,7 +56,7 @@ describe("transport", () => {
   it("builds the argument objects the commands read", () => {
     const socket = fakeSocket();
     socket.readyState = 1;
-    const api = createApi(createTransport(socket).invoke);
+    const api = createApi(createTransport(() => socket).invoke);
     void api.addPin({ path: "C:\\a.exe" });
     void api.shellMenuItems({ extended: true });
     void api.getState();
@@ -56,16 +70,83 @@ describe("transport", () => {
   it("delivers events to their listeners and rejects open calls when the socket closes", async () => {
     const socket = fakeSocket();
     socket.readyState = 1;
-    const transport = createTransport(socket);
+    const transport = createTransport(() => socket);
     const seen: unknown[] = [];
     const stop = transport.listen("fences-visible", (payload) => seen.push(payload));
-    socket.fire("message", JSON.stringify({ kind: "event", event: "fences-visible", payload: { visible: false } }));
+    socket.message(JSON.stringify({ kind: "event", event: "fences-visible", payload: { visible: false } }));
     stop();
-    socket.fire("message", JSON.stringify({ kind: "event", event: "fences-visible", payload: { visible: true } }));
+    socket.message(JSON.stringify({ kind: "event", event: "fences-visible", payload: { visible: true } }));
     expect(seen).toEqual([{ visible: false }]);
     const open = transport.invoke("get_state");
-    socket.fire("close");
+    socket.drop();
     await expect(open).rejects.toBeTypeOf("string");
+  });
+});
+
+describe("transport after a lost connection", () => {
+  afterEach(() => vi.useRealTimers());
+
+  // The fault: a page whose connection was lost stayed dead until the program started again.
+  it("connects again after a growing wait, rejects the calls on their way and sends those made meanwhile", async () => {
+    vi.useFakeTimers();
+    const sockets: ReturnType<typeof fakeSocket>[] = [];
+    const transport = createTransport(() => {
+      const socket = fakeSocket();
+      sockets.push(socket);
+      return socket;
+    });
+    const nth = (n: number) => {
+      const socket = sockets[n];
+      if (!socket) throw new Error(`no socket ${n} was made`);
+      return socket;
+    };
+    const reconnected = vi.fn();
+    transport.onReconnect(reconnected);
+    nth(0).open();
+    expect(reconnected).not.toHaveBeenCalled();
+
+    const onItsWay = transport.invoke("get_state");
+    nth(0).drop();
+    await expect(onItsWay).rejects.toBe(connectionLost);
+    const meanwhile = transport.invoke("echo", { a: 1 });
+
+    // A first short wait, then a longer one after an attempt that failed.
+    vi.advanceTimersByTime(99);
+    expect(sockets).toHaveLength(1);
+    vi.advanceTimersByTime(1);
+    expect(sockets).toHaveLength(2);
+    nth(1).drop();
+    vi.advanceTimersByTime(249);
+    expect(sockets).toHaveLength(2);
+    vi.advanceTimersByTime(1);
+    expect(sockets).toHaveLength(3);
+
+    nth(2).open();
+    expect(reconnected).toHaveBeenCalledTimes(1);
+    expect(nth(2).sent).toEqual([{ kind: "invoke", id: 2, command: "echo", args: { a: 1 } }]);
+    nth(2).message(JSON.stringify({ kind: "reply", id: 2, ok: true, value: { a: 1 } }));
+    await expect(meanwhile).resolves.toEqual({ a: 1 });
+
+    // Once connected again the wait starts short anew.
+    nth(2).drop(1001);
+    vi.advanceTimersByTime(100);
+    expect(sockets).toHaveLength(4);
+  });
+
+  it("stays off when its page connected again elsewhere", async () => {
+    vi.useFakeTimers();
+    let made = 0;
+    const socket = fakeSocket();
+    const transport = createTransport(() => {
+      made += 1;
+      return socket;
+    });
+    socket.open();
+    const onItsWay = transport.invoke("get_state");
+    socket.drop(4000);
+    await expect(onItsWay).rejects.toBe(connectionLost);
+    vi.advanceTimersByTime(60_000);
+    expect(made).toBe(1);
   });
 });
 

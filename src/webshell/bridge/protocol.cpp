@@ -2,6 +2,9 @@
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
+#include <charconv>
+
+#include "core/json/text_events.hpp"
 
 namespace orivane::webshell::bridge {
 namespace json = boost::json;
@@ -46,12 +49,65 @@ PageMessage parse_emit(const json::object& message) {
   return emit;
 }
 
+// A "\uD800"-style escape of half a UTF-16 pair with no other half: a page's JSON.stringify writes one for a
+// string cut inside a pair (user text sliced by code units), and the JSON reader refuses the whole message.
+bool has_lone_surrogate_escape(std::string_view text) {
+  // Whether a backslash, "u" and four hexadecimal digits with a value in [low, high] stand at `at`.
+  const auto surrogate_at = [&](std::size_t at, unsigned low, unsigned high) {
+    if (at + 6 > text.size() || text.substr(at, 2) != "\\u") return false;
+    unsigned unit = 0;
+    const char* end = text.data() + at + 6;
+    const auto [stop, error] = std::from_chars(text.data() + at + 2, end, unit, 16);
+    return error == std::errc() && stop == end && unit >= low && unit <= high;
+  };
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '\\') continue;
+    if (surrogate_at(i, 0xD800, 0xDBFF)) {
+      if (!surrogate_at(i + 6, 0xDC00, 0xDFFF)) return true;
+      i += 11;
+    } else if (surrogate_at(i, 0xDC00, 0xDFFF)) {
+      return true;
+    } else {
+      ++i;  // the escaped character, which may itself be a backslash
+    }
+  }
+  return false;
+}
+
+// What a message the JSON reader refused still tells: the id and command of its call, where they stand at
+// the top level before the point where the reading failed (a page writes "kind", "id" and "command" first).
+ProtocolError unreadable_message(std::string_view text, const json::error_code& error) {
+  const core::json::TextEvents read(text);
+  const auto& list = read.list();
+  std::optional<std::uint64_t> id;
+  std::string command;
+  std::size_t depth = 0;
+  for (std::size_t i = 0; i + 1 < list.events.size(); ++i) {
+    const auto& event = list.events[i];
+    const auto& next = list.events[i + 1];
+    if (event.kind == core::json::EventKind::object_begin || event.kind == core::json::EventKind::array_begin) ++depth;
+    if (event.kind == core::json::EventKind::object_end || event.kind == core::json::EventKind::array_end) --depth;
+    if (depth != 1 || event.kind != core::json::EventKind::key) continue;
+    const auto key = list.text(event);
+    if (key == "id" && next.kind == core::json::EventKind::unsigned_integer) id = next.unsigned_integer;
+    if (key == "id" && next.kind == core::json::EventKind::signed_integer && next.signed_integer >= 0) {
+      id = static_cast<std::uint64_t>(next.signed_integer);
+    }
+    if (key == "command" && next.kind == core::json::EventKind::string) command = list.text(next);
+  }
+  if (!id) return ProtocolError{std::nullopt, "message is not JSON"};
+  const std::string reason = has_lone_surrogate_escape(text) ? "消息的文字中有无效字符（不成对的 UTF-16 代理项）"
+                             : error == json::error::too_deep ? "消息的嵌套超过 32 层"
+                                                              : "消息不是有效的 JSON";
+  return ProtocolError{id, (command.empty() ? "无法执行命令：" : "无法执行「" + command + "」：") + reason};
+}
+
 }  // namespace
 
 PageMessage parse_page_message(std::string_view text) {
   json::error_code error;
   const json::value parsed = json::parse(text, error);
-  if (error) return ProtocolError{std::nullopt, "message is not JSON"};
+  if (error) return unreadable_message(text, error);
   const auto* message = parsed.if_object();
   if (!message) return ProtocolError{std::nullopt, "message is not a JSON object"};
   const auto* kind = string_field(*message, "kind");

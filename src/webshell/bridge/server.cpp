@@ -5,7 +5,6 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
-#include <deque>
 #include <map>
 
 #include "webshell/bridge/protocol.hpp"
@@ -21,6 +20,12 @@ using tcp = asio::ip::tcp;
 class PageSocket;
 
 namespace {
+
+// The close code of a socket whose page connected again on another (a reload, a second tab of the same
+// address): the page that gets it does not connect again, or two tabs would take the label from each other
+// for ever. The pages' transport knows the same number.
+const websocket::close_reason replaced_close(static_cast<websocket::close_code>(4000),
+                                             "the page connected again elsewhere");
 
 std::optional<std::string_view> header(const Request& request, http::field field) {
   const auto found = request.find(field);
@@ -54,6 +59,9 @@ struct Server::Core : std::enable_shared_from_this<Server::Core> {
   void attach(const std::string& label, const std::shared_ptr<PageSocket>& socket);
   void detach(const std::string& label, const PageSocket* socket);
   void deliver(const LabelFilter& to, std::string message);
+  void deliver_snapshot(const LabelFilter& to, std::string_view name, std::string message);
+  template <typename Send>
+  void to_pages(const LabelFilter& to, const Send& send);
 
   asio::io_context& main_loop;
   tcp::acceptor acceptor;
@@ -66,12 +74,18 @@ struct Server::Core : std::enable_shared_from_this<Server::Core> {
 class PageSocket : public std::enable_shared_from_this<PageSocket> {
  public:
   PageSocket(beast::tcp_stream stream, std::string label, std::shared_ptr<Server::Core> core)
-      : m_socket(std::move(stream)), m_label(std::move(label)), m_core(std::move(core)) {}
+      : m_socket(std::move(stream)),
+        m_outbox(core->limits.page_queue),
+        m_label(std::move(label)),
+        m_core(std::move(core)) {}
 
   void accept(Request request) {
     beast::get_lowest_layer(m_socket).expires_never();
     m_socket.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     m_socket.read_message_max(m_core->limits.message_max);
+    // One frame per message: split into Beast's 4 KiB frames, a snapshot of a mebibyte would cost the main
+    // loop some 300 writes for each page.
+    m_socket.auto_fragment(false);
     m_socket.async_accept(request, [self = shared_from_this()](beast::error_code error) {
       if (error) return;
       self->m_core->attach(self->m_label, self);
@@ -79,19 +93,37 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
     });
   }
 
-  void send(std::shared_ptr<const std::string> message) {
+  void send(OutgoingMessage message) {
     if (m_closing) return;
-    m_outbox.push_back(std::move(message));
-    if (m_outbox.size() == 1) write_next();
+    if (!m_outbox.push(std::move(message))) {
+      drop();
+      return;
+    }
+    if (!m_writing) write_next();
   }
 
-  void close() {
+  void send_snapshot(std::string_view name, OutgoingMessage message) {
+    if (m_closing) return;
+    m_outbox.push_snapshot(name, std::move(message));
+    if (!m_writing) write_next();
+  }
+
+  void close(const websocket::close_reason& reason) {
     if (m_closing) return;
     m_closing = true;
-    m_socket.async_close(websocket::close_code::going_away, [self = shared_from_this()](beast::error_code) {});
+    m_socket.async_close(reason, [self = shared_from_this()](beast::error_code) {});
   }
 
  private:
+  // A page that fell too far behind reads nothing, so a closing handshake would wait on it too: the connection
+  // is cut at once, which ends the pending write and read and frees what waited. The page reconnects.
+  void drop() {
+    m_closing = true;
+    m_outbox.clear();
+    beast::error_code ignored;
+    beast::get_lowest_layer(m_socket).socket().close(ignored);
+  }
+
   void read() {
     m_socket.async_read(m_inbox,
                         [self = shared_from_this()](beast::error_code error, std::size_t) { self->on_read(error); });
@@ -147,22 +179,25 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
     }
   }
 
+  // One write at a time; the message being written is held here until it is out.
   void write_next() {
+    m_writing = m_outbox.pop();
+    if (!m_writing) return;
     m_socket.text(true);
-    m_socket.async_write(asio::buffer(*m_outbox.front()),
-                         [self = shared_from_this()](beast::error_code error, std::size_t) {
-                           if (error) {
-                             self->m_outbox.clear();
-                             return;
-                           }
-                           self->m_outbox.pop_front();
-                           if (!self->m_outbox.empty() && !self->m_closing) self->write_next();
-                         });
+    m_socket.async_write(asio::buffer(*m_writing), [self = shared_from_this()](beast::error_code error, std::size_t) {
+      self->m_writing.reset();
+      if (error) {
+        self->m_outbox.clear();
+        return;
+      }
+      if (!self->m_closing) self->write_next();
+    });
   }
 
   websocket::stream<beast::tcp_stream> m_socket;
   beast::flat_buffer m_inbox;
-  std::deque<std::shared_ptr<const std::string>> m_outbox;
+  SendQueue m_outbox;
+  OutgoingMessage m_writing;
   std::string m_label;
   std::shared_ptr<Server::Core> m_core;
   bool m_closing = false;
@@ -266,7 +301,7 @@ void Server::Core::accept() {
 // One socket per page: a page that connects again (a reload) replaces its earlier socket.
 void Server::Core::attach(const std::string& label, const std::shared_ptr<PageSocket>& socket) {
   auto& slot = pages[label];
-  if (auto earlier = slot.lock(); earlier && earlier != socket) earlier->close();
+  if (auto earlier = slot.lock(); earlier && earlier != socket) earlier->close(replaced_close);
   slot = socket;
   if (handlers.page_link_changed) handlers.page_link_changed(label);
 }
@@ -278,12 +313,23 @@ void Server::Core::detach(const std::string& label, const PageSocket* socket) {
   if (handlers.page_link_changed) handlers.page_link_changed(label);
 }
 
-void Server::Core::deliver(const LabelFilter& to, std::string message) {
-  auto shared = std::make_shared<const std::string>(std::move(message));
+template <typename Send>
+void Server::Core::to_pages(const LabelFilter& to, const Send& send) {
+  // A page dropped for falling behind leaves the map only when its read ends, so the map holds still here.
   for (auto& [label, page] : pages) {
     if (!to(label)) continue;
-    if (auto socket = page.lock()) socket->send(shared);
+    if (auto socket = page.lock()) send(*socket);
   }
+}
+
+void Server::Core::deliver(const LabelFilter& to, std::string message) {
+  const auto shared = std::make_shared<const std::string>(std::move(message));
+  to_pages(to, [&shared](PageSocket& socket) { socket.send(shared); });
+}
+
+void Server::Core::deliver_snapshot(const LabelFilter& to, std::string_view name, std::string message) {
+  const auto shared = std::make_shared<const std::string>(std::move(message));
+  to_pages(to, [&](PageSocket& socket) { socket.send_snapshot(name, shared); });
 }
 
 Server::Server(asio::io_context& main_loop, ServerHandlers handlers, ServerLimits limits)
@@ -307,10 +353,14 @@ const AccessPolicy& Server::policy() const { return m_core->policy; }
 
 void Server::deliver(const LabelFilter& to, std::string message) { m_core->deliver(to, std::move(message)); }
 
+void Server::deliver_snapshot(const LabelFilter& to, std::string_view name, std::string message) {
+  m_core->deliver_snapshot(to, name, std::move(message));
+}
+
 void Server::disconnect(std::string_view label) {
   const auto found = m_core->pages.find(label);
   if (found == m_core->pages.end()) return;
-  if (auto socket = found->second.lock()) socket->close();
+  if (auto socket = found->second.lock()) socket->close(websocket::close_code::going_away);
   m_core->pages.erase(found);
 }
 
@@ -318,7 +368,7 @@ void Server::stop() {
   beast::error_code ignored;
   m_core->acceptor.close(ignored);
   for (auto& [label, page] : m_core->pages) {
-    if (auto socket = page.lock()) socket->close();
+    if (auto socket = page.lock()) socket->close(websocket::close_code::going_away);
   }
   m_core->pages.clear();
 }

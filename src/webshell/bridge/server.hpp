@@ -14,6 +14,7 @@
 
 #include "core/result.hpp"
 #include "webshell/bridge/access.hpp"
+#include "webshell/bridge/send_queue.hpp"
 #include "webshell/bridge/url.hpp"
 #include "webshell/invocation.hpp"
 
@@ -38,6 +39,8 @@ struct ServerLimits {
   std::size_t message_max = 1 << 20;
   std::size_t request_body_max = 64 << 10;
   std::size_t request_header_max = 16 << 10;
+  // What may wait for each page before it counts as fallen behind and its socket is closed.
+  SendQueueBounds page_queue;
 };
 
 class Server {
@@ -50,8 +53,11 @@ class Server {
   core::Result<void> start();
   const AccessPolicy& policy() const;
 
-  // Sends a message to the page of every label the filter accepts. Main loop only.
+  // Sends a message to the page of every label the filter accepts, after what waits for it. Main loop only.
   void deliver(const LabelFilter& to, std::string message);
+  // Sends a snapshot of the event `name` likewise; it replaces one of that name not yet sent and goes out
+  // after every reply and event waiting. Main loop only.
+  void deliver_snapshot(const LabelFilter& to, std::string_view name, std::string message);
   // Closes the page socket of a label (its window is gone). Main loop only.
   void disconnect(std::string_view label);
   // Stops accepting and closes every page socket. Main loop only.

@@ -4,7 +4,7 @@ import { bridgeUrl, createTransport } from "./transport";
 import type { EventMap } from "./api.gen";
 import type { MonitorInfo } from "./records.gen";
 
-export const transport = createTransport(new WebSocket(bridgeUrl(window.location)));
+export const transport = createTransport(() => new WebSocket(bridgeUrl(window.location)));
 export const api = createApi(transport.invoke);
 
 // A typed listener for the native side's events.

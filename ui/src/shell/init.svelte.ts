@@ -1,5 +1,5 @@
 // Starting a page: the store filled from the native state and kept current by its events.
-import { api, listen } from "./bridge";
+import { api, listen, transport } from "./bridge";
 import type { StateSnapshot } from "./records";
 import { reducedEffects } from "./effects";
 import { applyIcons, applySnapshot, store } from "./store.svelte";
@@ -11,6 +11,9 @@ export async function initShell(
 ): Promise<void> {
   applySnapshot(await state);
   listen("state", (snapshot) => applySnapshot(snapshot));
+  // A page whose connection was lost missed the changes meanwhile: it takes the whole state again. Should the
+  // connection drop once more before the answer, the next reconnection asks again, so a failure is let go.
+  transport.onReconnect(() => void api.getState().then(applySnapshot, () => undefined));
   listen("icons", (icons) => applyIcons(icons));
   const motion = window.matchMedia("(prefers-reduced-motion: reduce)");
   store.prefersReducedMotion = motion.matches;

@@ -1,12 +1,16 @@
 // The one channel between a page and the native side: a WebSocket to the page bridge carrying command
 // invocations, their replies and events. The page never knows which host it runs in; it only needs an
-// object with these three functions.
+// object with these functions. A lost connection is made again, after a short wait that grows while the
+// program cannot be reached; the calls that were on their way when it was lost are rejected, and those made
+// while it is down go out once it is back. Nothing here is particular to one browser or web view.
 export type Invoke = <T>(command: string, args?: Record<string, unknown>) => Promise<T>;
 
 export interface Transport {
   invoke: Invoke;
   listen(event: string, handler: (payload: unknown) => void): () => void;
   emit(event: string, payload: unknown, target?: string): void;
+  // Runs each time the connection is back after being lost: what the page follows may have changed meanwhile.
+  onReconnect(handler: () => void): () => void;
 }
 
 type Reply = { kind: "reply"; id: number; ok: boolean; value?: unknown; error?: unknown };
@@ -17,32 +21,46 @@ type NativeMessage = Reply | EventMessage | { kind: "error"; error: string };
 export interface SocketLike {
   readyState: number;
   send(data: string): void;
-  addEventListener(type: "open" | "close", listener: () => void): void;
+  addEventListener(type: "open", listener: () => void): void;
+  addEventListener(type: "close", listener: (event: { code: number }) => void): void;
   addEventListener(type: "message", listener: (event: { data: unknown }) => void): void;
 }
 
-export function createTransport(socket: SocketLike): Transport {
-  let nextId = 1;
-  const pending = new Map<number, { resolve: (value: unknown) => void; reject: (reason: unknown) => void }>();
-  const handlers = new Map<string, Set<(payload: unknown) => void>>();
-  const outbox: string[] = [];
+// The bridge closes a page's earlier socket with this code when the page's label connected again elsewhere
+// (a second tab of the same address): that page stays off, or two tabs would take the label from each other.
+export const replacedCloseCode = 4000;
 
-  const send = (message: object) => {
-    const text = JSON.stringify(message);
-    if (socket.readyState === 1) socket.send(text);
-    else outbox.push(text);
+export const connectionLost = "页面与程序的连接已断开";
+// Waits before each new attempt to connect, in milliseconds; the last one repeats until one succeeds.
+export const reconnectDelaysMs = [100, 250, 500, 1000, 2000, 5000];
+
+export function createTransport(connect: () => SocketLike): Transport {
+  let nextId = 1;
+  // Calls waiting for their replies; `sent` tells those already written to the current connection.
+  type Call = { resolve: (value: unknown) => void; reject: (reason: unknown) => void; sent: boolean };
+  const pending = new Map<number, Call>();
+  const handlers = new Map<string, Set<(payload: unknown) => void>>();
+  const reconnectHandlers = new Set<() => void>();
+  const outbox: { text: string; id?: number }[] = [];
+  let socket: SocketLike;
+  let failures = 0;
+  let opened = false;
+
+  const write = (text: string, id?: number) => {
+    socket.send(text);
+    const call = id === undefined ? undefined : pending.get(id);
+    if (call) call.sent = true;
   };
 
-  socket.addEventListener("open", () => {
-    for (const text of outbox.splice(0)) socket.send(text);
-  });
-  socket.addEventListener("close", () => {
-    for (const { reject } of pending.values()) reject("页面与程序的连接已断开");
-    pending.clear();
-  });
-  socket.addEventListener("message", (event) => {
-    if (typeof event.data !== "string") return;
-    const message = JSON.parse(event.data) as NativeMessage;
+  const send = (message: { kind: string; id?: number; [key: string]: unknown }) => {
+    const text = JSON.stringify(message);
+    if (socket.readyState === 1) write(text, message.id);
+    else outbox.push({ text, id: message.id });
+  };
+
+  const received = (data: unknown) => {
+    if (typeof data !== "string") return;
+    const message = JSON.parse(data) as NativeMessage;
     if (message.kind === "reply") {
       const call = pending.get(message.id);
       pending.delete(message.id);
@@ -53,13 +71,38 @@ export function createTransport(socket: SocketLike): Transport {
     } else {
       console.warn("bridge:", message.error);
     }
-  });
+  };
+
+  const open = () => {
+    const current = connect();
+    socket = current;
+    current.addEventListener("open", () => {
+      const again = opened;
+      opened = true;
+      failures = 0;
+      for (const { text, id } of outbox.splice(0)) write(text, id);
+      if (again) for (const handler of reconnectHandlers) handler();
+    });
+    current.addEventListener("close", ({ code }) => {
+      for (const [id, call] of pending) {
+        if (!call.sent) continue;
+        pending.delete(id);
+        call.reject(connectionLost);
+      }
+      if (code === replacedCloseCode) return;
+      const delay = reconnectDelaysMs[Math.min(failures, reconnectDelaysMs.length - 1)];
+      failures += 1;
+      setTimeout(open, delay);
+    });
+    current.addEventListener("message", (event) => received(event.data));
+  };
+  open();
 
   return {
     invoke<T>(command: string, args: Record<string, unknown> = {}) {
       const id = nextId++;
       return new Promise<T>((resolve, reject) => {
-        pending.set(id, { resolve: resolve as (value: unknown) => void, reject });
+        pending.set(id, { resolve: resolve as (value: unknown) => void, reject, sent: false });
         send({ kind: "invoke", id, command, args });
       });
     },
@@ -71,6 +114,10 @@ export function createTransport(socket: SocketLike): Transport {
     },
     emit(event, payload, target) {
       send({ kind: "emit", event, payload, ...(target === undefined ? {} : { target }) });
+    },
+    onReconnect(handler) {
+      reconnectHandlers.add(handler);
+      return () => reconnectHandlers.delete(handler);
     },
   };
 }
