@@ -33,7 +33,17 @@ constexpr const char* user_state_key =
     "Software\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
 constexpr const char* machine_state_key =
     "SOFTWARE\\WOW6432Node\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
-constexpr std::uint32_t dpi_changed = 0x02E0;  // WM_DPICHANGED
+constexpr std::uint32_t dpi_changed = 0x02E0;       // WM_DPICHANGED
+constexpr std::uint32_t close_message = 0x0010;     // WM_CLOSE, as Alt+F4 sends it
+constexpr std::uint32_t min_max_info = 0x0024;      // WM_GETMINMAXINFO
+constexpr std::uint32_t sizing_frame = 0x00040000;  // WS_THICKFRAME
+
+// The system's MINMAXINFO: five points.
+struct SizeLimits {
+  struct {
+    std::int32_t x, y;
+  } reserved, max_size, max_position, min_track, max_track;
+};
 constexpr const char* first_environment =
     "runtime: environment kind 0 arguments --disable-features=msWebOOUI target 114.0.1823.32 language (none)";
 
@@ -54,16 +64,6 @@ void end_fake_browser(int refused) {
   ASSERT_NE(end_browser, nullptr);
   end_browser(refused);
 }
-constexpr std::uint32_t close_message = 0x0010;     // WM_CLOSE, as Alt+F4 sends it
-constexpr std::uint32_t min_max_info = 0x0024;      // WM_GETMINMAXINFO
-constexpr std::uint32_t sizing_frame = 0x00040000;  // WS_THICKFRAME
-
-// The system's MINMAXINFO: five points.
-struct SizeLimits {
-  struct {
-    std::int32_t x, y;
-  } reserved, max_size, max_position, min_track, max_track;
-};
 
 struct FakeRuntime : ::testing::Test {
   std::unique_ptr<Platform> platform = std::move(make_platform()).value();
@@ -335,81 +335,83 @@ TEST_F(FakeRuntime, ABrowserThatCannotStartAgainIsTriedABoundedNumberOfTimesThen
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].find("Microsoft Edge WebView2 Runtime ended and did not start again"), std::string::npos)
       << told[0];
-  // The layer's window keeps its own procedure: the page follows its moves (the runtime places drop-downs and the
-  // input method's window by it) and hears Alt+F4 on it, which never destroys the window under the layer.
-  TEST_F(FakeRuntime, APageInTheLayersWindowFollowsItsMovesAndHearsRequestsToClose) {
-    register_fake();
-    ASSERT_TRUE(platform->web_views->start(start_options()));
-    const auto layer = platform->windows.create_window(
-        {.class_name = "OrivanePopup", .title = "runbar", .rect = {0, 0, 440, 360}, .visible = true});
-    ASSERT_TRUE(layer) << layer.error().message;
-    std::atomic<int> close_requests{0};
-    auto page = platform->web_views->open({.label = "runbar",
-                                           .title = "runbar",
-                                           .address = "http://127.0.0.1:1/index.html?label=runbar&token=t",
-                                           .rect = {0, 0, 440, 360},
-                                           .parent = *layer,
-                                           .transparent = true,
-                                           .close_requested = [&close_requests] { ++close_requests; }});
-    ASSERT_TRUE(page) << page.error().message;
-    (void)calls_once("runbar: Navigate http://127.0.0.1:1/index.html?label=runbar&token=t");
+}
 
-    ASSERT_TRUE(platform->windows.set_rect(*layer, {300, 200, 740, 560}));
-    (void)calls_once("runbar: NotifyParentWindowPositionChanged");
+// The layer's window keeps its own procedure: the page follows its moves (the runtime places drop-downs and the
+// input method's window by it) and hears Alt+F4 on it, which never destroys the window under the layer.
+TEST_F(FakeRuntime, APageInTheLayersWindowFollowsItsMovesAndHearsRequestsToClose) {
+  register_fake();
+  ASSERT_TRUE(platform->web_views->start(start_options()));
+  const auto layer = platform->windows.create_window(
+      {.class_name = "OrivanePopup", .title = "runbar", .rect = {0, 0, 440, 360}, .visible = true});
+  ASSERT_TRUE(layer) << layer.error().message;
+  std::atomic<int> close_requests{0};
+  auto page = platform->web_views->open({.label = "runbar",
+                                         .title = "runbar",
+                                         .address = "http://127.0.0.1:1/index.html?label=runbar&token=t",
+                                         .rect = {0, 0, 440, 360},
+                                         .parent = *layer,
+                                         .transparent = true,
+                                         .close_requested = [&close_requests] { ++close_requests; }});
+  ASSERT_TRUE(page) << page.error().message;
+  (void)calls_once("runbar: Navigate http://127.0.0.1:1/index.html?label=runbar&token=t");
 
-    send(*layer, close_message);
-    EXPECT_TRUE(eventually([&] { return close_requests == 1; }));
-    EXPECT_TRUE(platform->windows.info(*layer)) << "the layer's window outlives Alt+F4";
+  ASSERT_TRUE(platform->windows.set_rect(*layer, {300, 200, 740, 560}));
+  (void)calls_once("runbar: NotifyParentWindowPositionChanged");
 
-    page->reset();
-    send(*layer, close_message);
-    EXPECT_TRUE(platform->windows.info(*layer)) << "a window of the program's own closes only when it says so";
-    EXPECT_EQ(close_requests, 1) << "the closed page hears nothing";
-    (void)platform->windows.destroy_window(*layer);
-  }
+  send(*layer, close_message);
+  EXPECT_TRUE(eventually([&] { return close_requests == 1; }));
+  EXPECT_TRUE(platform->windows.info(*layer)) << "the layer's window outlives Alt+F4";
 
-  // An undecorated page that can be resized (the settings window): the sizing frame at its edges, its client area
-  // the size asked for, a smallest size at the window's DPI, Alt+F4 asking the shell, a move on the page's request.
-  TEST_F(FakeRuntime, AnUndecoratedResizableWindowKeepsItsSizingFrameAndSmallestSize) {
-    register_fake();
-    ASSERT_TRUE(platform->web_views->start(start_options()));
-    std::atomic<int> close_requests{0};
-    auto made = platform->web_views->open({.label = "settings",
-                                           .title = "settings",
-                                           .address = "http://127.0.0.1:1/index.html?label=settings&token=t",
-                                           .rect = {100, 100, 980, 720},
-                                           .visible = true,
-                                           .focused = false,
-                                           .frameless = true,
-                                           .min_width = 720,
-                                           .min_height = 520,
-                                           .close_requested = [&close_requests] { ++close_requests; }});
-    ASSERT_TRUE(made) << made.error().message;
-    auto& window = *made;
-    (void)calls_once("settings: Bounds 0,0,880,620");
-    const auto info = platform->windows.info(window->window());
-    ASSERT_TRUE(info);
-    EXPECT_NE(info->style & sizing_frame, 0u);
-    EXPECT_EQ(info->style & window_style::caption, window_style::caption);
+  page->reset();
+  send(*layer, close_message);
+  EXPECT_TRUE(platform->windows.info(*layer)) << "a window of the program's own closes only when it says so";
+  EXPECT_EQ(close_requests, 1) << "the closed page hears nothing";
+  (void)platform->windows.destroy_window(*layer);
+}
 
-    SizeLimits limits{};
-    send(window->window(), min_max_info, reinterpret_cast<std::int64_t>(&limits));
-    const std::int32_t frame_width = info->rect.width() - 880;
-    const std::int32_t frame_height = info->rect.height() - 620;
-    EXPECT_EQ(limits.min_track.x, 720 + frame_width) << "at 96 DPI";
-    EXPECT_EQ(limits.min_track.y, 520 + frame_height);
+// An undecorated page that can be resized (the settings window): the sizing frame at its edges, its client area
+// the size asked for, a smallest size at the window's DPI, Alt+F4 asking the shell, a move on the page's request.
+TEST_F(FakeRuntime, AnUndecoratedResizableWindowKeepsItsSizingFrameAndSmallestSize) {
+  register_fake();
+  ASSERT_TRUE(platform->web_views->start(start_options()));
+  std::atomic<int> close_requests{0};
+  auto made = platform->web_views->open({.label = "settings",
+                                         .title = "settings",
+                                         .address = "http://127.0.0.1:1/index.html?label=settings&token=t",
+                                         .rect = {100, 100, 980, 720},
+                                         .visible = true,
+                                         .focused = false,
+                                         .frameless = true,
+                                         .min_width = 720,
+                                         .min_height = 520,
+                                         .close_requested = [&close_requests] { ++close_requests; }});
+  ASSERT_TRUE(made) << made.error().message;
+  auto& window = *made;
+  (void)calls_once("settings: Bounds 0,0,880,620");
+  const auto info = platform->windows.info(window->window());
+  ASSERT_TRUE(info);
+  EXPECT_NE(info->style & sizing_frame, 0u);
+  EXPECT_EQ(info->style & window_style::caption, window_style::caption);
 
-    ASSERT_TRUE(window->place({50, 60, 850, 660}));
-    (void)calls_once("settings: Bounds 0,0,800,600");
+  SizeLimits limits{};
+  send(window->window(), min_max_info, reinterpret_cast<std::int64_t>(&limits));
+  const std::int32_t frame_width = info->rect.width() - 880;
+  const std::int32_t frame_height = info->rect.height() - 620;
+  EXPECT_EQ(limits.min_track.x, 720 + frame_width) << "at 96 DPI";
+  EXPECT_EQ(limits.min_track.y, 520 + frame_height);
 
-    send(window->window(), close_message);
-    EXPECT_TRUE(eventually([&] { return close_requests == 1; }));
-    EXPECT_TRUE(platform->windows.info(window->window())) << "the shell closes it, as the page's close button does";
+  ASSERT_TRUE(window->place({50, 60, 850, 660}));
+  (void)calls_once("settings: Bounds 0,0,800,600");
 
-    // No button is held: nothing moves, and the window thread goes on.
-    EXPECT_TRUE(window->begin_move());
-    ASSERT_TRUE(window->place({60, 60, 860, 660}));
-  }
+  send(window->window(), close_message);
+  EXPECT_TRUE(eventually([&] { return close_requests == 1; }));
+  EXPECT_TRUE(platform->windows.info(window->window())) << "the shell closes it, as the page's close button does";
+
+  // No button is held: nothing moves, and the window thread goes on.
+  EXPECT_TRUE(window->begin_move());
+  ASSERT_TRUE(window->place({60, 60, 860, 660}));
+}
 
 }  // namespace
 }  // namespace orivane::platform
