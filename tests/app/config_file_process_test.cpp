@@ -11,22 +11,18 @@
 #include "config/json_form.hpp"
 #include "page_connection.hpp"
 #include "running_app.hpp"
+#include "support/occurrences.hpp"
 #include "support/sim_world.hpp"
 
 namespace orivane {
 namespace {
 
 using testing_support::eventually;
+using testing_support::occurrences;
 using testing_support::PageConnection;
 using testing_support::read_text_file;
 using testing_support::RunningApp;
 using testing_support::TempFolder;
-
-std::size_t count_of(const std::string& text, std::string_view part) {
-  std::size_t count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
 
 void write_file(const std::filesystem::path& path, const std::string& bytes) {
   std::filesystem::create_directories(path.parent_path());
@@ -61,9 +57,9 @@ TEST(ConfigFileProcess, AFailingSaveIsToldOnceAndSoIsItsEnd) {
   EXPECT_EQ(failed.at("kind"), "error");
   const std::string text(failed.at("text").as_string());
   EXPECT_TRUE(text.starts_with("无法保存设置到 config.json：")) << text;
-  EXPECT_TRUE(eventually([&] { return count_of(app.standard_error(), "orivane: 无法保存设置到 ") == 1; }))
+  EXPECT_TRUE(eventually([&] { return occurrences(app.standard_error(), "orivane: 无法保存设置到 ") == 1; }))
       << app.standard_error();
-  EXPECT_EQ(count_of(read_text_file(data / "orivane.log"), "config: 无法保存设置到 "), 1u);
+  EXPECT_EQ(occurrences(read_text_file(data / "orivane.log"), "config: 无法保存设置到 "), 1u);
 
   std::filesystem::remove_all(data / "config.json.tmp");
   ASSERT_TRUE(overlay.call("set_desktop_status", {{"on", false}})["ok"].as_bool());
@@ -71,7 +67,7 @@ TEST(ConfigFileProcess, AFailingSaveIsToldOnceAndSoIsItsEnd) {
   EXPECT_EQ(works.at("kind"), "info");
   EXPECT_EQ(works.at("text"), "设置已能再次保存");
   EXPECT_TRUE(eventually([&] { return saved_status_card_setting(data) == false; }));
-  EXPECT_EQ(count_of(app.standard_error(), "orivane: 无法保存设置到 "), 1u) << "one streak, told once";
+  EXPECT_EQ(occurrences(app.standard_error(), "orivane: 无法保存设置到 "), 1u) << "one streak, told once";
 
   // The final save fails as well: the run says what was not saved and ends with 1.
   std::filesystem::create_directories(data / "config.json.tmp");
@@ -79,7 +75,7 @@ TEST(ConfigFileProcess, AFailingSaveIsToldOnceAndSoIsItsEnd) {
   EXPECT_EQ(app.wait_for_exit(), 1);
   EXPECT_NE(app.output().find("orivane: exit 1\n"), std::string::npos) << app.output();
   const std::string unsaved = "orivane: the settings were not saved: ";
-  EXPECT_EQ(count_of(app.standard_error(), unsaved), 1u) << app.standard_error();
+  EXPECT_EQ(occurrences(app.standard_error(), unsaved), 1u) << app.standard_error();
   EXPECT_NE(app.standard_error().find("config.json: ", app.standard_error().find(unsaved)), std::string::npos);
 }
 

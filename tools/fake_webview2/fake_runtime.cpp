@@ -112,7 +112,8 @@ void fill_unused(wv::Slot (&slots)[count]) {
   for (auto& slot : slots) slot = reinterpret_cast<wv::Slot>(&unused_method);
 }
 
-// A runtime object: its one table first (every interface it answers to extends the first), then its count.
+// A runtime object: its one table first (every interface it answers to extends the first), then its count. One
+// that leads to another object for an interface says so in `other_object`.
 template <typename Self, typename Vtbl>
 struct Object {
   const Vtbl* vtbl = &Self::table();
@@ -124,6 +125,13 @@ struct Object {
       of(self).references.fetch_add(1);
       *out = self;
       return 0;
+    }
+    if constexpr (requires(Self & object) { object.other_object(*iid); }) {
+      if (void* other = of(self).other_object(*iid)) {
+        add_ref(other);
+        *out = other;
+        return 0;
+      }
     }
     *out = nullptr;
     return no_interface;
@@ -360,44 +368,28 @@ struct Environment : Object<Environment, wv::EnvironmentVtbl> {
 
 // What the entry hands back: an object that leads to the environment only through QueryInterface, so a host that
 // takes it for the environment itself calls a slot that only says so.
-struct HandedEnvironment {
-  struct Vtbl {
-    wv::UnknownVtbl unknown;
-    wv::HResult (*taken_for_the_environment)(void* self, void*, void*);
-  };
-  const Vtbl* vtbl = &table;
-  std::atomic<std::uint32_t> references{1};
+struct HandedEnvironmentVtbl {
+  wv::UnknownVtbl unknown;
+  wv::HResult (*taken_for_the_environment)(void* self, void*, void*);
+};
+struct HandedEnvironment : Object<HandedEnvironment, HandedEnvironmentVtbl> {
   Environment* environment;
 
   explicit HandedEnvironment(Environment* inner) : environment(inner) { add_ref(inner); }
   ~HandedEnvironment() { release(environment); }
 
-  static HandedEnvironment& of(void* self) { return *static_cast<HandedEnvironment*>(self); }
-  static wv::HResult query_interface(void* self, const wv::Guid* iid, void** out) {
-    if (wv::same_guid(*iid, wv::iid_environment)) {
-      add_ref(of(self).environment);
-      *out = of(self).environment;
-      return 0;
-    }
-    if (wv::same_guid(*iid, wv::iid_unknown)) {
-      of(self).references.fetch_add(1);
-      *out = self;
-      return 0;
-    }
-    *out = nullptr;
-    return no_interface;
+  static bool answers_to(const wv::Guid&) { return false; }
+  void* other_object(const wv::Guid& iid) const {
+    return wv::same_guid(iid, wv::iid_environment) ? environment : nullptr;
   }
-  static std::uint32_t add_reference(void* self) { return of(self).references.fetch_add(1) + 1; }
-  static std::uint32_t release_reference(void* self) {
-    const std::uint32_t left = of(self).references.fetch_sub(1) - 1;
-    if (left == 0) delete &of(self);
-    return left;
+  static const HandedEnvironmentVtbl& table() {
+    static constexpr HandedEnvironmentVtbl made{unknown_table, &taken};
+    return made;
   }
   static wv::HResult taken(void*, void*, void*) {
     record("runtime: the environment was used without asking for its interface");
     return not_implemented;
   }
-  static constexpr Vtbl table{{&query_interface, &add_reference, &release_reference}, &taken};
 };
 
 // One text of the options, through its getter; none when the getter answers null.
