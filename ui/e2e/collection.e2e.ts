@@ -111,6 +111,8 @@ describe("the collection window", () => {
     expect(atStart.inside.at(-1)).toBe(false);
     expect(atStart.mask).toContain("gradient");
 
+    // The tiles rise into place as the window opens; a wheel turned meanwhile may land on one passing the row.
+    await page.waitForFunction(() => document.getAnimations().every((animation) => animation.playState !== "running"));
     const box = (await row.boundingBox())!;
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
     await page.mouse.wheel(0, atStart.end + 200);
