@@ -146,6 +146,7 @@ void run_desktop_application() {
   }));
   search->stop();
   started->workers.reset();
+  app.tray().remove();
   std::cout << "orivane: exit " << code << std::endl;
   std::exit(code);
 }

@@ -77,4 +77,12 @@ void Tray::click_icon(TrayIconEvent event) {
   });
 }
 
+void Tray::remove() {
+  std::unique_ptr<platform::NotifyIcon> shown;
+  {
+    const std::lock_guard guard(m_lock);
+    shown = std::move(m_shown);
+  }
+}
+
 }  // namespace orivane::webshell

@@ -52,6 +52,10 @@ class Tray {
   void choose_menu_item(std::string item_id);
   void click_icon(TrayIconEvent event);
 
+  // Takes the icon out of the notification area and ends the platform's work for it; the program does so as it
+  // exits, since the process ends without unwinding and nothing of the icon may run past that.
+  void remove();
+
  private:
   boost::asio::io_context& m_main_loop;
   platform::NotifyIcons* m_notify_icons;
