@@ -54,6 +54,8 @@ void restore_desktop_icons(const Desktop& desktop) {
 void hide_desktop_icons_if_set(const Desktop& desktop) {
   if (desktop.state.test_mode) return;
   std::lock_guard serial(desktop.state.window_layer.desktop_icons_lock);
+  // The quit raises the flag before it takes this lock to show the icons again: nothing hides them after that.
+  if (desktop.state.shutting_down) return;
   bool wanted = false;
   desktop.state.main.with([&](auto& main) { wanted = main.config.settings.hide_desktop_icons; });
   if (!wanted) {

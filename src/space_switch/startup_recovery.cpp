@@ -46,7 +46,8 @@ void spaces_startup_recovery(const app::Desktop& desktop) {
         if (changed) desktop.state.dirty = true;
       }
     });
-    if (auto entered = apply_space(desktop); !entered) {
+    // A quit that came first has put the Desktop back; the remembered space stays remembered.
+    if (auto entered = apply_space(desktop); !entered && !desktop.state.shutting_down) {
       core::write_log("spaces: 进入上次的桌面失败，回到系统桌面：" + entered.error().message);
       desktop.state.main.with(
           [](app::MainState& main) { (void)spaces::select_space(main.config, config::system_space_id); });

@@ -155,6 +155,9 @@ core::Result<std::optional<std::string>> apply_space(const app::Desktop& desktop
   if (!windows_follows_spaces(desktop.state)) return std::optional<std::string>{};
   take_over_journal(desktop);
   return desktop.state.space_recovery.with([&](spaces::Journal& journal) -> core::Result<std::optional<std::string>> {
+    // Checked under the journal's lock, which the quit's restore takes after raising the flag: a change made
+    // after that restore would outlive the program.
+    if (desktop.state.shutting_down) return core::user_error(std::string(quitting_text));
     std::optional<std::string> note;
     if (auto moved = apply_desktop_folder(desktop, view, journal, note); !moved) return moved.error();
     apply_wallpaper(desktop, view, journal);

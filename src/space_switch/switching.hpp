@@ -31,11 +31,15 @@ struct SpaceSwitched {
 
 const core::json::Record<SpaceSwitched>& json_record(std::type_identity<SpaceSwitched>);
 
+// Why Windows was left as it is: the program is quitting and has put the real Desktop back.
+inline constexpr std::string_view quitting_text = "Orivane 正在退出，桌面没有切换";
+
 // Taken before the main lock; held for a whole switch.
 std::mutex& space_switch_lock();
 
 // Makes Windows follow the active space; gives back the note for the user, if any. Takes the main lock only
-// for a copy; holds the journal's lock throughout. The calling thread has joined a COM apartment.
+// for a copy; holds the journal's lock throughout; refuses once the program is quitting. The calling thread has
+// joined a COM apartment.
 core::Result<std::optional<std::string>> apply_space(const app::Desktop& desktop);
 
 // The user-visible switch (pages, cycling, hot keys, adding and removing spaces).

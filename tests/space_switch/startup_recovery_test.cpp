@@ -105,6 +105,23 @@ TEST_F(StartupRecovery, ARefusedRestoreStaysRecordedUntilARestoreSucceeds) {
   EXPECT_EQ(state.space_recovery.copy(), spaces::Journal{});
 }
 
+// Regression: a quit that came while the start-up was still on its way ran its restore first; the start-up
+// then entered the last space, so the program exited with the Desktop at the space and its journal left.
+TEST_F(StartupRecovery, AQuitBeforeTheStartUpEntersNoSpaceAndForgetsNone) {
+  (void)add("A", "D:\\A", true, false, false);
+  edit([](config::Config& config) { config.active_space = config.spaces.back().id; });
+  const std::string remembered = config().active_space;
+  state.shutting_down = true;
+  restore_desktop_at_shutdown(desktop);
+  spaces_startup_recovery(desktop);
+  EXPECT_EQ(windows_desktop(), testing::SimWorld::desktop);
+  EXPECT_FALSE(journal_on_disk());
+  EXPECT_EQ(config().active_space, remembered);
+  EXPECT_EQ(switch_to("system"), testing::rejected(quitting_text));
+  EXPECT_EQ(config().active_space, remembered);
+  EXPECT_EQ(windows_desktop(), testing::SimWorld::desktop);
+}
+
 TEST_F(StartupRecovery, LastSpaceOnAMissingDriveFallsBackToTheSystemSpace) {
   edit([](config::Config& config) {
     config::Space gone;

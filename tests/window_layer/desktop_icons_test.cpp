@@ -105,6 +105,18 @@ TEST(DesktopIcons, ShutdownsRestoreShowsOnlyWhatWeHid) {
   }
 }
 
+// Regression: the start-up's hide, late on a loaded machine, came after the quit had shown the icons again and
+// left them hidden after the program was gone.
+TEST(DesktopIcons, NothingIsHiddenOnceTheQuitHasShownTheIcons) {
+  IconsFixture fixture;
+  fixture.set(true, false);
+  fixture.state.shutting_down = true;
+  restore_desktop_icons(fixture.desktop);
+  hide_desktop_icons_if_set(fixture.desktop);
+  EXPECT_EQ(desktop_icons_state(fixture.world.platform().windows), DesktopIcons::visible);
+  EXPECT_FALSE(fixture.flag());
+}
+
 TEST(DesktopIcons, TheViewUnderAnyTopLevelWindowIsFound) {
   IconsFixture fixture;
   // Explorer moved the desktop view under a window of another class.
