@@ -77,6 +77,24 @@ function(orivane_folder_has_suites folder out_var)
   set(${out_var} FALSE PARENT_SCOPE)
 endfunction()
 
+# CTest entries for a test program, written by cmake/suite_tests.cmake (one per suite) whenever the program is
+# linked again; until it is built, one entry that fails saying so.
+function(orivane_register_suites target)
+  set(entries ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  add_custom_command(
+    OUTPUT ${entries}
+    COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}> -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
+            -D OUTPUT=${entries} -P ${CMAKE_SOURCE_DIR}/cmake/suite_tests.cmake
+    DEPENDS ${target} ${CMAKE_SOURCE_DIR}/cmake/suite_tests.cmake
+    VERBATIM)
+  add_custom_target(${target}_suites ALL DEPENDS ${entries})
+  add_dependencies(tests ${target}_suites)
+  file(WRITE ${include_file} "if(EXISTS [==[${entries}]==])\n  include([==[${entries}]==])\nelse()\n"
+                             "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
 # orivane_test(<name> [DEPS <module> ...] [LIBS <target> ...] [EXCLUDE <file.cpp> ...])
 # One GoogleTest executable per tests/<name>/ folder, registered with CTest.
 function(orivane_test name)
@@ -117,7 +135,7 @@ function(orivane_test name)
     add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1 --gtest_filter=-${excluded})
     set_tests_properties(${name} PROPERTIES TIMEOUT 300)
   else()
-    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    orivane_register_suites(test_${name})
   endif()
 endfunction()
 
