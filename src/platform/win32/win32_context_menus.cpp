@@ -20,6 +20,7 @@
 #include "platform/win32/bitmap_pixels.hpp"
 #include "platform/win32/com_ptr.hpp"
 #include "platform/win32/services.hpp"
+#include "platform/win32/shell_items.hpp"
 #include "platform/win32/ui_thread.hpp"
 #include "platform/win32/wide.hpp"
 
@@ -285,8 +286,10 @@ class Win32ContextMenus final : public ContextMenus {
 
  private:
   ShellMenuBuild build_here(HWND owner, std::string_view path, bool extended) {
+    auto name = shell_item_name(path);
+    if (!name) return {nullptr, ShellMenuBuild::Failure::path, name.error()};
     PIDLIST_ABSOLUTE list = nullptr;
-    HRESULT result = ::SHParseDisplayName(wide_path(path).c_str(), nullptr, &list, 0, nullptr);
+    HRESULT result = ::SHParseDisplayName(name->c_str(), nullptr, &list, 0, nullptr);
     if (FAILED(result) || list == nullptr) return {nullptr, ShellMenuBuild::Failure::path, failure(result)};
     ComPtr<IShellFolder> folder;
     PCUITEMID_CHILD last = nullptr;

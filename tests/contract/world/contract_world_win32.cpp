@@ -112,7 +112,7 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
   if (!under_wine()) return std::nullopt;
   switch (capability) {
     case Capability::recycle_bin:
-      return std::nullopt;
+      return "Wine's IFileOperation, through which the recycle bin is reached, answers every call with E_NOTIMPL";
     case Capability::known_folder_redirect:
       return "Wine does not implement SHSetKnownFolderPath";
     case Capability::shortcut_files:
