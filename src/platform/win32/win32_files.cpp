@@ -148,7 +148,7 @@ core::Result<std::wstring> shell_path(std::string_view path) {
   if (plain.size() < MAX_PATH) return plain;
   // The shell parses no extended form and keeps its paths in buffers of the classic size; the short names of
   // the same entry, where its volume keeps them, are a plain path it takes.
-  const std::string context = "the path is too long for the shell: " + *checked;
+  const std::string context = "the shell cannot take the path " + *checked;
   const std::wstring extended = wide(core::winpath::system_path_form(*checked));
   std::wstring short_form(extended.size() + 1, L'\0');
   for (;;) {

@@ -5,7 +5,6 @@
 // unlock and resume, each new hook in before the one it replaces goes.
 #include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/stop.hpp"
