@@ -16,6 +16,14 @@ struct Error {
 // A failure with no system code, only the text to show: what a command tells the user, or why input was refused.
 inline Error user_error(std::string message) { return Error{0, std::move(message)}; }
 
+// A system error's number as messages and log lines carry it, after the system's text: " (os error 5)". A message
+// that ends with it already comes back as it is, so a layer that adds it again repeats nothing.
+inline std::string with_os_error_number(std::string message, int code) {
+  const std::string number = " (os error " + std::to_string(code) + ")";
+  if (!message.ends_with(number)) message += number;
+  return message;
+}
+
 template <typename T>
 class [[nodiscard]] Result {
  public:

@@ -101,30 +101,48 @@ std::size_t unc_root_length(std::string_view path) {
 
 bool is_unc(std::string_view path) { return unc_root_length(path) != 0; }
 
+std::string normalized_full_path(std::string_view path) {
+  const bool on_drive = drive_letter(path) && (path.size() == 2 || is_separator(path[2]));
+  const std::size_t root = on_drive ? 2 : unc_root_length(path);
+  if (root == 0) return std::string(path);
+  const bool ends_with_separator = path.size() > root && is_separator(path.back());
+  std::vector<std::string_view> names;
+  std::string_view rest = path.substr(root);
+  while (!rest.empty()) {
+    const std::size_t cut = std::min(find_separator(rest, 0), rest.size());
+    std::string_view name = rest.substr(0, cut);
+    const bool last = cut == rest.size();
+    rest.remove_prefix(std::min(cut + 1, rest.size()));
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      if (!names.empty()) names.pop_back();
+      continue;
+    }
+    if (!last) {
+      if (name.back() == '.') name.remove_suffix(1);
+    } else {
+      while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
+    }
+    names.push_back(name);
+  }
+  std::string out = to_backslashes(path.substr(0, root));
+  if (on_drive || path.size() > root) out.push_back('\\');
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out.push_back('\\');
+    out += names[i];
+  }
+  if (ends_with_separator && !names.empty()) out.push_back('\\');
+  return out;
+}
+
 std::string system_path_form(std::string_view path) {
   // Folders are limited to MAX_PATH less room for an 8.3 name and its dot (248 units with the end).
   constexpr std::size_t plain_limit = 247;
   if (utf16_length(path) <= plain_limit) return std::string(path);
   const std::size_t root = drive_letter(path) ? 2 : unc_root_length(path);
   if (root == 0) return std::string(path);  // not a full path: the system reads it as it is
-  std::vector<std::string_view> parts;
-  std::string_view rest = path.substr(root);
-  while (!rest.empty()) {
-    const std::size_t cut = std::min(find_separator(rest, 0), rest.size());
-    const std::string_view part = rest.substr(0, cut);
-    rest.remove_prefix(std::min(cut + 1, rest.size()));
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-      continue;
-    }
-    parts.push_back(part);
-  }
-  std::string out = root == 2 ? "\\\\?\\" + to_backslashes(path.substr(0, 2))
-                              : "\\\\?\\UNC\\" + to_backslashes(path.substr(2, root - 2));
-  if (parts.empty()) out.push_back('\\');
-  for (const auto part : parts) (out += '\\') += part;
-  return out;
+  const std::string normalized = normalized_full_path(path);
+  return root == 2 ? "\\\\?\\" + normalized : "\\\\?\\UNC" + normalized.substr(1);
 }
 
 std::optional<char> drive_letter(std::string_view path) {

@@ -33,10 +33,15 @@ bool is_unc(std::string_view path);
 // The length of the share's root "\\server\share" at the start of a UNC path; 0 for any other path.
 std::size_t unc_root_length(std::string_view path);
 
+// A full path (drive or share) as Windows' own normalisation of a path text leaves it (GetFullPathNameW): "/"
+// turned into "\", doubled separators single, "." and ".." resolved without climbing above the root, one period
+// dropped from the end of every name followed by a separator, and every trailing period and space dropped from
+// the last name. Any other text comes back as it is.
+std::string normalized_full_path(std::string_view path);
+
 // The form Windows' wide file calls take for a full path (drive or share): as it is up to 247 UTF-16 units (the
-// limit of a folder's path); longer, the extended form "\\?\C:\…" or "\\?\UNC\server\share\…", with "/"
-// turned into "\", "." and ".." resolved and doubled separators single, since the system takes that form
-// literally.
+// limit of a folder's path); longer, the extended form "\\?\C:\…" or "\\?\UNC\server\share\…" of its
+// normalized_full_path, since the system takes that form literally, trailing periods and spaces included.
 std::string system_path_form(std::string_view path);
 
 // Upper-case drive letter of "X:..." paths.

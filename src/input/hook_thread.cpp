@@ -23,7 +23,13 @@ void input_hook_thread(const HookThreadContext& context, std::optional<core::Sen
   platform::HookCallbacks callbacks{
       [&](const platform::KeyEvent& event) { return hook.on_key(event); },
       [&](const platform::MouseEvent& event) { hook.on_mouse(event); },
-      [] { core::write_log("desktop Alt: hooks installed again after an unlock or resume"); }};
+      [](const core::Result<void>& installed) {
+        core::write_log(installed ? std::string("desktop Alt: hooks installed again after an unlock or resume")
+                                  : "desktop Alt: the hooks were not installed again after an unlock or resume, the "
+                                    "earlier ones stay: " +
+                                        installed.error().message);
+      },
+      [](const std::string& line) { core::write_log("desktop Alt: " + line); }};
   const auto ran = context.platform.input.run_hooks(
       callbacks, [&] { start_hook_relay(context.platform.processes); }, stop);
   if (!ran) core::write_log("desktop Alt unavailable: " + ran.error().message);

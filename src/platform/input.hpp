@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/result.hpp"
@@ -37,9 +38,13 @@ struct HookCallbacks {
   std::function<Verdict(const KeyEvent&)> keyboard;
   // Optional; the mouse hook only watches, it never swallows.
   std::function<void(const MouseEvent&)> mouse;
-  // Optional; called when the hooks were installed again, after the session was unlocked or the machine resumed
-  // (the system may have removed them meanwhile).
-  std::function<void()> reinstalled;
+  // Optional; called each time the hooks were installed again after the session was unlocked or the machine
+  // resumed (the system may have removed them meanwhile), with the failure when the system refused a new hook:
+  // the hook it replaces then stays.
+  std::function<void(const core::Result<void>& installed)> reinstalled;
+  // Optional; a line for the log when the hooks cannot be kept as asked: the mouse hook refused, the session's
+  // unlock not heard (and when it is heard after all).
+  std::function<void(const std::string& line)> report;
 };
 
 // Whether the key is one a keyboard sends with the extended prefix (E0): the arrows, Insert, Delete, Home, End,
@@ -68,12 +73,13 @@ class Input {
  public:
   virtual ~Input() = default;
 
-  // Installs the keyboard hook (and the mouse hook when a mouse callback is given; its failure is silent), calls
+  // Installs the keyboard hook (and the mouse hook when a mouse callback is given; its failure is reported), calls
   // `installed` once both are in place, then delivers events until `stop` is requested; the hooks are removed
   // before it returns. Fails at once when the keyboard hook cannot be installed. The system drops the events of
   // a callback that keeps it waiting and, after a few, removes the hook without a word: the callbacks never wait
   // for a lock another thread may hold long. On Windows the hooks are installed again after every unlock of the
-  // session and every resume (a hidden window "OrivaneInputHooks" of the calling thread hears both).
+  // session and every resume (a hidden window "OrivaneInputHooks" of the calling thread hears both; the session's
+  // notices it asks for again while the system refuses them, as it does early in a logon).
   virtual core::Result<void> run_hooks(const HookCallbacks& callbacks, const std::function<void()>& installed,
                                        core::StopToken stop) = 0;
 

@@ -30,7 +30,7 @@ void set_desk_wallpaper(platform::Platform& platform, std::string_view path) {
 
 std::string os_error_text(const core::Error& error) {
   if (error.code == 0) return error.message;
-  return error.message + " (os error " + std::to_string(error.code) + ")";
+  return core::with_os_error_number(error.message, error.code);
 }
 
 }  // namespace orivane::spaces

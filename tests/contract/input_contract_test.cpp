@@ -36,7 +36,7 @@ std::optional<T> within_10s(std::future<T> future) {
 class RecordingHook {
  public:
   RecordingHook(platform::Input& input, std::vector<std::uint32_t> swallowed = {},
-                std::function<void()> on_reinstalled = {})
+                std::function<void(const core::Result<void>&)> on_reinstalled = {})
       : m_swallowed(std::move(swallowed)) {
     auto ready = m_installed_promise.get_future();
     m_thread = core::NamedThread("recording hook", [this, &input, on_reinstalled](core::StopToken stop) {
@@ -150,7 +150,7 @@ TEST(InputContract, TheHooksAreInstalledAgainAfterAnUnlockAndAResumeAndStillDeli
   ContractWorld world;
   auto& system = world.platform();
   std::atomic<int> reinstalls{0};
-  RecordingHook hook(system.input, {}, [&] { ++reinstalls; });
+  RecordingHook hook(system.input, {}, [&](const core::Result<void>& installed) { reinstalls += installed ? 1 : 0; });
   ASSERT_TRUE(hook.installed());
   const auto listener = system.windows.find_top_level("OrivaneInputHooks");
   ASSERT_TRUE(listener) << "the hook thread hears the session and the power notices";

@@ -4,6 +4,7 @@
 
 #include "core/unicode_backend.hpp"
 #include "core/winpath.hpp"
+#include "support/path_normalization_cases.hpp"
 
 namespace orivane::core {
 namespace {
@@ -169,6 +170,27 @@ TEST(WinPath, LongPathsTakeTheExtendedFormAndShortOnesStayAsTheyAre) {
       {"\\\\?\\C:\\ab\\" + deep, "\\\\?\\C:\\ab\\" + deep},  // already extended
       {"relative\\" + deep, "relative\\" + deep},
       {"C:\\a\\" + chinese, "C:\\a\\" + chinese},  // counted in UTF-16 units, not bytes
+  };
+  for (const auto& [path, form] : cases) EXPECT_EQ(winpath::system_path_form(path), form) << path;
+}
+
+TEST(WinPath, AFullPathIsNormalizedAsWindowsNormalizesAPathText) {
+  for (const auto& [path, normalized] : testing_support::path_normalization_cases) {
+    EXPECT_EQ(winpath::normalized_full_path(path), normalized) << path;
+  }
+  for (const std::string_view other : {"relative\\name.", "C:name.", "\\\\?\\C:\\x.", "\\\\.\\pipe\\x."}) {
+    EXPECT_EQ(winpath::normalized_full_path(other), other);
+  }
+}
+
+// Fault guarded: past the limit the extended form kept the trailing periods and spaces that Windows trims from a
+// plain path, so a file named "notes. " was made beside "notes", a name Explorer cannot open.
+TEST(WinPath, TheExtendedFormTrimsWhatTheSystemTrimsFromAPlainPath) {
+  const std::string deep = std::string(120, 'n') + "\\" + std::string(120, 'm');
+  const std::pair<std::string, std::string> cases[] = {
+      {"C:\\" + deep + "\\notes. . ", "\\\\?\\C:\\" + deep + "\\notes"},
+      {"C:\\" + deep + ".\\notes.txt", "\\\\?\\C:\\" + deep + "\\notes.txt"},
+      {"\\\\srv\\share\\" + deep + "\\notes .", "\\\\?\\UNC\\srv\\share\\" + deep + "\\notes"},
   };
   for (const auto& [path, form] : cases) EXPECT_EQ(winpath::system_path_form(path), form) << path;
 }

@@ -23,20 +23,21 @@
 namespace orivane::platform::win32 {
 namespace {
 
-// A drive or share path, or a shell entry ("::{...}") as the shell parses it.
-core::Result<std::wstring> item_name(std::string_view path) {
-  if (path.starts_with("::")) return wide(path);
-  return shell_path(path);
-}
-
 // The same for an item that must be there: a missing file is reported as such before the shell is asked,
 // since some shells answer it with a vaguer error.
 core::Result<std::wstring> existing_item_name(std::string_view path) {
-  auto name = item_name(path);
+  auto name = shell_item_name(path);
   if (name && !path.starts_with("::") && ::GetFileAttributesW(name->c_str()) == INVALID_FILE_ATTRIBUTES) {
     return last_error("cannot find " + std::string(path));
   }
   return name;
+}
+
+// A file or folder to start with: a full path in the plain form the shell takes (shell_path), anything else (a
+// program's name, an address) as it is.
+core::Result<std::wstring> plain_name(std::string_view text) {
+  if (core::winpath::drive_letter(text) || core::winpath::is_unc(text)) return shell_path(text);
+  return wide(text);
 }
 
 // Runs the shell's execute without any window of its own (no "open with" question, no error box) and waits
@@ -55,15 +56,22 @@ core::Result<void> execute(SHELLEXECUTEINFOW& info, std::string_view context) {
 
 }  // namespace
 
+core::Result<std::wstring> shell_item_name(std::string_view path) {
+  if (path.starts_with("::")) return wide(path);
+  return shell_path(path);
+}
+
 core::Result<void> shell_open(const ShellOpen& request) {
-  const std::wstring file = core::winpath::drive_letter(request.file) ? wide_path(request.file) : wide(request.file);
+  auto file = plain_name(request.file);
+  if (!file) return file.error();
+  auto folder = plain_name(request.working_folder);
+  if (!folder) return folder.error();
   const std::wstring parameters = wide(request.parameters);
-  const std::wstring folder = wide_path(request.working_folder);
   SHELLEXECUTEINFOW info{};
   info.lpVerb = L"open";
-  info.lpFile = file.c_str();
+  info.lpFile = file->c_str();
   info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
-  info.lpDirectory = folder.empty() ? nullptr : folder.c_str();
+  info.lpDirectory = folder->empty() ? nullptr : folder->c_str();
   return execute(info, "cannot open " + request.file);
 }
 
@@ -78,7 +86,7 @@ core::Result<void> shell_properties(std::string_view path) {
 }
 
 core::Result<void> shell_reveal(std::string_view path) {
-  auto name = item_name(path);
+  auto name = shell_item_name(path);
   if (!name) return name.error();
   const std::string context = "cannot show " + std::string(path) + " in Explorer";
   Apartment apartment;
@@ -113,7 +121,7 @@ core::Result<VersionResource> file_version_resource(std::string_view path) {
 
 core::Result<Bitmap> shell_item_icon(std::string_view path, std::uint32_t size) {
   if (size == 0 || size > 1024) return core::Error{error_code::invalid_parameter, "unsupported icon size"};
-  auto name = item_name(path);
+  auto name = shell_item_name(path);
   if (!name) return name.error();
   const std::string context = "cannot draw the icon of " + std::string(path);
   Apartment apartment;

@@ -4,13 +4,13 @@
 
 #include "platform/win32/webview2_environment.hpp"
 
+#include "platform/win32/com_ptr.hpp"
 #include "platform/win32/wide.hpp"
 
 namespace orivane::platform::win32 {
 
 core::Error hresult_error(wv::HResult result, std::string_view context) {
-  const auto code = static_cast<unsigned long>(result);
-  return error_from((code & 0xFFFF0000u) == 0x80070000u ? (code & 0xFFFFu) : code, context);
+  return com_error(static_cast<HRESULT>(result), context);
 }
 
 core::Result<RuntimeLibrary> RuntimeLibrary::load(const WebViewRuntime& runtime) {
@@ -39,12 +39,12 @@ core::Result<void> RuntimeLibrary::create_environment(const std::wstring& browse
   if (m_kind == WebViewRuntimeKind::loader) {
     auto* create =
         library_function<wv::CreateEnvironmentWithOptions>(m_library, "CreateCoreWebView2EnvironmentWithOptions");
-    if (create == nullptr) return core::user_error("WebView2Loader.dll has no environment entry");
+    if (create == nullptr) return last_error("WebView2Loader.dll has no environment entry");
     called = create(nullptr, user_data_folder.c_str(), options.get(), completed.get());
   } else {
     auto* create =
         library_function<wv::CreateEnvironmentInternal>(m_library, "CreateWebViewEnvironmentWithOptionsInternal");
-    if (create == nullptr) return core::user_error("the WebView2 Runtime's library has no environment entry");
+    if (create == nullptr) return last_error("the WebView2 Runtime's library has no environment entry");
     const auto kind = m_kind == WebViewRuntimeKind::fixed_version ? wv::runtime_fixed_version : wv::runtime_installed;
     called = create(1, kind, user_data_folder.c_str(), options.get(), completed.get());
   }

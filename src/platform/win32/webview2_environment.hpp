@@ -35,7 +35,8 @@ class RuntimeLibrary {
   WebViewRuntimeKind m_kind = WebViewRuntimeKind::loader;
 };
 
-// A runtime failure as an error of the seam (a Windows error inside an HRESULT as that error).
+// A runtime failure as an error of the seam (a Windows error inside an HRESULT as that error), its text ending
+// with the HRESULT: "…: The parameter is incorrect. (0x80070057)".
 core::Error hresult_error(wv::HResult result, std::string_view context);
 
 }  // namespace orivane::platform::win32

@@ -55,7 +55,8 @@ int seam_code(unsigned long code) {
 }
 
 core::Error error_from(unsigned long code, std::string_view context) {
-  return core::Error{seam_code(code), std::string(context) + ": " + system_message(code)};
+  const int folded = seam_code(code);
+  return core::Error{folded, core::with_os_error_number(std::string(context) + ": " + system_message(code), folded)};
 }
 
 core::Error last_error(std::string_view context) { return error_from(::GetLastError(), context); }

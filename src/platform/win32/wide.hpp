@@ -23,7 +23,8 @@ std::string system_message(unsigned long code);
 int seam_code(unsigned long code);
 
 // The error value for a Windows error number: the number (with synonyms folded into the seam's codes) and the
-// context followed by the system's own description.
+// context followed by the system's own description and that number, "…: Access is denied. (os error 5)", so that
+// every message and log line made from it names the error.
 core::Error error_from(unsigned long code, std::string_view context);
 // The same for the calling thread's last error.
 core::Error last_error(std::string_view context);

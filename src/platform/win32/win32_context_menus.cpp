@@ -20,6 +20,7 @@
 #include "platform/win32/bitmap_pixels.hpp"
 #include "platform/win32/com_ptr.hpp"
 #include "platform/win32/services.hpp"
+#include "platform/win32/shell_items.hpp"
 #include "platform/win32/ui_thread.hpp"
 #include "platform/win32/wide.hpp"
 
@@ -38,7 +39,11 @@ MenuHandle from_menu(HMENU menu) { return MenuHandle{reinterpret_cast<std::uintp
 HWND to_window(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window.value)); }
 WindowHandle from_window(HWND window) { return WindowHandle{reinterpret_cast<std::uintptr_t>(window)}; }
 
-core::Error failure(HRESULT result) { return core::Error{static_cast<int>(result), hresult_message(result)}; }
+// The system's words for a failed call and its number; a failed method of a handler, which may be any program's,
+// is described by the handler's own words when it keeps them for that interface.
+core::Error failure(HRESULT result, IUnknown* object = nullptr, REFIID interface_id = IID_IUnknown) {
+  return core::Error{static_cast<int>(result), hresult_message(result, object, interface_id) + hresult_number(result)};
+}
 
 LRESULT CALLBACK host_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   const bool menu_message =
@@ -130,7 +135,7 @@ class Win32ShellMenu final : public ShellMenu {
     wchar_t buffer[verb_buffer_units] = {};
     const HRESULT result =
         m_handler->GetCommandString(id - 1, GCS_VERBW, nullptr, reinterpret_cast<LPSTR>(buffer), verb_buffer_units);
-    if (FAILED(result)) return failure(result);
+    if (FAILED(result)) return failure(result, m_handler, IID_IContextMenu);
     const std::wstring_view text(buffer, verb_buffer_units);
     const auto end = text.find(L'\0');
     // A verb that fills the buffer without its end is cut, so it names nothing.
@@ -147,7 +152,7 @@ class Win32ShellMenu final : public ShellMenu {
     info.nShow = SW_SHOWNORMAL;
     info.ptInvoke = POINT{at.x, at.y};
     const HRESULT result = m_handler->InvokeCommand(reinterpret_cast<CMINVOKECOMMANDINFO*>(&info));
-    if (FAILED(result)) return failure(result);
+    if (FAILED(result)) return failure(result, m_handler, IID_IContextMenu);
     return core::ok();
   }
 
@@ -281,8 +286,10 @@ class Win32ContextMenus final : public ContextMenus {
 
  private:
   ShellMenuBuild build_here(HWND owner, std::string_view path, bool extended) {
+    auto name = shell_item_name(path);
+    if (!name) return {nullptr, ShellMenuBuild::Failure::path, name.error()};
     PIDLIST_ABSOLUTE list = nullptr;
-    HRESULT result = ::SHParseDisplayName(wide_path(path).c_str(), nullptr, &list, 0, nullptr);
+    HRESULT result = ::SHParseDisplayName(name->c_str(), nullptr, &list, 0, nullptr);
     if (FAILED(result) || list == nullptr) return {nullptr, ShellMenuBuild::Failure::path, failure(result)};
     ComPtr<IShellFolder> folder;
     PCUITEMID_CHILD last = nullptr;
@@ -303,7 +310,7 @@ class Win32ContextMenus final : public ContextMenus {
                                        CMF_CANRENAME | (extended ? CMF_EXTENDEDVERBS : 0u));
     if (FAILED(result)) {
       ::DestroyMenu(menu);
-      return {nullptr, ShellMenuBuild::Failure::menu, failure(result)};
+      return {nullptr, ShellMenuBuild::Failure::menu, failure(result, handler.get(), IID_IContextMenu)};
     }
     IContextMenu* kept = handler.get();
     kept->AddRef();

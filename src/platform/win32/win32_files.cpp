@@ -3,11 +3,14 @@
 // <windows.h> comes first: the other system headers build on it.
 // clang-format off
 #include <windows.h>
-#include <shellapi.h>
+#include <objbase.h>
+#include <shobjidl.h>
 // clang-format on
 
 #include "core/winpath.hpp"
 #include "platform/types.hpp"
+#include "platform/win32/apartment.hpp"
+#include "platform/win32/com_ptr.hpp"
 #include "platform/win32/handle.hpp"
 #include "platform/win32/wide.hpp"
 
@@ -141,7 +144,24 @@ core::Result<std::wstring> system_path(std::string_view path) {
 core::Result<std::wstring> shell_path(std::string_view path) {
   auto checked = checked_path(path);
   if (!checked) return checked.error();
-  return wide(*checked);
+  std::wstring plain = wide(*checked);
+  if (plain.size() < MAX_PATH) return plain;
+  // The shell parses no extended form and keeps its paths in buffers of the classic size; the short names of
+  // the same entry, where its volume keeps them, are a plain path it takes.
+  const std::string context = "the shell cannot take the path " + *checked;
+  const std::wstring extended = wide(core::winpath::system_path_form(*checked));
+  std::wstring short_form(extended.size() + 1, L'\0');
+  for (;;) {
+    const DWORD length =
+        ::GetShortPathNameW(extended.c_str(), short_form.data(), static_cast<DWORD>(short_form.size()));
+    if (length == 0) return last_error(context);
+    const bool fitted = length < short_form.size();
+    short_form.resize(length);
+    if (fitted) break;
+  }
+  short_form = without_long_prefix(std::move(short_form));
+  if (short_form.size() >= MAX_PATH) return error_from(ERROR_FILENAME_EXCED_RANGE, context);
+  return short_form;
 }
 
 core::Result<std::vector<FileInfo>> Win32Files::list(std::string_view folder) {
@@ -279,19 +299,29 @@ core::Result<void> Win32Files::recycle(std::string_view path) {
   auto wide_name = system_path(path);
   if (!wide_name) return wide_name.error();
   const std::string context = "cannot move " + std::string(path) + " to the recycle bin";
-  // The shell reports its own numbers, not system errors; a missing entry is found out first.
+  // A missing entry is found out first, in the file system's own words.
   if (::GetFileAttributesW(wide_name->c_str()) == INVALID_FILE_ATTRIBUTES) return last_error(context);
-  // The shell's file operation takes no extended form: the plain path, which a path past the limit fails in.
-  auto plain = shell_path(path);
-  if (!plain) return plain.error();
-  std::wstring from = *plain;
-  from.push_back(L'\0');  // the list ends with an empty name
-  SHFILEOPSTRUCTW operation{};
-  operation.wFunc = FO_DELETE;
-  operation.pFrom = from.c_str();
-  operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-  const int result = ::SHFileOperationW(&operation);
-  if (result != 0 || operation.fAnyOperationsAborted) return error_from(static_cast<DWORD>(result), context);
+  // The shell's file operation on the entry's shell item: its failures are HRESULTs with the system's words.
+  auto name = shell_path(path);
+  if (!name) return name.error();
+  Apartment apartment;
+  ComPtr<IShellItem> item;
+  HRESULT result =
+      ::SHCreateItemFromParsingName(name->c_str(), nullptr, IID_IShellItem, reinterpret_cast<void**>(item.out()));
+  if (FAILED(result)) return com_error(result, context);
+  ComPtr<IFileOperation> operation;
+  result = ::CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_IFileOperation,
+                              reinterpret_cast<void**>(operation.out()));
+  // Into the recycle bin, without a question or any window of the shell's: the person asked for it in a fence.
+  if (SUCCEEDED(result)) {
+    result = operation->SetOperationFlags(FOF_ALLOWUNDO | FOFX_RECYCLEONDELETE | FOF_NOCONFIRMATION | FOF_SILENT |
+                                          FOF_NOERRORUI);
+  }
+  if (SUCCEEDED(result)) result = operation->DeleteItem(item.get(), nullptr);
+  if (SUCCEEDED(result)) result = operation->PerformOperations();
+  if (FAILED(result)) return com_error(result, context, operation.get(), IID_IFileOperation);
+  BOOL aborted = FALSE;
+  if (SUCCEEDED(operation->GetAnyOperationsAborted(&aborted)) && aborted) return error_from(ERROR_CANCELLED, context);
   return core::ok();
 }
 

@@ -33,7 +33,9 @@ class Win32Files final : public Files {
 // fails as Windows' own calls would for a path on no drive, and a name with a character Windows refuses fails
 // with error_code::invalid_name.
 core::Result<std::wstring> system_path(std::string_view path);
-// The same checks, the path kept in its plain form: for the shell's calls, which parse no extended form.
+// The same checks, the path in a plain form the shell's calls take (they parse no extended form and keep their
+// paths in buffers of the classic 260 units): as it is when it fits, else the short (8.3) names of the existing
+// entry when its volume keeps them and they fit; else it fails with error_code::name_too_long.
 core::Result<std::wstring> shell_path(std::string_view path);
 
 }  // namespace orivane::platform::win32

@@ -2,17 +2,14 @@
 // SendInput with the extra information on every event, and thread hot keys (RegisterHotKey without a window).
 // The system removes a low-level hook silently after its callbacks timed out a few times, which a locked session
 // or a sleeping machine can bring about; so a hidden window of the hook thread installs them again after every
-// unlock and resume.
-#include <windows.h>
-// After windows.h: the session's lock and unlock notices.
-#include <wtsapi32.h>
-
+// unlock and resume, each new hook in before the one it replaces goes.
 #include <mutex>
-#include <utility>
+#include <string>
 #include <vector>
 
 #include "core/stop.hpp"
 #include "platform/typing_panel.hpp"
+#include "platform/win32/hook_system_calls.hpp"
 #include "platform/win32/services.hpp"
 #include "platform/win32/wide.hpp"
 #include "platform/win32/window_class.hpp"
@@ -109,40 +106,118 @@ void message_loop(const core::StopToken& stop, const std::function<void(const MS
 // The hooks of the loop running on this thread, held and installed again together.
 class ThreadHooks {
  public:
-  explicit ThreadHooks(bool with_mouse) : m_with_mouse(with_mouse) {}
+  ThreadHooks(const HookSystemCalls& calls, bool with_mouse) : m_calls(calls), m_with_mouse(with_mouse) {}
   ThreadHooks(const ThreadHooks&) = delete;
   ThreadHooks& operator=(const ThreadHooks&) = delete;
-  ~ThreadHooks() { remove(); }
-
-  bool install() {
-    const HINSTANCE module = ::GetModuleHandleW(nullptr);
-    m_keyboard = ::SetWindowsHookExW(WH_KEYBOARD_LL, keyboard_proc, module, 0);
-    if (m_keyboard == nullptr) return false;
-    if (m_with_mouse) m_mouse = ::SetWindowsHookExW(WH_MOUSE_LL, mouse_proc, module, 0);
-    return true;
-  }
-  void remove() {
+  ~ThreadHooks() {
     if (m_mouse != nullptr) ::UnhookWindowsHookEx(m_mouse);
     if (m_keyboard != nullptr) ::UnhookWindowsHookEx(m_keyboard);
-    m_mouse = m_keyboard = nullptr;
   }
-  // The hooks' calls reach this thread only through its message loop, so no event comes between the two.
-  bool install_again() {
-    const HHOOK keyboard = std::exchange(m_keyboard, nullptr);
-    const HHOOK mouse = std::exchange(m_mouse, nullptr);
-    const bool installed = install();
-    if (mouse != nullptr) ::UnhookWindowsHookEx(mouse);
-    if (keyboard != nullptr) ::UnhookWindowsHookEx(keyboard);
-    return installed;
+
+  // Installs the keyboard hook, failing without it, and the mouse hook when wanted, whose refusal is reported.
+  core::Result<void> install(const HookCallbacks& callbacks) {
+    if (auto keyboard = replace(m_keyboard, WH_KEYBOARD_LL, keyboard_proc, "cannot install the keyboard hook");
+        !keyboard) {
+      return keyboard;
+    }
+    if (auto mouse = install_mouse(); !mouse && callbacks.report) callbacks.report(mouse.error().message);
+    return core::ok();
+  }
+
+  // Every hook anew, each earlier one removed only once its successor is in: the system may have removed it
+  // without a word, or not, and a hook kept is better than none. The hooks' calls reach this thread only through
+  // its message loop, so no event comes while both are in.
+  core::Result<void> install_again() {
+    auto keyboard = replace(m_keyboard, WH_KEYBOARD_LL, keyboard_proc, "cannot install the keyboard hook");
+    auto mouse = install_mouse();
+    return !keyboard ? keyboard : mouse;
   }
 
  private:
+  core::Result<void> install_mouse() {
+    if (!m_with_mouse) return core::ok();
+    return replace(m_mouse, WH_MOUSE_LL, mouse_proc, "the mouse hook was refused");
+  }
+
+  core::Result<void> replace(HHOOK& held, int kind, HOOKPROC procedure, std::string_view context) {
+    const HHOOK fresh = m_calls.set_hook(kind, procedure, ::GetModuleHandleW(nullptr), 0);
+    if (fresh == nullptr) return last_error(context);
+    if (held != nullptr) ::UnhookWindowsHookEx(held);
+    held = fresh;
+    return core::ok();
+  }
+
+  const HookSystemCalls& m_calls;
   bool m_with_mouse;
   HHOOK m_keyboard = nullptr;
   HHOOK m_mouse = nullptr;
 };
 
-thread_local ThreadHooks* thread_hooks = nullptr;
+// Asks for the session's lock and unlock notices for the hook thread's window, and while the system refuses
+// them (its session services start after the programs of an early logon), asks again on a timer.
+class SessionNotices {
+ public:
+  SessionNotices(const HookSystemCalls& calls, const HookCallbacks& callbacks)
+      : m_calls(calls), m_callbacks(callbacks) {}
+  SessionNotices(const SessionNotices&) = delete;
+  SessionNotices& operator=(const SessionNotices&) = delete;
+  ~SessionNotices() { stop(); }
+
+  void ask(HWND window) {
+    m_window = window;
+    if (register_now()) return;
+    report(last_error("the session's unlock notices were refused").message + "; asking again every " +
+           std::to_string(m_calls.retry_period_ms / 1000) + " s, " + std::to_string(m_calls.retries) + " times");
+    m_retries_left = m_calls.retries;
+    ::SetTimer(window, retry_timer, m_calls.retry_period_ms, nullptr);
+  }
+
+  // Before the window goes.
+  void stop() {
+    if (m_window == nullptr) return;
+    if (m_registered) ::WTSUnRegisterSessionNotification(m_window);
+    ::KillTimer(m_window, retry_timer);
+    m_window = nullptr;
+    m_registered = false;
+  }
+
+  bool is_retry(UINT message, WPARAM wparam) const { return message == WM_TIMER && wparam == retry_timer; }
+
+  void ask_again() {
+    if (register_now()) {
+      ::KillTimer(m_window, retry_timer);
+      report("the session's unlock notices are heard after all");
+    } else if (--m_retries_left <= 0) {
+      report(last_error("the session's unlock notices stay refused").message +
+             "; the hooks are installed again only after a resume");
+      ::KillTimer(m_window, retry_timer);
+    }
+  }
+
+ private:
+  static constexpr UINT_PTR retry_timer = 1;
+
+  bool register_now() {
+    m_registered = m_calls.register_session_notices(m_window, NOTIFY_FOR_THIS_SESSION) != FALSE;
+    return m_registered;
+  }
+  void report(const std::string& line) const {
+    if (m_callbacks.report) m_callbacks.report(line);
+  }
+
+  const HookSystemCalls& m_calls;
+  const HookCallbacks& m_callbacks;
+  HWND m_window = nullptr;
+  bool m_registered = false;
+  int m_retries_left = 0;
+};
+
+// What the hooks window's procedure works on: the hooks and the session's notices of the loop on this thread.
+struct HookThreadState {
+  ThreadHooks& hooks;
+  SessionNotices& session;
+};
+thread_local HookThreadState* thread_state = nullptr;
 
 bool is_unlock_or_resume(UINT message, WPARAM wparam) {
   return (message == WM_WTSSESSION_CHANGE && wparam == WTS_SESSION_UNLOCK) ||
@@ -150,54 +225,77 @@ bool is_unlock_or_resume(UINT message, WPARAM wparam) {
 }
 
 LRESULT CALLBACK hooks_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (is_unlock_or_resume(message, wparam) && thread_hooks != nullptr) {
-    if (thread_hooks->install_again() && thread_callbacks != nullptr && thread_callbacks->reinstalled) {
-      thread_callbacks->reinstalled();
-    }
+  if (thread_state != nullptr && thread_state->session.is_retry(message, wparam)) {
+    thread_state->session.ask_again();
+    return 0;
+  }
+  if (is_unlock_or_resume(message, wparam) && thread_state != nullptr) {
+    const auto installed = thread_state->hooks.install_again();
+    if (thread_callbacks != nullptr && thread_callbacks->reinstalled) thread_callbacks->reinstalled(installed);
     return message == WM_POWERBROADCAST ? TRUE : 0;
   }
   return ::DefWindowProcW(window, message, wparam, lparam);
 }
 
 // A hidden top-level window of the hook thread (a message-only one hears no power broadcast) that hears the
-// session's unlock and the machine's resume; none when it cannot be made, and the hooks run without it.
+// session's unlock and the machine's resume; none when it cannot be made, which is reported, and the hooks run
+// without it.
 class HooksWindow {
  public:
-  HooksWindow() {
-    if (!register_window_class(hooks_window_class, hooks_window_procedure, "registering the input hooks' class")) {
+  HooksWindow(SessionNotices& session, const HookCallbacks& callbacks) : m_session(session) {
+    if (auto registered = register_window_class(hooks_window_class, hooks_window_procedure,
+                                                "cannot register the input hooks' window class");
+        !registered) {
+      report_missing(callbacks, registered.error());
       return;
     }
     m_window = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, hooks_window_class, L"", WS_POPUP, 0, 0, 0, 0,
                                  nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    if (m_window != nullptr) m_session = ::WTSRegisterSessionNotification(m_window, NOTIFY_FOR_THIS_SESSION) != FALSE;
+    if (m_window == nullptr) {
+      report_missing(callbacks, last_error("cannot make the input hooks' window"));
+      return;
+    }
+    m_session.ask(m_window);
   }
   HooksWindow(const HooksWindow&) = delete;
   HooksWindow& operator=(const HooksWindow&) = delete;
   ~HooksWindow() {
-    if (m_session) ::WTSUnRegisterSessionNotification(m_window);
+    m_session.stop();
     if (m_window != nullptr) ::DestroyWindow(m_window);
   }
 
  private:
+  static void report_missing(const HookCallbacks& callbacks, const core::Error& error) {
+    if (callbacks.report) {
+      callbacks.report(error.message + "; the hooks are not installed again after an unlock or a resume");
+    }
+  }
+
+  SessionNotices& m_session;
   HWND m_window = nullptr;
-  bool m_session = false;
 };
 
 class Win32Input final : public Input {
  public:
+  explicit Win32Input(const HookSystemCalls& calls) : m_calls(calls) {}
+
   core::Result<void> run_hooks(const HookCallbacks& callbacks, const std::function<void()>& installed,
                                core::StopToken stop) override {
     make_message_queue();
-    ThreadHooks hooks(static_cast<bool>(callbacks.mouse));
-    if (!hooks.install()) return last_error("cannot install the keyboard hook");
+    ThreadHooks hooks(m_calls, static_cast<bool>(callbacks.mouse));
+    if (auto ready = hooks.install(callbacks); !ready) return ready;
     thread_callbacks = &callbacks;
-    thread_hooks = &hooks;
     {
-      const HooksWindow listener;
-      if (installed) installed();
-      message_loop(stop, nullptr);
+      SessionNotices session(m_calls, callbacks);
+      HookThreadState state{hooks, session};
+      thread_state = &state;
+      {
+        const HooksWindow listener(session, callbacks);
+        if (installed) installed();
+        message_loop(stop, nullptr);
+      }
+      thread_state = nullptr;
     }
-    thread_hooks = nullptr;
     thread_callbacks = nullptr;
     return core::ok();
   }
@@ -246,6 +344,9 @@ class Win32Input final : public Input {
     });
     for (const int id : held) ::UnregisterHotKey(nullptr, id);
   }
+
+ private:
+  HookSystemCalls m_calls;
 };
 
 }  // namespace
@@ -261,6 +362,8 @@ std::unique_ptr<TypingPanel> make_typing_panel(Input&) { return nullptr; }
 
 namespace orivane::platform::win32 {
 
-std::unique_ptr<Input> make_win32_input() { return std::make_unique<Win32Input>(); }
+std::unique_ptr<Input> make_win32_input(const HookSystemCalls& calls) { return std::make_unique<Win32Input>(calls); }
+
+std::unique_ptr<Input> make_win32_input() { return make_win32_input(HookSystemCalls{}); }
 
 }  // namespace orivane::platform::win32

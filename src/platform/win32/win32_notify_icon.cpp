@@ -125,7 +125,9 @@ bool add_icon(HWND window, IconState& state) {
   // An icon still in the area (a "TaskbarCreated" after a DPI change may find it there) takes the change instead.
   if (!::Shell_NotifyIconW(NIM_ADD, &data) && !::Shell_NotifyIconW(NIM_MODIFY, &data)) return false;
   data.uVersion = NOTIFYICON_VERSION_4;
-  if (!::Shell_NotifyIconW(NIM_SETVERSION, &data)) core::write_log("notification icon: the fourth version refused");
+  if (!::Shell_NotifyIconW(NIM_SETVERSION, &data)) {
+    core::write_log(last_error("notification icon: the fourth version refused").message);
+  }
   return true;
 }
 
@@ -136,7 +138,8 @@ void add_or_try_again(HWND window, IconState& state) {
     ::KillTimer(window, add_again_timer);
     return;
   }
-  core::write_log("notification icon: the taskbar refused it; trying again every 2 s for a minute");
+  core::write_log(last_error("notification icon: the taskbar refused it").message +
+                  "; trying again every 2 s for a minute");
   state.attempts_left = add_again_attempts;
   ::SetTimer(window, add_again_timer, add_again_period_ms, nullptr);
 }
@@ -145,8 +148,10 @@ void try_again(HWND window, IconState& state) {
   state.added = add_icon(window, state);
   if (state.added) core::write_log("notification icon: added after all");
   if (state.added || --state.attempts_left <= 0) {
+    if (!state.added) {
+      core::write_log(last_error("notification icon: not added").message + "; waiting for the taskbar to start anew");
+    }
     ::KillTimer(window, add_again_timer);
-    if (!state.added) core::write_log("notification icon: not added; waiting for the taskbar to start anew");
   }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/win32/end_request_window.hpp"
 #include "platform/win32/wide.hpp"
 #include "platform/win32/win32_processes.hpp"
+#include "win32/own_window.hpp"
 
 namespace orivane::contract {
 namespace {
@@ -82,24 +83,9 @@ void ContractWorld::set_environment_variable(std::string_view name, const std::o
 std::string ContractWorld::versioned_program() const { return m_state->helper; }
 
 std::optional<platform::WindowHandle> ContractWorld::end_request_window() {
-  struct Search {
-    HWND found = nullptr;
-  } search;
-  ::EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        wchar_t name[64] = {};
-        DWORD process = 0;
-        ::GetWindowThreadProcessId(window, &process);
-        if (process != ::GetCurrentProcessId() || ::GetClassNameW(window, name, 64) == 0 ||
-            std::wstring_view(name) != platform::win32::end_request_class) {
-          return TRUE;
-        }
-        reinterpret_cast<Search*>(data)->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  if (search.found == nullptr) return std::nullopt;
-  return platform::WindowHandle{reinterpret_cast<std::uintptr_t>(search.found)};
+  const HWND found = testing_support::own_top_level_window(platform::win32::end_request_class);
+  if (found == nullptr) return std::nullopt;
+  return platform::WindowHandle{reinterpret_cast<std::uintptr_t>(found)};
 }
 
 bool ContractWorld::drawn_when_shown(platform::WindowHandle window) {
@@ -126,7 +112,7 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
   if (!under_wine()) return std::nullopt;
   switch (capability) {
     case Capability::recycle_bin:
-      return std::nullopt;
+      return "Wine's IFileOperation, through which the recycle bin is reached, answers every call with E_NOTIMPL";
     case Capability::known_folder_redirect:
       return "Wine does not implement SHSetKnownFolderPath";
     case Capability::shortcut_files:
