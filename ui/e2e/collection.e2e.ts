@@ -72,18 +72,27 @@ describe("the collection window", () => {
     await search.fill("txt");
     const rows = page.getByRole("listbox", { name: "搜索结果" }).getByRole("option");
     await expect.poll(() => rows.allTextContents()).toEqual(expect.arrayContaining([expect.stringContaining("Notes.txt")]));
-    // A desktop folder is a desktop row and, once the drives' folders are listed, a folder hit too.
-    await search.fill("holiday");
+    // A folder off the desktop is a folder hit, once the drives' folders are listed.
+    await search.fill("pictures");
     const results = page.getByRole("listbox", { name: "搜索结果" });
-    await results.locator('[data-section="桌面"]').getByText("Holiday photos", { exact: true }).waitFor();
-    // The folder rows of the earlier "t" may still show, Holiday photos among them: wait for this query's one hit.
     const folders = results.locator('[data-section="文件夹"] [role="option"]');
-    await expect.poll(() => folders.allTextContents()).toEqual([expect.stringContaining("Holiday photos")]);
-    await folders.click({ button: "right" });
+    const pictures = folders.filter({ hasText: "C:\\Users\\user\\Pictures" }).first();
+    await pictures.waitFor({ timeout: 30_000 });
+    await pictures.click({ button: "right" });
     await page.getByRole("menu").getByText("打开所在位置").click();
     await expect
       .poll(() => ((world().reveals as { path: string }[]) ?? []).map((r) => r.path.toLowerCase()))
-      .toContainEqual(expect.stringContaining("holiday photos"));
+      .toContainEqual("c:\\users\\user\\pictures");
+    // Fault guarded: a desktop folder, which the folder index holds too, was listed and counted twice. It is one
+    // desktop row, with the item's own actions; the rows of "pictures" stay until this query's answer comes.
+    const answer = await bridgeCall<{ folders: { path: string }[] }>(page, "settings", "search_global", { query: "holiday" });
+    expect(answer.folders.map((hit) => hit.path)).toContain("C:\\Users\\user\\Desktop\\Holiday photos");
+    await search.fill("holiday");
+    await expect
+      .poll(async () => ({ rows: await rows.allTextContents(), sections: await results.locator("[data-section]").count() }), { timeout: 10_000 })
+      .toEqual({ rows: [expect.stringContaining("Holiday photos")], sections: 1 });
+    expect(await results.locator('[data-section="桌面"]').getByText("Holiday photos", { exact: true }).count()).toBe(1);
+    expect(await page.locator("[data-count]").textContent()).toBe("1");
     await search.fill("(no such thing)*");
     await page.getByText("没有找到「(no such thing)*」").waitFor();
     await search.press("Escape");

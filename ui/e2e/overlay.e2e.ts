@@ -6,7 +6,7 @@ import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { parseColour, worstContrast } from "../src/shell/contrast";
 import { bridgeCall, bridgeEmit, bridgeEmitInOrder } from "./bridgeCall";
-import { chooseTrayItem, launchBrowser, startProgram, type Program } from "./program";
+import { chooseTrayItem, launchBrowser, moveWorldCursor, startProgram, type Program } from "./program";
 import { editWorld } from "./world";
 
 let program: Program & { worldDir: string | null };
@@ -666,6 +666,132 @@ describe("the dock's glass", () => {
     await restore();
     await page.close();
   });
+});
+
+// Faults guarded: the liquid outline kept the bar's own width while the backdrop grew with the magnified icons, so
+// the end tiles and the tray row's last buttons hung outside the drawn glass; the magnified tiles reached up
+// through the tray row, and the tooltip over the top of one; a full bar grew past the screen's edges; and once
+// pins were added on an open page, the tiles after them no longer magnified.
+describe("the dock's glass around its magnified icons", () => {
+  // Where the dock's tiles and tray buttons lie against the drawn liquid outline: a line for each edge that is
+  // not under it, and for each tile that reaches into the tray row, lies off the page or under the tooltip.
+  const misplaced = (page: Page) =>
+    page.evaluate(() => {
+      const dock = document.querySelector<HTMLElement>("[aria-label='Orivane 底栏']")!;
+      const rim = dock.querySelector<SVGPathElement>(".liquid path.rim");
+      if (!rim) return ["no liquid outline is drawn"];
+      const svg = rim.ownerSVGElement!.getBoundingClientRect();
+      const covered = (x: number, y: number) => rim.isPointInFill({ x: x - svg.left, y: y - svg.top });
+      const row = dock.querySelector(".tray-row")?.getBoundingClientRect();
+      const tip = dock.querySelector("[role='tooltip']")?.getBoundingClientRect();
+      const faults: string[] = [];
+      // The middles of the edges, so that no rounded corner counts; without a tray row a magnified tile may
+      // rise above the bar, as a dock's icons do, so its top is not looked at.
+      const check = (name: string, box: DOMRect, top: boolean) => {
+        const middle = { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+        const edges: [string, number, number][] = [
+          ["left", box.left + 1, middle.y],
+          ["right", box.right - 1, middle.y],
+          ["bottom", middle.x, box.bottom - 1],
+        ];
+        if (top) edges.push(["top", middle.x, box.top + 1]);
+        for (const [edge, x, y] of edges) if (!covered(x, y)) faults.push(`${name}: ${edge} edge outside the glass`);
+      };
+      for (const tile of dock.querySelectorAll<HTMLElement>(".slots .icon, .slots .space")) {
+        const name = tile.closest("button")!.getAttribute("aria-label")!;
+        const box = tile.getBoundingClientRect();
+        check(name, box, !!row);
+        if (row && box.top < row.bottom - 0.5) faults.push(`${name}: reaches ${(row.bottom - box.top).toFixed(1)} px into the tray row`);
+        if (box.left < 0 || box.right > window.innerWidth) faults.push(`${name}: off the page`);
+        if (tip && tip.bottom > box.top + 0.5 && tip.top < box.bottom && tip.left < box.right && tip.right > box.left) {
+          faults.push(`${name}: under the tooltip`);
+        }
+      }
+      for (const button of dock.querySelectorAll<HTMLElement>(".tray-row button")) {
+        check(`tray ${button.getAttribute("aria-label")}`, button.getBoundingClientRect(), true);
+      }
+      return faults;
+    });
+
+  // The pointer to a point of the primary monitor, for the page and for the program alike: the bar's pointer watch
+  // follows the world's cursor and ends the hover when it sees that cursor off the page. The cursor's move is
+  // queued input, so it is waited for.
+  const pointTo = async (page: Page, x: number, y: number) => {
+    await moveWorldCursor(program, x, y);
+    await expect.poll(() => world().pointer?.position, { timeout: 10_000 }).toEqual([Math.round(x), Math.round(y)]);
+    await page.mouse.move(x, y, { steps: 4 });
+  };
+
+  // Until every transition in the bar has ended: the tiles', the icons' and the glass's.
+  const settled = (page: Page) =>
+    page.waitForFunction(() => document.querySelector("[aria-label='Orivane 底栏']")!.getAnimations({ subtree: true }).length === 0);
+
+  // The bar's own box and its glass once nothing moves: the moving edge gone and every transition ended.
+  const atRest = async (page: Page) => {
+    const dock = page.getByRole("toolbar", { name: "Orivane 底栏" });
+    await dock.locator(".lens-base").waitFor({ state: "detached" });
+    await settled(page);
+    return dock.evaluate((bar) => {
+      const glass = bar.querySelector(".glass")!.getBoundingClientRect();
+      const own = bar.getBoundingClientRect();
+      return { bar: [own.left, own.right, own.top, own.bottom], glass: [glass.left, glass.right, glass.top, glass.bottom] };
+    });
+  };
+
+  // Enough pins to fill the bar without scrolling it; the one in the middle has a long name.
+  const extraPins = Array.from({ length: 22 }, (_, i) =>
+    i === 8 ? "A program whose name goes on far longer than any tile or tooltip shows it" : `Tool ${i + 1}`,
+  );
+
+  it.each([
+    // the look, the tray row, the pins
+    [{ liquidGlass: true, dockTray: true }, "demo"],
+    [{ liquidGlass: false, dockTray: true }, "demo"],
+    [{ liquidGlass: true, dockTray: false }, "demo"],
+    [{ liquidGlass: false, dockTray: false }, "demo"],
+    [{ liquidGlass: true, dockTray: true }, "full"],
+    [{ liquidGlass: false, dockTray: false }, "full"],
+  ] as const)("with %j and the %s pins, holds every tile and the tray row under the drawn glass", async (change, pins) => {
+    const page = await primary();
+    const restore = await changeSettingsSeen(page, { ...change, liquidHover: true, dockMagnify: true });
+    const [cursorX, cursorY] = (world().pointer?.position as [number, number] | undefined) ?? [0, 0];
+    const added: string[] = [];
+    try {
+      if (pins === "full") {
+        for (const [i, name] of extraPins.entries()) {
+          added.push((await bridgeCall<PinRecord>(page, "settings", "add_pin", { path: `https://example.com/tool-${i}`, name })).id);
+        }
+      }
+      const dock = page.getByRole("toolbar", { name: "Orivane 底栏" });
+      await expect.poll(() => dock.locator("[data-pin]").count()).toBe(5 + added.length);
+      expect(await dock.locator(".pins.overflow").count()).toBe(0); // full, but the pins do not scroll
+      await dock.locator(".tray-row").waitFor({ state: change.dockTray ? "visible" : "detached" });
+      await pointTo(page, 1100, 420);
+      const resting = await atRest(page);
+
+      // Along the row from left to right, resting on each tile as a user does.
+      const names = await dock.locator("[data-pin]").evaluateAll((all) => all.map((pin) => pin.getAttribute("aria-label")!));
+      const targets = ["应用集合", names[Math.floor(names.length / 2)]!, names.at(-1)!, "添加常用软件", "整理 · 设置"];
+      for (const name of targets) {
+        const tile = dock.getByRole("button", { name, exact: true });
+        const box = (await tile.boundingBox())!;
+        await pointTo(page, box.x + box.width / 2, box.y + box.height / 2);
+        await settled(page);
+        const scale = await tile.locator(".icon").evaluate((icon) => new DOMMatrix(getComputedStyle(icon).transform).a);
+        expect({ name, magnified: scale > 1.1, faults: await misplaced(page) }).toEqual({ name, magnified: true, faults: [] });
+      }
+
+      // Left, the glass is the bar's own size again.
+      await pointTo(page, 1100, 420);
+      expect(await atRest(page)).toEqual(resting);
+      expect(resting.glass).toEqual(resting.bar);
+    } finally {
+      for (const id of added) await bridgeCall(page, "settings", "remove_pin", { id });
+      await restore();
+      await pointTo(page, cursorX, cursorY);
+    }
+    await page.close();
+  }, 180_000); // a full bar: 22 pins added, then five tiles hovered, each until the bar is still
 });
 
 describe("bare Alt", () => {

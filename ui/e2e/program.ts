@@ -167,13 +167,24 @@ export function withSettings(settings: Record<string, unknown>): (dataDir: strin
   };
 }
 
-// What a person does in the notification area, through the shell's control endpoints.
-export async function chooseTrayItem(program: Program, id: string): Promise<void> {
-  const response = await fetch(`${program.origin}/shell/tray/menu?id=${id}&token=${program.token}`, {
+// What a person does outside the pages, through the shell's control endpoints.
+async function postControl(program: Program, path: string, query: Record<string, string>): Promise<void> {
+  const response = await fetch(`${program.origin}${path}?${new URLSearchParams({ ...query, token: program.token })}`, {
     method: "POST",
     headers: { Origin: program.origin },
   });
-  if (!response.ok) throw new Error(`tray item ${id}: ${response.status}`);
+  if (!response.ok) throw new Error(`${path} ${JSON.stringify(query)}: ${response.status}`);
+}
+
+// A choice in the notification area's menu.
+export async function chooseTrayItem(program: Program, id: string): Promise<void> {
+  await postControl(program, "/shell/tray/menu", { id });
+}
+
+// The simulated world's cursor, which the program's pointer watch follows (in screen pixels): a page's own
+// pointer events do not move it. The move is queued as input; the world has it a moment after this returns.
+export async function moveWorldCursor(program: Program, x: number, y: number): Promise<void> {
+  await postControl(program, "/shell/input/mouse", { action: "move", x: String(Math.round(x)), y: String(Math.round(y)) });
 }
 
 export async function launchBrowser(): Promise<BrowserContext> {

@@ -111,8 +111,9 @@ it("pictures the collection window over the desktop, then a search in it", async
     });
   };
   await shot("collection");
-  // A query with desktop rows and folder hits, once the drives' folders are listed.
-  await page.getByRole("searchbox", { name: "搜索应用集合" }).fill("holiday");
+  // A query with desktop rows and folder hits, once the drives' folders are listed: the desktop's shortcut and
+  // the program's folders, each path once.
+  await page.getByRole("searchbox", { name: "搜索应用集合" }).fill("steam");
   await page.locator('[data-section="文件夹"]').waitFor({ timeout: 30_000 });
   await page.waitForTimeout(400);
   await shot("collection-search");

@@ -158,6 +158,31 @@ describe("the result list", () => {
     expect(sections[1]!.rows[0]).toMatchObject({ id: "h:search|f", icon: "new" });
   });
 
+  // Fault guarded: a folder on the desktop was listed, and counted, under 桌面 and again under 文件夹.
+  it("lists each path once, a desktop item before its twin among the hits, paths compared as Windows compares them", () => {
+    const desktop = [item("h", "Holiday photos", { kind: "folder" }), item("e", "Été", { kind: "folder" })];
+    const folder = (path: string): SearchHit => ({ ...hit(`search|${path.toLowerCase()}`), name: path.split(/[\\/]/).at(-1)!, path, target: path });
+    const app: SearchHit = { ...hit("search|d:\\tools"), kind: "app", path: "应用 · Tools", target: "D:\\Tools" };
+    const answer: SearchResult = {
+      apps: [app],
+      folders: [
+        folder("c:\\users\\ME\\desktop\\HOLIDAY PHOTOS"),
+        folder("C:/Users/me/Desktop/Holiday photos"),
+        folder("C:\\Users\\me\\Desktop\\Holiday photos 2024"),
+        folder("d:\\tools"),
+        folder("C:\\USERS\\ME\\DESKTOP\\ÉTÉ"),
+      ],
+      indexing: false,
+    };
+    const sections = searchSections(desktop, answer, {});
+    expect(sections.map((s) => [s.title, s.rows.map((row) => row.secondary)])).toEqual([
+      ["桌面", ["C:\\Users\\me\\Desktop\\Holiday photos", "C:\\Users\\me\\Desktop\\Été"]],
+      ["应用", ["应用 · Tools"]],
+      ["文件夹", ["C:\\Users\\me\\Desktop\\Holiday photos 2024"]],
+    ]);
+    expect(sections[0]!.rows.map((row) => row.kind)).toEqual(["item", "item"]);
+  });
+
   it.each([
     ["C:\\short", "C:\\short"],
     ["a".repeat(64), "a".repeat(64)],

@@ -53,6 +53,43 @@ describe("dock geometry", () => {
     expect(sizesFor({}, [0, 0, 1280, 688], { reducedEffects: true }).magnify).toBe(1);
   });
 
+  // Fault guarded: under the tray row the magnified icons reached up through it, and a full bar grew past the
+  // screen's edges. The resting row is laid out as the page lays it (side margins, the slots 10 apart) and the
+  // pointer swept across it.
+  it.each([
+    // work width, icon size, pins, tray row shown, the full factor kept
+    [1920, 48, 5, false, true],
+    [1920, 48, 5, true, false],
+    [1920, 72, 5, true, false],
+    [1920, 48, 27, false, false],
+    [1920, 48, 27, true, false],
+    [1366, 48, 17, false, false],
+    [1366, 32, 3, true, false],
+  ])("on a work area %i wide with icons of %i, %i pins and the tray row %s, magnifies only where there is room", (width, iconSize, pins, trayShown, full) => {
+    const sizes = sizesFor({ dockIconSize: iconSize }, [0, 0, width, 1000], { trayShown, pinCount: pins });
+    expect(sizes.overflow).toBe(false);
+    expect(sizes.magnifyActive).toBe(true);
+    const s = sizes.icon;
+    const slots = [sizes.spaceButton, s, 1, ...Array<number>(pins).fill(s), s, 1, s];
+    const centres: number[] = [];
+    let rowWidth = 10;
+    for (const slot of slots) {
+      centres.push(rowWidth + slot / 2);
+      rowWidth += slot + 10;
+    }
+    let widest = 0;
+    let tallest = 1;
+    for (let x = 0; x <= rowWidth; x += 1) {
+      const m = magnify(centres, slots.map((w, i) => i > 0 && w > 1), x, s, sizes.magnify);
+      widest = Math.max(widest, m.growth);
+      tallest = Math.max(tallest, ...m.scales);
+    }
+    expect(rowWidth + widest).toBeLessThanOrEqual(width + 0.01);
+    if (trayShown) expect((tallest - 1) * s).toBeLessThanOrEqual((sizes.inner - s) / 2 + 1e-9);
+    expect(tallest).toBeGreaterThan(1.1);
+    if (full) expect(tallest).toBeCloseTo(1.6);
+  });
+
   it.each([
     ["系统", 48, 91],
     ["", 48, 72],

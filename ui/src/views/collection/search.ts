@@ -4,6 +4,7 @@
 import type { MenuEntry } from "../../components/popMenu";
 import type { DesktopItem, Pin, SearchHit, SearchResult } from "../../shell/records";
 import { quietFailure } from "../../shell/errors";
+import { pathKey } from "../../shell/windowsPath";
 
 export const searchDelayMs = 120;
 export const indexingRepeatMs = 1500;
@@ -122,16 +123,28 @@ function hitRow(hit: SearchHit, hitIcons: Record<string, string>): SearchRow {
   return { id: `h:${hit.key}`, kind: "hit", name: hit.name, secondary: hit.path, icon: hitIcons[hit.key] ?? hit.icon, hit };
 }
 
-// The sections that have rows, in their fixed order.
+// The sections that have rows, in their fixed order, each path in one row only: the folder index also holds
+// the folders on the desktop, and a desktop item comes before its twin among the hits, since it carries the
+// item's own actions. A hit is known by its target, what opening it opens.
 export function searchSections(
   matches: DesktopItem[],
   result: SearchResult | null,
   hitIcons: Record<string, string>,
 ): SearchSection[] {
+  const shown = new Set<string>();
+  const unshown = (path: unknown) => {
+    if (typeof path !== "string" || path === "") return true;
+    const key = pathKey(path);
+    if (shown.has(key)) return false;
+    shown.add(key);
+    return true;
+  };
+  const hitRows = (hits: SearchHit[] | undefined) =>
+    (hits ?? []).filter((hit) => unshown(hit.target)).map((hit) => hitRow(hit, hitIcons));
   return [
-    { title: "桌面", rows: matches.map(itemRow) },
-    { title: "应用", rows: (result?.apps ?? []).map((hit) => hitRow(hit, hitIcons)) },
-    { title: "文件夹", rows: (result?.folders ?? []).map((hit) => hitRow(hit, hitIcons)) },
+    { title: "桌面", rows: matches.filter((item) => unshown(item.path)).map(itemRow) },
+    { title: "应用", rows: hitRows(result?.apps) },
+    { title: "文件夹", rows: hitRows(result?.folders) },
   ].filter((section) => section.rows.length > 0);
 }
 

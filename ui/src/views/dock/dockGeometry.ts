@@ -2,6 +2,7 @@
 // reserve from it, the bar lays itself out by it, and the collection hand-off places its panel and window
 // by it, so the three can never disagree.
 import type { MonitorInfo, Settings } from "../../shell/records";
+import { widestBell } from "./pinDrag";
 
 export type Work = [x: number, y: number, w: number, h: number];
 
@@ -77,6 +78,16 @@ export function spaceButtonWidth(name: string, icon: number): number {
   return Math.round(Math.max(1.5 * icon, Math.min(2.9 * icon, 0.54 * icon + 38 + 13.5 * n)));
 }
 
+// The magnify factor the bar can afford. Under the tray row an icon grows only into the slot row's top margin,
+// so that it never reaches into the row; and the glass, grown around the pointer, stays inside the work area,
+// so a nearly full bar magnifies less. `spare` is the work area's width beyond the resting row.
+function affordableMagnify(wanted: number, icon: number, inner: number, trayShown: boolean, spare: number): number {
+  if (wanted <= 1) return 1;
+  const underTray = trayShown ? 1 + (inner - icon) / 2 / icon : wanted;
+  const insideWork = 1 + Math.max(0, spare) / (icon * widestBell);
+  return Math.min(wanted, underTray, insideWork);
+}
+
 export function dockSizes(input: DockInputs): DockSizes {
   const [, , workW, workH] = input.work;
   const icon = iconSizeFor(input.settings, workW);
@@ -89,7 +100,9 @@ export function dockSizes(input: DockInputs): DockSizes {
   const pinsWidth = input.pinCount * (icon + slotGap);
   const pinRoom = Math.max(icon + slotGap, room - fixed);
   const overflow = pinsWidth > pinRoom;
-  const magnify = !input.reducedEffects && input.settings?.dockMagnify !== false ? 1.6 : 1;
+  const wanted = !input.reducedEffects && input.settings?.dockMagnify !== false ? 1.6 : 1;
+  // A scrolling bar does not magnify (`magnifyActive`) but keeps the factor its hit zone's top is made for.
+  const magnify = overflow ? wanted : affordableMagnify(wanted, icon, inner, input.trayShown, workW - fixed - pinsWidth);
   return {
     icon,
     inner,

@@ -38,6 +38,12 @@ export interface Magnified {
   growth: number;
 }
 
+// How far the bell of `magnify` reaches, in slots: a slot d slots from the pointer grows by exp(−d² / width).
+const bellWidth = 2.2;
+// The most the bell adds up to over slots at least one slot apart, wherever the pointer is: the integral of
+// exp(−d² / width), which the sum matches to nine places. The row grows by at most (factor − 1) × icon × this.
+export const widestBell = Math.sqrt(Math.PI * bellWidth);
+
 // Each icon slot grows by a bell around the pointer; the slots move apart so the row keeps its centre.
 export function magnify(
   slotCentres: number[],
@@ -49,7 +55,7 @@ export function magnify(
   const scales = slotCentres.map((centre, i) => {
     if (pointerX === null || factor <= 1 || !iconSlot[i]) return 1;
     const d = (pointerX - centre) / (icon + 10);
-    return 1 + (factor - 1) * Math.exp((-d * d) / 2.2);
+    return 1 + (factor - 1) * Math.exp((-d * d) / bellWidth);
   });
   const grows = scales.map((s) => (s - 1) * icon);
   const growth = grows.reduce((a, b) => a + b, 0);
