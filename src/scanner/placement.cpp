@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "scanner/fence_layout.hpp"
+
 namespace orivane::scanner {
 namespace {
 
@@ -94,10 +96,22 @@ FencePoint column_scan(const std::vector<Box>& obstacles, const WorkArea& work, 
 }  // namespace
 
 double fence_height(std::size_t item_count, std::uint32_t icon_size) {
-  const double icon = icon_size;
-  const double columns = std::max(1.0, std::floor(284 / (36 + icon)));
+  const FenceLayout& layout = fence_layout;
+  const double icon = icon_size == 0 ? layout.default_icon_size : icon_size;
+  // As many columns as the grid's width holds at their least width, gaps between them.
+  const double grid_width = fence_width - 2 * layout.grid_padding_x;
+  const double columns =
+      std::max(1.0, std::floor((grid_width + layout.grid_gap) / (icon + layout.column_extra + layout.grid_gap)));
   const double rows = std::max(1.0, std::ceil(static_cast<double>(item_count) / columns));
-  return std::clamp(rows * (icon + 44) + 52, 130.0, 420.0);
+  const double item = layout.item_padding_top + icon + layout.icon_label_gap + layout.label_lines * layout.label_line +
+                      layout.item_padding_bottom;
+  const double grid = 2 * layout.grid_padding_y + rows * item + (rows - 1) * layout.grid_gap;
+  return std::clamp(layout.title_bar + grid, 130.0, 420.0);
+}
+
+std::uint32_t icon_size_of(const config::Fence& fence, const config::Settings& settings) {
+  const std::uint32_t own = fence.style.icon_size.value_or(0);
+  return own != 0 ? own : settings.icon_size;
 }
 
 std::optional<WorkArea> running_strip_column(const config::Settings& settings, const std::vector<MonitorInfo>& monitors,

@@ -21,9 +21,13 @@ struct FencePoint {
   bool operator==(const FencePoint&) const = default;
 };
 
-// The height that shows `item_count` icons of `icon_size` pixels in a fence of fence_width: whole rows of
-// icons plus the title, kept between 130 and 420.
+// The height that shows `item_count` icons of `icon_size` pixels (0: the default size) in a fence of
+// fence_width as the page lays them out (fence_layout.hpp): the title bar and whole rows of items, each label
+// taken as two lines, kept between 130 and 420. A fence with more rows scrolls.
 double fence_height(std::size_t item_count, std::uint32_t icon_size);
+
+// The icon size a fence's items are drawn at: its own, else the settings', else 0 (the default size).
+std::uint32_t icon_size_of(const config::Fence& fence, const config::Settings& settings);
 
 // The running-apps strip stands this far in from the left edge of the dock's monitor's work area, this wide,
 // as the overlay page draws it.

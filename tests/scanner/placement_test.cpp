@@ -16,10 +16,12 @@ TEST(FenceHeight, RowsOfIconsWithinBounds) {
     std::uint32_t icon;
     double height;
   };
-  // Icon size 48 gives 3 columns and 92-pixel rows over a 52-pixel frame.
-  const Case cases[] = {{0, 48, 144},  {1, 48, 144},   {3, 48, 144}, {4, 48, 236}, {7, 48, 328},
-                        {13, 48, 420}, {100, 48, 420}, {1, 32, 130}, {4, 32, 130}, {5, 32, 204},
-                        {9, 32, 280},  {1, 300, 396},  {2, 300, 420}};
+  // Icon size 48 gives 3 columns and rows of 98 pixels with their two-line labels, 2 apart, under the 38-pixel
+  // title bar and the grid's 16 pixels of padding. Columns are counted as the page counts them: five of 24-pixel
+  // icons (56 wide) fill the grid's 288 pixels exactly; three of 60-pixel icons leave room to spare.
+  const Case cases[] = {{0, 48, 152},   {1, 48, 152},  {3, 48, 152}, {4, 48, 252}, {7, 48, 352}, {13, 48, 420},
+                        {100, 48, 420}, {1, 0, 152},   {1, 32, 136}, {4, 32, 136}, {5, 32, 220}, {9, 32, 304},
+                        {1, 300, 404},  {2, 300, 420}, {5, 24, 130}, {6, 24, 204}, {3, 60, 164}, {6, 60, 276}};
   for (const auto& c : cases) EXPECT_EQ(fence_height(c.items, c.icon), c.height) << c.items << " at " << c.icon;
 }
 
