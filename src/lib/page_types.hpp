@@ -1,6 +1,7 @@
 #pragma once
-// The TypeScript interfaces of every record a page receives, printed from the records' field tables into
-// ui/src/shell/records.gen.ts (tools/page_types; scripts/build regenerates it, a test fails when it is stale).
+// The TypeScript interfaces of every record a page receives, printed from the records' field tables, and the
+// numbers a fence is laid out by (`fenceLayout`), into ui/src/shell/records.gen.ts (tools/page_types;
+// scripts/build regenerates it, a test fails when it is stale).
 
 #include <string>
 

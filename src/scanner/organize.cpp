@@ -72,7 +72,7 @@ struct Area {
 
 void lay_out(const config::Config& config, config::Fence& fence, const Area& area) {
   fence.monitor = area.monitor.name;
-  fence.h = fence_height(fence.items.size(), config.settings.icon_size);
+  fence.h = fence_height(fence.items.size(), icon_size_of(fence, config.settings));
   const FencePoint at = place_new_fence(config, area.monitor, area.running_strip, fence.h);
   fence.x = at.x;
   fence.y = at.y;

@@ -15,15 +15,23 @@ namespace orivane::scanner {
 // Width of every fence made or laid out by the program.
 inline constexpr double fence_width = 300;
 
+// How much of a title bar, from its left end, a fence placed where nothing is free leaves uncovered: the
+// padding and about eight characters of the title.
+inline constexpr double title_in_sight = 120;
+
 struct FencePoint {
   double x = 0;
   double y = 0;
   bool operator==(const FencePoint&) const = default;
 };
 
-// The height that shows `item_count` icons of `icon_size` pixels in a fence of fence_width: whole rows of
-// icons plus the title, kept between 130 and 420.
+// The height that shows `item_count` icons of `icon_size` pixels (0: the default size) in a fence of
+// fence_width as the page lays them out (fence_layout.hpp): the title bar and whole rows of items, each label
+// taken as two lines, kept between 130 and 420. A fence with more rows scrolls.
 double fence_height(std::size_t item_count, std::uint32_t icon_size);
+
+// The icon size a fence's items are drawn at: its own, else the settings', else 0 (the default size).
+std::uint32_t icon_size_of(const config::Fence& fence, const config::Settings& settings);
 
 // The running-apps strip stands this far in from the left edge of the dock's monitor's work area, this wide,
 // as the overlay page draws it.
@@ -39,7 +47,15 @@ std::optional<WorkArea> running_strip_column(const config::Settings& settings, c
 // The top-left corner for a new fence of fence_width by `height` on the monitor that collides with no fence,
 // widget or running-apps strip there (each grown by a 16-pixel margin). With an origin: the free spot nearest
 // to a fence centred on it, searched in rings; without one: the first free spot of columns scanned from the
-// work area's top-left corner. When nothing fits, 40 pixels in from the work area's corner.
+// work area's top-left corner.
+// When no spot is free, the fence may cover other fences' items but keeps their titles in sight. It takes a
+// spot of the column scan's grid with the fence inside the work area (only its title bar, when the fence is
+// taller than the area) and clear of the strip where the area leaves room beside it: one that covers none of
+// the other fences' title texts (the start of each title bar, title_in_sight wide), the first in column order
+// or, with an origin, the one nearest to the fence centred on it. When every spot covers some title text,
+// the one that hides the least: the smallest share of any one title, then the least title text in all (see
+// covered_titles.hpp). Fences placed one after another this way cascade down the columns, each drawn over
+// the one before it below that one's title.
 FencePoint place_new_fence(const config::Config& config, const MonitorInfo& monitor,
                            const std::optional<WorkArea>& running_strip, double height,
                            std::optional<FencePoint> origin = std::nullopt);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop_fixture.hpp"
+#include "scanner/placement.hpp"
 
 namespace orivane::scanner {
 namespace {
@@ -85,7 +86,7 @@ TEST(OrganizeFences, FirstRunMakesCategoryFencesInRankOrderDownTheFirstColumnBes
   EXPECT_EQ(game.monitor, "display-0");
   EXPECT_TRUE(game.id.starts_with("fence-"));
   // Right of the running-apps strip (12 to 70) and its margin: the first column of the scan past 86.
-  EXPECT_EQ((std::array{game.x, game.y, game.w, game.h}), (std::array{96.0, 24.0, 300.0, 144.0}));
+  EXPECT_EQ((std::array{game.x, game.y, game.w, game.h}), (std::array{96.0, 24.0, 300.0, 152.0}));
   EXPECT_EQ(config.fences[1].y, 192);  // the first scan row clear of the first fence and both margins
   EXPECT_EQ(config.fences[2].items, (std::vector<std::string>{"4", "1"}));
 
@@ -133,6 +134,7 @@ TEST(OrganizeFences, FullRunRefillsKeepsUserFencesAndDropsEmptyCategoryFences) {
   };
   config.fences = {make("inbox", "inbox", {"3"}), make("user", std::nullopt, {"1", "2"}), make("media", "media", {}),
                    make("docs", "document", {}), make("games", "game", {})};
+  config.fences[1].style.icon_size = 80;  // drawn at its own icon size, so sized by it
 
   organize_fences(config, items, one_monitor, OrganizeRun::full);
   // Fences without a category sort with rank 50, after every category but before new fences.
@@ -143,7 +145,7 @@ TEST(OrganizeFences, FullRunRefillsKeepsUserFencesAndDropsEmptyCategoryFences) {
   EXPECT_EQ(user.id, "user");
   EXPECT_TRUE(user.items.empty());
   EXPECT_TRUE(user.hidden);  // kept as the user left it
-  EXPECT_EQ((std::array{user.x, user.y, user.w, user.h}), (std::array{96.0, 360.0, 300.0, 144.0}));
+  EXPECT_EQ((std::array{user.x, user.y, user.w, user.h}), (std::array{96.0, 360.0, 300.0, fence_height(0, 80)}));
   EXPECT_EQ(config.fences[3].items, std::vector<std::string>{"3"});  // a full run sends nothing to the inbox
 }
 

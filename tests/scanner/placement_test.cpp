@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "desktop_fixture.hpp"
+#include "scanner/fence_layout.hpp"
 #include "scanner/organize.hpp"
 
 namespace orivane::scanner {
@@ -16,10 +20,12 @@ TEST(FenceHeight, RowsOfIconsWithinBounds) {
     std::uint32_t icon;
     double height;
   };
-  // Icon size 48 gives 3 columns and 92-pixel rows over a 52-pixel frame.
-  const Case cases[] = {{0, 48, 144},  {1, 48, 144},   {3, 48, 144}, {4, 48, 236}, {7, 48, 328},
-                        {13, 48, 420}, {100, 48, 420}, {1, 32, 130}, {4, 32, 130}, {5, 32, 204},
-                        {9, 32, 280},  {1, 300, 396},  {2, 300, 420}};
+  // Icon size 48 gives 3 columns and rows of 98 pixels with their two-line labels, 2 apart, under the 38-pixel
+  // title bar and the grid's 16 pixels of padding. Columns are counted as the page counts them: five of 24-pixel
+  // icons (56 wide) fill the grid's 288 pixels exactly; three of 60-pixel icons leave room to spare.
+  const Case cases[] = {{0, 48, 152},   {1, 48, 152},  {3, 48, 152}, {4, 48, 252}, {7, 48, 352}, {13, 48, 420},
+                        {100, 48, 420}, {1, 0, 152},   {1, 32, 136}, {4, 32, 136}, {5, 32, 220}, {9, 32, 304},
+                        {1, 300, 404},  {2, 300, 420}, {5, 24, 130}, {6, 24, 204}, {3, 60, 164}, {6, 60, 276}};
   for (const auto& c : cases) EXPECT_EQ(fence_height(c.items, c.icon), c.height) << c.items << " at " << c.icon;
 }
 
@@ -63,9 +69,10 @@ TEST(PlaceNewFence, FullColumnsMoveRightAndATooSmallAreaFallsBack) {
   config.fences.push_back(fence_at(24, 24, 300, 452));  // fills the first column
   EXPECT_EQ(place_new_fence(config, tall, std::nullopt, 200), (FencePoint{348, 24}));
 
+  // Too narrow for a fence and its margins: as far right as keeps the fence inside, on the scan's first row.
   const MonitorInfo narrow = work_monitor("display-0", 320, 1040);
-  EXPECT_EQ(place_new_fence(config::Config{}, narrow, std::nullopt, 200), (FencePoint{40, 40}));
-  EXPECT_EQ(place_new_fence(config::Config{}, narrow, std::nullopt, 200, FencePoint{100, 100}), (FencePoint{40, 40}));
+  EXPECT_EQ(place_new_fence(config::Config{}, narrow, std::nullopt, 200), (FencePoint{20, 24}));
+  EXPECT_EQ(place_new_fence(config::Config{}, narrow, std::nullopt, 200, FencePoint{100, 600}), (FencePoint{20, 504}));
 }
 
 TEST(PlaceNewFence, OriginCentresTheFenceAndSearchesRingsAroundIt) {
@@ -117,6 +124,103 @@ TEST(PlaceNewFence, KeepsClearOfTheRunningStrip) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(place_new_fence(config::Config{}, monitor, c.strip, 200, c.origin), c.expected) << c.what;
+  }
+}
+
+// Fences placed one after another where no spot is free used to pile up exactly on one fallback spot, over
+// each other and over the running-apps strip.
+struct Crowd {
+  const char* what;
+  WorkArea work;
+  std::optional<WorkArea> strip;
+  std::vector<std::size_t> item_counts;  // one fence each, at icon size 48, in order
+  std::optional<FencePoint> origin{};    // where the user asks for each fence; none: organised
+  double least_title_seen = 1;           // the share of each title's text left in sight
+};
+
+bool intersects(double ax, double ay, double aw, double ah, const config::Fence& b) {
+  return ax < b.x + b.w && b.x < ax + aw && ay < b.y + b.h && b.y < ay + ah;
+}
+
+// The share of a title's text, pixel by pixel, that no fence drawn over it (later in the list) covers.
+double title_seen(const std::vector<config::Fence>& fences, std::size_t index) {
+  const config::Fence& fence = fences[index];
+  int seen = 0;
+  int pixels = 0;
+  for (double x = fence.x + 0.5; x < fence.x + title_in_sight; ++x) {
+    for (double y = fence.y + 0.5; y < fence.y + fence_layout.title_bar; ++y, ++pixels) {
+      seen += std::none_of(fences.begin() + static_cast<std::ptrdiff_t>(index) + 1, fences.end(),
+                           [&](const config::Fence& later) {
+                             return later.monitor == fence.monitor && intersects(x, y, 0, 0, later);
+                           })
+                  ? 1
+                  : 0;
+    }
+  }
+  return static_cast<double>(seen) / pixels;
+}
+
+// What a person would miss on the crowded monitor: a title bar outside the work area, less of a title's text in
+// sight than the crowd leaves room for, two fences on one spot, or a fence over the strip.
+std::vector<std::string> hidden_titles(const Crowd& crowd, const std::vector<config::Fence>& fences) {
+  const WorkArea& work = crowd.work;
+  std::vector<std::string> faults;
+  for (std::size_t i = 0; i < fences.size(); ++i) {
+    const config::Fence& fence = fences[i];
+    if (fence.monitor != "display-0") continue;
+    const std::string name = "fence " + std::to_string(i) + " at " + std::to_string(fence.x) + ", " +
+                             std::to_string(fence.y) + " (" + std::to_string(fence.h) + " high)";
+    if (fence.x < work.x || fence.x + fence.w > work.x + work.w || fence.y < work.y ||
+        fence.y + fence_layout.title_bar > work.y + work.h) {
+      faults.push_back(name + ": title bar outside the work area");
+    }
+    if (crowd.strip && intersects(crowd.strip->x, crowd.strip->y, crowd.strip->w, crowd.strip->h, fence)) {
+      faults.push_back(name + ": over the running-apps strip");
+    }
+    if (const double seen = title_seen(fences, i); seen < crowd.least_title_seen) {
+      faults.push_back(name + ": " + std::to_string(seen) + " of its title in sight");
+    }
+    for (std::size_t j = i + 1; j < fences.size(); ++j) {
+      if (fences[j].monitor == fence.monitor && fences[j].x == fence.x && fences[j].y == fence.y) {
+        faults.push_back(name + ": same spot as fence " + std::to_string(j));
+      }
+    }
+  }
+  return faults;
+}
+
+TEST(PlaceNewFence, WhereNothingIsFreeFencesCascadeWithTheirTitlesInSight) {
+  const WorkArea small{0, 0, 1024, 728};
+  const WorkArea strip{12, 0, 58, 728};
+  // A desktop's fourteen category fences.
+  const std::vector<std::size_t> categories{3, 19, 5, 9, 4, 16, 15, 16, 13, 7, 4, 16, 1, 13};
+  const std::vector<std::size_t> tallest(12, 40);
+  const Crowd crowds[] = {
+      {"1024 by 728 beside the strip", small, strip, categories},
+      {"1366 by 728 beside the strip", {0, 0, 1366, 728}, strip, categories},
+      {"1024 by 728, the strip on another monitor", small, std::nullopt, categories},
+      {"taskbar on the left", {100, 0, 924, 728}, WorkArea{112, 0, 58, 728}, categories},
+      {"taskbar at the top", {0, 40, 1024, 688}, WorkArea{12, 40, 58, 688}, categories},
+      {"the tallest fences", small, strip, tallest},
+      {"800 by 600", {0, 0, 800, 600}, WorkArea{12, 0, 58, 600}, {3, 5, 9, 4, 16, 2, 7, 1}},
+      {"lower than the fences", {0, 0, 1024, 300}, WorkArea{12, 0, 58, 300}, {1, 9, 40, 40, 40, 40}},
+      {"narrower than a fence", {0, 0, 320, 700}, std::nullopt, {1, 4, 7, 1}},
+      {"user fences asked for at one point", small, strip, categories, FencePoint{500, 300}},
+      // Asked for away from the free columns, more fences than keep their titles whole: each keeps a part.
+      {"user fences asked for at the strip", small, strip, categories, FencePoint{30, 700}, 0.4},
+  };
+  for (const Crowd& crowd : crowds) {
+    MonitorInfo monitor = work_monitor("display-0", crowd.work.x + crowd.work.w, crowd.work.y + crowd.work.h);
+    monitor.work = crowd.work;
+    // A second monitor's fences, where this one's go first: they neither block nor count here.
+    config::Config config;
+    config.fences = {fence_at(96, 24, 300, 420, "display-1"), fence_at(24, 24, 300, 420, "display-1")};
+    for (const std::size_t items : crowd.item_counts) {
+      const double height = fence_height(items, 48);
+      const FencePoint at = place_new_fence(config, monitor, crowd.strip, height, crowd.origin);
+      config.fences.push_back(fence_at(at.x, at.y, fence_width, height));
+    }
+    EXPECT_EQ(hidden_titles(crowd, config.fences), std::vector<std::string>{}) << crowd.what;
   }
 }
 

@@ -1,8 +1,9 @@
 // The rules of a fence that need no page: what it shows while searched, its badge, its items' marks, its
 // order by name, what a rename selects, how far it may be resized, and its background's tint.
 import type { DesktopItem, Fence, FenceStyle, Settings } from "../../shell/records";
+import { fenceLayout } from "../../shell/records.gen";
 
-export const titleBarHeight = 38;
+export const titleBarHeight = fenceLayout.titleBar;
 export const minFenceW = 180;
 export const minFenceH = 110;
 
@@ -86,8 +87,27 @@ export function defaultStyle(image: string | null): FenceStyle {
 }
 
 export function iconSizeOf(fence: Pick<Fence, "style">, settings: Settings | undefined): number {
-  return fence.style.iconSize || settings?.iconSize || 48;
+  return fence.style.iconSize || settings?.iconSize || fenceLayout.defaultIconSize;
 }
+
+// The layout numbers as the custom properties a fence's style reads. The program sizes the fences it lays out
+// by the same numbers, so a fence it sized shows its items, labels of two lines included, without scrolling.
+export const fenceLayoutStyle = [
+  ["title-bar", fenceLayout.titleBar],
+  ["grid-padding-x", fenceLayout.gridPaddingX],
+  ["grid-padding-y", fenceLayout.gridPaddingY],
+  ["grid-gap", fenceLayout.gridGap],
+  ["column-extra", fenceLayout.columnExtra],
+  ["item-padding-top", fenceLayout.itemPaddingTop],
+  ["item-padding-x", fenceLayout.itemPaddingX],
+  ["item-padding-bottom", fenceLayout.itemPaddingBottom],
+  ["icon-label-gap", fenceLayout.iconLabelGap],
+  ["label-font", fenceLayout.labelFont],
+  ["label-line", fenceLayout.labelLine],
+]
+  .map(([name, pixels]) => `--fence-${name}:${pixels}px`)
+  .concat(`--fence-label-lines:${fenceLayout.labelLines}`)
+  .join(";");
 
 export function frostOn(fence: Pick<Fence, "style">, settings: Settings | undefined): boolean {
   return fence.style.frost ?? settings?.frost ?? true;

@@ -1,9 +1,9 @@
 // Snapping a fence being moved to the work area's margins and to the edges of the other fences.
 import { clampRange, type Rect, type Work } from "../dock/dockGeometry";
+import { titleBarHeight as titleBar } from "../fence/fenceRules";
 
 const margin = 12;
 const reach = 10;
-const titleBar = 38;
 
 // The nearest candidate closer than `reach`; on a tie the earlier one.
 function nearest(value: number, candidates: number[]): number {
