@@ -36,14 +36,28 @@ function button(text, onclick) {
   b.onclick = onclick;
   return b;
 }
-// Once the program has gone, nothing here can reach it: say so and stop asking.
+// Once the program has gone, nothing here can reach it: say so, show its windows closed and stop asking.
 let poll;
+let shownWindows = [];
 function ended() {
   clearInterval(poll);
   const note = document.getElementById("ended");
   note.textContent = "Orivane has ended. This page no longer drives it; start the program again for a new address.";
   note.hidden = false;
   for (const control of document.querySelectorAll("button, input")) control.disabled = true;
+  showWindows(shownWindows, true);
+}
+// A closed window's address leads nowhere, so it is no longer a link.
+function showWindows(windows, programEnded) {
+  shownWindows = windows;
+  document.getElementById("windows").replaceChildren(...windows.map((w) => {
+    if (programEnded) return item(w.label + " closed");
+    const a = document.createElement("a");
+    a.href = w.address;
+    a.textContent = w.label;
+    a.target = "_blank";
+    return item(a, " " + (w.visible ? "shown" : "hidden") + (w.minimised ? ", minimised" : ""));
+  }));
 }
 async function refresh() {
   let status;
@@ -54,13 +68,7 @@ async function refresh() {
   } catch {
     return ended();
   }
-  document.getElementById("windows").replaceChildren(...status.windows.map((w) => {
-    const a = document.createElement("a");
-    a.href = w.address;
-    a.textContent = w.label;
-    a.target = "_blank";
-    return item(a, " " + (w.visible ? "shown" : "hidden") + (w.minimised ? ", minimised" : ""));
-  }));
+  showWindows(status.windows, false);
   document.getElementById("menu").replaceChildren(...(status.tray?.menu ?? []).filter((m) => m.id)
     .map((m) => button(m.text, () => post("/shell/tray/menu", { id: m.id }))));
   document.getElementById("dialogs").replaceChildren(...status.dialogs.map((d) => {
