@@ -23,7 +23,8 @@ void input_hook_thread(const HookThreadContext& context, std::optional<core::Sen
   platform::HookCallbacks callbacks{
       [&](const platform::KeyEvent& event) { return hook.on_key(event); },
       [&](const platform::MouseEvent& event) { hook.on_mouse(event); },
-      [] { core::write_log("desktop Alt: hooks installed again after an unlock or resume"); }};
+      [] { core::write_log("desktop Alt: hooks installed again after an unlock or resume"); },
+      [&] { return std::string(hook.pass_reason()); }};
   const auto ran = context.platform.input.run_hooks(
       callbacks, [&] { start_hook_relay(context.platform.processes); }, stop);
   if (!ran) core::write_log("desktop Alt unavailable: " + ran.error().message);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/result.hpp"
@@ -40,6 +41,10 @@ struct HookCallbacks {
   // Optional; called when the hooks were installed again, after the session was unlocked or the machine resumed
   // (the system may have removed them meanwhile).
   std::function<void()> reinstalled;
+  // Optional; why the keyboard callback let its last key pass where a person may have expected it to act, in a few
+  // words, or empty. A world that records what it delivered (the simulated one, for its control page) writes it
+  // beside the verdict; Windows keeps no such record.
+  std::function<std::string()> pass_reason;
 };
 
 // Whether the key is one a keyboard sends with the extended prefix (E0): the arrows, Insert, Delete, Home, End,
