@@ -8,10 +8,11 @@ case "${1:-}" in
 esac
 
 # The scripts refuse what they do not take before any work, so a typo never runs something else (or deletes what
-# it was meant to keep): the reason and the script's usage lines on standard error, exit status 2.
+# it was meant to keep): the reason and the script's usage on standard error, exit status 2. The usage is the
+# opening comment's "Usage:" line with the indented lines that go on from it.
 usage_error() {
   printf '%s: %s\n' "${0##*/}" "$1" >&2
-  sed -n 's/^# \(Usage: .*\)/\1/p' "$0" >&2
+  sed -n -e '/^# Usage: /,/^[^#]/{/^# Usage: /{s/^# //p;d;}' -e '/^#  /!q' -e 's/^# //p;}' "$0" >&2
   exit 2
 }
 

@@ -10,8 +10,14 @@ namespace orivane::app {
 
 namespace {
 
-// Refreshes, marks the configuration dirty and queues the icon jobs; true when the shown state changed.
-bool refresh_and_queue_icons(const Desktop& desktop) {
+// What a refresh changed of what the pages show.
+struct Refreshed {
+  bool shown_state = false;  // the items, the fences or the ready flag
+  scanner::FencesChange fences = scanner::FencesChange::none;
+};
+
+// Refreshes, marks the configuration dirty and queues the icon jobs.
+Refreshed refresh_and_queue_icons(const Desktop& desktop) {
   AppState& state = desktop.state;
   scanner::RefreshResult refreshed;
   bool became_ready = false;
@@ -29,8 +35,9 @@ bool refresh_and_queue_icons(const Desktop& desktop) {
       if (jobs) (void)jobs->send(std::move(refreshed.icons));
     });
   }
-  return became_ready || refreshed.items == scanner::ItemsChange::changed ||
-         refreshed.fences == scanner::FencesChange::changed;
+  return {became_ready || refreshed.items == scanner::ItemsChange::changed ||
+              refreshed.fences == scanner::FencesChange::changed,
+          refreshed.fences};
 }
 
 }  // namespace
@@ -40,10 +47,12 @@ void refresh_desktop(const Desktop& desktop) {
   if (desktop.broadcast_state) desktop.broadcast_state();
 }
 
-void refresh_desktop_now(const Desktop& desktop) {
+scanner::FencesChange refresh_desktop_now(const Desktop& desktop) {
   desktop.platform.com.init_single_threaded();
+  const Refreshed refreshed = refresh_and_queue_icons(desktop);
   // Nothing the pages show changed: the same state again would cost every page a full redraw for nothing.
-  if (refresh_and_queue_icons(desktop) && desktop.broadcast_state) desktop.broadcast_state();
+  if (refreshed.shown_state && desktop.broadcast_state) desktop.broadcast_state();
+  return refreshed.fences;
 }
 
 std::vector<std::string> desktop_watch_folders(const Desktop& desktop) {

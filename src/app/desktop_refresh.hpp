@@ -5,6 +5,7 @@
 // the configuration dirty when the fences changed and broadcasts the state.
 
 #include "app/desktop.hpp"
+#include "scanner/organize.hpp"
 
 namespace orivane::app {
 
@@ -14,8 +15,9 @@ namespace orivane::app {
 void refresh_desktop(const Desktop& desktop);
 
 // The folder watcher's and the organise commands' refresh: joins a COM apartment on the calling thread, then
-// refreshes, and broadcasts only when the items, the fences or the ready flag changed.
-void refresh_desktop_now(const Desktop& desktop);
+// refreshes, and broadcasts only when the items, the fences or the ready flag changed. Tells whether the fences
+// changed: whether anything was filed.
+scanner::FencesChange refresh_desktop_now(const Desktop& desktop);
 
 // The folders the watcher follows, read under the main lock.
 std::vector<std::string> desktop_watch_folders(const Desktop& desktop);

@@ -124,18 +124,30 @@ CommandOutcome clear_fence_image(const app::Desktop& desktop, CommandCall& call)
   return null_value;
 }
 
+// What an organise that filed and moved nothing tells the person.
+std::optional<std::string> organise_note(scanner::FencesChange fences) {
+  if (fences == scanner::FencesChange::changed) return std::nullopt;
+  return "没有需要整理的文件：每个文件都已在它的框里";
+}
+
 CommandOutcome organize_now(const Desktop& desktop, CommandCall& call) {
-  if (!call.args.boolean("full")) {
-    app::refresh_desktop_now(desktop);
-    return null_value;
+  std::optional<std::string> note;
+  if (call.args.boolean("full")) {
+    const std::vector<scanner::MonitorInfo> monitors = desktop.state.monitors.copy();
+    note = desktop.state.main.with([&](auto& main) {
+      // A full run always lays every fence out again: whether anything moved shows only in the result.
+      const std::vector<config::Fence> before = main.config.fences;
+      scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::full);
+      const bool shown_again = !std::exchange(main.config.fences_visible, true);
+      return organise_note(shown_again || main.config.fences != before ? scanner::FencesChange::changed
+                                                                       : scanner::FencesChange::none);
+    });
+    commit(desktop);
+  } else {
+    note = organise_new_items(desktop);
   }
-  const std::vector<scanner::MonitorInfo> monitors = desktop.state.monitors.copy();
-  desktop.state.main.with([&](auto& main) {
-    scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::full);
-    main.config.fences_visible = true;
-  });
-  commit(desktop);
-  return null_value;
+  if (!note) return null_value;
+  return boost::json::value(boost::json::string(*note));
 }
 
 CommandOutcome toggle_fences(const Desktop& desktop, CommandCall& call) {
@@ -146,6 +158,10 @@ CommandOutcome toggle_fences(const Desktop& desktop, CommandCall& call) {
 }
 
 }  // namespace
+
+std::optional<std::string> organise_new_items(const app::Desktop& desktop) {
+  return organise_note(app::refresh_desktop_now(desktop));
+}
 
 void drop_fence_background(const app::Desktop& desktop, const std::optional<std::string>& path) {
   if (!path) return;

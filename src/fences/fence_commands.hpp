@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/desktop.hpp"
@@ -19,6 +20,11 @@ using NativeWindow = std::function<std::optional<platform::WindowHandle>(std::st
 // Also registers the reader of the "RegionRect" record.
 core::Result<void> register_fence_commands(commands::CommandTable& table, const app::Desktop& desktop,
                                            NativeWindow native_window);
+
+// "一键整理" as the tray, the dock, the ball and the pie start it: rescans the desktop folders and files the new
+// items. Gives the note for the person when nothing was filed, so that an organise that found nothing to do does
+// not pass unnoticed; none when the fences changed, which the person sees.
+std::optional<std::string> organise_new_items(const app::Desktop& desktop);
 
 // Gives up a fence picture: deletes the file when no fence shows it any more and it is one of the
 // program's own copies. Takes the main lock itself.

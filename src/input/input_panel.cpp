@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "input/input_app.hpp"
+#include "input/key_names.hpp"
 #include "platform/typing_panel.hpp"
 
 namespace orivane::input {
@@ -44,9 +45,12 @@ std::optional<json::array> events_of(std::string_view path, const webshell::brid
                                      std::string& reason) {
   const bool up = target.param("up") == "true";
   if (path == "/shell/input/key") {
-    const auto vk = number(target.param("vk"));
+    const auto named = target.param("key");
+    std::optional<std::int64_t> vk = number(target.param("vk"));
+    if (named) vk = key_code_named(*named);
     if (!vk) {
-      reason = "vk is a number from 1 to 255";
+      reason = named ? "no key is named '" + std::string(*named) + "': a name such as Q, 2, Left Alt, F5 or Esc"
+                     : "vk is a number from 1 to 255";
       return std::nullopt;
     }
     return json::array{json::object{{"key", *vk}, {"up", up}, {"extra", number(target.param("extra")).value_or(0)}}};
@@ -60,6 +64,34 @@ std::optional<json::array> events_of(std::string_view path, const webshell::brid
                                   {"up", up},
                                   {"x", number(target.param("x")).value_or(0)},
                                   {"y", number(target.param("y")).value_or(0)}}};
+}
+
+// The name of every key code the record shows (held, delivered, sent), so that the page shows names, not numbers.
+json::object key_names_of(const json::object& record) {
+  json::object names;
+  const auto name = [&names](const json::value& code) {
+    if (!code.is_int64()) return;
+    names[std::to_string(code.as_int64())] = key_display_name(static_cast<std::uint32_t>(code.as_int64()));
+  };
+  for (const auto& held : record.at("held").as_array()) name(held);
+  for (const auto& entry : record.at("delivered").as_array()) {
+    if (const auto* key = entry.is_object() ? entry.as_object().if_contains("key") : nullptr) name(*key);
+  }
+  for (const auto& batch : record.at("sent").as_array()) {
+    for (const auto& step : batch.at("steps").as_array()) name(step.at("key"));
+  }
+  return names;
+}
+
+// The window in front, which decides what some keys do (the pie ignores its key over the program's own windows).
+json::value foreground_of(platform::Platform& platform) {
+  const auto window = platform.windows.foreground();
+  if (!window) return nullptr;
+  const auto info = platform.windows.info(*window);
+  if (!info) return nullptr;
+  return json::object{{"title", info->title},
+                      {"class", info->class_name},
+                      {"orivane", info->process_id == platform.processes.own_process_id()}};
 }
 
 }  // namespace
@@ -76,23 +108,26 @@ void add_input_panel(webshell::Application& app, platform::Platform& platform) {
     });
     return;
   }
-  app.add_control_panel([panel](std::string_view path, bool post,
-                                const webshell::bridge::Target& target) -> std::optional<webshell::ControlAnswer> {
-    if (!path.starts_with("/shell/input/")) return std::nullopt;
-    if (!post && path == "/shell/input/status") {
-      json::object record = panel->record(shown_entries);
-      record["dropped"] = dropped_signals_text();
-      return webshell::ControlAnswer{200, "application/json", json::serialize(record)};
-    }
-    if (!post || (path != "/shell/input/key" && path != "/shell/input/keys" && path != "/shell/input/mouse")) {
-      return std::nullopt;
-    }
-    std::string reason;
-    const auto events = events_of(path, target, reason);
-    if (!events) return bad_request(reason);
-    if (const auto queued = panel->queue(*events); !queued) return bad_request(queued.error().message);
-    return webshell::ControlAnswer{200, "application/json", "null"};
-  });
+  app.add_control_panel(
+      [panel, &platform](std::string_view path, bool post,
+                         const webshell::bridge::Target& target) -> std::optional<webshell::ControlAnswer> {
+        if (!path.starts_with("/shell/input/")) return std::nullopt;
+        if (!post && path == "/shell/input/status") {
+          json::object record = panel->record(shown_entries);
+          record["names"] = key_names_of(record);
+          record["foreground"] = foreground_of(platform);
+          record["dropped"] = dropped_signals_text();
+          return webshell::ControlAnswer{200, "application/json", json::serialize(record)};
+        }
+        if (!post || (path != "/shell/input/key" && path != "/shell/input/keys" && path != "/shell/input/mouse")) {
+          return std::nullopt;
+        }
+        std::string reason;
+        const auto events = events_of(path, target, reason);
+        if (!events) return bad_request(reason);
+        if (const auto queued = panel->queue(*events); !queued) return bad_request(queued.error().message);
+        return webshell::ControlAnswer{200, "application/json", "null"};
+      });
 }
 
 }  // namespace orivane::input

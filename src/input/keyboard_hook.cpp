@@ -64,6 +64,7 @@ Verdict KeyboardHook::on_key(const KeyEvent& event) {
   // A call that arrives while another runs (a nested message pump) passes untouched.
   if (m_borrowed.exchange(true)) return Verdict::pass;
   m_release_after_swallow.reset();
+  m_pass_reason = {};
   Verdict verdict = decide(event);
   if (verdict == Verdict::swallow && event.up && m_down_passed[event.vk & 0xFF]) {
     // The system saw the key go down, so it must see it go up: a marked key-up follows (after the dummy key
@@ -105,6 +106,11 @@ Verdict KeyboardHook::decide(const KeyEvent& event) {
 Verdict KeyboardHook::swallow(const KeyEvent&) {
   if (m_alt_events) m_pending.reset();
   return Verdict::swallow;
+}
+
+KeyboardHook::Step KeyboardHook::pass_on(std::string_view reason) {
+  m_pass_reason = reason;
+  return std::nullopt;
 }
 
 bool KeyboardHook::delivered(SendResult result, std::atomic<std::uint64_t>& dropped) {
@@ -151,10 +157,14 @@ KeyboardHook::Step KeyboardHook::pie_stage(const KeyEvent& event) {
   }
   if (!is_hotkey) return std::nullopt;
   if (m_flags.pie_hotkey_down.load()) return swallow(event);  // auto-repeat
-  if (!pie_modifiers_exact(word)) return std::nullopt;
+  if (!pie_modifiers_exact(word)) return pass_on("the pie's key, but with other modifiers than its own");
   const auto foreground = m_env.foreground();
-  if (foreground && m_env.window_process(*foreground) == m_env.own_process()) return std::nullopt;
-  if (!delivered(m_env.send_pie(PieOpen{foreground}), m_flags.dropped_pie)) return std::nullopt;
+  if (foreground && m_env.window_process(*foreground) == m_env.own_process()) {
+    return pass_on("the pie ignores its key while an Orivane window is in front");
+  }
+  if (!delivered(m_env.send_pie(PieOpen{foreground}), m_flags.dropped_pie)) {
+    return pass_on("the pie's key, but the pie cannot open now");
+  }
   m_flags.pie_released_early.store(false);
   m_flags.pie_hotkey_down.store(true);
   return swallow(event);
@@ -195,8 +205,10 @@ KeyboardHook::Step KeyboardHook::tab_down(const KeyEvent& event) {
     send_switcher(SwitcherKey{reverse ? "prev" : "next"});
     return swallow(event);
   }
-  if (!m_flags.switcher_enabled.load()) return std::nullopt;
-  if (!delivered(m_env.send_switcher(SwitcherOpen{reverse, sticky}), m_flags.dropped_switcher)) return std::nullopt;
+  if (!m_flags.switcher_enabled.load()) return pass_on("the switcher is off: Alt+Tab is left to the system");
+  if (!delivered(m_env.send_switcher(SwitcherOpen{reverse, sticky}), m_flags.dropped_switcher)) {
+    return pass_on("Alt+Tab, but the switcher cannot open now");
+  }
   m_flags.switcher_active.store(true);
   m_flags.switcher_sticky.store(sticky);
   return swallow(event);

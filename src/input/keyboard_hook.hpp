@@ -8,6 +8,7 @@
 #include <atomic>
 #include <bitset>
 #include <optional>
+#include <string_view>
 
 #include "core/channel.hpp"
 #include "core/clock.hpp"
@@ -32,6 +33,9 @@ class KeyboardHook {
 
   // Whether the bare-Alt stage has seen Alt go down and not yet up: a further Alt key-down is an auto-repeat.
   bool alt_held() const { return m_alt_held; }
+  // Why the last key passed where a person may have expected it to act (the pie's key over the program's own
+  // window, Alt+Tab with the switcher off), in a few words; empty for any other verdict.
+  std::string_view pass_reason() const { return m_pass_reason; }
 
  private:
   using Step = std::optional<platform::Verdict>;  // none: on to the next stage
@@ -49,6 +53,8 @@ class KeyboardHook {
   bool alt_target_eligible(std::optional<platform::WindowHandle> window);
   bool other_key_held();
   platform::Verdict swallow(const platform::KeyEvent& event);
+  // Lets the key on to the next stage, noting why it did not act on it.
+  Step pass_on(std::string_view reason);
   void send_switcher(const SwitcherSignal& signal);
   // Counts a signal lost to a full or closed channel; true when it went out.
   static bool delivered(SendResult result, std::atomic<std::uint64_t>& dropped);
@@ -69,6 +75,7 @@ class KeyboardHook {
   bool m_alt_held = false;
   std::optional<std::vector<platform::KeyStep>> m_release_after_swallow;
   std::bitset<256> m_down_passed;  // keys whose key-down reached the system and whose key-up has not
+  std::string_view m_pass_reason;
 };
 
 }  // namespace orivane::input

@@ -1,7 +1,8 @@
 #include "lib/tray_menu.hpp"
 
-#include "app/desktop_refresh.hpp"
+#include "app/notices.hpp"
 #include "app/status_card.hpp"
+#include "fences/fence_commands.hpp"
 #include "lib/shutdown.hpp"
 #include "webshell/webview_windows.hpp"
 
@@ -14,8 +15,14 @@ void on_menu_item(const app::Desktop& desktop, const std::string& item) {
   } else if (item == "toggle") {
     app::toggle_fences_visible(desktop, std::nullopt);
   } else if (item == "organize") {
-    // The rescan reads the disk; the main loop goes on meanwhile.
-    desktop.app.spawn_blocking([desktop] { app::refresh_desktop_now(desktop); });
+    // The rescan reads the disk; the main loop goes on meanwhile. The menu has no page of its own: an organise
+    // that found nothing to do is told where the person looks next, on the desktop's pages.
+    desktop.app.spawn_blocking([desktop] {
+      if (auto note = fences::organise_new_items(desktop)) {
+        app::tell_user(desktop, app::NoticeKind::info, std::move(*note), "organize",
+                       "nothing to organise: every item is in its fence");
+      }
+    });
   } else if (item == "settings") {
     webshell::show_settings_window(desktop.app);
   } else if (item == "quit") {

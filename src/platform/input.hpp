@@ -45,6 +45,10 @@ struct HookCallbacks {
   // Optional; a line for the log when the hooks cannot be kept as asked: the mouse hook refused, the session's
   // unlock not heard (and when it is heard after all).
   std::function<void(const std::string& line)> report;
+  // Optional; why the keyboard callback let its last key pass where a person may have expected it to act, in a few
+  // words, or empty. A world that records what it delivered (the simulated one, for its control page) writes it
+  // beside the verdict; Windows keeps no such record.
+  std::function<std::string()> pass_reason;
 };
 
 // Whether the key is one a keyboard sends with the extended prefix (E0): the arrows, Insert, Delete, Home, End,

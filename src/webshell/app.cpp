@@ -3,6 +3,7 @@
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <iostream>
 
 #include "webshell/bridge/protocol.hpp"
@@ -10,6 +11,13 @@
 
 namespace orivane::webshell {
 namespace asio = boost::asio;
+
+namespace {
+
+// How long the end waits at most for the pages to answer the close that tells them the program has ended.
+constexpr auto page_goodbye_limit = std::chrono::seconds(2);
+
+}  // namespace
 
 Application::Application(ShellOptions options)
     : m_options(std::move(options)),
@@ -65,8 +73,16 @@ void Application::request_exit(std::optional<int> code) {
   asio::dispatch(m_main_loop, [this, code] {
     if (m_on_run_event && m_on_run_event(*this, {RunEventKind::exit_requested, code}) == ExitDecision::prevent) return;
     m_exit_code = code.value_or(0);
-    m_server.stop();
-    m_main_loop.stop();
+    if (!m_page_host->pages_outlive_program()) {
+      m_server.stop(bridge::Goodbye::going_away);
+      m_main_loop.stop();
+      return;
+    }
+    // The loop runs on until every page has heard that the program ends, so that none takes the lost connection
+    // for a short one and keeps trying; a page that does not answer the close holds the end up for a moment only.
+    auto deadline = std::make_shared<asio::steady_timer>(m_main_loop, page_goodbye_limit);
+    deadline->async_wait([this, deadline](boost::system::error_code) { m_main_loop.stop(); });
+    m_server.stop(bridge::Goodbye::program_ended, [this] { m_main_loop.stop(); });
   });
 }
 

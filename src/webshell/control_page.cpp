@@ -16,9 +16,10 @@ section{margin-bottom:18px}a{color:#9cf}li{margin:4px 0}#ended{color:#fc6}</styl
 <section><h2>Dialogs</h2><ul id="dialogs"></ul></section>
 <section><h2>Start at logon</h2><label><input type="checkbox" id="autostart"> enabled</label></section>
 <section id="input" hidden><h2>Keyboard and mouse</h2>
-<div><input id="vk" size="5" placeholder="vk"> <button id="vk-down">down</button><button id="vk-up">up</button>
-<button id="vk-press">press</button> <span id="input-error"></span></div>
+<div><label>Key <input id="vk" size="12" placeholder="Q, Left Alt, F5"></label> <button id="vk-down">down</button>
+<button id="vk-up">up</button><button id="vk-press">press</button> <span id="input-error"></span></div>
 <div id="input-shortcuts"></div>
+<div>In front: <span id="foreground"></span></div>
 <div>Held: <span id="held"></span> &nbsp; Hooks: <span id="hooks"></span> &nbsp; <span id="dropped"></span></div>
 <h3>Verdicts</h3><ol id="delivered"></ol><h3>Injected</h3><ol id="sent"></ol></section>
 <script>
@@ -36,14 +37,28 @@ function button(text, onclick) {
   b.onclick = onclick;
   return b;
 }
-// Once the program has gone, nothing here can reach it: say so and stop asking.
+// Once the program has gone, nothing here can reach it: say so, show its windows closed and stop asking.
 let poll;
+let shownWindows = [];
 function ended() {
   clearInterval(poll);
   const note = document.getElementById("ended");
   note.textContent = "Orivane has ended. This page no longer drives it; start the program again for a new address.";
   note.hidden = false;
   for (const control of document.querySelectorAll("button, input")) control.disabled = true;
+  showWindows(shownWindows, true);
+}
+// A closed window's address leads nowhere, so it is no longer a link.
+function showWindows(windows, programEnded) {
+  shownWindows = windows;
+  document.getElementById("windows").replaceChildren(...windows.map((w) => {
+    if (programEnded) return item(w.label + " closed");
+    const a = document.createElement("a");
+    a.href = w.address;
+    a.textContent = w.label;
+    a.target = "_blank";
+    return item(a, " " + (w.visible ? "shown" : "hidden") + (w.minimised ? ", minimised" : ""));
+  }));
 }
 async function refresh() {
   let status;
@@ -54,13 +69,7 @@ async function refresh() {
   } catch {
     return ended();
   }
-  document.getElementById("windows").replaceChildren(...status.windows.map((w) => {
-    const a = document.createElement("a");
-    a.href = w.address;
-    a.textContent = w.label;
-    a.target = "_blank";
-    return item(a, " " + (w.visible ? "shown" : "hidden") + (w.minimised ? ", minimised" : ""));
-  }));
+  showWindows(status.windows, false);
   document.getElementById("menu").replaceChildren(...(status.tray?.menu ?? []).filter((m) => m.id)
     .map((m) => button(m.text, () => post("/shell/tray/menu", { id: m.id }))));
   document.getElementById("dialogs").replaceChildren(...status.dialogs.map((d) => {
@@ -82,14 +91,19 @@ const keys = async (steps) => {
   await inputPost("/shell/input/keys", { steps: steps.map(([vk, up]) => vk + (up ? ".up" : ".down")).join(",") });
   refresh();
 };
-const vkField = () => document.getElementById("vk").value;
-document.getElementById("vk-down").onclick = () => keys([[vkField(), false]]);
-document.getElementById("vk-up").onclick = () => keys([[vkField(), true]]);
-document.getElementById("vk-press").onclick = () => keys([[vkField(), false], [vkField(), true]]);
+// The field takes a key by its name, as the lists show it.
+const typeKey = async (...edges) => {
+  for (const up of edges) await inputPost("/shell/input/key", { key: document.getElementById("vk").value, up });
+  refresh();
+};
+document.getElementById("vk-down").onclick = () => typeKey(false);
+document.getElementById("vk-up").onclick = () => typeKey(true);
+document.getElementById("vk-press").onclick = () => typeKey(false, true);
 const shortcuts = {
   "Bare Alt": [[164, false], [164, true]],
   "Ctrl+Alt+2": [[162, false], [164, false], [50, false], [50, true], [164, true], [162, true]],
   "Alt+Tab": [[164, false], [9, false], [9, true], [164, true]],
+  "Alt+Q (pie)": [[164, false], [81, false], [81, true], [164, true]],
   "Esc": [[27, false], [27, true]],
 };
 document.getElementById("input-shortcuts").replaceChildren(
@@ -104,12 +118,25 @@ async function refreshInput() {
   document.getElementById("input").hidden = answer.status !== 200;
   if (answer.status !== 200) return;
   const record = await answer.json();
-  document.getElementById("held").textContent = record.held.join(", ") || "none";
+  const key = (code) => record.names[code] ?? String(code);
+  const edge = (up) => (up ? " up" : " down");
+  const front = record.foreground;
+  document.getElementById("foreground").textContent = !front ? "no window"
+    : (front.title || "(untitled)") + " [" + front.class + "]" + (front.orivane ? ", an Orivane window" : "");
+  document.getElementById("held").textContent = record.held.map(key).join(", ") || "none";
   document.getElementById("hooks").textContent = record.hooks.map((h) => h.kind + " " + h.pid).join(", ") || "none";
   document.getElementById("dropped").textContent = record.dropped;
-  const line = (entry) => item(JSON.stringify(entry));
-  document.getElementById("delivered").replaceChildren(...record.delivered.slice().reverse().map(line));
-  document.getElementById("sent").replaceChildren(...record.sent.slice().reverse().map(line));
+  // "Left Alt down: pass (why)"; an event the world could not read is shown as it was queued.
+  const verdict = (e) => {
+    const event = typeof e.key === "number" ? key(e.key) + edge(e.up) + (e.injected ? " (injected)" : "")
+      : typeof e.mouse === "string" ? "mouse " + e.mouse + edge(e.up) + ("x" in e ? " at " + e.x + ", " + e.y : "")
+      : JSON.stringify(e.event ?? e);
+    const why = e.why ?? e.reason;
+    return item(event + ": " + e.verdict + (why ? " (" + why + ")" : ""));
+  };
+  const batch = (b) => item("process " + b.pid + ": " + b.steps.map((s) => key(s.key) + edge(s.up)).join(", "));
+  document.getElementById("delivered").replaceChildren(...record.delivered.slice().reverse().map(verdict));
+  document.getElementById("sent").replaceChildren(...record.sent.slice().reverse().map(batch));
 }
 document.getElementById("left-click").onclick = () => post("/shell/tray/icon", { button: "left" });
 document.getElementById("autostart").onchange = (e) => post("/shell/autostart", { on: String(e.target.checked) });

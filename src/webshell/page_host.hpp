@@ -36,6 +36,9 @@ class PageHost {
   // The desktop's window layer made `window` for the label's page (before the record): a host that shows pages
   // natively shows it in there. Any thread.
   virtual void use_window(const std::string& /*label*/, platform::WindowHandle /*window*/) {}
+  // Whether the pages stay open once the program has ended (a browser's tabs), and so must be told that it ended;
+  // a page in a native window goes with the process, and told, it would only grey out for its last moments.
+  virtual bool pages_outlive_program() const { return false; }
 };
 
 // Announces each page's address and its closing as lines ("orivane: page <label> <address>",
@@ -48,6 +51,7 @@ class LoopbackPageHost final : public PageHost {
   void changed(const WindowState&) override {}
   void set_webview_active(const std::string&, bool) override {}
   void closed(const std::string& label) override;
+  bool pages_outlive_program() const override { return true; }
 
  private:
   Announce m_announce;

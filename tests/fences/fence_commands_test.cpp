@@ -117,6 +117,30 @@ TEST(FenceCommands, DeleteKeepsItemsInTheOtherFence) {
   EXPECT_EQ(desk.broadcasts, broadcasts) << "an unknown id changes nothing";
 }
 
+// The fault: an organise that found nothing to file or move answered nothing, and the person heard nothing.
+TEST(FenceCommands, AnOrganiseThatChangesNothingSaysSo) {
+  DeskFixture desk;
+  desk.state.monitors.with([](auto& all) { all = {monitor("\\\\.\\DISPLAY1", 0, 1.0, true)}; });
+  desk.edit([](app::MainState& main) { main.config.system_desktop = SimWorld::desktop; });
+  desk.world.put(std::string(SimWorld::desktop) + "\\report.docx", "");
+  const json::value nothing_to_do(json::string("没有需要整理的文件：每个文件都已在它的框里"));
+  const auto filed = [&desk] {
+    const auto fences = desk.config().fences;
+    return std::any_of(fences.begin(), fences.end(), [](const config::Fence& fence) {
+      return std::any_of(fence.items.begin(), fence.items.end(),
+                         [](const std::string& id) { return id.ends_with("report.docx"); });
+    });
+  };
+  EXPECT_TRUE(desk.call("organize_now", R"({"full": false})").is_null()) << "the new file is filed";
+  EXPECT_TRUE(filed());
+  EXPECT_EQ(desk.call("organize_now", R"({"full": false})"), nothing_to_do);
+
+  // A full organise that shows the hidden fences again changed what the person sees; the next one did not.
+  desk.edit([](app::MainState& main) { main.config.fences_visible = false; });
+  EXPECT_TRUE(desk.call("organize_now", R"({"full": true})").is_null());
+  EXPECT_EQ(desk.call("organize_now", R"({"full": true})"), nothing_to_do);
+}
+
 TEST(FenceCommands, SaveBallStoresWithoutBroadcast) {
   DeskFixture desk;
   EXPECT_TRUE(desk.call("save_ball", R"({"x": -20, "y": 300})").is_null());

@@ -139,6 +139,48 @@ const Case stage_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, HookStages, ::testing::ValuesIn(stage_cases),
                          [](const auto& param_info) { return param_info.param.name; });
 
+// The fault: the control page showed the pie's key passing over the settings window with no word of why.
+TEST(PassReasons, SayWhyTheKeyOfThePieOrTheSwitcherPassed) {
+  struct ReasonCase {
+    std::string name;
+    std::function<void(HookBench&)> setup;
+    std::string words;
+    std::string_view reason;
+  };
+  const ReasonCase reason_cases[] = {
+      {"pie_over_own_window",
+       [](HookBench& b) {
+         pie_alt_q(b);
+         b.env.focused = Windows::settings;
+       },
+       "Alt+ Q+", "the pie ignores its key while an Orivane window is in front"},
+      {"pie_with_other_modifiers", pie_alt_q, "Ctrl+ Alt+ Q+", "the pie's key, but with other modifiers than its own"},
+      {"pie_cannot_be_told",
+       [](HookBench& b) {
+         pie_alt_q(b);
+         b.env.pie_result = SendResult::full;
+       },
+       "Alt+ Q+", "the pie's key, but the pie cannot open now"},
+      {"switcher_off", [](HookBench& b) { b.env.focused = Windows::editor; }, "Alt+ Tab+",
+       "the switcher is off: Alt+Tab is left to the system"},
+      {"switcher_cannot_be_told",
+       [](HookBench& b) {
+         switcher_on(b);
+         b.env.switcher_result = SendResult::full;
+       },
+       "Alt+ Tab+", "Alt+Tab, but the switcher cannot open now"},
+      {"a_key_that_acted_needs_no_reason", pie_alt_q, "Alt+ Q+", ""},
+      {"a_plain_key_needs_none", nullptr, "A+", ""},
+      {"the_next_key_forgets_it", pie_alt_q, "Ctrl+ Alt+ Q+ A+", ""},
+  };
+  for (const ReasonCase& c : reason_cases) {
+    HookBench bench;
+    if (c.setup) c.setup(bench);
+    bench.type(c.words);
+    EXPECT_EQ(bench.hook->pass_reason(), c.reason) << c.name;
+  }
+}
+
 TEST(BareAlt, SendsOneTriggerWithTheWindowAndState) {
   HookBench bench;
   bench.type("Alt+ @50 Alt-");

@@ -69,6 +69,28 @@ TEST(SimInput, TheHookSeesTheStateBeforeEachEventAndOnlyPassedEventsChangeIt) {
   EXPECT_EQ(sim.platform().windows.cursor_position().value(), (platform::Point{40, 50}));
 }
 
+// The control page reads the record: a key the hook let pass carries the hook's reason, when it gave one.
+TEST(SimInput, APassedKeyIsRecordedWithTheHooksReason) {
+  testing::SimWorld sim;
+  queue(sim, json::array{json::object{{"key", 81}, {"up", false}}, json::object{{"key", 65}, {"up", false}},
+                         json::object{{"key", 66}, {"up", false}}});
+  std::uint32_t last = 0;
+  const platform::HookCallbacks callbacks{
+      [&](const platform::KeyEvent& event) {
+        last = event.vk;
+        return event.vk == 66 ? platform::Verdict::swallow : platform::Verdict::pass;
+      },
+      {},
+      {},
+      [&] { return last == 81 ? std::string("the pie ignores its key") : std::string(); }};
+  platform::sim::deliver_queued_input(sim.platform().input, callbacks);
+  const auto delivered = sim.state().at("input").at("delivered").as_array();
+  ASSERT_EQ(delivered.size(), 3u);
+  EXPECT_EQ(delivered[0].at("why"), "the pie ignores its key");
+  EXPECT_FALSE(delivered[1].as_object().contains("why")) << "no reason given, none written";
+  EXPECT_FALSE(delivered[2].as_object().contains("why")) << "a swallowed key needs none";
+}
+
 TEST(SimInput, TheTypingPanelRefusesWhatTheWorldCannotTake) {
   testing::SimWorld sim;
   auto panel = platform::make_typing_panel(sim.platform().input);

@@ -78,7 +78,8 @@ class PageSocket {
     m_io.restart();
     m_io.run_for(std::chrono::seconds(60));
     if (!result) {
-      boost::beast::get_lowest_layer(m_socket).cancel();
+      // Closed, not cancelled: a cancelled websocket read may go on waiting, and the test with it.
+      boost::beast::get_lowest_layer(m_socket).close();
       m_io.restart();
       m_io.run();
       throw std::runtime_error("no message within a minute");
@@ -86,6 +87,8 @@ class PageSocket {
     if (*result) throw boost::system::system_error(*result);
     return boost::beast::buffers_to_string(buffer.data());
   }
+  // The code of the close the shell sent, once a read ended on it.
+  int close_code() const { return static_cast<int>(m_socket.reason().code); }
   // Reads until the shell ends the connection; the messages read.
   std::size_t read_until_closed() {
     std::size_t count = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
+#include <optional>
 
 #include "webshell/bridge/access.hpp"
 #include "webshell/bridge/protocol.hpp"
@@ -224,6 +225,42 @@ TEST(PageBridge, ClosesAPageThatFallsTooFarBehindAndServesItWhenItConnectsAgain)
   PageSocket again(shell, "overlay-0", shell.origin());
   EXPECT_EQ(again.exchange(R"({"kind":"invoke","id":2,"command":"echo","args":{"a":1}})"),
             boost::json::parse(R"({"kind":"reply","id":2,"ok":true,"value":{"a":1}})"));
+}
+
+// The fault: an orderly end stopped the main loop before the close reached any page, so every open page took the
+// lost connection for a short one and went on trying to connect, looking alive, for as long as it stayed open.
+TEST(PageBridge, TellsEveryConnectedPageThatTheProgramHasEnded) {
+  LiveShell shell;
+  shell.open_window("overlay-0");
+  shell.open_window("settings");
+  PageSocket overlay(shell, "overlay-0", shell.origin());
+  PageSocket settings(shell, "settings", shell.origin());
+  // A reply tells that the bridge holds the page's socket, not just the handshake's.
+  for (PageSocket* page : {&overlay, &settings}) page->exchange(R"({"kind":"invoke","id":1,"command":"echo"})");
+  shell.app().exit(0);
+  for (PageSocket* page : {&overlay, &settings}) {
+    EXPECT_EQ(page->read_until_closed(), 0U);
+    EXPECT_EQ(page->close_code(), 4001);
+  }
+}
+
+// A host whose pages are the process's own windows (as WebView2's are): they go with the program.
+struct NativeWindowHost final : PageHost {
+  void opened(const WindowState&, const std::string&) override {}
+  void changed(const WindowState&) override {}
+  void set_webview_active(const std::string&, bool) override {}
+  void closed(const std::string&) override {}
+};
+
+// Told that the program ended, a page in a window of the program would grey out for the moments the window has left.
+TEST(PageBridge, DoesNotTellPagesThatGoWithTheProgramThatItEnded) {
+  std::optional<LiveShell> shell(std::in_place);
+  shell->app().set_page_host(std::make_shared<NativeWindowHost>());
+  shell->open_window("overlay-0");
+  PageSocket overlay(*shell, "overlay-0", shell->origin());
+  shell.reset();  // an orderly end, and the process's windows with their sockets gone after it
+  overlay.read_until_closed();
+  EXPECT_NE(overlay.close_code(), 4001);
 }
 
 }  // namespace

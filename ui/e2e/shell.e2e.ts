@@ -169,8 +169,21 @@ describe("the page bridge refuses", () => {
   });
 });
 
+// The note a window's page shows once it has lost the program, and whether its view still takes the pointer.
+async function linkNote(page: Page) {
+  const note = page.locator(".link-note");
+  await note.waitFor();
+  return {
+    state: await note.getAttribute("data-link-state"),
+    text: (await note.textContent()) ?? "",
+    viewTakesPointer: await page.locator("main[data-view]").evaluate((view) => getComputedStyle(view).pointerEvents !== "none"),
+  };
+}
+
 describe("the system's request to end", () => {
-  it("ends the program cleanly with exit code 0, and the control page says so without console errors", async () => {
+  // The fault, for the pages: after the end an open page went on showing live-looking fences and settings and
+  // tried to connect every few seconds, and the control page went on listing its windows as shown.
+  it("ends the program cleanly with exit code 0, and the control page and every open page say so", async () => {
     const control = await browser.newPage();
     const consoleErrors: string[] = [];
     control.on("console", (message) => {
@@ -179,6 +192,10 @@ describe("the system's request to end", () => {
     await control.goto(program.control.href);
     await control.locator("#windows li").first().waitFor();
     expect(await control.locator("#ended").isHidden()).toBe(true);
+    const settings = await browser.newPage();
+    await settings.goto(settingsAddress);
+    await settings.locator('main[data-view="SettingsView"]').waitFor();
+    expect(await settings.locator(".link-note").count()).toBe(0);
 
     requestEnd(program.process);
     expect(await program.exited).toBe(0);
@@ -188,8 +205,41 @@ describe("the system's request to end", () => {
     await control.locator("#ended").waitFor();
     expect(await control.locator("#ended").textContent()).toContain("Orivane has ended");
     expect(await control.locator("#left-click").isDisabled()).toBe(true);
+    const windows = await control.locator("#windows li").allTextContents();
+    expect(windows.length).toBeGreaterThan(0);
+    for (const line of windows) expect(line).toMatch(/ closed$/);
     // Only the status request that found the program gone may fail; no favicon request, no refusal.
     expect(consoleErrors.filter((text) => !text.includes("net::ERR_"))).toEqual([]);
+
+    // Under Wine the end of the session may take the process before its goodbye has gone out: the page then
+    // counts the connection as lost.
+    const note = await linkNote(settings);
+    if (!underWine || note.state === "ended") {
+      expect(note).toMatchObject({ state: "ended", viewTakesPointer: false });
+      expect(note.text).toContain("Orivane 已退出");
+    }
+    await settings.close();
     await control.close();
+  });
+});
+
+describe("a program that ends without a word", () => {
+  it("leaves its pages saying the connection is lost while they try again", async () => {
+    const killed = await startProgram();
+    try {
+      await chooseTrayItem(killed, "settings");
+      const address = (await killed.waitForLine(/^orivane: page settings (\S+)$/))[1]!;
+      const page = await browser.newPage();
+      await page.goto(address);
+      await page.locator('main[data-view="SettingsView"]').waitFor();
+      killed.process.kill("SIGKILL");
+      await killed.exited;
+      const note = await linkNote(page);
+      expect(note.state).toBe("reconnecting");
+      expect(note.text).toContain("与程序的连接已断开");
+      await page.close();
+    } finally {
+      killed.process.kill("SIGKILL");
+    }
   });
 });

@@ -4,7 +4,7 @@
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { it } from "vitest";
-import type { Program } from "./program";
+import { chooseTrayItem, type Program } from "./program";
 import { overWallpaper, screenshotFolder, withDemoProgram } from "./shots";
 import { editWorld } from "./world";
 
@@ -20,6 +20,10 @@ async function openOverlay(program: Program, browser: BrowserContext): Promise<P
 it("writes the dock's tray row with its hidden icons open", async () => {
   await withDemoProgram(async (program, browser) => {
     const overlay = await openOverlay(program, browser);
+    // The picture is of the dock: a fence above it would be cut at the picture's edge, its labels in half.
+    await overlay.locator('main[data-fences="shown"]').waitFor();
+    await chooseTrayItem(program, "toggle");
+    await overlay.locator('main[data-fences="hidden"]').waitFor();
     const chip = overlay.getByRole("button", { name: "显示隐藏的图标" });
     await chip.waitFor({ timeout: 15_000 });
     await chip.click();

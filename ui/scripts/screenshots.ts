@@ -65,6 +65,16 @@ async function main() {
     await chooseTrayItem(program, "settings");
     await program.waitForLine(/^orivane: page settings /);
     const notes = (on: Page) => on.locator('[data-item="c:\\\\users\\\\user\\\\desktop\\\\notes.txt"]');
+    // The fence holding the file goes to the free top right for these two, so that the menu opens downwards with
+    // room for all of it, Explorer's entries unfolded included; it goes back afterwards.
+    page = await overlayPage(browser, first, main);
+    const documents = (await bridgeCall<{ config: { fences: Fence[] } }>(page, "settings", "get_state")).config.fences.find(
+      (fence) => fence.title === "文档",
+    )!;
+    await bridgeCall(page, "settings", "update_fence", {
+      fence: { ...documents, x: main.work[0] + main.work[2] - documents.w - 260, y: main.work[1] + 24 },
+    });
+    await page.close();
     for (const [name, fold, submenu] of [
       ["item-menu", false, "打开方式"],
       ["item-menu-folded", true, "更多系统选项"],
@@ -81,6 +91,9 @@ async function main() {
       await bridgeCall(page, "settings", "update_settings", { settings });
       await page.close();
     }
+    page = await overlayPage(browser, first, main);
+    await bridgeCall(page, "settings", "update_fence", { fence: documents });
+    await page.close();
 
     // The rename prompt (F2 on a selected item).
     page = await overlayPage(browser, first, main);

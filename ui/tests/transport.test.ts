@@ -1,6 +1,15 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { createApi } from "../src/shell/api.gen";
-import { connectionLost, createTransport, localFileUrl, type SocketLike } from "../src/shell/transport";
+import { linkNote } from "../src/shell/linkNote";
+import {
+  connectionLost,
+  createTransport,
+  endedCloseCode,
+  localFileUrl,
+  programEnded,
+  type LinkState,
+  type SocketLike,
+} from "../src/shell/transport";
 
 // A socket whose native side the test plays.
 function fakeSocket() {
@@ -147,6 +156,72 @@ describe("transport after a lost connection", () => {
     await expect(onItsWay).rejects.toBe(connectionLost);
     vi.advanceTimersByTime(60_000);
     expect(made).toBe(1);
+  });
+});
+
+describe("how a page stands with the program", () => {
+  afterEach(() => vi.useRealTimers());
+
+  // A transport over fake sockets, each made when the transport asks for one, and the link states it told.
+  function linked() {
+    const sockets: ReturnType<typeof fakeSocket>[] = [];
+    const transport = createTransport(() => {
+      const socket = fakeSocket();
+      sockets.push(socket);
+      return socket;
+    });
+    const told: LinkState[] = [];
+    transport.onLinkChange((state) => told.push(state));
+    const last = () => sockets[sockets.length - 1]!;
+    return { transport, sockets, told, last };
+  }
+
+  // The fault: after the program ended, a page went on looking alive and tried to connect every few seconds.
+  it("stops at the program's goodbye, says it has ended and refuses every call from then on", async () => {
+    vi.useFakeTimers();
+    const { transport, sockets, told, last } = linked();
+    last().open();
+    const onItsWay = transport.invoke("get_state");
+    last().readyState = 2;
+    const waiting = transport.invoke("echo");
+    last().drop(endedCloseCode);
+    await expect(onItsWay).rejects.toBe(programEnded);
+    await expect(waiting).rejects.toBe(programEnded);
+    await expect(transport.invoke("get_state")).rejects.toBe(programEnded);
+    vi.advanceTimersByTime(60_000);
+    expect(sockets).toHaveLength(1);
+    expect(told).toEqual(["ended"]);
+    expect(transport.link()).toBe("ended");
+    expect(linkNote("ended")).toContain("已退出");
+  });
+
+  it("keeps a short loss quiet, and says it is reconnecting once an attempt to connect again failed", () => {
+    vi.useFakeTimers();
+    const { transport, told, last } = linked();
+    last().open();
+    last().drop();
+    vi.advanceTimersByTime(100);
+    last().open();
+    expect(told).toEqual([]);
+    expect(linkNote(transport.link())).toBeNull();
+
+    // Killed, with no goodbye: the first attempt fails, the note shows, and the page goes on trying.
+    last().drop();
+    vi.advanceTimersByTime(100);
+    last().drop();
+    expect(told).toEqual(["reconnecting"]);
+    expect(linkNote(transport.link())).toContain("正在重新连接");
+    vi.advanceTimersByTime(250);
+    last().open();
+    expect(told).toEqual(["reconnecting", "live"]);
+  });
+
+  it("says so when its label connected again in another tab", () => {
+    const { transport, told, last } = linked();
+    last().open();
+    last().drop(4000);
+    expect(told).toEqual(["replaced"]);
+    expect(linkNote(transport.link())).toContain("另一个标签页");
   });
 });
 

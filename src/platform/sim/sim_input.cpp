@@ -392,6 +392,9 @@ class SimInput final : public Input {
         delivering_view = nullptr;
       }
       if (verdict == Verdict::swallow) return "swallow";
+      if (callbacks.pass_reason) {
+        if (std::string why = callbacks.pass_reason(); !why.empty()) entry["why"] = std::move(why);
+      }
       const bool repeat = !key.up && keys.held[key.vk];
       keys.held[key.vk] = !key.up;
       if (!key.up && !repeat) {

@@ -26,6 +26,9 @@ namespace {
 // for ever. The pages' transport knows the same number.
 const websocket::close_reason replaced_close(static_cast<websocket::close_code>(4000),
                                              "the page connected again elsewhere");
+// The close code that tells a page the program has ended in order: the page says so and stops connecting. A
+// connection lost without it (a kill, a crash) is tried again.
+const websocket::close_reason ended_close(static_cast<websocket::close_code>(4001), "the program has ended");
 
 std::optional<std::string_view> header(const Request& request, http::field field) {
   const auto found = request.find(field);
@@ -108,10 +111,14 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
     if (!m_writing) write_next();
   }
 
-  void close(const websocket::close_reason& reason) {
-    if (m_closing) return;
+  // `ended` runs when the closing handshake has ended (or failed); false when the socket was already closing.
+  bool close(const websocket::close_reason& reason, std::function<void()> ended = nullptr) {
+    if (m_closing) return false;
     m_closing = true;
-    m_socket.async_close(reason, [self = shared_from_this()](beast::error_code) {});
+    m_socket.async_close(reason, [self = shared_from_this(), ended = std::move(ended)](beast::error_code) {
+      if (ended) ended();
+    });
+    return true;
   }
 
  private:
@@ -137,6 +144,11 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
     }
     const std::string text = beast::buffers_to_string(m_inbox.data());
     m_inbox.consume(m_inbox.size());
+    // Once closing, the reads only wait for the page's answer to the close: what it still sends is not served.
+    if (m_closing) {
+      read();
+      return;
+    }
     if (m_socket.got_text()) {
       handle(text);
     } else {
@@ -364,13 +376,25 @@ void Server::disconnect(std::string_view label) {
   m_core->pages.erase(found);
 }
 
-void Server::stop() {
+void Server::stop(Goodbye goodbye, std::function<void()> closed) {
   beast::error_code ignored;
   m_core->acceptor.close(ignored);
+  // Counted on the main loop, where every close ends; a handshake that never ends (the loop stopped first) never
+  // calls.
+  const auto open = std::make_shared<std::size_t>(0);
+  const auto all_closed = std::make_shared<std::function<void()>>(std::move(closed));
   for (auto& [label, page] : m_core->pages) {
-    if (auto socket = page.lock()) socket->close(websocket::close_code::going_away);
+    const auto socket = page.lock();
+    const websocket::close_reason reason =
+        goodbye == Goodbye::program_ended ? ended_close : websocket::close_reason(websocket::close_code::going_away);
+    if (socket && socket->close(reason, [open, all_closed] {
+          if (--*open == 0 && *all_closed) (*all_closed)();
+        })) {
+      ++*open;
+    }
   }
   m_core->pages.clear();
+  if (*open == 0 && *all_closed) (*all_closed)();
 }
 
 }  // namespace orivane::webshell::bridge

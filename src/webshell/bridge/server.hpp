@@ -35,6 +35,10 @@ struct ServerHandlers {
   std::function<void(std::string_view label)> page_link_changed;
 };
 
+// What a page hears when the bridge stops: that the program has ended (close code 4001: the page says so and stops
+// trying to connect), or only that its connection went away (1001: it tries again).
+enum class Goodbye { program_ended, going_away };
+
 struct ServerLimits {
   std::size_t message_max = 1 << 20;
   std::size_t request_body_max = 64 << 10;
@@ -60,8 +64,9 @@ class Server {
   void deliver_snapshot(const LabelFilter& to, std::string_view name, std::string message);
   // Closes the page socket of a label (its window is gone). Main loop only.
   void disconnect(std::string_view label);
-  // Stops accepting and closes every page socket. Main loop only.
-  void stop();
+  // Stops accepting and closes every page socket, with the goodbye given; `closed` runs on the main loop once every
+  // closing handshake has ended, at once when no page is connected. Main loop only.
+  void stop(Goodbye goodbye, std::function<void()> closed = nullptr);
 
   struct Core;
 

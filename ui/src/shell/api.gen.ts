@@ -13,7 +13,7 @@ export function createApi(invoke: Invoke) {
     setTheme: (theme: string) =>
       invoke<null>("set_theme", { theme }),
     organize: (full: boolean) =>
-      invoke<null>("organize_now", { full }),
+      invoke<string | null>("organize_now", { full }),
     toggleFences: (origin?: [number, number] | null) =>
       invoke<null>("toggle_fences", { origin }),
     quit: () => invoke<null>("quit_app"),

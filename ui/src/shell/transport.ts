@@ -2,7 +2,8 @@
 // invocations, their replies and events. The page never knows which host it runs in; it only needs an
 // object with these functions. A lost connection is made again, after a short wait that grows while the
 // program cannot be reached; the calls that were on their way when it was lost are rejected, and those made
-// while it is down go out once it is back. Nothing here is particular to one browser or web view.
+// while it is down go out once it is back. A program that ends in order says so as it closes the connection,
+// and the page then stops trying. Nothing here is particular to one browser or web view.
 export type Invoke = <T>(command: string, args?: Record<string, unknown>) => Promise<T>;
 
 export interface Transport {
@@ -11,7 +12,15 @@ export interface Transport {
   emit(event: string, payload: unknown, target?: string): void;
   // Runs each time the connection is back after being lost: what the page follows may have changed meanwhile.
   onReconnect(handler: () => void): () => void;
+  // How the page stands with the program now, and each change of it.
+  link(): LinkState;
+  onLinkChange(handler: (state: LinkState) => void): () => void;
 }
+
+// "live": connected, or lost so shortly that the first attempt to connect again may still bring it back;
+// "reconnecting": an attempt to connect again failed, and the page goes on trying; "ended": the program said it
+// ended; "replaced": the page's label connected again elsewhere. The last two are final.
+export type LinkState = "live" | "reconnecting" | "ended" | "replaced";
 
 type Reply = { kind: "reply"; id: number; ok: boolean; value?: unknown; error?: unknown };
 type EventMessage = { kind: "event"; event: string; payload: unknown };
@@ -29,8 +38,11 @@ export interface SocketLike {
 // The bridge closes a page's earlier socket with this code when the page's label connected again elsewhere
 // (a second tab of the same address): that page stays off, or two tabs would take the label from each other.
 export const replacedCloseCode = 4000;
+// The bridge closes every page's socket with this code when the program ends in order.
+export const endedCloseCode = 4001;
 
 export const connectionLost = "页面与程序的连接已断开";
+export const programEnded = "Orivane 已退出";
 // Waits before each new attempt to connect, in milliseconds; the last one repeats until one succeeds.
 export const reconnectDelaysMs = [100, 250, 500, 1000, 2000, 5000];
 
@@ -41,10 +53,20 @@ export function createTransport(connect: () => SocketLike): Transport {
   const pending = new Map<number, Call>();
   const handlers = new Map<string, Set<(payload: unknown) => void>>();
   const reconnectHandlers = new Set<() => void>();
+  const linkHandlers = new Set<(state: LinkState) => void>();
   const outbox: { text: string; id?: number }[] = [];
   let socket: SocketLike;
   let failures = 0;
   let opened = false;
+  let state: LinkState = "live";
+
+  const setLink = (next: LinkState) => {
+    if (next === state) return;
+    state = next;
+    for (const handler of linkHandlers) handler(next);
+  };
+  // The text a call gets once the page can no longer reach the program; none while it may come back.
+  const finalText = () => (state === "ended" ? programEnded : state === "replaced" ? connectionLost : null);
 
   const write = (text: string, id?: number) => {
     socket.send(text);
@@ -53,6 +75,7 @@ export function createTransport(connect: () => SocketLike): Transport {
   };
 
   const send = (message: { kind: string; id?: number; [key: string]: unknown }) => {
+    if (finalText() !== null) return;
     const text = JSON.stringify(message);
     if (socket.readyState === 1) write(text, message.id);
     else outbox.push({ text, id: message.id });
@@ -76,20 +99,31 @@ export function createTransport(connect: () => SocketLike): Transport {
   const open = () => {
     const current = connect();
     socket = current;
+    let reached = false;
     current.addEventListener("open", () => {
       const again = opened;
       opened = true;
+      reached = true;
       failures = 0;
+      setLink("live");
       for (const { text, id } of outbox.splice(0)) write(text, id);
       if (again) for (const handler of reconnectHandlers) handler();
     });
     current.addEventListener("close", ({ code }) => {
+      if (code === endedCloseCode) setLink("ended");
+      else if (code === replacedCloseCode) setLink("replaced");
+      // A lost connection stays quiet until an attempt to make it again fails: a short loss shows nothing.
+      else if (!reached) setLink("reconnecting");
+      const final = finalText();
       for (const [id, call] of pending) {
-        if (!call.sent) continue;
+        if (!call.sent && final === null) continue;
         pending.delete(id);
-        call.reject(connectionLost);
+        call.reject(final ?? connectionLost);
       }
-      if (code === replacedCloseCode) return;
+      if (final !== null) {
+        outbox.length = 0;
+        return;
+      }
       const delay = reconnectDelaysMs[Math.min(failures, reconnectDelaysMs.length - 1)];
       failures += 1;
       setTimeout(open, delay);
@@ -102,6 +136,8 @@ export function createTransport(connect: () => SocketLike): Transport {
     invoke<T>(command: string, args: Record<string, unknown> = {}) {
       const id = nextId++;
       return new Promise<T>((resolve, reject) => {
+        const final = finalText();
+        if (final !== null) return reject(final);
         pending.set(id, { resolve: resolve as (value: unknown) => void, reject, sent: false });
         send({ kind: "invoke", id, command, args });
       });
@@ -118,6 +154,11 @@ export function createTransport(connect: () => SocketLike): Transport {
     onReconnect(handler) {
       reconnectHandlers.add(handler);
       return () => reconnectHandlers.delete(handler);
+    },
+    link: () => state,
+    onLinkChange(handler) {
+      linkHandlers.add(handler);
+      return () => linkHandlers.delete(handler);
     },
   };
 }

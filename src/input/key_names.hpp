@@ -1,0 +1,19 @@
+#pragma once
+// The names a person knows keys by ("Left Alt", "Q", "F5", "Esc", "Left button"), for the control page's keyboard
+// panel, which shows and takes keys by name rather than by their virtual-key numbers.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orivane::input {
+
+// The key's name; a code without one is shown in hexadecimal ("0xE8").
+std::string key_display_name(std::uint32_t vk);
+
+// The code of a key named as key_display_name names it (letter case aside), else of one written as its number:
+// "2" is the key 2, not the code 2; none for anything else.
+std::optional<std::uint32_t> key_code_named(std::string_view name);
+
+}  // namespace orivane::input
