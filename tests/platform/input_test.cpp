@@ -82,6 +82,7 @@ TEST(SimInput, APassedKeyIsRecordedWithTheHooksReason) {
       },
       {},
       {},
+      {},
       [&] { return last == 81 ? std::string("the pie ignores its key") : std::string(); }};
   platform::sim::deliver_queued_input(sim.platform().input, callbacks);
   const auto delivered = sim.state().at("input").at("delivered").as_array();
