@@ -6,6 +6,7 @@
 #include <boost/json.hpp>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,14 @@ ProgramRun start_to_end(const testing::SimWorld& sim, const std::vector<std::str
   return run_program("env", arguments);
 }
 
+// The program in test mode on `data`, once it shows its first page.
+std::unique_ptr<RunningApp> running_on(const testing::SimWorld& sim, const TempFolder& data,
+                                       const TempFolder& scratch) {
+  auto app = std::make_unique<RunningApp>(sim.root(), data.path(), scratch);
+  app->wait_for_line("orivane: page overlay-0 ");
+  return app;
+}
+
 struct MessageBox {
   std::string title;
   std::string text;
@@ -61,8 +70,7 @@ TEST(StartProcess, ASecondStartOnADataFolderInUseSaysSoAndEndsHavingWrittenNothi
   testing::SimWorld sim;
   const TempFolder scratch;
   const TempFolder data;
-  RunningApp first(sim.root(), data.path(), scratch);
-  first.wait_for_line("orivane: page overlay-0 ");
+  const auto first = running_on(sim, data, scratch);
 
   const auto second = start_to_end(sim, {"ORIVANE_DATA_DIR=" + data.path().string()});
   EXPECT_EQ(second.exit_code, 1);
@@ -78,8 +86,8 @@ TEST(StartProcess, ASecondStartOnADataFolderInUseSaysSoAndEndsHavingWrittenNothi
             std::string::npos)
       << boxes[0].text;
 
-  first.terminate();
-  EXPECT_EQ(first.wait_for_exit(), 0);
+  first->terminate();
+  EXPECT_EQ(first->wait_for_exit(), 0);
   EXPECT_EQ(occurrences(read_text_file(data / "orivane.log"), "] start v"), 1U);
 }
 
@@ -90,23 +98,21 @@ TEST(StartProcess, AKilledProgramLeavesItsDataFolderToTheNextStartWhichHoldsItIn
   const TempFolder data;
   {
     const TempFolder scratch;
-    RunningApp killed(sim.root(), data.path(), scratch);
-    killed.wait_for_line("orivane: page overlay-0 ");
-    killed.kill_now();
-    EXPECT_EQ(killed.wait_for_exit(), 128 + 9);
+    const auto killed = running_on(sim, data, scratch);
+    killed->kill_now();
+    EXPECT_EQ(killed->wait_for_exit(), 128 + 9);
   }
   EXPECT_TRUE(std::filesystem::exists(data / "orivane.lock"));
 
   const TempFolder scratch;
-  RunningApp next(sim.root(), data.path(), scratch);
-  next.wait_for_line("orivane: page overlay-0 ");
+  const auto next = running_on(sim, data, scratch);
   EXPECT_TRUE(std::filesystem::exists(data / "orivane.lock"));
   const auto third = start_to_end(sim, {"ORIVANE_DATA_DIR=" + data.path().string()});
   EXPECT_EQ(third.exit_code, 1);
   EXPECT_NE(third.standard_error.find(" is in use by another Orivane"), std::string::npos) << third.standard_error;
 
-  next.terminate();
-  EXPECT_EQ(next.wait_for_exit(), 0);
+  next->terminate();
+  EXPECT_EQ(next->wait_for_exit(), 0);
 }
 
 // Regression: on Windows a start that failed for any reason but its pages went only to standard error, which a
