@@ -78,6 +78,10 @@ TEST(StartProcess, ASecondStartOnADataFolderInUseSaysSoAndEndsHavingWrittenNothi
   EXPECT_EQ(second.standard_error, "error while building Orivane: the data folder " + data.path().string() +
                                        " is in use by another Orivane; nothing was changed\n");
   EXPECT_EQ(occurrences(read_text_file(data / "orivane.log"), "] start v"), 1U) << "the second opened no log";
+
+  first->terminate();
+  EXPECT_EQ(first->wait_for_exit(), 0);
+  EXPECT_EQ(occurrences(read_text_file(data / "orivane.log"), "] start v"), 1U);
   const auto boxes = message_boxes(sim);
   ASSERT_EQ(boxes.size(), 1U);
   EXPECT_EQ(boxes[0].title, failure_title);
@@ -85,10 +89,6 @@ TEST(StartProcess, ASecondStartOnADataFolderInUseSaysSoAndEndsHavingWrittenNothi
   EXPECT_NE(boxes[0].text.find("数据文件夹 " + data.path().string() + " 正由另一个运行中的 Orivane 使用"),
             std::string::npos)
       << boxes[0].text;
-
-  first->terminate();
-  EXPECT_EQ(first->wait_for_exit(), 0);
-  EXPECT_EQ(occurrences(read_text_file(data / "orivane.log"), "] start v"), 1U);
 }
 
 // The lock goes with its process: a killed program leaves the folder to the next start, and the lock file it leaves
