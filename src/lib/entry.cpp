@@ -9,6 +9,8 @@
 #include "lib/desktop_app.hpp"
 #include "lib/helper_modes.hpp"
 #include "lib/modes.hpp"
+#include "lib/program_texts.hpp"
+#include "platform/message_boxes.hpp"
 #include "platform/process_heap.hpp"
 #include "platform/standard_streams.hpp"
 
@@ -21,8 +23,18 @@ namespace {
   std::exit(1);
 }
 
+// The text a person asked for, on standard output and, on Windows, whose program may have no console, in a message.
+[[noreturn]] void tell_and_end(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+  platform::show_message_without_platform("Orivane", text, platform::MessageKind::information);
+  std::exit(0);
+}
+
 struct ModeRunner {
   [[noreturn]] void operator()(const DesktopApplicationMode&) const { run_desktop_application(); }
+  [[noreturn]] void operator()(const UsageMode&) const { tell_and_end(usage_text()); }
+  [[noreturn]] void operator()(const VersionMode&) const { tell_and_end(version_text()); }
   [[noreturn]] void operator()(const TaskbarGuardArgumentError& error) const {
     end_taskbar_guard_with_failure(error.reason);
   }

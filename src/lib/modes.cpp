@@ -46,6 +46,8 @@ std::optional<std::uint32_t> parse_parent_id(std::string_view text) { return cor
 Mode select_mode(std::span<const std::string> arguments) {
   const auto first = argument(arguments, 1);
   if (!first) return DesktopApplicationMode{};
+  if (*first == "--help") return UsageMode{};
+  if (*first == "--version") return VersionMode{};
   if (*first == "--taskbar-guard") return select_taskbar_guard(arguments);
   if (*first == "--hook-relay") return select_hook_relay(arguments);
   if (*first == "--desktop-guard") return select_parent_and_path_helper<DesktopGuardMode>(arguments);

@@ -1,6 +1,7 @@
 #pragma once
 // The roles of the one executable, chosen by the first command-line argument: four helper processes that
-// each serve one main process, or the desktop application. The choice is a pure function of the arguments.
+// each serve one main process, the usage or the version for a person who asks, or the desktop application. The
+// choice is a pure function of the arguments.
 
 #include <cstdint>
 #include <optional>
@@ -13,6 +14,16 @@ namespace orivane::lib {
 
 struct DesktopApplicationMode {
   bool operator==(const DesktopApplicationMode&) const = default;
+};
+
+// `--help`: the usage, then status 0.
+struct UsageMode {
+  bool operator==(const UsageMode&) const = default;
+};
+
+// `--version`: the version, then status 0.
+struct VersionMode {
+  bool operator==(const VersionMode&) const = default;
 };
 
 struct TaskbarGuardMode {
@@ -49,8 +60,8 @@ struct ShellMenuHostMode {
   bool operator==(const ShellMenuHostMode&) const = default;
 };
 
-using Mode = std::variant<DesktopApplicationMode, TaskbarGuardMode, TaskbarGuardArgumentError, HookRelayMode,
-                          HookRelayArgumentError, DesktopGuardMode, ShellMenuHostMode>;
+using Mode = std::variant<DesktopApplicationMode, UsageMode, VersionMode, TaskbarGuardMode, TaskbarGuardArgumentError,
+                          HookRelayMode, HookRelayArgumentError, DesktopGuardMode, ShellMenuHostMode>;
 
 // `arguments[0]` is the executable; switches match argument 1 exactly, with case. Arguments after the ones
 // a mode takes are ignored.

@@ -25,6 +25,7 @@
 #include "lib/config_notices.hpp"
 #include "lib/leftover_temporaries.hpp"
 #include "lib/panic_hook.hpp"
+#include "lib/program_texts.hpp"
 #include "lib/tray_menu.hpp"
 #include "overlay/ball.hpp"
 #include "overlay/overlay_windows.hpp"
@@ -110,7 +111,6 @@ void WorkersDeleter::operator()(Workers* workers) const { delete workers; }
 
 namespace {
 
-constexpr std::string_view app_version = "0.1.0";
 constexpr std::uint64_t log_size_limit = 524288;
 constexpr std::string_view run_key = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr std::string_view earlier_run_value = "Tellumo";
@@ -208,7 +208,7 @@ core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platfor
   (void)files.create_folder(data_dir.path);
   allow_local_files(app, platform, data_dir);
   open_log(files, data_dir.path);
-  core::write_log("start v" + std::string(app_version));
+  core::write_log("start v" + std::string(program_version()));
   if (migration) {
     core::write_log("rename: 已从改名前的 Tellumo 数据目录" + std::string(win::migration_word(*migration)) + "配置");
   }

@@ -16,6 +16,8 @@
 #include "platform/files.hpp"
 #include "platform/input.hpp"
 #include "platform/known_folders.hpp"
+#include "platform/lock_files.hpp"
+#include "platform/message_boxes.hpp"
 #include "platform/monitors.hpp"
 #include "platform/notify_area.hpp"
 #include "platform/notify_icon.hpp"
@@ -47,7 +49,8 @@ class Platform {
   Platform(Files& files_, Drives& drives_, Watch& watch_, Processes& processes_, Registry& registry_,
            KnownFolders& known_folders_, Wallpaper& wallpaper_, Monitors& monitors_, Windows& windows_, Shell& shell_,
            Com& com_, ContextMenus& context_menus_, SystemLoad& system_load_, Input& input_, Screen& screen_,
-           NotifyArea& notify_area_, NotifyIcons& notify_icons_, FileDialogs& file_dialogs_)
+           NotifyArea& notify_area_, NotifyIcons& notify_icons_, FileDialogs& file_dialogs_, LockFiles& lock_files_,
+           MessageBoxes& message_boxes_)
       : files(files_),
         drives(drives_),
         watch(watch_),
@@ -65,7 +68,9 @@ class Platform {
         screen(screen_),
         notify_area(notify_area_),
         notify_icons(notify_icons_),
-        file_dialogs(file_dialogs_) {}
+        file_dialogs(file_dialogs_),
+        lock_files(lock_files_),
+        message_boxes(message_boxes_) {}
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
   virtual ~Platform() = default;
@@ -88,6 +93,8 @@ class Platform {
   NotifyArea& notify_area;
   NotifyIcons& notify_icons;
   FileDialogs& file_dialogs;
+  LockFiles& lock_files;
+  MessageBoxes& message_boxes;
   // The system's web views for the pages; none where the system has none (the simulated world).
   WebViews* web_views = nullptr;
 };

@@ -46,8 +46,8 @@ void WebViewPageHost::opened(const WindowState& window, const std::string& addre
     std::lock_guard guard(m_parents_lock);
     m_native.insert_or_assign(options.label(), (*made)->window());
   }
-  m_shown.insert_or_assign(options.label(),
-                           Shown{std::move(*made), setup.rect, window.visible, window.focused, window.always_on_top});
+  m_shown.insert_or_assign(options.label(), Shown{std::move(*made), setup.rect, window.visible, window.focused,
+                                                  window.always_on_top, window.focus_requests});
 }
 
 void WebViewPageHost::changed(const WindowState& window) {
@@ -68,8 +68,11 @@ void WebViewPageHost::changed(const WindowState& window) {
     shown.visible = visible;
     check(label, visible ? "show" : "hide", shown.window->show(visible));
   }
-  if (window.focused && !shown.focused) check(label, "focus", shown.window->focus());
+  if (window.focused && (!shown.focused || window.focus_requests != shown.focus_requests)) {
+    check(label, "focus", shown.window->focus());
+  }
   shown.focused = window.focused;
+  shown.focus_requests = window.focus_requests;
 }
 
 void WebViewPageHost::set_webview_active(const std::string& label, bool active) {

@@ -43,6 +43,7 @@ class WebViewPageHost final : public PageHost {
     bool visible = false;
     bool focused = false;
     bool always_on_top = false;
+    std::uint32_t focus_requests = 0;
   };
   void check(const std::string& label, std::string_view what, const core::Result<void>& done) const;
 

@@ -108,6 +108,9 @@ struct WindowState {
   bool focused = false;
   bool minimised = false;
   bool always_on_top = false;
+  // Counts the requests to give the window the keyboard. Each one reaches the system, even while `focused` says
+  // the window has it: the person may have clicked another program since.
+  std::uint32_t focus_requests = 0;
   WebViewState webview;
 };
 

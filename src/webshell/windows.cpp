@@ -55,6 +55,7 @@ void WindowRegistry::apply(std::string label, WindowOp op) {
       case WindowOp::focus:
         for (auto& [other_label, other] : m_windows) other.focused = false;
         window.focused = window.visible && !window.minimised;
+        if (window.focused) ++window.focus_requests;
         break;
       case WindowOp::close:
         break;

@@ -18,6 +18,11 @@ TEST(SelectMode, ArgumentTable) {
   const std::vector<ModeCase> cases = {
       {{}, desktop},
       {{"--autostart"}, desktop},
+      {{"--help"}, UsageMode{}},
+      {{"--version", "extra"}, VersionMode{}},
+      {{"--HELP"}, desktop},
+      {{"-h"}, desktop},
+      {{"--autostart", "--help"}, desktop},      // only the first argument chooses
       {{"--TASKBAR-GUARD", "1", "r"}, desktop},  // other letter case is no switch
       {{"taskbar-guard", "1", "r"}, desktop},
       {{"--taskbar-guard"}, invalid_parent},

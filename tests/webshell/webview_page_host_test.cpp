@@ -79,6 +79,20 @@ TEST(WebViewPageHost, EachRecordGetsOneNativeWebViewThatFollowsItInPhysicalPixel
   EXPECT_TRUE(h.reports.empty());
 }
 
+// Regression: a second start brought the settings window to the front, but while its record still said it had the
+// keyboard (the person had clicked another program since) no call reached the window, which stayed behind.
+TEST(WebViewPageHost, EveryRequestForTheKeyboardReachesTheWindowEvenWhileItsRecordHasIt) {
+  Host h;
+  h.windows.create(WindowOptions("settings"));  // shown and focused as it opens
+  h.windows.apply("settings", WindowOp::focus);
+  h.windows.apply("settings", WindowOp::focus);
+  h.windows.apply("settings", WindowOp::hide);
+  h.windows.apply("settings", WindowOp::focus);  // hidden: nothing to give the keyboard to
+  h.run();
+  EXPECT_EQ(h.views.calls, (std::vector<std::string>{"open settings page:settings 0,0,1200,900 visible",
+                                                     "settings focus", "settings focus", "settings hide"}));
+}
+
 TEST(WebViewPageHost, AWindowTheSystemRefusesIsReportedAndLaterChangesToItAreIgnored) {
   Host h;
   h.views.refused = "settings";

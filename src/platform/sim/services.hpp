@@ -7,6 +7,8 @@
 #include "platform/context_menus.hpp"
 #include "platform/file_dialogs.hpp"
 #include "platform/known_folders.hpp"
+#include "platform/lock_files.hpp"
+#include "platform/message_boxes.hpp"
 #include "platform/monitors.hpp"
 #include "platform/notify_area.hpp"
 #include "platform/notify_icon.hpp"
@@ -32,5 +34,7 @@ std::unique_ptr<Com> make_sim_com();
 std::unique_ptr<ContextMenus> make_sim_context_menus(std::shared_ptr<World> world, SimFiles& files, Windows& windows);
 std::unique_ptr<NotifyIcons> make_sim_notify_icons(std::shared_ptr<World> world, Windows& windows, ContextMenus& menus);
 std::unique_ptr<FileDialogs> make_sim_file_dialogs(std::shared_ptr<World> world, Files& files);
+std::unique_ptr<LockFiles> make_sim_lock_files(SimFiles& files);
+std::unique_ptr<MessageBoxes> make_sim_message_boxes(std::shared_ptr<World> world);
 
 }  // namespace orivane::platform::sim

@@ -40,7 +40,9 @@ struct SimServices {
         screen(make_sim_screen(world)),
         notify_area(make_sim_notify_area(world, *windows)),
         notify_icons(make_sim_notify_icons(world, *windows, *context_menus)),
-        file_dialogs(make_sim_file_dialogs(world, files)) {}
+        file_dialogs(make_sim_file_dialogs(world, files)),
+        lock_files(make_sim_lock_files(files)),
+        message_boxes(make_sim_message_boxes(world)) {}
 
   std::shared_ptr<World> world;
   SimFiles files;
@@ -61,6 +63,8 @@ struct SimServices {
   std::unique_ptr<NotifyArea> notify_area;
   std::unique_ptr<NotifyIcons> notify_icons;
   std::unique_ptr<FileDialogs> file_dialogs;
+  std::unique_ptr<LockFiles> lock_files;
+  std::unique_ptr<MessageBoxes> message_boxes;
 };
 
 class SimPlatform final : private SimServices, public Platform {
@@ -71,7 +75,8 @@ class SimPlatform final : private SimServices, public Platform {
                  *SimServices::registry, *SimServices::known_folders, *SimServices::wallpaper, *SimServices::monitors,
                  *SimServices::windows, SimServices::shell, *SimServices::com, *SimServices::context_menus,
                  *SimServices::system_load, *SimServices::input, *SimServices::screen, *SimServices::notify_area,
-                 *SimServices::notify_icons, *SimServices::file_dialogs) {}
+                 *SimServices::notify_icons, *SimServices::file_dialogs, *SimServices::lock_files,
+                 *SimServices::message_boxes) {}
 
   std::shared_ptr<World> world_handle() const { return SimServices::world; }
 };

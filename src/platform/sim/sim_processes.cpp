@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include "platform/sim/drive_table.hpp"
 #include "platform/sim/end_request.hpp"
 #include "platform/sim/host_error.hpp"
+#include "platform/sim/host_file_lock.hpp"
 #include "platform/sim/host_io.hpp"
 #include "platform/types.hpp"
 
@@ -257,15 +257,6 @@ class SimDetachedProcess final : public DetachedProcess {
   bool m_ended = false;
 };
 
-class SimNamedMutex final : public NamedMutex {
- public:
-  explicit SimNamedMutex(int fd) : m_fd(fd) {}
-  ~SimNamedMutex() override { ::close(m_fd); }
-
- private:
-  int m_fd;
-};
-
 }  // namespace
 
 SimProcesses::SimProcesses(std::shared_ptr<World> world, std::string self_executable)
@@ -379,15 +370,8 @@ core::Result<std::unique_ptr<NamedMutex>> SimProcesses::try_lock_named_mutex(std
   const auto folder = m_world->root() / "mutexes";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  const int fd = ::open((folder / (file + ".lock")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return last_host_error();
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int failure = errno;
-    ::close(fd);
-    if (failure == EWOULDBLOCK) return make_error(error_code::already_exists, "the mutex is held by another process");
-    return host_error(failure);
-  }
-  return std::unique_ptr<NamedMutex>(std::make_unique<SimNamedMutex>(fd));
+  return hold_host_file<NamedMutex>(folder / (file + ".lock"),
+                                    make_error(error_code::already_exists, "the mutex is held by another process"));
 }
 
 core::Result<std::unique_ptr<EndRequestWatch>> SimProcesses::watch_end_request(std::function<void()> on_end) {

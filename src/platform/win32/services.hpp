@@ -11,6 +11,8 @@
 #include "platform/files.hpp"
 #include "platform/input.hpp"
 #include "platform/known_folders.hpp"
+#include "platform/lock_files.hpp"
+#include "platform/message_boxes.hpp"
 #include "platform/monitors.hpp"
 #include "platform/notify_area.hpp"
 #include "platform/notify_icon.hpp"
@@ -44,6 +46,8 @@ std::unique_ptr<Screen> make_win32_screen();
 std::unique_ptr<NotifyArea> make_win32_notify_area(UiThread& ui);
 std::unique_ptr<NotifyIcons> make_win32_notify_icons(UiThread& ui);
 std::unique_ptr<FileDialogs> make_win32_file_dialogs();
+std::unique_ptr<LockFiles> make_win32_lock_files();
+std::unique_ptr<MessageBoxes> make_win32_message_boxes();
 std::unique_ptr<WebViews> make_win32_web_views(UiThread& ui, Files& files, Registry& registry, Processes& processes);
 
 }  // namespace orivane::platform::win32

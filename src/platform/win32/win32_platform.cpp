@@ -32,6 +32,8 @@ struct Win32Services {
   std::unique_ptr<NotifyArea> notify_area = make_win32_notify_area(ui);
   std::unique_ptr<NotifyIcons> notify_icons = make_win32_notify_icons(ui);
   std::unique_ptr<FileDialogs> file_dialogs = make_win32_file_dialogs();
+  std::unique_ptr<LockFiles> lock_files = make_win32_lock_files();
+  std::unique_ptr<MessageBoxes> message_boxes = make_win32_message_boxes();
   std::unique_ptr<WebViews> page_views = make_win32_web_views(ui, files, *registry, processes);
 };
 
@@ -44,7 +46,7 @@ class Win32Platform final : private Win32Services, public Platform {
                  *Win32Services::monitors, *Win32Services::windows, *Win32Services::shell, *Win32Services::com,
                  *Win32Services::context_menus, *Win32Services::system_load, *Win32Services::input,
                  *Win32Services::screen, *Win32Services::notify_area, *Win32Services::notify_icons,
-                 *Win32Services::file_dialogs) {
+                 *Win32Services::file_dialogs, *Win32Services::lock_files, *Win32Services::message_boxes) {
     web_views = Win32Services::page_views.get();
   }
 };

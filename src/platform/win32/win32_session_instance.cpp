@@ -5,6 +5,7 @@
 // on its pipe and on a stop event together, so destroying the instance ends it at once.
 #include <windows.h>
 
+#include <optional>
 #include <thread>
 
 #include "platform/session_instance.hpp"
@@ -25,10 +26,11 @@ constexpr DWORD message_limit = 64 * 1024;
 constexpr DWORD pipe_wait_ms = 50;
 constexpr int connect_attempts = 40;
 
-// Whether the program serving the pipe is this user's: another user may have made a pipe of that name first.
-bool served_by_own_user(HANDLE client) {
+// The process serving the pipe, when it is this user's: another user may have made a pipe of that name first.
+std::optional<DWORD> own_user_server(HANDLE client) {
   ULONG server = 0;
-  return ::GetNamedPipeServerProcessId(client, &server) && win32::runs_as_own_user(server);
+  if (!::GetNamedPipeServerProcessId(client, &server) || !win32::runs_as_own_user(server)) return std::nullopt;
+  return server;
 }
 
 class Win32SessionInstance final : public SessionInstance {
@@ -108,6 +110,12 @@ core::Result<std::unique_ptr<SessionInstance>> claim_session_instance(std::strin
                                                                       InstanceMessageHandler on_message) {
   auto mutex = win32::take_named_mutex(win32::instance_mutex_name(name));
   if (!mutex && mutex.error().code == error_code::already_exists) return std::unique_ptr<SessionInstance>();
+  // This user's mutex that this start may not open was made by an instance with more rights: one started as
+  // administrator, whose objects a normal start can neither open nor write to.
+  if (!mutex && mutex.error().code == error_code::access_denied) {
+    return core::Error{error_code::access_denied,
+                       "single instance: the running instance was started as administrator: " + mutex.error().message};
+  }
   if (!mutex) return mutex.error();
   // The pipe exists before this returns, so a later start that finds the mutex taken finds the pipe soon after.
   const std::wstring pipe = win32::instance_pipe_name(name);
@@ -127,10 +135,14 @@ core::Result<void> send_to_session_instance(std::string_view name, std::string_v
     const Handle client(
         ::CreateFileW(pipe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (client) {
-      if (!served_by_own_user(client.get())) {
+      const auto server = own_user_server(client.get());
+      if (!server) {
         return core::Error{error_code::access_denied,
                            "single instance: the pipe of the running instance belongs to another user"};
       }
+      // This start may take the foreground (the person just started it); the first may only once it is let, and
+      // the message makes it bring a window to the front. Refused, the window flashes in the taskbar instead.
+      (void)::AllowSetForegroundWindow(*server);
       DWORD written = 0;
       // The flush returns once the first instance has read the message, so it is not lost with the closing handle.
       if (::WriteFile(client.get(), message.data(), static_cast<DWORD>(message.size()), &written, nullptr) &&

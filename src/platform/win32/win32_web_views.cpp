@@ -208,11 +208,14 @@ class Win32WebViewWindow final : public WebViewWindow {
 
   core::Result<void> focus() override {
     return on_thread([](PageView& view) -> core::Result<void> {
-      if (!view.parented) ::SetForegroundWindow(view.window);
+      // Windows lets a program take the foreground only at the person's input or when another let it (a second
+      // start does, before it hands over); otherwise the window only flashes in the taskbar.
+      const bool in_front = view.parented || ::SetForegroundWindow(view.window) != FALSE;
       if (view.controller) {
         const auto moved = view.controller->MoveFocus(view.controller.get(), 0);  // programmatic
         if (moved < 0) return hresult_error(moved, "cannot give the page the keyboard focus");
       }
+      if (!in_front) return core::user_error("Windows kept the foreground from the window");
       return core::ok();
     });
   }

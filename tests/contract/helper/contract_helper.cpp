@@ -6,6 +6,8 @@
 //   detached <file>   started apart: writes whether its input had anything, says "started" on its output,
 //                     lingers 300 ms, then adds "done"
 //   note <file>       writes its current folder into the file, then "done" on a line of its own
+//   hold-lock <file>  holds the lock file, says "held" (or "refused: " and the reason), exits with 0 at the end of
+//                     its input
 
 #include <chrono>
 #include <cstdlib>
@@ -54,6 +56,16 @@ int main(int argc, char** argv) {
     if (!platform) return 1;
     auto& files = (*platform)->files;
     return files.write_file(argv[2], files.current_folder() + "\ndone") ? 0 : 1;
+  }
+  if (mode == "hold-lock" && argc > 2) {
+    auto platform = orivane::platform::make_platform();
+    if (!platform) return 1;
+    auto held = (*platform)->lock_files.hold(argv[2]);
+    std::cout << (held ? "held" : "refused: " + held.error().message) << std::endl;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    return 0;
   }
   return 2;
 }

@@ -35,4 +35,12 @@ const core::json::Record<PathRecordEntry>& json_record(std::type_identity<PathRe
   return record;
 }
 
+const core::json::Record<MessageBoxEntry>& json_record(std::type_identity<MessageBoxEntry>) {
+  static const core::json::Record<MessageBoxEntry> record{"MessageBoxEntry",
+                                                          {{"title", &MessageBoxEntry::title},
+                                                           {"text", &MessageBoxEntry::text, core::json::required},
+                                                           {"kind", &MessageBoxEntry::kind}}};
+  return record;
+}
+
 }  // namespace orivane::platform::sim

@@ -2,7 +2,7 @@
 // What the simulated shell and files record for tests to read, appended one entry per call: "recycle_bin":
 // [{"original", "stored"}], "launches": [{"file", "parameters", "folder", "started", "elevated"}] ("elevated" only
 // for a start that asked about it), "menu_invocations": [{"path", "verb", "point", "shift"}], "reveals" and
-// "properties_shown": [{"path"}].
+// "properties_shown": [{"path"}], "message_boxes": [{"title", "text", "kind": "error"|"information"}].
 
 #include <array>
 #include <cstdint>
@@ -38,9 +38,16 @@ struct PathRecordEntry {
   std::string path;
 };
 
+struct MessageBoxEntry {
+  std::string title;
+  std::string text;
+  std::string kind;
+};
+
 const core::json::Record<RecycledEntry>& json_record(std::type_identity<RecycledEntry>);
 const core::json::Record<LaunchEntry>& json_record(std::type_identity<LaunchEntry>);
 const core::json::Record<MenuInvocationEntry>& json_record(std::type_identity<MenuInvocationEntry>);
 const core::json::Record<PathRecordEntry>& json_record(std::type_identity<PathRecordEntry>);
+const core::json::Record<MessageBoxEntry>& json_record(std::type_identity<MessageBoxEntry>);
 
 }  // namespace orivane::platform::sim

@@ -1,0 +1,28 @@
+#pragma once
+// One holder at a time for a file that stands for something larger (the program's data folder): the file is opened,
+// made when missing, and held exclusively until the value `hold` gives ends or the process ends, however it ends, so
+// that a kill never leaves it held. The file itself stays; only its holding matters. Children do not inherit it. On
+// Linux an flock on the open file; on Windows a handle opened without sharing.
+
+#include <memory>
+#include <string_view>
+
+#include "core/result.hpp"
+
+namespace orivane::platform {
+
+// Held while the object lives.
+class HeldLock {
+ public:
+  virtual ~HeldLock() = default;
+};
+
+class LockFiles {
+ public:
+  virtual ~LockFiles() = default;
+  // Fails with error_code::sharing_violation while another holder has the file (an earlier hold of this process
+  // too), and with the system's error when it cannot be made or opened (its folder missing or not writable).
+  virtual core::Result<std::unique_ptr<HeldLock>> hold(std::string_view path) = 0;
+};
+
+}  // namespace orivane::platform
