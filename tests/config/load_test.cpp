@@ -49,7 +49,7 @@ TEST_F(LoadConfig, UnreadableFileGivesDefaultsAndKeepsItsBytesAsideAtOnce) {
     EXPECT_EQ(files.content(config_path), bytes) << "left as it is until a save replaces it";
     EXPECT_EQ(files.content(aside), bytes);
     ASSERT_TRUE(unreadable) << bytes;
-    EXPECT_FALSE(unreadable->reason.empty());
+    EXPECT_FALSE(unreadable->reason.message.empty());
     ASSERT_TRUE(unreadable->kept_as.ok()) << bytes;
     EXPECT_EQ(*unreadable->kept_as, aside);
 
