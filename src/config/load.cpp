@@ -86,6 +86,7 @@ Config load_config(platform::Files& files, std::string_view data_dir, const core
     const auto entry = files.info(path);
     const auto form = entry && entry->is_directory() ? UnreadableForm::not_a_file : UnreadableForm::unreadable;
     auto kept = set_unreadable_entry_aside(files, data_dir, clock);
+    if (!kept) keep_stored_config(data_dir) = true;
     if (unreadable) unreadable->emplace(UnreadableConfig{form, bytes.error(), std::move(kept)});
   }
   const std::uint32_t version_read = config.version;

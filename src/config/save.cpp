@@ -83,7 +83,15 @@ core::Result<void> keep_what_the_save_replaces(platform::Files& files, std::stri
   auto stored = files.read_file(stored_path);
   if (!stored) {
     if (!files.exists(stored_path)) return core::ok();
-    return files.copy_file(stored_path, unreadable_copy_path(data_dir, clock), platform::ExistingTarget::fail);
+    auto copied = files.copy_file(stored_path, unreadable_copy_path(data_dir, clock), platform::ExistingTarget::fail);
+    if (copied) keep_stored_config(data_dir) = false;
+    return copied;
+  }
+  if (keep_stored_config(data_dir)) {
+    auto kept = keep_unreadable_aside(files, data_dir, *stored, clock);
+    if (!kept) return kept.error();
+    keep_stored_config(data_dir) = false;
+    return core::ok();
   }
   // The text this process wrote is known to read back: parsing it again would cost more than the save.
   auto retired = retired_widgets_if_written_here(data_dir, *stored);

@@ -26,7 +26,8 @@ core::Result<void> save_config(platform::Files& files, const Config& config, std
 core::Result<void> replace_config_text(platform::Files& files, std::string_view data_dir, std::string_view text,
                                        const core::Clock& clock = core::system_clock());
 
-// Keeps `bytes`, a config.json that does not read as a configuration, as config.json.bad-<Unix seconds> in
+// Keeps `bytes`, a config.json that does not read as a configuration (or one that could not be read at all at
+// start, see keep_stored_config), as config.json.bad-<Unix seconds> in
 // `data_dir` and gives that copy's path; from then on a save replaces the stored text without keeping it again.
 // Fails when another text took that name in the same second.
 core::Result<std::string> keep_unreadable_aside(platform::Files& files, std::string_view data_dir,
