@@ -28,7 +28,7 @@ set(orivane_skipped_tests
 )
 set(orivane_windows_excluded_files
     # Arrange their cases in the simulated world.
-    input/synthetic_test.cpp lib/close_requests_test.cpp
+    config/config_file_forms_test.cpp input/synthetic_test.cpp lib/close_requests_test.cpp
     pointer/pointer_watch_test.cpp
     pie/material_test.cpp pie/pie_actions_test.cpp pie/pie_controller_test.cpp pie/pie_popups_test.cpp
     pie/pointer_tracker_test.cpp pie/popup_windows_test.cpp pie/refusal_test.cpp pie/running_bar_test.cpp

@@ -13,6 +13,7 @@ namespace {
 struct ConfigFileSlot {
   std::recursive_mutex lock;
   std::optional<WrittenConfig> written;
+  bool keep_stored = false;
 };
 
 ConfigFileSlot& slot_of(std::string_view data_dir) {
@@ -31,6 +32,8 @@ std::unique_lock<std::recursive_mutex> lock_config_file(std::string_view data_di
 }
 
 std::optional<WrittenConfig>& last_written_config(std::string_view data_dir) { return slot_of(data_dir).written; }
+
+bool& keep_stored_config(std::string_view data_dir) { return slot_of(data_dir).keep_stored; }
 
 core::Result<void> write_once(platform::Files& files, std::string_view path, std::string_view bytes) {
   if (files.exists(path)) return core::ok();

@@ -38,6 +38,11 @@ struct WrittenConfig {
 // The fingerprint for `data_dir`, none before the first save; read and set only under lock_config_file.
 std::optional<WrittenConfig>& last_written_config(std::string_view data_dir);
 
+// Whether the next save must keep config.json in `data_dir` aside before it replaces it, whatever the file then
+// holds: it could be neither read nor set aside at start (another program held it), so nothing says that it may go.
+// Read and set only under lock_config_file.
+bool& keep_stored_config(std::string_view data_dir);
+
 // Writes `bytes` to `path` through a temporary twin unless `path` exists already; an existing file
 // is left as it is. For the one-time copies of an old config.json.
 core::Result<void> write_once(platform::Files& files, std::string_view path, std::string_view bytes);

@@ -69,7 +69,8 @@ bool migrate_version(Config& config, bool changed) {
 Config load_config(platform::Files& files, std::string_view data_dir, const core::Clock& clock,
                    std::optional<UnreadableConfig>* unreadable) {
   const auto lock = lock_config_file(data_dir);
-  const auto bytes = files.read_file(join(data_dir, config_file_name));
+  const std::string path = join(data_dir, config_file_name);
+  const auto bytes = files.read_file(path);
   Config config = default_config();
   if (bytes) {
     if (auto parsed = parse_config(*bytes)) {
@@ -77,8 +78,16 @@ Config load_config(platform::Files& files, std::string_view data_dir, const core
     } else {
       // Kept now, so that the person can be told where the bytes are before anything replaces them.
       auto kept = keep_unreadable_aside(files, data_dir, *bytes, clock);
-      if (unreadable) unreadable->emplace(UnreadableConfig{parsed.error().message, std::move(kept)});
+      if (unreadable) {
+        unreadable->emplace(UnreadableConfig{UnreadableForm::damaged_text, parsed.error(), std::move(kept)});
+      }
     }
+  } else if (files.exists(path)) {
+    const auto entry = files.info(path);
+    const auto form = entry && entry->is_directory() ? UnreadableForm::not_a_file : UnreadableForm::unreadable;
+    auto kept = set_unreadable_entry_aside(files, data_dir, clock);
+    if (!kept) keep_stored_config(data_dir) = true;
+    if (unreadable) unreadable->emplace(UnreadableConfig{form, bytes.error(), std::move(kept)});
   }
   const std::uint32_t version_read = config.version;
   const bool had_retired_widgets =

@@ -15,16 +15,25 @@
 
 namespace orivane::config {
 
+// What stood in config.json's place when it did not read.
+enum class UnreadableForm {
+  damaged_text,  // a file whose text is no configuration
+  not_a_file,    // a folder
+  unreadable,    // a file the system would not read
+};
+
 // A config.json that did not read, which the person must be told of: the defaults took its place.
 struct UnreadableConfig {
-  std::string reason;                 // why it did not read
-  core::Result<std::string> kept_as;  // the path of the copy of its bytes, or why none could be made
+  UnreadableForm form = UnreadableForm::damaged_text;
+  core::Error reason;                 // why it did not read: the reader's error or the system's
+  core::Result<std::string> kept_as;  // the path it was kept under, or why it could not be kept
 };
 
 // The result is complete and normalised; its settings are normalised in memory only (they reach the
 // file at the next save). `clock` makes the id of a status card created from retired widgets. A file that does
-// not read is kept as config.json.bad-<Unix seconds> (see keep_unreadable_aside) and, when `unreadable` is
-// given, described there.
+// not read is kept as config.json.bad-<Unix seconds> (see keep_unreadable_aside); an entry that cannot be read at
+// all (a folder in its place) is renamed to that name, so that the saves can write config.json again. When
+// `unreadable` is given, either is described there.
 Config load_config(platform::Files& files, std::string_view data_dir, const core::Clock& clock = core::system_clock(),
                    std::optional<UnreadableConfig>* unreadable = nullptr);
 

@@ -83,7 +83,15 @@ core::Result<void> keep_what_the_save_replaces(platform::Files& files, std::stri
   auto stored = files.read_file(stored_path);
   if (!stored) {
     if (!files.exists(stored_path)) return core::ok();
-    return files.copy_file(stored_path, unreadable_copy_path(data_dir, clock), platform::ExistingTarget::fail);
+    auto copied = files.copy_file(stored_path, unreadable_copy_path(data_dir, clock), platform::ExistingTarget::fail);
+    if (copied) keep_stored_config(data_dir) = false;
+    return copied;
+  }
+  if (keep_stored_config(data_dir)) {
+    auto kept = keep_unreadable_aside(files, data_dir, *stored, clock);
+    if (!kept) return kept.error();
+    keep_stored_config(data_dir) = false;
+    return core::ok();
   }
   // The text this process wrote is known to read back: parsing it again would cost more than the save.
   auto retired = retired_widgets_if_written_here(data_dir, *stored);
@@ -104,6 +112,25 @@ WrittenConfig fingerprint(std::string_view text, bool retired_widgets) {
   return {text.size(), std::hash<std::string_view>{}(text), retired_widgets};
 }
 
+// Replaces config.json with `text`, keeping first what it would lose. `retired_widgets` tells whether the text
+// holds widgets of retired kinds, when known; a text whose contents are not known is parsed again by the next save.
+core::Result<void> write_config_text(platform::Files& files, std::string_view data_dir, std::string_view text,
+                                     std::optional<bool> retired_widgets, const core::Clock& clock) {
+  const auto lock = lock_config_file(data_dir);
+  (void)files.create_folder(data_dir);  // a real failure shows in the write below
+  if (auto kept = keep_what_the_save_replaces(files, data_dir, clock); !kept) return kept;
+  auto& written = last_written_config(data_dir);
+  written.reset();  // a failed write may have left either text behind
+  const std::string stored = join(data_dir, config_file_name);
+  const auto destination = platform::write_destination(files, stored);
+  if (!destination) return destination.error();
+  // Through a link, the twin lies beside the target under the target's own name.
+  const std::string_view twin = *destination == stored ? config_temp_file_name : "";
+  auto saved = files.write_file_atomic(*destination, text, twin);
+  if (saved && retired_widgets) written = fingerprint(text, *retired_widgets);
+  return saved;
+}
+
 }  // namespace
 
 core::Result<std::string> keep_unreadable_aside(platform::Files& files, std::string_view data_dir,
@@ -122,19 +149,26 @@ core::Result<std::string> keep_unreadable_aside(platform::Files& files, std::str
   return aside_path;
 }
 
+core::Result<std::string> set_unreadable_entry_aside(platform::Files& files, std::string_view data_dir,
+                                                     const core::Clock& clock) {
+  const auto lock = lock_config_file(data_dir);
+  std::string aside_path = unreadable_copy_path(data_dir, clock);
+  if (auto moved = files.rename(join(data_dir, config_file_name), aside_path, platform::ExistingTarget::fail); !moved) {
+    return moved.error();
+  }
+  return aside_path;
+}
+
 core::Result<void> save_config(platform::Files& files, const Config& config, std::string_view data_dir,
                                const core::Clock& clock) {
-  const auto lock = lock_config_file(data_dir);
-  (void)files.create_folder(data_dir);  // a real failure shows in the write below
-  if (auto kept = keep_what_the_save_replaces(files, data_dir, clock); !kept) return kept;
   Config finite = config;
   make_finite(finite);
-  const std::string text = config_file_text(finite);
-  auto& written = last_written_config(data_dir);
-  written.reset();  // a failed write may have left either text behind
-  auto saved = files.write_file_atomic(join(data_dir, config_file_name), text, config_temp_file_name);
-  if (saved) written = fingerprint(text, has_retired_widget(finite));
-  return saved;
+  return write_config_text(files, data_dir, config_file_text(finite), has_retired_widget(finite), clock);
+}
+
+core::Result<void> replace_config_text(platform::Files& files, std::string_view data_dir, std::string_view text,
+                                       const core::Clock& clock) {
+  return write_config_text(files, data_dir, text, std::nullopt, clock);
 }
 
 }  // namespace orivane::config

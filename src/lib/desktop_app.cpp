@@ -149,10 +149,10 @@ void run_desktop_application() {
   // the main loop dispatches anything.
   if (auto added = register_app_commands(*table, desktop); !added) fail_to_build(platform.get(), added.error());
   // A raised overlay whose page reloads or leaves gives its monitor back; the first page to connect shows the
-  // notices start-up raised.
+  // notices start-up raised, and every page that connects those that stay until closed.
   app.set_page_link_handler([desktop](Application&, std::string_view label) {
     overlay::release_page_hold(desktop, label);
-    app::deliver_waiting_notices(desktop);
+    app::deliver_notices(desktop, label);
   });
   app.set_close_request_handler([desktop](Application&, std::string_view label) { close_on_request(desktop, label); });
   const auto search = register_search(*table, desktop);

@@ -9,7 +9,6 @@
 #include "app/status_card.hpp"
 #include "app/taskbar_guard.hpp"
 #include "config/autosave.hpp"
-#include "config/files.hpp"
 #include "config/json_form.hpp"
 #include "config/load.hpp"
 #include "config/save.hpp"
@@ -121,13 +120,7 @@ std::optional<win::Migration> migrate(platform::Files& files, const win::DataDir
   if (!win::should_migrate(data_dir)) return std::nullopt;
   const win::ConfigFileAccess config{
       [](std::string_view text) { return config::parse_config(text).ok(); },
-      [&files, &data_dir](std::string_view config_path, std::string_view text) -> core::Result<void> {
-        const auto lock = config::lock_config_file(data_dir.path);
-        if (const auto held = files.read_file(config_path); held && !config::parse_config(*held)) {
-          if (auto kept = config::keep_unreadable_aside(files, data_dir.path, *held); !kept) return kept.error();
-        }
-        return files.write_file_atomic(config_path, text, config::config_temp_file_name);
-      }};
+      [&files, &data_dir](std::string_view text) { return config::replace_config_text(files, data_dir.path, text); }};
   return win::migrate_earlier_data_dir(files, data_dir.path, config);
 }
 

@@ -30,8 +30,8 @@ void shutdown_app(const app::Desktop& desktop) {
   if (!saved) {
     state.final_save_failed = true;
     std::cerr << "orivane: the settings were not saved: "
-              << core::winpath::join(state.data_dir, config::config_file_name) << ": " << saved.error().message
-              << std::endl;
+              << desktop.platform.files.display_path(core::winpath::join(state.data_dir, config::config_file_name))
+              << ": " << saved.error().message << std::endl;
   }
 }
 

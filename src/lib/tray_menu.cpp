@@ -37,7 +37,7 @@ core::Result<void> build_tray(const app::Desktop& desktop) {
   webshell::TrayIcon icon{"main",
                           "Orivane 桌面整理",
                           {{"collection", "打开应用集合"},
-                           {"toggle", "显示 / 隐藏桌面文件框"},
+                           {"toggle", std::string(fences_toggle_entry)},
                            {"organize", "一键整理"},
                            {"settings", "设置"},
                            {"", ""},

@@ -93,6 +93,10 @@ class Files {
   // The reverse: the host path text a program path stands for, for services outside the program that read
   // host paths (the pages' local-file scheme). Fails for a path on no drive.
   virtual core::Result<std::string> to_outside(std::string_view path) = 0;
+  // The path as the person knows it, for what the program tells them: the program's own path text, unless the
+  // platform shows some paths in another form (the simulated world: a host path, which reached the program on drive
+  // Z:, in the host's form, as the run was given it).
+  virtual std::string display_path(std::string_view path) { return std::string(path); }
   virtual std::string current_folder() = 0;
 
   // Marks a stretch in which the caller reads many entries of the same folders (a scan) and changes nothing:
@@ -100,6 +104,11 @@ class Files {
   virtual void begin_read_batch() {}
   virtual void end_read_batch() {}
 };
+
+// Where a write of `path` must land for a symbolic link to stay one: the link's final target when `path` is a
+// symbolic link, else `path` itself. A user file the person keeps elsewhere and links into place is replaced beside
+// its target, never by a file of the link's own. Fails when the link cannot be followed to its end.
+core::Result<std::string> write_destination(Files& files, std::string_view path);
 
 // A read batch of a file service for the lifetime of the object.
 class ReadBatch {

@@ -38,19 +38,52 @@ std::string with_new_folder(std::string_view text, std::string_view earlier, std
   return replace_all(text, json_escaped(earlier), json_escaped(data_dir));
 }
 
-// Whether the data directory still lacks the configuration the earlier folder holds: it has no config.json, or
-// one that does not read while the earlier one does (a copy cut short). One that cannot be read at all is left
-// alone: nothing says what it holds.
-bool lacks_configuration(platform::Files& files, std::string_view data_dir, std::string_view earlier,
-                         const ConfigFileAccess& config) {
-  const std::string earlier_path = join(earlier, config_file);
-  if (!files.exists(earlier_path)) return false;
+enum class MigrationState { not_finished, finished, unknown };
+
+// What the data directory's config.json tells of a migration from `earlier`, which holds a config.json: none, a
+// migration not made yet or cut short before its last write; one that reads, a migration finished; one that does not
+// read, a migration finished and the file damaged since, unless it is a torn copy of the earlier one (the start of
+// its text, as it was or with the new folder's paths), which an earlier version's copy in place left. One that cannot
+// be read at all tells nothing.
+MigrationState migration_state(platform::Files& files, std::string_view data_dir, std::string_view earlier,
+                               const ConfigFileAccess& config) {
   const std::string path = join(data_dir, config_file);
   const auto here = files.read_file(path);
-  if (!here) return !files.exists(path);
-  if (config.reads(*here)) return false;
-  const auto there = files.read_file(earlier_path);
-  return there && config.reads(*there);
+  if (!here) return files.exists(path) ? MigrationState::unknown : MigrationState::not_finished;
+  if (config.reads(*here)) return MigrationState::finished;
+  const auto there = files.read_file(join(earlier, config_file));
+  if (!there || !config.reads(*there)) return MigrationState::finished;
+  const bool torn_copy = there->starts_with(*here) || with_new_folder(*there, earlier, data_dir).starts_with(*here);
+  return torn_copy ? MigrationState::not_finished : MigrationState::finished;
+}
+
+// A failed record is made again by the next start, which finds the configuration in place.
+void record_finished(platform::Files& files, std::string_view data_dir, std::string_view earlier) {
+  (void)files.write_file_atomic(join(data_dir, migration_marker_name), earlier, "");
+}
+
+std::optional<Migration> move_or_copy(platform::Files& files, std::string_view data_dir, const std::string& earlier,
+                                      const ConfigFileAccess& config) {
+  if (!files.exists(data_dir) && files.rename(earlier, data_dir, platform::ExistingTarget::fail)) {
+    if (auto text = files.read_file(join(data_dir, config_file))) {
+      const std::string rewritten = with_new_folder(*text, earlier, data_dir);
+      // A failed rewrite leaves the moved file with the old folder's paths.
+      if (rewritten != *text) (void)config.write(rewritten);
+    }
+    return Migration::moved;
+  }
+  if (!copy_data_dir(files, earlier, data_dir, config_file)) return std::nullopt;
+  // Last: until this write, the next start finds no configuration here and copies again.
+  const auto text = files.read_file(join(earlier, config_file));
+  if (!text || !config.write(with_new_folder(*text, earlier, data_dir))) return std::nullopt;
+  return Migration::copied;
+}
+
+// A file copied as every user file is written: whole under its name, or not at all.
+core::Result<void> copy_through_twin(platform::Files& files, std::string_view from, std::string_view to) {
+  const auto bytes = files.read_file(from);
+  if (!bytes) return bytes.error();
+  return files.write_file_atomic(to, *bytes, "");
 }
 
 }  // namespace
@@ -75,22 +108,21 @@ std::optional<Migration> migrate_earlier_data_dir(platform::Files& files, std::s
   const std::string parent = core::winpath::parent(data_dir);
   if (parent.empty()) return std::nullopt;
   const std::string earlier = join(parent, earlier_app_identifier);
-  if (!lacks_configuration(files, data_dir, earlier, config)) return std::nullopt;
-
-  const std::string config_path = join(data_dir, config_file);
-  if (!files.exists(data_dir) && files.rename(earlier, data_dir, platform::ExistingTarget::fail)) {
-    if (auto text = files.read_file(config_path)) {
-      const std::string rewritten = with_new_folder(*text, earlier, data_dir);
-      // A failed rewrite leaves the moved file with the old folder's paths.
-      if (rewritten != *text) (void)config.write(config_path, rewritten);
-    }
-    return Migration::moved;
+  if (!files.exists(join(earlier, config_file)) || files.exists(join(data_dir, migration_marker_name))) {
+    return std::nullopt;
   }
-  if (!copy_data_dir(files, earlier, data_dir, config_file)) return std::nullopt;
-  // Last: until this write, the next start finds no configuration here and copies again.
-  const auto text = files.read_file(join(earlier, config_file));
-  if (!text || !config.write(config_path, with_new_folder(*text, earlier, data_dir))) return std::nullopt;
-  return Migration::copied;
+  switch (migration_state(files, data_dir, earlier, config)) {
+    case MigrationState::finished:
+      record_finished(files, data_dir, earlier);
+      return std::nullopt;
+    case MigrationState::unknown:
+      return std::nullopt;
+    case MigrationState::not_finished:
+      break;
+  }
+  const auto migration = move_or_copy(files, data_dir, earlier, config);
+  if (migration) record_finished(files, data_dir, earlier);
+  return migration;
 }
 
 core::Result<void> copy_data_dir(platform::Files& files, std::string_view source, std::string_view target,
@@ -105,7 +137,7 @@ core::Result<void> copy_data_dir(platform::Files& files, std::string_view source
       if (entry.name == "EBWebView") continue;
       (void)copy_data_dir(files, from, to);  // a sub-folder that fails is left out
     } else if (entry.name != left_out && !files.exists(to)) {
-      (void)files.copy_file(from, to, platform::ExistingTarget::fail);  // a file that fails is left out
+      (void)copy_through_twin(files, from, to);  // a file that fails is left out
     }
   }
   return core::ok();

@@ -28,27 +28,36 @@ core::Result<DataDirectory> resolve_data_dir(platform::Files& files, platform::K
 // Always outside test mode; in test mode only when ORIVANE_TEST_MIGRATE is exactly "1".
 bool should_migrate(const DataDirectory& data_dir);
 
+// Written in the data directory once a migration has finished (after its last file is durable); from then on the
+// earlier folder, which a copy leaves in place, is never taken again, whatever becomes of config.json.
+constexpr std::string_view migration_marker_name = "migrated-from-com.tellumo.app";
+
 enum class Migration { moved, copied };
 // The word start-up logs: "搬来" for a move, "复制了" for a copy.
 std::string_view migration_word(Migration migration);
 
 // How the migration reaches config.json: whether a text reads as a configuration, and the configuration's
-// writer (its lock and flushed temporary twin), which keeps a file that does not read before it replaces it.
+// writer of the data directory's config.json (its lock and flushed temporary twin), which keeps a file that does
+// not read before it replaces it.
 struct ConfigFileAccess {
   std::function<bool(std::string_view text)> reads;
-  std::function<core::Result<void>(std::string_view config_path, std::string_view text)> write;
+  std::function<core::Result<void>(std::string_view text)> write;
 };
 
 // Moves (or, when the data directory exists already, copies) the earlier identifier's sibling folder into the
-// data directory when it holds a config.json and the data directory does not, then rewrites the old folder's
-// JSON-escaped path inside config.json. A copy writes config.json last, through `config.write`, so that a copy
-// cut short leaves none; and a config.json that does not read, beside an earlier one that does, counts as
-// none (a copy cut short before that write existed). Every failure is silent.
+// data directory when it holds a config.json and the migration has not finished, then rewrites the old folder's
+// JSON-escaped path inside config.json, and records the end (migration_marker_name). A copy writes config.json
+// last, through `config.write`, so that a copy cut short leaves none. Without the record, a config.json that reads
+// shows a migration finished (by an earlier version, or cut short after its last write), and so does one that
+// does not read unless it is a torn copy of the earlier one, as an earlier version's copy in place left it. Every
+// failure is silent.
 std::optional<Migration> migrate_earlier_data_dir(platform::Files& files, std::string_view data_dir,
                                                   const ConfigFileAccess& config);
 
 // Copies the tree, leaving out folders named "EBWebView" and the top folder's file named `left_out` (when one is
-// named), and never overwriting; fails only when the target cannot be created or the source cannot be listed.
+// named), and never overwriting; each file goes through a flushed temporary twin, so that a copy cut short leaves
+// no torn file for the next one to keep. Fails only when the target cannot be created or the source cannot be
+// listed.
 core::Result<void> copy_data_dir(platform::Files& files, std::string_view source, std::string_view target,
                                  std::string_view left_out = {});
 

@@ -6,6 +6,8 @@
 #include <boost/json.hpp>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "config/json_form.hpp"
@@ -38,19 +40,63 @@ std::optional<bool> saved_status_card_setting(const std::filesystem::path& data)
   return saved->settings.show_desktop_status;
 }
 
+// The name of the kept copy a notice names: "config.json.bad-" and its digits.
+std::string kept_copy_name(const std::string& text) {
+  const auto at = text.find("config.json.bad-");
+  if (at == std::string::npos) return {};
+  const auto end = text.find_first_not_of("0123456789", at + 16);
+  return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// The program on a data folder prepared before it starts, with the page of its first overlay connected.
+class OverlayRun {
+ public:
+  explicit OverlayRun(const std::function<void(const std::filesystem::path& data)>& prepare)
+      : data(prepared(scratch / "data", prepare)), app(sim.root(), data, scratch), overlay(connected(app)) {}
+
+ private:
+  static std::filesystem::path prepared(std::filesystem::path data,
+                                        const std::function<void(const std::filesystem::path& data)>& prepare) {
+    prepare(data);
+    return data;
+  }
+  static PageConnection connected(RunningApp& app) {
+    app.wait_for_line("orivane: page overlay-0 ");
+    return PageConnection(app.port(), app.token(), "overlay-0");
+  }
+
+  testing::SimWorld sim;
+  const TempFolder scratch;
+
+ public:
+  const std::filesystem::path data;
+  RunningApp app;
+  PageConnection overlay;
+};
+
+// The save's temporary twin cannot be written while a folder takes its name.
+void block_saves(const std::filesystem::path& data) { std::filesystem::create_directories(data / "config.json.tmp"); }
+
+void write_damaged_configuration(const std::filesystem::path& data) {
+  write_file(data / "config.json", R"({"version": 3, "fences": [{"title": "work")");
+}
+
+// The one lasting notice a page is shown when it connects.
+boost::json::object only_lasting_notice(PageConnection& page) {
+  const auto shown = page.take_event("lasting-notices").as_array();
+  if (shown.size() != 1) throw std::runtime_error("lasting notices: " + boost::json::serialize(shown));
+  return shown.front().as_object();
+}
+
 // Regression: with config.json unwritable a change was lost while nothing said so, the autosave retried
 // silently every 1.5 s, and the run ended with "exit 0". Now the first failure of a streak is told on the pages,
 // in the log and on standard error, so is saving working again, and a final save that fails ends the run with 1
 // and a line naming what was not saved.
 TEST(ConfigFileProcess, AFailingSaveIsToldOnceAndSoIsItsEnd) {
-  testing::SimWorld sim;
-  const TempFolder scratch;
-  const auto data = scratch / "data";
-  // The save's temporary twin cannot be written while a folder takes its name.
-  std::filesystem::create_directories(data / "config.json.tmp");
-  RunningApp app(sim.root(), data, scratch);
-  app.wait_for_line("orivane: page overlay-0 ");
-  PageConnection overlay(app.port(), app.token(), "overlay-0");
+  OverlayRun run(block_saves);
+  const auto& data = run.data;
+  auto& app = run.app;
+  auto& overlay = run.overlay;
 
   ASSERT_TRUE(overlay.call("set_desktop_status", {{"on", true}})["ok"].as_bool());
   const auto failed = overlay.take_event("notice").as_object();
@@ -79,22 +125,46 @@ TEST(ConfigFileProcess, AFailingSaveIsToldOnceAndSoIsItsEnd) {
   EXPECT_NE(app.standard_error().find("config.json: ", app.standard_error().find(unsaved)), std::string::npos);
 }
 
+// Regression: on Linux the messages named the data folder as the program sees it (Z:\…\data\config.json) while
+// the run had been given …/data, and the page's text gave the system's English reason alone ("无法保存设置到
+// config.json：Operation not permitted"). The folder is now named as it was given, and a known reason is said in
+// the page's language, the system's text after it.
+TEST(ConfigFileProcess, ASaveFailureNamesTheFolderAsGivenAndSaysTheReasonInThePagesLanguage) {
+  OverlayRun run(block_saves);
+  const auto& data = run.data;
+  auto& app = run.app;
+  auto& overlay = run.overlay;
+
+  ASSERT_TRUE(overlay.call("set_desktop_status", {{"on", true}})["ok"].as_bool());
+  const std::string text(overlay.take_event("notice").as_object().at("text").as_string());
+  EXPECT_TRUE(text.starts_with("无法保存设置到 config.json：没有访问权限（")) << text;
+  EXPECT_TRUE(text.ends_with("）")) << text;
+  const std::string config_path = (data / "config.json").string();
+  EXPECT_TRUE(eventually([&] {
+    return app.standard_error().find("orivane: 无法保存设置到 " + config_path + "：") != std::string::npos;
+  })) << app.standard_error();
+  EXPECT_NE(read_text_file(data / "orivane.log").find("config: 无法保存设置到 " + config_path + "："),
+            std::string::npos);
+
+  app.terminate();
+  EXPECT_EQ(app.wait_for_exit(), 1);
+  EXPECT_NE(app.standard_error().find("orivane: the settings were not saved: " + config_path + ": "), std::string::npos)
+      << app.standard_error();
+  EXPECT_EQ(app.standard_error().find("Z:\\"), std::string::npos) << app.standard_error();
+}
+
 // Regression: a damaged config.json gave the defaults, the person's fences gone, with no log line and no word of
 // where its bytes were kept. The notice raised at start waits for the first page that connects.
 TEST(ConfigFileProcess, ADamagedConfigurationIsKeptAsideAndToldToTheFirstPage) {
-  testing::SimWorld sim;
-  const TempFolder scratch;
-  const auto data = scratch / "data";
-  write_file(data / "config.json", R"({"version": 3, "fences": [{"title": "work")");
-  RunningApp app(sim.root(), data, scratch);
-  app.wait_for_line("orivane: page overlay-0 ");
-  PageConnection overlay(app.port(), app.token(), "overlay-0");
+  OverlayRun run(write_damaged_configuration);
+  const auto& data = run.data;
+  auto& app = run.app;
 
-  const auto notice = overlay.take_event("notice").as_object();
+  const auto notice = only_lasting_notice(run.overlay);
   EXPECT_EQ(notice.at("kind"), "error");
   const std::string text(notice.at("text").as_string());
   EXPECT_TRUE(text.starts_with("config.json 已损坏，已恢复默认布局；原文件保存为 config.json.bad-")) << text;
-  const std::string copy = text.substr(text.find("config.json.bad-"));
+  const std::string copy = kept_copy_name(text);
   EXPECT_EQ(read_text_file(data / copy), R"({"version": 3, "fences": [{"title": "work")");
   EXPECT_NE(read_text_file(data / "orivane.log").find("config: "), std::string::npos);
   EXPECT_NE(read_text_file(data / "orivane.log").find(copy), std::string::npos);
@@ -104,6 +174,54 @@ TEST(ConfigFileProcess, ADamagedConfigurationIsKeptAsideAndToldToTheFirstPage) {
   EXPECT_EQ(app.wait_for_exit(), 0);
   EXPECT_TRUE(config::parse_config(read_text_file(data / "config.json")));
   EXPECT_EQ(read_text_file(data / copy), R"({"version": 3, "fences": [{"title": "work")") << "never replaced";
+}
+
+// Regression: the notice of a damaged configuration was a toast gone in seconds, which only the first page showed,
+// and it did not say that the fences were now off nor where to turn them on. It now stays, on every page and on
+// those opened later, until the person closes it on any one of them.
+TEST(ConfigFileProcess, TheNoticeOfLostSettingsStaysOnEveryPageUntilClosedOnOne) {
+  OverlayRun run(write_damaged_configuration);
+  const auto& data = run.data;
+  auto& app = run.app;
+  auto& overlay = run.overlay;
+  const auto notice = only_lasting_notice(overlay);
+  const std::string text(notice.at("text").as_string());
+  for (const std::string& part :
+       {"，位于 " + data.string() + "。", std::string("桌面文件框已随之关闭"),
+        std::string("托盘菜单「显示 / 隐藏桌面文件框」"), std::string("设置的「行为」页「在桌面显示文件框」")}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+  }
+
+  // A page opened later shows it as well.
+  app.post_control("/shell/tray/menu?id=settings");
+  app.wait_for_line("orivane: page settings ");
+  PageConnection settings(app.port(), app.token(), "settings");
+  EXPECT_EQ(only_lasting_notice(settings), notice);
+
+  // Closed on one page, it goes from every page, and a page that connects again (a reload) does not get it back.
+  ASSERT_TRUE(settings.call("close_notice", {{"id", notice.at("id")}})["ok"].as_bool());
+  EXPECT_TRUE(overlay.take_event("lasting-notices").as_array().empty());
+  PageConnection reloaded(app.port(), app.token(), "overlay-0");
+  EXPECT_TRUE(reloaded.take_event("lasting-notices").as_array().empty());
+  app.terminate();
+  EXPECT_EQ(app.wait_for_exit(), 0);
+}
+
+// Regression: a config.json that is a folder gave the defaults at start without a word; only the first save said
+// that it failed, and so did every later one. The start sets the folder aside, untouched, and says so.
+TEST(ConfigFileProcess, AConfigurationThatIsAFolderIsSetAsideAndToldAtStart) {
+  OverlayRun run(
+      [](const std::filesystem::path& data) { write_file(data / "config.json" / "notes.txt", "the person's own"); });
+  const auto& data = run.data;
+  auto& app = run.app;
+  const std::string text(only_lasting_notice(run.overlay).at("text").as_string());
+  EXPECT_TRUE(
+      text.starts_with("config.json 是一个文件夹，不是设置文件，已恢复默认布局；该文件夹已改名为 config.json.bad-"))
+      << text;
+  EXPECT_EQ(read_text_file(data / kept_copy_name(text) / "notes.txt"), "the person's own");
+  app.terminate();
+  EXPECT_EQ(app.wait_for_exit(), 0);
+  EXPECT_TRUE(config::parse_config(read_text_file(data / "config.json")));
 }
 
 // Regression: a kill between a write to a temporary twin and its rename left the twin in the data folder for
@@ -165,6 +283,42 @@ TEST(ConfigFileProcess, AStartAfterACopyCutShortTakesTheEarlierConfiguration) {
   ASSERT_TRUE(saved);
   EXPECT_TRUE(std::any_of(saved->fences.begin(), saved->fences.end(),
                           [](const config::Fence& fence) { return fence.title == "work"; }));
+}
+
+// Regression: the earlier folder stays for good after a copy, and a config.json damaged long after (here saved by an
+// editor with a byte-order mark) made the next start load the earlier folder's old configuration, told only by the
+// migration's log line. The migration is known as finished: the damaged file is kept aside and told.
+TEST(ConfigFileProcess, AConfigurationDamagedLongAfterTheMigrationIsToldNotTakenAgainFromTheEarlierFolder) {
+  const ScopedVariable migrate("ORIVANE_TEST_MIGRATE", "1");
+  testing::SimWorld sim;
+  const TempFolder scratch;
+  const auto data = scratch / "data";
+  write_file(scratch / "com.tellumo.app" / "config.json",
+             R"({"version": 3, "fences": [{"id": "old", "title": "old"}]})");
+  write_file(data / "orivane.log", "");
+  {
+    RunningApp first(sim.root(), data, scratch);
+    first.wait_for_line("orivane: page overlay-0 ");
+    first.terminate();
+    ASSERT_EQ(first.wait_for_exit(), 0);
+  }
+  const std::string edited = "\xEF\xBB\xBF" + read_text_file(data / "config.json");
+  write_file(data / "config.json", edited);
+
+  const TempFolder second_run;  // the first run's output files would be read as this run's
+  RunningApp app(sim.root(), data, second_run);
+  app.wait_for_line("orivane: page overlay-0 ");
+  const auto reply = app.invoke("overlay-0", "get_state");
+  ASSERT_TRUE(reply.at("ok").as_bool()) << boost::json::serialize(reply);
+  const auto& fences = reply.at("value").at("config").at("fences").as_array();
+  ASSERT_TRUE(std::none_of(fences.begin(), fences.end(), [](const auto& fence) { return fence.at("id") == "old"; }))
+      << "taken again from the earlier folder: " << boost::json::serialize(fences);
+  PageConnection overlay(app.port(), app.token(), "overlay-0");
+  const std::string text(only_lasting_notice(overlay).at("text").as_string());
+  EXPECT_TRUE(text.starts_with("config.json 已损坏")) << text;
+  EXPECT_EQ(read_text_file(data / kept_copy_name(text)), edited);
+  app.terminate();
+  EXPECT_EQ(app.wait_for_exit(), 0);
 }
 
 }  // namespace

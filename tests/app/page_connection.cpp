@@ -16,10 +16,18 @@ struct PageConnection::Socket {
   std::vector<boost::json::object> events;
   int next_id = 0;
 
-  boost::json::object next() {
-    boost::beast::get_lowest_layer(stream).expires_after(generous_deadline);
+  boost::json::object next() { return next_by(std::chrono::steady_clock::now() + generous_deadline); }
+
+  // The next message, before `deadline`, or a timeout error. Read asynchronously: a stream's deadline bounds only
+  // its asynchronous operations.
+  boost::json::object next_by(std::chrono::steady_clock::time_point deadline) {
+    boost::beast::get_lowest_layer(stream).expires_at(deadline);
     boost::beast::flat_buffer buffer;
-    stream.read(buffer);
+    boost::beast::error_code failure;
+    stream.async_read(buffer, [&failure](boost::beast::error_code error, std::size_t) { failure = error; });
+    io.restart();
+    io.run();
+    if (failure) throw boost::system::system_error(failure, "no message from the program");
     return boost::json::parse(boost::beast::buffers_to_string(buffer.data())).as_object();
   }
 };
@@ -49,6 +57,8 @@ boost::json::object PageConnection::call(const std::string& command, boost::json
 
 boost::json::value PageConnection::take_event(const std::string& name) {
   auto& events = m_socket->events;
+  // Other events keep coming while the wanted one never does: the wait for it as a whole is bounded.
+  const auto deadline = std::chrono::steady_clock::now() + generous_deadline;
   for (;;) {
     for (auto it = events.begin(); it != events.end(); ++it) {
       if ((*it)["event"] == boost::json::string_view(name)) {
@@ -57,7 +67,7 @@ boost::json::value PageConnection::take_event(const std::string& name) {
         return payload;
       }
     }
-    auto message = m_socket->next();
+    auto message = m_socket->next_by(deadline);
     if (message["kind"] == "event") events.push_back(std::move(message));
   }
 }

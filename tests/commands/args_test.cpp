@@ -88,11 +88,11 @@ TEST(ArgsValues, ReadAsTheirTypes) {
   EXPECT_FALSE(fence->optional_point("origin").has_value());
 }
 
-TEST(Contract, ListsTheSeventyOneCommandsOnce) {
+TEST(Contract, ListsTheSeventyTwoCommandsOnce) {
   std::set<std::string> names;
   for (const auto& entry : command_contract()) names.insert(entry.name);
-  EXPECT_EQ(command_contract().size(), 71u);
-  EXPECT_EQ(names.size(), 71u);
+  EXPECT_EQ(command_contract().size(), 72u);
+  EXPECT_EQ(names.size(), 72u);
 }
 
 }  // namespace

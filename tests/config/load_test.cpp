@@ -49,7 +49,7 @@ TEST_F(LoadConfig, UnreadableFileGivesDefaultsAndKeepsItsBytesAsideAtOnce) {
     EXPECT_EQ(files.content(config_path), bytes) << "left as it is until a save replaces it";
     EXPECT_EQ(files.content(aside), bytes);
     ASSERT_TRUE(unreadable) << bytes;
-    EXPECT_FALSE(unreadable->reason.empty());
+    EXPECT_FALSE(unreadable->reason.message.empty());
     ASSERT_TRUE(unreadable->kept_as.ok()) << bytes;
     EXPECT_EQ(*unreadable->kept_as, aside);
 
@@ -61,6 +61,29 @@ TEST_F(LoadConfig, UnreadableFileGivesDefaultsAndKeepsItsBytesAsideAtOnce) {
   std::optional<UnreadableConfig> unreadable;
   (void)load_config(files, data_dir, clock, &unreadable);
   EXPECT_FALSE(unreadable) << "a file that reads is nothing to tell";
+}
+
+// A config.json that could be neither read nor set aside at start (another program held it) was replaced by the first
+// save once it could be read, lost while the person had been told it would be kept. That save keeps it first.
+TEST_F(LoadConfig, AFileNeitherReadNorSetAsideAtStartIsKeptBeforeASaveReplacesIt) {
+  const std::string theirs = config_file_text(default_config());
+  files.put(config_path, theirs);
+  files.unreadable_names = {"config.json"};
+  files.failing_names = {"config.json.bad-" + std::to_string(core::unix_seconds(clock))};
+  std::optional<UnreadableConfig> unreadable;
+  (void)load_config(files, data_dir, clock, &unreadable);
+  ASSERT_TRUE(unreadable);
+  EXPECT_EQ(unreadable->form, UnreadableForm::unreadable);
+  EXPECT_FALSE(unreadable->kept_as.ok());
+
+  files.unreadable_names.clear();
+  files.failing_names.clear();
+  clock.advance(std::chrono::seconds{1});
+  ASSERT_TRUE(save_config(files, default_config(), data_dir, clock).ok());
+  EXPECT_EQ(files.content("C:\\data\\config.json.bad-" + std::to_string(core::unix_seconds(clock))), theirs);
+  clock.advance(std::chrono::seconds{1});
+  ASSERT_TRUE(save_config(files, default_config(), data_dir, clock).ok());
+  EXPECT_FALSE(files.has("C:\\data\\config.json.bad-" + std::to_string(core::unix_seconds(clock)))) << "kept once";
 }
 
 TEST_F(LoadConfig, VersionOneFoldsWidgetsKeepsBothBackupsAndRewrites) {

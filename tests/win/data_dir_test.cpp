@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <vector>
 
+#include "files_killed_at_change.hpp"
 #include "support/sim_world.hpp"
 
 namespace orivane::win {
@@ -31,18 +34,19 @@ class CleanEnvironment {
                                           "TELLUMO_TEST_MIGRATE"};
 };
 
-// Stands for the configuration's reader and writer: a text reads when it is one JSON object; writes go through
-// the twin "config.json.tmp", counted, noting whether a file copied before them was there already.
+// Stands for the configuration's reader and writer: a text reads when it is one JSON object; writes of the data
+// directory's config.json go through the twin "config.json.tmp", counted, noting whether a file copied before them
+// was there already.
 struct RecordingWriter {
   platform::Files& files;
   int calls = 0;
   bool log_there_at_write = false;
   ConfigFileAccess writer() {
     return {[](std::string_view text) { return text.starts_with('{') && text.ends_with('}'); },
-            [this](std::string_view path, std::string_view text) {
+            [this](std::string_view text) {
               ++calls;
               log_there_at_write = files.exists(data_dir + "\\log.txt");
-              return files.write_file_atomic(path, text, "config.json.tmp");
+              return files.write_file_atomic(data_dir + "\\config.json", text, "config.json.tmp");
             }};
   }
 };
@@ -132,6 +136,9 @@ TEST(DataDir, ACopyCutShortIsMadeAgainAndItsConfigurationWrittenLast) {
       {"", whole, true},                           // cut short before config.json
       {"{\"version\":3}", whole, false},           // reads: the new folder's own
       {"{\"version\":3,\"fen", "{\"torn", false},  // neither reads: nothing better to take
+      // Damaged after the copy, not cut short by it: left for the configuration's load to tell.
+      {"\xEF\xBB\xBF" + whole, whole, false},                        // saved with a byte-order mark
+      {"{\"version\":3,\"fences\":[{\"title\":\"ho", whole, false},  // a later text, cut in half
   };
   for (const auto& [here, there, migrated] : cases) {
     SimWorld sim;
@@ -148,6 +155,69 @@ TEST(DataDir, ACopyCutShortIsMadeAgainAndItsConfigurationWrittenLast) {
     EXPECT_FALSE(files.exists(data_dir + "\\config.json.tmp"));
     EXPECT_EQ(*files.read_file(earlier + "\\config.json"), there) << "the earlier folder is left as it was";
   }
+}
+
+// Regression: the earlier folder stays for good after a copy, and a config.json that did not read beside one that
+// does counted as a copy cut short: a file damaged months later (cut in half, or saved with a byte-order mark by an
+// editor) gave way at the next start to the earlier folder's old configuration, without a word. A finished
+// migration is known as finished now, also one an earlier version made (its config.json read at a start).
+TEST(DataDir, AFinishedMigrationIsNotMadeAgainWhenTheConfigurationIsDamagedLater) {
+  const std::string earlier_text = "{\"version\":3,\"fences\":[{\"title\":\"old\"}]}";
+  const std::string current = "{\"version\":3,\"fences\":[{\"title\":\"current\"},{\"title\":\"more\"}]}";
+  enum class FinishedBy { this_version, an_earlier_version };
+  for (const FinishedBy finished : {FinishedBy::this_version, FinishedBy::an_earlier_version}) {
+    for (const std::string& damaged : {current.substr(0, current.size() / 2), "\xEF\xBB\xBF" + current}) {
+      SimWorld sim;
+      auto& files = sim.platform().files;
+      sim.put(earlier + "\\config.json", earlier_text);
+      sim.put(data_dir + "\\orivane.log", "log");
+      RecordingWriter writer{files};
+      if (finished == FinishedBy::this_version) {
+        ASSERT_EQ(migrate_earlier_data_dir(files, data_dir, writer.writer()), Migration::copied);
+      }
+      // The person's own configuration since, read at a start.
+      sim.put(data_dir + "\\config.json", current);
+      EXPECT_FALSE(migrate_earlier_data_dir(files, data_dir, writer.writer()));
+
+      sim.put(data_dir + "\\config.json", damaged);
+      EXPECT_FALSE(migrate_earlier_data_dir(files, data_dir, writer.writer())) << damaged;
+      EXPECT_EQ(*files.read_file(data_dir + "\\config.json"), damaged) << "left for the load to keep aside and tell";
+    }
+  }
+}
+
+// Regression: the other files were copied in place, so a kill during the copy left a torn file (an icon, the
+// backup of a version-1 configuration), and the next start, which copies again but never overwrites, kept it.
+// Every file is now copied as config.json is, through a flushed twin: a kill at any write leaves nothing torn.
+TEST(DataDir, ACopyKilledAtAnyWriteIsMadeWholeByTheNextStart) {
+  const std::map<std::string, std::string> earlier_files = {
+      {"config.json", "{\"version\":3,\"fences\":[{\"title\":\"work\"}]}"},
+      {"config.v1.bak.json", "{\"version\":1,\"fences\":[{\"title\":\"first\"}]}"},
+      {"icons\\a.png", std::string(4096, 'p')},
+      {"log.txt", "old log"}};
+  int rounds = 0;
+  for (int kill_at = 1;; ++kill_at) {
+    SimWorld sim;
+    auto& files = sim.platform().files;
+    for (const auto& [name, bytes] : earlier_files) sim.put(earlier + "\\" + name, bytes);
+    sim.put(data_dir + "\\orivane.log", "the new folder's own");
+    testing::FilesKilledAtChange killed(files, kill_at);
+    RecordingWriter killed_writer{killed};
+    (void)migrate_earlier_data_dir(killed, data_dir, killed_writer.writer());
+    if (!killed.killed()) break;  // the copy made every change before the kill came
+    ++rounds;
+
+    RecordingWriter writer{files};
+    (void)migrate_earlier_data_dir(files, data_dir, writer.writer());
+    for (const auto& [name, bytes] : earlier_files) {
+      const auto copied = files.read_file(data_dir + "\\" + name);
+      EXPECT_TRUE(copied && *copied == bytes) << name << ", killed at change " << kill_at;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sim.host(data_dir))) {
+      EXPECT_NE(entry.path().extension(), ".tmp") << entry.path() << ", killed at change " << kill_at;
+    }
+  }
+  EXPECT_GE(rounds, 5);
 }
 
 TEST(DataDir, NothingToMigrate) {

@@ -10,18 +10,18 @@ describe("notices", () => {
   // A notice sent as the page connects came before the view had a toast area and was lost.
   it("keeps what came before the toast area and shows it there, then shows the rest at once", () => {
     const notices = createNotices();
-    notices.receive({ kind: "error", text: "config.json 已损坏" });
+    notices.receive({ kind: "error", text: "config.json 已损坏", id: null });
     const area = recorder();
     const stop = notices.showIn(area);
     expect(area.shown).toEqual([["config.json 已损坏", "error"]]);
-    notices.receive({ kind: "info", text: "设置已能再次保存" });
+    notices.receive({ kind: "info", text: "设置已能再次保存", id: null });
     expect(area.shown).toEqual([
       ["config.json 已损坏", "error"],
       ["设置已能再次保存", "info"],
     ]);
 
     stop();
-    notices.receive({ kind: "error", text: "later" });
+    notices.receive({ kind: "error", text: "later", id: null });
     expect(area.shown).toHaveLength(2);
     const next = recorder();
     notices.showIn(next);
@@ -32,7 +32,7 @@ describe("notices", () => {
     const notices = createNotices();
     const area = recorder();
     notices.showIn(area);
-    notices.receive({ kind: "warning", text: "x" });
+    notices.receive({ kind: "warning", text: "x", id: null });
     expect(area.shown).toEqual([["x", "info"]]);
   });
 });

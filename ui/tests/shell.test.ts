@@ -130,9 +130,9 @@ describe("generated api", () => {
     expect(readFileSync(outputPath, "utf8")).toBe(generateApi(readContract()));
   });
 
-  it("lists the 71 commands once each", () => {
+  it("lists the 72 commands once each", () => {
     const names = readContract().commands.map((c: { name: string }) => c.name);
-    expect(new Set(names).size).toBe(71);
+    expect(new Set(names).size).toBe(72);
   });
 });
 

@@ -1,5 +1,6 @@
 #include "lib/commands/app_commands.hpp"
 
+#include "app/notice_commands.hpp"
 #include "app/state_commands.hpp"
 #include "fences/fence_commands.hpp"
 #include "items/item_commands.hpp"
@@ -29,9 +30,9 @@ core::Result<void> register_app_commands(commands::CommandTable& table, const ap
     return boost::json::value(nullptr);
   };
   for (auto added :
-       {app::register_state_commands(table, desktop), settings::register_settings_commands(table, desktop),
-        items::register_item_commands(table, desktop), pins::register_pin_commands(table, desktop),
-        fences::register_fence_commands(table, desktop, native_window),
+       {app::register_state_commands(table, desktop), app::register_notice_commands(table, desktop),
+        settings::register_settings_commands(table, desktop), items::register_item_commands(table, desktop),
+        pins::register_pin_commands(table, desktop), fences::register_fence_commands(table, desktop, native_window),
         pointer::register_pointer_commands(table, desktop), pie::register_pie_commands(table, desktop),
         overlay::register_window_commands(table, desktop), shellmenu::register_shell_menu(table, desktop),
         space_switch::register_space_commands(table, desktop), running::register_running_commands(table, desktop),

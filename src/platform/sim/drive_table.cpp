@@ -264,7 +264,7 @@ std::string windows_path_from_outside(std::string_view text) {
   }
   host = std::filesystem::path(host).lexically_normal().string();
   while (host.size() > 1 && host.back() == '/') host.pop_back();
-  return "Z:\\" + core::winpath::to_backslashes(host.substr(1));
+  return std::string(1, outside_drive_letter) + ":\\" + core::winpath::to_backslashes(host.substr(1));
 }
 
 }  // namespace orivane::platform::sim

@@ -101,6 +101,9 @@ enum class DriveFolder { unchecked, known_present };
 core::Result<void> check_inside_drive(const ResolvedPath& path, FollowLinks follow,
                                       DriveFolder drive = DriveFolder::unchecked);
 
+// The drive on which host paths reaching the program from outside lie, as Wine shows the host's root.
+inline constexpr char outside_drive_letter = 'Z';
+
 // The Windows path of a host path text reaching the program from outside: host paths lie on drive Z:.
 std::string windows_path_from_outside(std::string_view text);
 

@@ -516,6 +516,13 @@ core::Result<std::string> SimFiles::to_outside(std::string_view path) {
   return std::move(resolved->host);
 }
 
+// A path on the host's drive came from outside, in the host's form; the simulated drives are the world's own.
+std::string SimFiles::display_path(std::string_view path) {
+  if (core::winpath::drive_letter(path) != outside_drive_letter) return std::string(path);
+  auto host = to_outside(path);
+  return host ? *std::move(host) : std::string(path);
+}
+
 std::string SimFiles::current_folder() { return windows_path_from_outside("."); }
 
 }  // namespace orivane::platform::sim

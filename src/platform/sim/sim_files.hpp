@@ -43,6 +43,7 @@ class SimFiles final : public Files {
   core::Result<void> set_attributes(std::string_view path, std::uint32_t attributes) override;
   std::string from_outside(std::string_view text) override;
   core::Result<std::string> to_outside(std::string_view path) override;
+  std::string display_path(std::string_view path) override;
   std::string current_folder() override;
   void begin_read_batch() override;
   void end_read_batch() override;

@@ -31,6 +31,8 @@ export function createApi(invoke: Invoke) {
     clearFenceImage: (id: string) =>
       invoke<null>("clear_fence_image", { id }),
     getCollectionState: () => invoke<CollectionPayload | null>("get_collection_state"),
+    closeNotice: (id: string) =>
+      invoke<null>("close_notice", { id }),
     hideCollection: () => invoke<null>("hide_collection"),
     getPieState: () => invoke<PiePayload | null>("get_pie_state"),
     getRunbarState: () => invoke<PiePayload | null>("get_runbar_state"),
@@ -142,6 +144,7 @@ export interface EventMap {
   "space-switched": SpaceSwitched;
   "space-error": string;
   "notice": Notice;
+  "lasting-notices": Notice[];
   "sysmon": SysmonSample;
   "native-tray-state": NativeTrayState;
   "running-windows": RunningWindow[];

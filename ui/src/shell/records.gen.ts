@@ -119,6 +119,7 @@ export interface NativeTrayState {
 export interface Notice {
   kind: string;
   text: string;
+  id: string | null;
 }
 
 export interface PieEntry {
