@@ -75,8 +75,7 @@ std::optional<webshell::SingleInstanceGuard> claim_single_instance(Application& 
 void install_page_host(Application& app, platform::Platform& platform) {
   const auto data_dir = win::resolve_data_dir(platform.files, platform.known_folders);
   if (!data_dir) fail_to_build(data_dir.error());
-  auto host = make_page_host(platform, data_dir->test_mode, data_dir->path,
-                             [&app](const std::string& label) { app.request_close(label); });
+  auto host = make_page_host(platform, data_dir->test_mode, data_dir->path, app);
   if (host) {
     if (*host) app.set_page_host(std::move(*host));
     return;

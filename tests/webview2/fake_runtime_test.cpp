@@ -37,6 +37,8 @@ constexpr std::uint32_t dpi_changed = 0x02E0;       // WM_DPICHANGED
 constexpr std::uint32_t close_message = 0x0010;     // WM_CLOSE, as Alt+F4 sends it
 constexpr std::uint32_t min_max_info = 0x0024;      // WM_GETMINMAXINFO
 constexpr std::uint32_t sizing_frame = 0x00040000;  // WS_THICKFRAME
+constexpr std::uint32_t system_command = 0x0112;    // WM_SYSCOMMAND
+constexpr std::uint64_t minimise_command = 0xF020;  // SC_MINIMIZE, as the taskbar button and Win+Down ask
 
 // The system's MINMAXINFO: five points.
 struct SizeLimits {
@@ -116,6 +118,21 @@ struct FakeRuntime : ::testing::Test {
   }
   static std::size_t count(const std::vector<std::string>& lines, const std::string& prefix) {
     return std::count_if(lines.begin(), lines.end(), [&](const auto& line) { return line.starts_with(prefix); });
+  }
+  static std::string page_address(const std::string& label) {
+    return "http://127.0.0.1:1/index.html?label=" + label + "&token=t";
+  }
+  // The settings window's: undecorated, resizable, with its smallest size.
+  static WebViewWindowSetup settings_setup() {
+    return {.label = "settings",
+            .title = "settings",
+            .address = page_address("settings"),
+            .rect = {100, 100, 980, 720},
+            .visible = true,
+            .focused = false,
+            .frameless = true,
+            .min_width = 720,
+            .min_height = 520};
   }
   std::unique_ptr<WebViewWindow> open(const std::string& title, const std::string& address, bool transparent) {
     auto made = platform->web_views->open({.label = title,
@@ -376,16 +393,9 @@ TEST_F(FakeRuntime, AnUndecoratedResizableWindowKeepsItsSizingFrameAndSmallestSi
   register_fake();
   ASSERT_TRUE(platform->web_views->start(start_options()));
   std::atomic<int> close_requests{0};
-  auto made = platform->web_views->open({.label = "settings",
-                                         .title = "settings",
-                                         .address = "http://127.0.0.1:1/index.html?label=settings&token=t",
-                                         .rect = {100, 100, 980, 720},
-                                         .visible = true,
-                                         .focused = false,
-                                         .frameless = true,
-                                         .min_width = 720,
-                                         .min_height = 520,
-                                         .close_requested = [&close_requests] { ++close_requests; }});
+  auto setup = settings_setup();
+  setup.close_requested = [&close_requests] { ++close_requests; };
+  auto made = platform->web_views->open(setup);
   ASSERT_TRUE(made) << made.error().message;
   auto& window = *made;
   (void)calls_once("settings: Bounds 0,0,880,620");
@@ -411,6 +421,53 @@ TEST_F(FakeRuntime, AnUndecoratedResizableWindowKeepsItsSizingFrameAndSmallestSi
   // No button is held: nothing moves, and the window thread goes on.
   EXPECT_TRUE(window->begin_move());
   ASSERT_TRUE(window->place({60, 60, 860, 660}));
+}
+
+// Windows minimises a page's window by itself (Win+D, Win+Down, its taskbar button): the page host hears it, and
+// showing the window again restores it in front of the window that came meanwhile, active, and says so.
+TEST_F(FakeRuntime, AWindowTheSystemMinimisedIsHeardAndShowingItAgainRestoresItInFront) {
+  register_fake();
+  ASSERT_TRUE(platform->web_views->start(start_options()));
+  std::mutex lock;
+  std::vector<PageWindowChange> changes;
+  const auto heard = [&](PageWindowChange change) {
+    std::lock_guard guard(lock);
+    return std::count(changes.begin(), changes.end(), change);
+  };
+  auto setup = settings_setup();
+  setup.focused = true;
+  setup.system_changed = [&](PageWindowChange change) {
+    std::lock_guard guard(lock);
+    changes.push_back(change);
+  };
+  auto made = platform->web_views->open(setup);
+  ASSERT_TRUE(made) << made.error().message;
+  const auto window = (*made)->window();
+  (void)calls_once("settings: Navigate " + page_address("settings"));
+  const auto minimised = [&] { return (platform->windows.info(window)->style & window_style::minimize) != 0; };
+
+  ASSERT_TRUE(
+      platform->notify_area.send_message(window, system_command, minimise_command, 0, std::chrono::seconds(20)));
+  EXPECT_TRUE(minimised());
+  EXPECT_TRUE(eventually([&] { return heard(PageWindowChange::minimised) == 1; }));
+  const auto other = platform->windows.create_window(
+      {.class_name = "OrivaneOther", .title = "other", .rect = {0, 0, 1200, 900}, .visible = true});
+  ASSERT_TRUE(other) << other.error().message;
+  {
+    std::lock_guard guard(lock);
+    changes.clear();
+  }
+
+  ASSERT_TRUE((*made)->show(true));
+  EXPECT_FALSE(minimised());
+  EXPECT_TRUE(platform->windows.is_visible(window));
+  const auto order = platform->windows.top_level_windows();
+  EXPECT_LT(std::find(order.begin(), order.end(), window), std::find(order.begin(), order.end(), *other))
+      << "in front of the window that came meanwhile";
+  EXPECT_TRUE(
+      eventually([&] { return heard(PageWindowChange::restored) == 1 && heard(PageWindowChange::activated) > 0; }));
+  EXPECT_EQ(platform->windows.foreground(), window);
+  (void)platform->windows.destroy_window(*other);
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ struct PageView {
   WvRef<wv::WebViewVtbl> webview;
   std::optional<bool> pending_activity;  // asked for before the controller came
   std::function<void()> close_requested;
+  std::function<void(PageWindowChange)> system_changed;
+  bool minimised = false;  // as the window's last WM_SIZE said
   bool closed = false;
 
   // The runtime places what it draws outside the view (drop-downs, the input method's window) by the window's
@@ -56,6 +58,25 @@ struct PageView {
   }
   void ask_to_close() const {
     if (!closed && close_requested) close_requested();
+  }
+  void tell(PageWindowChange change) const {
+    if (!closed && system_changed) system_changed(change);
+  }
+  // The person minimised the window or brought it back; a window restored while it is the active one says so too,
+  // since its activation came while it was still minimised.
+  void resized(WPARAM kind) {
+    const bool now_minimised = kind == SIZE_MINIMIZED;
+    if (now_minimised == minimised) return;
+    minimised = now_minimised;
+    tell(minimised ? PageWindowChange::minimised : PageWindowChange::restored);
+    if (!minimised && ::GetActiveWindow() == window) tell(PageWindowChange::activated);
+  }
+  void activation_changed(WPARAM state) const {
+    if (LOWORD(state) == WA_INACTIVE) {
+      tell(PageWindowChange::deactivated);
+    } else if (HIWORD(state) == 0) {  // not minimised
+      tell(PageWindowChange::activated);
+    }
   }
 
   void fit_to_window() const {
@@ -102,8 +123,14 @@ LRESULT CALLBACK page_window_procedure(HWND window, UINT message, WPARAM wparam,
       break;
     }
     case WM_SIZE:
-      if (view != nullptr) view->fit_to_window();
+      if (view != nullptr) {
+        view->fit_to_window();
+        view->resized(wparam);
+      }
       return 0;
+    case WM_ACTIVATE:
+      if (view != nullptr) view->activation_changed(wparam);
+      break;
     case WM_MOVE:
       if (view != nullptr) view->window_moved();
       return 0;
@@ -190,7 +217,23 @@ class Win32WebViewWindow final : public WebViewWindow {
   core::Result<void> show(bool visible) override {
     return on_thread([visible](PageView& view) -> core::Result<void> {
       if (view.parented) return core::ok();
-      ::ShowWindow(view.window, visible ? SW_SHOWNOACTIVATE : SW_HIDE);
+      if (!visible || !::IsIconic(view.window)) {
+        ::ShowWindow(view.window, visible ? SW_SHOWNOACTIVATE : SW_HIDE);
+        return core::ok();
+      }
+      // As its taskbar button would: restored, activated where the system lets this program, and on top.
+      ::ShowWindow(view.window, SW_RESTORE);
+      if (!::SetWindowPos(view.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE)) {
+        return last_error("cannot bring the restored page window to the front");
+      }
+      return core::ok();
+    });
+  }
+
+  core::Result<void> minimise() override {
+    return on_thread([](PageView& view) -> core::Result<void> {
+      if (view.parented) return core::ok();
+      ::ShowWindow(view.window, ::IsWindowVisible(view.window) ? SW_MINIMIZE : SW_SHOWMINNOACTIVE);
       return core::ok();
     });
   }
@@ -312,6 +355,7 @@ class Win32WebViews final : public WebViews {
     view->address = wide(setup.address);
     view->transparent = setup.transparent;
     view->close_requested = setup.close_requested;
+    view->system_changed = setup.system_changed;
     view->frame = {
         .sizing = setup.frameless && setup.resizable, .min_width = setup.min_width, .min_height = setup.min_height};
     auto made = m_thread.run<void>([this, setup, view]() -> core::Result<void> {
