@@ -100,8 +100,7 @@ std::optional<webshell::SingleInstanceGuard> claim_single_instance(Application& 
 // Chooses where pages are shown. A start that cannot show them (no WebView2 runtime, or a too old one) says why and
 // ends before anything of the person's has been read or changed.
 void install_page_host(Application& app, platform::Platform& platform, const win::DataDirectory& data_dir) {
-  auto host = make_page_host(platform, data_dir.test_mode, data_dir.path,
-                             [&app](const std::string& label) { app.request_close(label); });
+  auto host = make_page_host(platform, data_dir.test_mode, data_dir.path, app);
   if (host) {
     if (*host) app.set_page_host(std::move(*host));
     return;

@@ -28,9 +28,9 @@ platform::Rect page_window_rect(const webshell::WindowState& window,
   return {left, top, left + pixels(window.size.width), top + pixels(window.size.height)};
 }
 
-core::Result<std::shared_ptr<webshell::PageHost>> make_page_host(
-    platform::Platform& platform, bool test_mode, const std::string& data_dir,
-    std::function<void(const std::string& label)> close_requested) {
+core::Result<std::shared_ptr<webshell::PageHost>> make_page_host(platform::Platform& platform, bool test_mode,
+                                                                 const std::string& data_dir,
+                                                                 webshell::Application& app) {
   const auto kind = webshell::choose_page_host(platform.web_views != nullptr, test_mode, core::env_var("PAGE_HOST"));
   if (!kind) return kind.error();
   if (*kind == webshell::PageHostKind::loopback) return std::shared_ptr<webshell::PageHost>();
@@ -48,7 +48,11 @@ core::Result<std::shared_ptr<webshell::PageHost>> make_page_host(
       [&platform](const webshell::WindowState& window) {
         return page_window_rect(window, overlay::enumerate_monitors(platform, overlay::TaskbarTakeover::none));
       },
-      [](const std::string& line) { core::write_log(line); }, std::move(close_requested)));
+      [](const std::string& line) { core::write_log(line); },
+      [&app](const std::string& label) { app.request_close(label); },
+      [&app](const std::string& label, platform::PageWindowChange change) {
+        app.windows().follow_system(label, change);
+      }));
 }
 
 }  // namespace orivane::lib

@@ -22,6 +22,10 @@ struct WebViewStart {
   std::function<void(const std::string& message)> lost;
 };
 
+// What the system did to a page's own window by itself: the person minimised it (its minimise box, Win+D, Win+Down,
+// its taskbar button) or brought it back, or it gained or lost the activation.
+enum class PageWindowChange { minimised, restored, activated, deactivated };
+
 struct WebViewWindowSetup {
   std::string label;
   std::string title;
@@ -43,6 +47,8 @@ struct WebViewWindowSetup {
   // The person asked to close the window (Alt+F4, the taskbar's close); called on the window thread. The window
   // stays until the web view is closed.
   std::function<void()> close_requested;
+  // The system changed a window of the page's own (never a parent's); called on the window thread as it happens.
+  std::function<void(PageWindowChange change)> system_changed;
 };
 
 class WebViewWindow {
@@ -52,7 +58,10 @@ class WebViewWindow {
   virtual WindowHandle window() const = 0;
   // In a parent the web view only follows the parent's size; showing and the band are the parent owner's.
   virtual core::Result<void> place(const Rect& rect) = 0;
+  // Shows or hides the window; showing a minimised window restores it and brings it to the front.
   virtual core::Result<void> show(bool visible) = 0;
+  // Minimises the window as its minimise box does (its taskbar button stays); a hidden window is shown minimised.
+  virtual core::Result<void> minimise() = 0;
   virtual core::Result<void> set_topmost(bool on) = 0;
   virtual core::Result<void> focus() = 0;
   // Wakes (resumed, visible, normal memory target) or parks (invisible, low memory target, suspension requested)

@@ -20,6 +20,17 @@ void BrowserRecovery::browser_exited() {
   attempt();
 }
 
+void BrowserRecovery::view_failed(const std::string& label, int attempt, const core::Error& error,
+                                  std::function<void()> again) {
+  if (attempt > 1) {
+    m_steps.report("webview: " + label + ": the page's view failed again (" + error.message +
+                   "); the page stays blank until its window is made again or the browser restarts");
+    return;
+  }
+  m_steps.report("webview: " + label + ": the page's view failed (" + error.message + "); trying once more");
+  m_steps.later(view_retry_pause, std::move(again));
+}
+
 void BrowserRecovery::attempt() {
   if (m_used == attempts) {
     attempted(core::user_error("it ended again soon after each of " + std::to_string(attempts) + " restarts"));

@@ -3,7 +3,9 @@
 // of it is closed for good, so the implementation starts a new browser and gives every page a new view, loaded
 // with its page again. Tried a bounded number of times, with growing pauses, each attempt logged; when it cannot be
 // done the person is told. A browser that keeps ending soon after coming back uses up the same bound, so a
-// runtime that cannot stay up is not restarted forever. Every call comes on the runtime's thread.
+// runtime that cannot stay up is not restarted forever. A restart fails only when the new browser cannot be had: a
+// page whose view the runtime refuses or fails then, or at any other time, is tried once more on its own, each
+// failure logged with the runtime's error. Every call comes on the runtime's thread.
 
 #include <chrono>
 #include <functional>
@@ -27,6 +29,8 @@ class BrowserRecovery {
   };
 
   static constexpr int attempts = 3;
+  // The pause before a failed view is tried again.
+  static constexpr std::chrono::seconds view_retry_pause{1};
   // Pages that ran this long since their last restart start the count of attempts afresh.
   static constexpr std::chrono::seconds steady_period{60};
 
@@ -36,6 +40,10 @@ class BrowserRecovery {
   void browser_exited();
   // Between a loss and its outcome: new pages wait for the restart to give them their views.
   bool restarting() const { return m_restarting; }
+  // The runtime refused or failed the label's view on `attempt` (1 or 2). The first failure runs `again` after a
+  // pause; after the second the page stays blank until its window is made again or the browser restarts. Both
+  // are logged.
+  void view_failed(const std::string& label, int attempt, const core::Error& error, std::function<void()> again);
 
  private:
   void attempt();

@@ -32,7 +32,8 @@ Application::Application(ShellOptions options)
              m_server.disconnect(label);
              m_page_host->closed(label);
              if (remaining == 0) request_exit(std::nullopt);
-           }}),
+           },
+           [this](const WindowState& window) { m_page_host->followed_system(window); }}),
       m_tray(m_main_loop, m_options.notify_icons),
       m_dialogs(m_options.file_dialogs, [this](const std::string& label) { return m_page_host->window_of(label); }),
       m_autostart(m_options.autostart_arguments, m_options.logon_start),

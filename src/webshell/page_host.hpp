@@ -23,8 +23,10 @@ class PageHost {
   virtual ~PageHost() = default;
   // The window record was made; `address` is its page on the bridge.
   virtual void opened(const WindowState& window, const std::string& address) = 0;
-  // The record changed: place, size, visibility, focus or always on top.
+  // The record changed: place, size, visibility, minimised state, focus or always on top.
   virtual void changed(const WindowState& window) = 0;
+  // The record took what the system did to the window by itself (`PageWindowChange`): the window already is so.
+  virtual void followed_system(const WindowState& /*window*/) {}
   // Wake (true) or park (false) the window's web view; the shell never parks a visible window.
   virtual void set_webview_active(const std::string& label, bool active) = 0;
   virtual void closed(const std::string& label) = 0;

@@ -3,11 +3,12 @@
 namespace orivane::webshell {
 
 WebViewPageHost::WebViewPageHost(platform::WebViews& views, PhysicalRect physical_rect, Report report,
-                                 CloseRequested close_requested)
+                                 CloseRequested close_requested, SystemChanged system_changed)
     : m_views(views),
       m_physical_rect(std::move(physical_rect)),
       m_report(std::move(report)),
-      m_close_requested(std::move(close_requested)) {}
+      m_close_requested(std::move(close_requested)),
+      m_system_changed(std::move(system_changed)) {}
 
 WebViewPageHost::~WebViewPageHost() = default;
 
@@ -37,6 +38,11 @@ void WebViewPageHost::opened(const WindowState& window, const std::string& addre
   if (m_close_requested) {
     setup.close_requested = [close = m_close_requested, label = options.label()] { close(label); };
   }
+  if (m_system_changed) {
+    setup.system_changed = [changed = m_system_changed, label = options.label()](platform::PageWindowChange change) {
+      changed(label, change);
+    };
+  }
   auto made = m_views.open(setup);
   if (!made) {
     m_report("webview: " + options.label() + " could not be shown: " + made.error().message);
@@ -46,8 +52,8 @@ void WebViewPageHost::opened(const WindowState& window, const std::string& addre
     std::lock_guard guard(m_parents_lock);
     m_native.insert_or_assign(options.label(), (*made)->window());
   }
-  m_shown.insert_or_assign(options.label(), Shown{std::move(*made), setup.rect, window.visible, window.focused,
-                                                  window.always_on_top, window.focus_requests});
+  m_shown.insert_or_assign(options.label(), Shown{std::move(*made), setup.rect, window.visible, window.minimised,
+                                                  window.focused, window.always_on_top, window.focus_requests});
 }
 
 void WebViewPageHost::changed(const WindowState& window) {
@@ -63,16 +69,33 @@ void WebViewPageHost::changed(const WindowState& window) {
     shown.always_on_top = window.always_on_top;
     check(label, "always on top", shown.window->set_topmost(window.always_on_top));
   }
-  const bool visible = window.visible && !window.minimised;
-  if (visible != shown.visible) {
-    shown.visible = visible;
-    check(label, visible ? "show" : "hide", shown.window->show(visible));
+  // A minimised window keeps its taskbar button, so the person can bring it back there too.
+  if (window.visible != shown.visible || window.minimised != shown.minimised) {
+    shown.visible = window.visible;
+    shown.minimised = window.minimised;
+    if (!window.visible) {
+      check(label, "hide", shown.window->show(false));
+    } else if (window.minimised) {
+      check(label, "minimise", shown.window->minimise());
+    } else {
+      check(label, "show", shown.window->show(true));
+    }
   }
   if (window.focused && (!shown.focused || window.focus_requests != shown.focus_requests)) {
     check(label, "focus", shown.window->focus());
   }
   shown.focused = window.focused;
   shown.focus_requests = window.focus_requests;
+}
+
+void WebViewPageHost::followed_system(const WindowState& window) {
+  if (const auto found = m_shown.find(window.options.label()); found != m_shown.end()) {
+    Shown& shown = found->second;
+    shown.visible = window.visible;
+    shown.minimised = window.minimised;
+    shown.focused = window.focused;
+    shown.focus_requests = window.focus_requests;
+  }
 }
 
 void WebViewPageHost::set_webview_active(const std::string& label, bool active) {

@@ -1,8 +1,9 @@
 #pragma once
 // The page host that shows each window's page itself, in a top-level native window of the system's web views
 // (WebView2 on Windows): one native window and one web view per window record, made from the builder's options,
-// following the record's place, size, visibility, focus and always-on-top, woken and parked with it, and
-// destroyed with it. The page still loads from the bridge with its label and token.
+// following the record's place, size, visibility, minimised state, focus and always-on-top, woken and parked with
+// it, and destroyed with it; what the system does to the window by itself is told back so that the record follows. The
+// page still loads from the bridge with its label and token.
 
 #include <functional>
 #include <map>
@@ -23,13 +24,17 @@ class WebViewPageHost final : public PageHost {
   using Report = std::function<void(const std::string& line)>;
   // Told, on the system's window thread, that the person asked the system to close the label's window (Alt+F4).
   using CloseRequested = std::function<void(const std::string& label)>;
+  // Told, on the system's window thread, what the system did to the label's window by itself (the person
+  // minimised or restored it, or it gained or lost the activation), so that its record follows.
+  using SystemChanged = std::function<void(const std::string& label, platform::PageWindowChange change)>;
 
   WebViewPageHost(platform::WebViews& views, PhysicalRect physical_rect, Report report,
-                  CloseRequested close_requested = {});
+                  CloseRequested close_requested = {}, SystemChanged system_changed = {});
   ~WebViewPageHost() override;
 
   void opened(const WindowState& window, const std::string& address) override;
   void changed(const WindowState& window) override;
+  void followed_system(const WindowState& window) override;
   void set_webview_active(const std::string& label, bool active) override;
   void begin_move(const std::string& label) override;
   void closed(const std::string& label) override;
@@ -41,6 +46,7 @@ class WebViewPageHost final : public PageHost {
     std::unique_ptr<platform::WebViewWindow> window;
     platform::Rect rect;
     bool visible = false;
+    bool minimised = false;
     bool focused = false;
     bool always_on_top = false;
     std::uint32_t focus_requests = 0;
@@ -51,6 +57,7 @@ class WebViewPageHost final : public PageHost {
   PhysicalRect m_physical_rect;
   Report m_report;
   CloseRequested m_close_requested;
+  SystemChanged m_system_changed;
   std::map<std::string, Shown, std::less<>> m_shown;
   // The windows of the layer's pages, and the native window of every page shown (asked from any thread).
   std::mutex m_parents_lock;

@@ -37,30 +37,54 @@ void WindowRegistry::apply(std::string label, WindowOp op) {
     return;
   }
   update(std::move(label), [this, op](WindowState& window) {
-    switch (op) {
-      case WindowOp::show:
-        window.visible = true;
-        break;
-      case WindowOp::hide:
-        window.visible = false;
-        window.focused = false;
-        break;
-      case WindowOp::minimise:
-        window.minimised = true;
-        window.focused = false;
-        break;
-      case WindowOp::unminimise:
-        window.minimised = false;
-        break;
-      case WindowOp::focus:
-        for (auto& [other_label, other] : m_windows) other.focused = false;
-        window.focused = window.visible && !window.minimised;
-        if (window.focused) ++window.focus_requests;
-        break;
-      case WindowOp::close:
-        break;
-    }
+    change_window(window, op);
+    // Counted only when the program asks, so the host raises the window again even while its record has the
+    // keyboard; the system's own activation is followed, not repeated.
+    if (op == WindowOp::focus && window.focused) ++window.focus_requests;
   });
+}
+
+void WindowRegistry::follow_system(std::string label, platform::PageWindowChange change) {
+  using Change = platform::PageWindowChange;
+  const auto follow = [this, change](WindowState& window) {
+    switch (change) {
+      case Change::minimised:
+        return change_window(window, WindowOp::minimise);
+      case Change::restored:
+        return change_window(window, WindowOp::unminimise);
+      case Change::activated:
+        return change_window(window, WindowOp::focus);
+      case Change::deactivated:
+        window.focused = false;
+        return;
+    }
+  };
+  update(std::move(label), follow, ChangeSource::system);
+}
+
+void WindowRegistry::change_window(WindowState& window, WindowOp op) {
+  switch (op) {
+    case WindowOp::show:
+      window.visible = true;
+      break;
+    case WindowOp::hide:
+      window.visible = false;
+      window.focused = false;
+      break;
+    case WindowOp::minimise:
+      window.minimised = true;
+      window.focused = false;
+      break;
+    case WindowOp::unminimise:
+      window.minimised = false;
+      break;
+    case WindowOp::focus:
+      for (auto& [other_label, other] : m_windows) other.focused = false;
+      window.focused = window.visible && !window.minimised;
+      break;
+    case WindowOp::close:
+      break;
+  }
 }
 
 void WindowRegistry::set_always_on_top(std::string label, bool on) {
@@ -128,8 +152,8 @@ std::vector<WindowState> WindowRegistry::list() const {
   return windows;
 }
 
-void WindowRegistry::update(std::string label, std::function<void(WindowState&)> change) {
-  boost::asio::dispatch(m_main_loop, [this, label = std::move(label), change = std::move(change)] {
+void WindowRegistry::update(std::string label, std::function<void(WindowState&)> change, ChangeSource source) {
+  boost::asio::dispatch(m_main_loop, [this, label = std::move(label), change = std::move(change), source] {
     std::optional<WindowState> changed;
     {
       std::lock_guard guard(m_lock);
@@ -138,7 +162,8 @@ void WindowRegistry::update(std::string label, std::function<void(WindowState&)>
       change(found->second);
       changed = found->second;
     }
-    if (m_hooks.changed) m_hooks.changed(*changed);
+    const auto& told = source == ChangeSource::shell ? m_hooks.changed : m_hooks.followed_system;
+    if (told) told(*changed);
   });
 }
 

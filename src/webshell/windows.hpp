@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/result.hpp"
+#include "platform/web_views.hpp"
 #include "webshell/window.hpp"
 
 namespace orivane::webshell {
@@ -29,6 +30,8 @@ class WindowRegistry {
     std::function<void(const std::string& label, bool active)> webview_activity;
     // Called after the window is gone, with the number of windows left.
     std::function<void(const std::string& label, std::size_t remaining)> closed;
+    // Called after the record followed what the system did to the window by itself, with its new state.
+    std::function<void(const WindowState&)> followed_system;
   };
 
   WindowRegistry(boost::asio::io_context& main_loop, Hooks hooks);
@@ -36,6 +39,9 @@ class WindowRegistry {
   // Fails when a window with the label exists already.
   void create(WindowOptions options, std::function<void(core::Result<void>)> done = {});
   void apply(std::string label, WindowOp op);
+  // The system changed the window by itself (the person minimised, restored or activated it there, or activated
+  // another window): the record follows, so that a later show or focus acts on the window as it really is.
+  void follow_system(std::string label, platform::PageWindowChange change);
   void set_always_on_top(std::string label, bool on);
   void set_position(std::string label, LogicalPosition position);
   void set_size(std::string label, LogicalSize size);
@@ -51,7 +57,11 @@ class WindowRegistry {
   std::vector<WindowState> list() const;
 
  private:
-  void update(std::string label, std::function<void(WindowState&)> change);
+  // Who changed the window: an operation of the shell's, which the page host carries out, or the system.
+  enum class ChangeSource { shell, system };
+  void update(std::string label, std::function<void(WindowState&)> change, ChangeSource source = ChangeSource::shell);
+  // One operation other than close on the record, under the lock.
+  void change_window(WindowState& window, WindowOp op);
   // The shell's own record of the web view's calls (shown by the control page), under the lock.
   void record_webview_activity(WebViewState& view, bool active) const;
   void close_on_main_loop(const std::string& label);

@@ -27,6 +27,7 @@ enum class Capability {
   item_icons,        // the shell drawing an item's icon at a given size
   taskbar_window,    // the notification area reached through the top window of the taskbar's class
   session_notices,   // the session's unlock and the machine's resume heard by the hook thread's window
+  dialog_windows,    // a file dialog shown as a window of the system's, which the test can close
 };
 
 class ContractWorld {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "contract/contract_world.hpp"
 #include "core/text.hpp"
+#include "support/eventually.hpp"
 
 namespace orivane::contract {
 namespace {
@@ -63,6 +67,55 @@ TEST(FileDialogsContract, AFolderDialogPicksFoldersAndLeavesOutAStartFolderThatI
   const std::uint32_t asked = force_filesystem | pick_folders;
   EXPECT_EQ(prepared->options & asked, asked);
   EXPECT_NE(folder_key(prepared->folder), folder_key(gone));
+}
+
+// Windows activates a modal dialog's owner when the dialog ends, and activation brings a window to the front. A window
+// that is never activated (the desktop's overlay, kept at the bottom of the z-order) keeps its place when a dialog it
+// owns ends: still below the window that was above it, and not the foreground.
+TEST(FileDialogsContract, ADialogOwnedByANoActivateWindowLeavesItWhereItWas) {
+  CONTRACT_REQUIRE(Capability::dialog_windows);
+  ContractWorld world;
+  auto& system = world.platform();
+  auto& windows = system.windows;
+  const auto desk = windows.create_window(
+      {.class_name = "OrivaneContractDesk",
+       .title = "desk",
+       .rect = {0, 0, 1200, 900},
+       .ex_style = platform::window_ex_style::no_activate | platform::window_ex_style::tool_window,
+       .visible = true});
+  const auto app = windows.create_window(
+      {.class_name = "OrivaneContractApp", .title = "app", .rect = {100, 100, 900, 700}, .visible = true});
+  ASSERT_TRUE(desk && app);
+  ASSERT_TRUE(windows.set_z_order(*desk, platform::ZPlace::bottom));
+  const auto desk_below_app = [&] {
+    const auto order = windows.top_level_windows();
+    return std::find(order.begin(), order.end(), *app) < std::find(order.begin(), order.end(), *desk);
+  };
+  ASSERT_TRUE(desk_below_app());
+
+  const std::string title = "选择框背景图片 (contract)";
+  core::Result<std::optional<std::string>> chosen = std::optional<std::string>();
+  std::thread person([&] {
+    chosen = system.file_dialogs.choose({.kind = FileDialogRequest::Kind::open_file, .title = title, .owner = *desk});
+  });
+  const auto dialog_shown = [&] {
+    const auto order = windows.top_level_windows();
+    return std::any_of(order.begin(), order.end(), [&](platform::WindowHandle window) {
+      const auto info = windows.info(window);
+      return info && info->title == title && windows.is_visible(window);
+    });
+  };
+  EXPECT_TRUE(testing_support::eventually(dialog_shown));
+  system.file_dialogs.cancel_open();
+  person.join();
+  ASSERT_TRUE(chosen) << chosen.error().message;
+  EXPECT_FALSE(*chosen) << "cancelled";
+  // Whatever the dialog's end set off on the window thread has run once a change made there answers.
+  ASSERT_TRUE(windows.set_title(*desk, "desk"));
+  EXPECT_TRUE(desk_below_app());
+  EXPECT_NE(windows.foreground(), *desk);
+  (void)windows.destroy_window(*app);
+  (void)windows.destroy_window(*desk);
 }
 
 }  // namespace

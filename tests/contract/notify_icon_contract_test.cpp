@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "contract/contract_world.hpp"
+#include "core/stop.hpp"
 #include "support/eventually.hpp"
 
 namespace orivane::contract {
@@ -94,6 +97,81 @@ TEST(NotifyIconContract, ClicksAndChosenCommandsReachTheHandlersAndNothingElseDo
   // One left release per click, whether chosen by the pointer or the keyboard.
   EXPECT_EQ(pointers, (std::vector<NotifyIconPointer>{
                           {Button::left, true}, {Button::left, false}, {Button::middle, true}, {Button::left, false}}));
+}
+
+// The flags of each add and change of the icon a taskbar received: the copy holds the icon's window (32 bits), its
+// id and its flags one after another, in Windows' layout and in Wine's alike.
+std::vector<std::uint32_t> icon_flags(const std::vector<platform::HostMessage>& copies, std::uint32_t kind,
+                                      platform::WindowHandle window) {
+  constexpr std::uint32_t icon_id = 1;
+  std::vector<std::uint32_t> flags;
+  for (const auto& copy : copies) {
+    if (copy.copy_kind != kind) continue;
+    const auto& bytes = copy.copy_bytes;
+    const auto word = [&bytes](std::size_t at) {
+      return static_cast<std::uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+    };
+    for (std::size_t at = 0; at + 12 <= bytes.size(); at += 4) {
+      if (word(at) == static_cast<std::uint32_t>(window.value) && word(at + 4) == icon_id) {
+        flags.push_back(word(at + 8));
+        break;
+      }
+    }
+  }
+  return flags;
+}
+
+// With the fourth version the shell shows the standard tooltip only when asked to, in every add and every change:
+// one that leaves it out turns it off again. What the taskbar receives is read here by a taskbar of the test's own,
+// above the system's. It comes before the next test, which leaves the taskbar's class registered for a plain window
+// of this process, so that a host of the class could no longer be made.
+TEST(NotifyIconContract, EveryAddAndChangeOfTheIconAsksForTheStandardTooltip) {
+  CONTRACT_REQUIRE(Capability::own_windows);
+  CONTRACT_REQUIRE(Capability::taskbar_window);
+  constexpr std::uint32_t add = 0;              // NIM_ADD
+  constexpr std::uint32_t modify = 1;           // NIM_MODIFY
+  constexpr std::uint32_t standard_tip = 0x80;  // NIF_SHOWTIP
+  ContractWorld world;
+  auto& system = world.platform();
+  std::mutex lock;
+  std::vector<platform::HostMessage> copies;
+  std::atomic<bool> taskbar_made{false};
+  std::atomic<bool> taskbar_ended{false};
+  platform::HostWindowRun taskbar_run;
+  core::StopSource stop;
+  std::thread taskbar([&] {
+    taskbar_run = system.notify_area.run_host_window(
+        {"Shell_TrayWnd", "Orivane.ContractTaskbar", {}}, [&](platform::WindowHandle) { taskbar_made = true; },
+        [&](const platform::HostMessage& message) -> std::optional<std::int64_t> {
+          if (message.kind != platform::HostMessage::Kind::copy_data) return std::nullopt;
+          std::lock_guard guard(lock);
+          copies.push_back(message);
+          return 1;
+        },
+        stop.get_token());
+    taskbar_ended = true;
+  });
+  (void)testing_support::eventually([&] { return taskbar_made || taskbar_ended; });
+  platform::WindowHandle window;
+  if (taskbar_made) {
+    auto icon = system.notify_icons.show({"Orivane contract", {{1, "first"}}}, {});
+    EXPECT_TRUE(icon) << icon.error().message;
+    if (icon) {
+      EXPECT_TRUE((*icon)->set_tooltip("Orivane contract, changed"));
+      window = (*icon)->window();
+    }
+  }
+  stop.request_stop();
+  taskbar.join();
+  ASSERT_TRUE(taskbar_made) << taskbar_run.error.message;
+
+  std::lock_guard guard(lock);
+  const auto added = icon_flags(copies, add, window);
+  const auto changed = icon_flags(copies, modify, window);
+  ASSERT_EQ(added.size(), 1u);
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_NE(added[0] & standard_tip, 0u) << std::hex << added[0];
+  EXPECT_NE(changed[0] & standard_tip, 0u) << std::hex << changed[0];
 }
 
 TEST(NotifyIconContract, AnIconTheTaskbarRefusesStillShowsAndIsAddedOnceTheTaskbarTakesIt) {

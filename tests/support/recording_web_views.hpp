@@ -1,7 +1,7 @@
 #pragma once
 // The system's web views as a list of the calls a page host made, one line each: "open <label> <address> <rect>
-// <flags> [min <w>x<h>] [in <parent>]", then "<label> place|show|hide|topmost|not topmost|focus|wake|park|begin move|
-// destroy". A label in `refused` cannot be opened. Windows of their own are numbered from 0x1010 up.
+// <flags> [min <w>x<h>] [in <parent>]", then "<label> place|show|hide|minimise|topmost|not topmost|focus|wake|park|
+// begin move|destroy". A label in `refused` cannot be opened. Windows of their own are numbered from 0x1010 up.
 
 #include <functional>
 #include <map>
@@ -29,6 +29,7 @@ class RecordingWebViews final : public platform::WebViews {
                     (setup.topmost ? " topmost" : "") + min_size_text(setup) +
                     (setup.parent ? " in " + std::to_string(setup.parent->value) : ""));
     if (setup.close_requested) close_requests.insert_or_assign(setup.label, setup.close_requested);
+    if (setup.system_changed) system_changes.insert_or_assign(setup.label, setup.system_changed);
     const platform::WindowHandle window = setup.parent.value_or(platform::WindowHandle{own_windows += 0x10});
     return std::unique_ptr<platform::WebViewWindow>(std::make_unique<Window>(*this, setup.label, window));
   }
@@ -39,6 +40,8 @@ class RecordingWebViews final : public platform::WebViews {
   std::vector<std::string> calls;
   // What the system does on Alt+F4 on each window opened.
   std::map<std::string, std::function<void()>> close_requests;
+  // How the system tells each window opened what it did to it by itself.
+  std::map<std::string, std::function<void(platform::PageWindowChange)>> system_changes;
 
  private:
   static std::string min_size_text(const platform::WebViewWindowSetup& setup) {
@@ -56,6 +59,7 @@ class RecordingWebViews final : public platform::WebViews {
     platform::WindowHandle window() const override { return handle; }
     core::Result<void> place(const platform::Rect& rect) override { return record("place " + rect_text(rect)); }
     core::Result<void> show(bool visible) override { return record(visible ? "show" : "hide"); }
+    core::Result<void> minimise() override { return record("minimise"); }
     core::Result<void> set_topmost(bool on) override { return record(on ? "topmost" : "not topmost"); }
     core::Result<void> focus() override { return record("focus"); }
     void set_active(bool active) override { (void)record(active ? "wake" : "park"); }

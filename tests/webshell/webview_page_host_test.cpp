@@ -18,21 +18,23 @@ struct Host {
   std::vector<std::string> reports;
   std::vector<std::string> close_requests;
   // A second monitor at twice the scale right of x = 1000 logical pixels.
-  WebViewPageHost host{views,
-                       [](const WindowState& window) {
-                         const double scale = window.position.x >= 1000 ? 2.0 : 1.5;
-                         const auto at = [scale](double v) { return static_cast<std::int32_t>(v * scale); };
-                         return platform::Rect{at(window.position.x), at(window.position.y),
-                                               at(window.position.x + window.size.width),
-                                               at(window.position.y + window.size.height)};
-                       },
-                       [this](const std::string& line) { reports.push_back(line); },
-                       [this](const std::string& label) { close_requests.push_back(label); }};
+  WebViewPageHost host{
+      views,
+      [](const WindowState& window) {
+        const double scale = window.position.x >= 1000 ? 2.0 : 1.5;
+        const auto at = [scale](double v) { return static_cast<std::int32_t>(v * scale); };
+        return platform::Rect{at(window.position.x), at(window.position.y), at(window.position.x + window.size.width),
+                              at(window.position.y + window.size.height)};
+      },
+      [this](const std::string& line) { reports.push_back(line); },
+      [this](const std::string& label) { close_requests.push_back(label); },
+      [this](const std::string& label, platform::PageWindowChange change) { windows.follow_system(label, change); }};
   WindowRegistry windows{loop,
                          {[this](const WindowState& window) { host.opened(window, "page:" + window.options.label()); },
                           [this](const WindowState& window) { host.changed(window); },
                           [this](const std::string& label, bool active) { host.set_webview_active(label, active); },
-                          [this](const std::string& label, std::size_t) { host.closed(label); }}};
+                          [this](const std::string& label, std::size_t) { host.closed(label); },
+                          [this](const WindowState& window) { host.followed_system(window); }}};
   void run() {
     loop.restart();
     loop.poll();
@@ -138,6 +140,63 @@ TEST(WebViewPageHost, TheSystemsRequestsNameTheWindowAndThePagesRequestsReachIt)
   h.windows.apply("settings", WindowOp::close);
   h.run();
   EXPECT_FALSE(h.host.window_of("settings"));
+}
+
+// Windows minimises the settings window by itself (Win+D, Win+Down, its taskbar button) and moves the activation
+// elsewhere: the record follows without the host acting on it again, so choosing "设置" once more (unminimise,
+// show, raise, focus) restores the window, raises it and focuses it, and the page's own minimise box keeps the
+// taskbar button instead of hiding the window.
+TEST(WebViewPageHost, WhatTheSystemDoesToAWindowReachesItsRecordSoShowingItAgainBringsItBack) {
+  using Change = platform::PageWindowChange;
+  Host h;
+  h.windows.create(WindowOptions("settings").decorations(false));
+  h.run();
+  const auto tell = h.views.system_changes.at("settings");
+  const auto record = [&h] { return *h.windows.get("settings"); };
+  const auto calls_after = [&h](const std::function<void()>& step) {
+    h.views.calls.clear();
+    step();
+    h.run();
+    return h.views.calls;
+  };
+  const auto choose_settings = [&h] {
+    h.windows.apply("settings", WindowOp::unminimise);
+    h.windows.apply("settings", WindowOp::show);
+    h.windows.set_always_on_top("settings", true);
+    h.windows.set_always_on_top("settings", false);
+    h.windows.apply("settings", WindowOp::focus);
+  };
+  ASSERT_TRUE(record().focused);
+
+  EXPECT_EQ(calls_after([&] {
+              tell(Change::deactivated);
+              tell(Change::minimised);
+            }),
+            std::vector<std::string>{})
+      << "the window already is so";
+  EXPECT_TRUE(record().minimised);
+  EXPECT_FALSE(record().focused);
+  EXPECT_EQ(calls_after(choose_settings),
+            (std::vector<std::string>{"settings show", "settings topmost", "settings not topmost", "settings focus"}));
+  EXPECT_EQ(calls_after([&] {
+              tell(Change::restored);
+              tell(Change::activated);
+            }),
+            std::vector<std::string>{});
+  EXPECT_FALSE(record().minimised);
+  EXPECT_TRUE(record().focused);
+
+  // Behind another program's window, not minimised: chosen again, it comes to the front with the keyboard.
+  EXPECT_EQ(calls_after([&] { tell(Change::deactivated); }), std::vector<std::string>{});
+  EXPECT_EQ(calls_after(choose_settings),
+            (std::vector<std::string>{"settings topmost", "settings not topmost", "settings focus"}));
+
+  // The page's own minimise box minimises it as Windows does; the system's word that it did changes nothing more.
+  EXPECT_EQ(calls_after([&] { h.windows.apply("settings", WindowOp::minimise); }),
+            std::vector<std::string>{"settings minimise"});
+  EXPECT_EQ(calls_after([&] { tell(Change::minimised); }), std::vector<std::string>{});
+  EXPECT_EQ(calls_after([&] { h.windows.apply("settings", WindowOp::hide); }),
+            std::vector<std::string>{"settings hide"});
 }
 
 }  // namespace

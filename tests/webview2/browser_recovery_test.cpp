@@ -96,5 +96,34 @@ TEST_F(Recovery, ABrowserThatKeepsEndingSoonAfterEachRestartUsesUpTheBoundAndOne
   EXPECT_NE(told[0].find("it ended again soon after each of 3 restarts"), std::string::npos) << told[0];
 }
 
+// A page whose view the runtime refused or failed (at its opening or in a restart) is tried once more on its own
+// after a pause, each failure logged with the runtime's error; no restart is asked for and nobody is told the
+// pages are lost.
+TEST_F(Recovery, AFailedViewIsTriedOnceMoreAfterAPauseAndASecondFailureIsOnlyLogged) {
+  int tried_again = 0;
+  recovery.view_failed("settings", 1, core::user_error("the WebView2 Runtime refused it: Unspecified error"),
+                       [&] { ++tried_again; });
+  ASSERT_EQ(due.size(), 1u);
+  EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>{BrowserRecovery::view_retry_pause});
+  EXPECT_EQ(tried_again, 0) << "only after the pause";
+  due.front()();
+  due.pop_front();
+  EXPECT_EQ(tried_again, 1);
+
+  recovery.view_failed("settings", 2, core::user_error("the WebView2 Runtime could not make it: Unspecified error"),
+                       [&] { ++tried_again; });
+  EXPECT_TRUE(due.empty());
+  EXPECT_EQ(tried_again, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "webview: settings: the page's view failed (the WebView2 Runtime refused it: Unspecified "
+                     "error); trying once more",
+                     "webview: settings: the page's view failed again (the WebView2 Runtime could not make it: "
+                     "Unspecified error); the page stays blank until its window is made again or the browser "
+                     "restarts"}));
+  EXPECT_TRUE(restarts.empty());
+  EXPECT_TRUE(told.empty());
+  EXPECT_FALSE(recovery.restarting());
+}
+
 }  // namespace
 }  // namespace orivane::platform

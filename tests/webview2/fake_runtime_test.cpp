@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ constexpr std::uint32_t dpi_changed = 0x02E0;       // WM_DPICHANGED
 constexpr std::uint32_t close_message = 0x0010;     // WM_CLOSE, as Alt+F4 sends it
 constexpr std::uint32_t min_max_info = 0x0024;      // WM_GETMINMAXINFO
 constexpr std::uint32_t sizing_frame = 0x00040000;  // WS_THICKFRAME
+constexpr std::uint32_t system_command = 0x0112;    // WM_SYSCOMMAND
+constexpr std::uint64_t minimise_command = 0xF020;  // SC_MINIMIZE, as the taskbar button and Win+Down ask
 
 // The system's MINMAXINFO: five points.
 struct SizeLimits {
@@ -51,8 +54,9 @@ void set_environment_variable(const char* name, const std::string& value) {
   ASSERT_EQ(::_putenv_s(name, value.c_str()), 0) << name;  // an empty value removes the variable
 }
 
-// The fake's test hook: ends its browser; the next `refused` environments asked for fail.
-void end_fake_browser(int refused) {
+// One of the fake's test hooks, from the library the runtime search finds first.
+template <typename Signature>
+Signature* fake_hook(const char* name) {
   static const auto library = [] {
     auto loaded = win32::load_dynamic_library(
         std::string(FAKE_WEBVIEW2_LOCATION) + "/" + FAKE_WEBVIEW2_VERSION + "/EBWebView/x64/EmbeddedBrowserWebView.dll",
@@ -60,14 +64,28 @@ void end_fake_browser(int refused) {
     EXPECT_TRUE(loaded) << loaded.error().message;
     return std::make_shared<win32::DynamicLibrary>(loaded ? std::move(*loaded) : win32::DynamicLibrary{});
   }();
-  auto* end_browser = win32::library_function<void(int)>(*library, "FakeWebView2EndBrowser");
-  ASSERT_NE(end_browser, nullptr);
-  end_browser(refused);
+  auto* hook = win32::library_function<Signature>(*library, name);
+  EXPECT_NE(hook, nullptr) << name;
+  return hook;
+}
+
+// Ends the fake's browser; the next `refused` environments asked for fail.
+void end_fake_browser(int refused) {
+  if (auto* end_browser = fake_hook<void(int)>("FakeWebView2EndBrowser")) end_browser(refused);
+}
+
+// Of the next views asked for, the first `refused_at_once` are refused by the call, the `failed_later` after them
+// fail in their answer.
+void fail_fake_views(int refused_at_once, int failed_later) {
+  if (auto* fail_views = fake_hook<void(int, int)>("FakeWebView2FailViews")) fail_views(refused_at_once, failed_later);
 }
 
 struct FakeRuntime : ::testing::Test {
   std::unique_ptr<Platform> platform = std::move(make_platform()).value();
   TempFolder profile;
+  std::mutex heard_lock;
+  std::vector<std::string> heard_lines;     // reported for the log
+  std::vector<std::string> heard_messages;  // told the person
 
   // The prefix and the process's environment outlive a test, so each starts and ends with no runtime registered.
   void SetUp() override { unregister_fake(); }
@@ -116,6 +134,42 @@ struct FakeRuntime : ::testing::Test {
   }
   static std::size_t count(const std::vector<std::string>& lines, const std::string& prefix) {
     return std::count_if(lines.begin(), lines.end(), [&](const auto& line) { return line.starts_with(prefix); });
+  }
+  // The start's options with what the page host reports for the log and tells the person gathered here.
+  WebViewStart start_heard() {
+    auto options = start_options();
+    options.report = [this](const std::string& line) {
+      std::lock_guard guard(heard_lock);
+      heard_lines.push_back(line);
+    };
+    options.lost = [this](const std::string& message) {
+      std::lock_guard guard(heard_lock);
+      heard_messages.push_back(message);
+    };
+    return options;
+  }
+  // The first line reported so far that starts with `start`, or none.
+  std::optional<std::string> reported_line(const std::string& start) {
+    std::lock_guard guard(heard_lock);
+    const auto found =
+        std::find_if(heard_lines.begin(), heard_lines.end(), [&](const auto& line) { return line.starts_with(start); });
+    if (found == heard_lines.end()) return std::nullopt;
+    return *found;
+  }
+  static std::string page_address(const std::string& label) {
+    return "http://127.0.0.1:1/index.html?label=" + label + "&token=t";
+  }
+  // The settings window's: undecorated, resizable, with its smallest size.
+  static WebViewWindowSetup settings_setup() {
+    return {.label = "settings",
+            .title = "settings",
+            .address = page_address("settings"),
+            .rect = {100, 100, 980, 720},
+            .visible = true,
+            .focused = false,
+            .frameless = true,
+            .min_width = 720,
+            .min_height = 520};
   }
   std::unique_ptr<WebViewWindow> open(const std::string& title, const std::string& address, bool transparent) {
     auto made = platform->web_views->open({.label = title,
@@ -337,6 +391,105 @@ TEST_F(FakeRuntime, ABrowserThatCannotStartAgainIsTriedABoundedNumberOfTimesThen
       << told[0];
 }
 
+// A view the runtime refuses, or fails to make, is asked for once more after a pause, and each failure is logged
+// with the runtime's error; a page whose second try fails too stays blank, and the log says so.
+TEST_F(FakeRuntime, AViewTheRuntimeRefusesOrFailsIsTriedOnceMoreWithTheFailureLogged) {
+  register_fake();
+  ASSERT_TRUE(platform->web_views->start(start_heard()));
+  const struct {
+    const char* label;
+    int refused_at_once;
+    int failed_later;
+    const char* first_failure;
+    bool loads;
+  } cases[] = {
+      {"refused", 1, 0, "the WebView2 Runtime refused it", true},
+      {"failed", 0, 1, "the WebView2 Runtime could not make it", true},
+      {"twice", 1, 1, "the WebView2 Runtime refused it", false},
+  };
+  std::vector<std::unique_ptr<WebViewWindow>> pages;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string label = c.label;
+    fail_fake_views(c.refused_at_once, c.failed_later);
+    pages.push_back(open(label, page_address(label), false));
+    ASSERT_TRUE(pages.back()) << "a page's window does not wait for its view";
+    if (c.loads) {
+      (void)calls_once(label + ": Navigate " + page_address(label));
+    } else {
+      EXPECT_TRUE(
+          eventually([&] { return reported_line("webview: twice: the page's view failed again (").has_value(); }));
+    }
+    EXPECT_EQ(count(calls(), label + ": CreateCoreWebView2Controller"), 2u);
+    const auto first = reported_line("webview: " + label + ": the page's view failed (");
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->starts_with("webview: " + label + ": the page's view failed (" + c.first_failure + ": "))
+        << *first;
+    EXPECT_TRUE(first->ends_with("); trying once more")) << *first;
+  }
+  std::lock_guard guard(heard_lock);
+  EXPECT_TRUE(heard_messages.empty());
+}
+
+// One page's view refused in a restart does not fail the restart: the browser came back, every other page loads, the
+// refused one is tried again on its own, and nobody is told the pages are lost.
+TEST_F(FakeRuntime, ARestartInWhichOnePagesViewIsRefusedBringsThePagesBackAndTriesThatViewAgain) {
+  register_fake();
+  ASSERT_TRUE(platform->web_views->start(start_heard()));
+  auto first = open("first", page_address("first"), false);
+  auto second = open("second", page_address("second"), false);
+  ASSERT_TRUE(first && second);
+  (void)calls_once("first: Navigate " + page_address("first"));
+  (void)calls_once("second: Navigate " + page_address("second"));
+
+  fail_fake_views(1, 0);
+  end_fake_browser(0);
+  ASSERT_TRUE(eventually([&] {
+    const auto seen = calls();
+    return count(seen, "first: Navigate ") == 2 && count(seen, "second: Navigate ") == 2;
+  })) << "every page is loaded again";
+  const auto seen = calls();
+  EXPECT_EQ(count(seen, "runtime: environment"), 2u) << "one restart";
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "first: CreateCoreWebView2Controller refused") +
+                std::count(seen.begin(), seen.end(), "second: CreateCoreWebView2Controller refused"),
+            1);
+  EXPECT_TRUE(reported_line("webview: the pages are shown again"));
+  EXPECT_FALSE(reported_line("webview: the browser did not start again"));
+  const bool retried = reported_line("webview: first: the page's view failed (").has_value() ||
+                       reported_line("webview: second: the page's view failed (").has_value();
+  EXPECT_TRUE(retried);
+  std::lock_guard guard(heard_lock);
+  EXPECT_TRUE(heard_messages.empty());
+}
+
+// An update of the runtime installs a new version in a folder of its own (and removes the old one once nothing uses
+// it): the browser started again after its end comes from the runtime found then, not the one found at the start.
+TEST_F(FakeRuntime, ARestartAfterAnUpdateStartsTheBrowserFromTheRuntimeFoundThen) {
+  constexpr const char* updated_version = "130.0.2849.80";
+  TempFolder updated;
+  std::filesystem::copy(std::filesystem::path(FAKE_WEBVIEW2_LOCATION) / FAKE_WEBVIEW2_VERSION,
+                        updated / updated_version, std::filesystem::copy_options::recursive);
+  register_fake();
+  ASSERT_TRUE(platform->web_views->start(start_heard()));
+  auto page = open("page", page_address("page"), false);
+  ASSERT_TRUE(page);
+  (void)calls_once("page: Navigate " + page_address("page"));
+  EXPECT_EQ(count(calls(), std::string("runtime: version ") + FAKE_WEBVIEW2_VERSION), 1u);
+
+  ASSERT_TRUE(
+      platform->registry.write(RegistryRoot::current_user, client_key, "pv", RegistryValue::string(updated_version)));
+  ASSERT_TRUE(platform->registry.write(RegistryRoot::current_user, client_key, "location",
+                                       RegistryValue::string(platform->files.from_outside(updated.path().string()))));
+  end_fake_browser(0);
+  ASSERT_TRUE(eventually([&] { return count(calls(), "page: Navigate ") == 2; })) << "the page is loaded again";
+  const auto seen = calls();
+  EXPECT_EQ(count(seen, std::string("runtime: version ") + updated_version), 1u);
+  EXPECT_EQ(count(seen, std::string("runtime: version ") + FAKE_WEBVIEW2_VERSION), 1u);
+  const auto moved = reported_line("webview: the browser starts from ");
+  ASSERT_TRUE(moved);
+  EXPECT_NE(moved->find(updated_version), std::string::npos) << *moved;
+}
+
 // The layer's window keeps its own procedure: the page follows its moves (the runtime places drop-downs and the
 // input method's window by it) and hears Alt+F4 on it, which never destroys the window under the layer.
 TEST_F(FakeRuntime, APageInTheLayersWindowFollowsItsMovesAndHearsRequestsToClose) {
@@ -376,16 +529,9 @@ TEST_F(FakeRuntime, AnUndecoratedResizableWindowKeepsItsSizingFrameAndSmallestSi
   register_fake();
   ASSERT_TRUE(platform->web_views->start(start_options()));
   std::atomic<int> close_requests{0};
-  auto made = platform->web_views->open({.label = "settings",
-                                         .title = "settings",
-                                         .address = "http://127.0.0.1:1/index.html?label=settings&token=t",
-                                         .rect = {100, 100, 980, 720},
-                                         .visible = true,
-                                         .focused = false,
-                                         .frameless = true,
-                                         .min_width = 720,
-                                         .min_height = 520,
-                                         .close_requested = [&close_requests] { ++close_requests; }});
+  auto setup = settings_setup();
+  setup.close_requested = [&close_requests] { ++close_requests; };
+  auto made = platform->web_views->open(setup);
   ASSERT_TRUE(made) << made.error().message;
   auto& window = *made;
   (void)calls_once("settings: Bounds 0,0,880,620");
@@ -411,6 +557,53 @@ TEST_F(FakeRuntime, AnUndecoratedResizableWindowKeepsItsSizingFrameAndSmallestSi
   // No button is held: nothing moves, and the window thread goes on.
   EXPECT_TRUE(window->begin_move());
   ASSERT_TRUE(window->place({60, 60, 860, 660}));
+}
+
+// Windows minimises a page's window by itself (Win+D, Win+Down, its taskbar button): the page host hears it, and
+// showing the window again restores it in front of the window that came meanwhile, active, and says so.
+TEST_F(FakeRuntime, AWindowTheSystemMinimisedIsHeardAndShowingItAgainRestoresItInFront) {
+  register_fake();
+  ASSERT_TRUE(platform->web_views->start(start_options()));
+  std::mutex lock;
+  std::vector<PageWindowChange> changes;
+  const auto heard = [&](PageWindowChange change) {
+    std::lock_guard guard(lock);
+    return std::count(changes.begin(), changes.end(), change);
+  };
+  auto setup = settings_setup();
+  setup.focused = true;
+  setup.system_changed = [&](PageWindowChange change) {
+    std::lock_guard guard(lock);
+    changes.push_back(change);
+  };
+  auto made = platform->web_views->open(setup);
+  ASSERT_TRUE(made) << made.error().message;
+  const auto window = (*made)->window();
+  (void)calls_once("settings: Navigate " + page_address("settings"));
+  const auto minimised = [&] { return (platform->windows.info(window)->style & window_style::minimize) != 0; };
+
+  ASSERT_TRUE(
+      platform->notify_area.send_message(window, system_command, minimise_command, 0, std::chrono::seconds(20)));
+  EXPECT_TRUE(minimised());
+  EXPECT_TRUE(eventually([&] { return heard(PageWindowChange::minimised) == 1; }));
+  const auto other = platform->windows.create_window(
+      {.class_name = "OrivaneOther", .title = "other", .rect = {0, 0, 1200, 900}, .visible = true});
+  ASSERT_TRUE(other) << other.error().message;
+  {
+    std::lock_guard guard(lock);
+    changes.clear();
+  }
+
+  ASSERT_TRUE((*made)->show(true));
+  EXPECT_FALSE(minimised());
+  EXPECT_TRUE(platform->windows.is_visible(window));
+  const auto order = platform->windows.top_level_windows();
+  EXPECT_LT(std::find(order.begin(), order.end(), window), std::find(order.begin(), order.end(), *other))
+      << "in front of the window that came meanwhile";
+  EXPECT_TRUE(
+      eventually([&] { return heard(PageWindowChange::restored) == 1 && heard(PageWindowChange::activated) > 0; }));
+  EXPECT_EQ(platform->windows.foreground(), window);
+  (void)platform->windows.destroy_window(*other);
 }
 
 }  // namespace

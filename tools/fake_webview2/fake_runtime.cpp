@@ -1,8 +1,10 @@
 // A stand-in for the installed WebView2 runtime, for the tests of the page host under Wine, where the real runtime
 // cannot run. It implements the interfaces the host calls (src/platform/win32/webview2_abi.hpp), answers the
 // asynchronous calls later through the calling thread's messages as the runtime does, and appends one line per
-// call to "calls.log" in the profile folder the host gives it, each opened by the title of the window concerned.
-// A page whose address holds "renderer-dies" loses its renderer right after it starts loading. As the runtime does,
+// call to "calls.log" in the profile folder the host gives it, each opened by the title of the window concerned;
+// each environment's line is followed by the version folder the library was loaded from. A page whose address
+// holds "renderer-dies" loses its renderer right after it starts loading; FakeWebView2FailViews makes the next
+// views asked for fail, refused at once or in their answer. As the runtime does,
 // it refuses an environment whose options name no target version; the environment it hands back is reached through
 // QueryInterface. FakeWebView2EndBrowser ends its "browser":
 // every web view hears that the browser process exited, and the old environment refuses new views from then on. A
@@ -13,6 +15,7 @@
 #include <windows.h>
 // clang-format on
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <functional>
@@ -89,6 +92,18 @@ void post_to(HWND window, std::function<void()> work) {
 }
 
 void later(std::function<void()> work) { post_to(later_window(), std::move(work)); }
+
+// Views the tests ask to fail: the next ones asked for are refused at once, then the next ones fail in their answer.
+std::atomic<int> views_to_refuse{0};
+std::atomic<int> views_to_fail{0};
+
+// Takes one from `count` when it is above 0.
+bool take_one(std::atomic<int>& count) {
+  int left = count.load();
+  while (left > 0 && !count.compare_exchange_weak(left, left - 1)) {
+  }
+  return left > 0;
+}
 
 // The "browser": its generation grows with every environment made; the views of an ended one are dead.
 std::atomic<HWND> runtime_thread_window{nullptr};
@@ -346,6 +361,19 @@ struct Environment : Object<Environment, wv::EnvironmentVtbl> {
           record(title_of(static_cast<HWND>(parent)) + ": CreateCoreWebView2Controller refused, the browser ended");
           return invalid_state;
         }
+        if (take_one(views_to_refuse)) {
+          record(title_of(static_cast<HWND>(parent)) + ": CreateCoreWebView2Controller refused");
+          return failed;
+        }
+        if (take_one(views_to_fail)) {
+          record(title_of(static_cast<HWND>(parent)) + ": CreateCoreWebView2Controller failing");
+          add_ref(handler);
+          later([handler] {
+            invoke<wv::ControllerCompletedHandlerVtbl>(handler, failed, static_cast<void*>(nullptr));
+            release(handler);
+          });
+          return 0;
+        }
         auto* controller = new Controller;
         controller->parent = static_cast<HWND>(parent);
         controller->webview = new WebView;
@@ -400,6 +428,18 @@ std::optional<std::string> option_text(void* options, TextGetter getter) {
   std::string text = narrow(value);
   ::CoTaskMemFree(value);
   return text;
+}
+
+// The version folder this library was loaded from (<version>\EBWebView\x64\<library>), as an install lays it out.
+std::string own_version() {
+  HMODULE self = nullptr;
+  ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&own_version), &self);
+  wchar_t path[MAX_PATH] = {};
+  ::GetModuleFileNameW(self, path, MAX_PATH);
+  std::wstring folder = path;
+  for (int up = 0; up < 3; ++up) folder.resize(std::min(folder.find_last_of(L'\\'), folder.size()));
+  return narrow(folder.substr(folder.find_last_of(L'\\') + 1).c_str());
 }
 
 // Ends the browser on the runtime's thread: every web view of it hears so, and its environment is dead.
@@ -461,6 +501,7 @@ extern "C" __declspec(dllexport) wv::HResult
   }
   record("runtime: environment kind " + std::to_string(runtime_kind) + " arguments " + arguments.value_or("") +
          " target " + target.value_or("(none)") + " language " + language.value_or("(none)"));
+  record("runtime: version " + own_version());
   if (!target || target->empty()) return invalid_argument;
   add_ref(handler);
   const bool refused = environments_to_refuse > 0;
@@ -480,6 +521,13 @@ extern "C" __declspec(dllexport) wv::HResult
     release(handler);
   });
   return 0;
+}
+
+// For the tests: of the next views asked for, the first `refused_at_once` are refused by the call itself, and the
+// `failed_later` after them fail in their answer.
+extern "C" __declspec(dllexport) void FakeWebView2FailViews(int refused_at_once, int failed_later) {
+  views_to_refuse = refused_at_once;
+  views_to_fail = failed_later;
 }
 
 // For the tests: ends the browser, as a crash of the runtime's browser process would, on the runtime's thread;

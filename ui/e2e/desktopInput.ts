@@ -49,16 +49,36 @@ export function windowsAt(points: { x: number; y: number }[]): Promise<string[]>
 }
 
 export interface ProbedWindow {
-  shown: boolean;
+  shown: boolean; // shown and not minimised
+  minimised: boolean;
   rect: { left: number; top: number; right: number; bottom: number };
+}
+
+function probedWindow(line: string): ProbedWindow | null {
+  if (line === "absent") return null;
+  const [state, left, top, right, bottom] = line.split(" ");
+  return {
+    shown: state === "shown",
+    minimised: state === "minimised",
+    rect: { left: +left!, top: +top!, right: +right!, bottom: +bottom! },
+  };
 }
 
 // The first top-level window with this title, or null when there is none.
 export async function windowTitled(title: string): Promise<ProbedWindow | null> {
-  const [line] = await probe("window", title);
-  if (line === "absent") return null;
-  const [state, left, top, right, bottom] = line!.split(" ");
-  return { shown: state === "shown", rect: { left: +left!, top: +top!, right: +right!, bottom: +bottom! } };
+  return probedWindow((await probe("window", title))[0]!);
+}
+
+// The first top-level window of this class, or null when there is none: for a window whose title a command line
+// to the probe cannot carry (the probe reads it in the system's ANSI code page).
+export async function windowOfClass(className: string): Promise<ProbedWindow | null> {
+  return probedWindow((await probe("class", className))[0]!);
+}
+
+// Minimises the first top-level window of this class as its taskbar button or Win+Down does.
+export async function minimiseWindowOfClass(className: string): Promise<void> {
+  const [answer] = await probe("minimise", className);
+  if (answer !== "asked") throw new Error(`no window of class ${className} to minimise`);
 }
 
 // The window that has the foreground: "<class>\t<title>", or "none".

@@ -5,6 +5,7 @@ import { execFileSync } from "node:child_process";
 import { existsSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { foregroundWindow, minimiseWindowOfClass, windowOfClass } from "./desktopInput";
 import { chooseTrayItem, startProgram, type Program } from "./program";
 import { windowsPath } from "./wine";
 
@@ -51,6 +52,15 @@ describe("orivane.exe in WebView2 windows", () => {
     await chooseTrayItem(program, "settings");
     await expect.poll(() => navigatedTitle("settings"), { timeout: 120_000 }).toBeDefined();
     expect(calls().filter((call) => call === `${navigatedTitle("settings")}: CreateCoreWebView2Controller`)).toHaveLength(1);
+  });
+
+  it("brings the settings window back in front when it is chosen again after Windows minimised it", async () => {
+    // The settings window is the one page in a window of its own (OrivanePage); the others are the layer's.
+    await minimiseWindowOfClass("OrivanePage");
+    await expect.poll(async () => (await windowOfClass("OrivanePage"))?.minimised, { timeout: 60_000 }).toBe(true);
+    await chooseTrayItem(program, "settings");
+    await expect.poll(async () => (await windowOfClass("OrivanePage"))?.shown, { timeout: 60_000 }).toBe(true);
+    await expect.poll(foregroundWindow, { timeout: 60_000 }).toMatch(/^OrivanePage\t/);
   });
 
   it("gives every page a new view, loaded with its page again, when the runtime's browser process ends", async () => {

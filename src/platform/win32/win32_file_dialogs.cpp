@@ -88,10 +88,49 @@ core::Result<PreparedDialog> read_back(IFileDialog& dialog) {
   return prepared;
 }
 
-// With an owner the dialog opens in front of it, although its thread is not the one the person's input went to.
+constexpr wchar_t stand_in_property[] = L"Orivane.DialogOwner";
+
+// The window that owns the dialog. With an owner the dialog opens in front of it, although its thread is not the one
+// the person's input went to. Windows activates a modal dialog's owner when the dialog ends, and activation brings
+// a window to the front; so a window that is never to be activated (a no-activate window: the desktop's overlay,
+// kept at the bottom) does not own the dialog itself. A hidden window of the dialog's thread stands in for it, over
+// it and in its band: the dialog still opens over that window, and its end activates nothing of the desktop's.
+class DialogOwner {
+ public:
+  explicit DialogOwner(std::optional<WindowHandle> asked) {
+    HWND owner = asked ? reinterpret_cast<HWND>(static_cast<std::uintptr_t>(asked->value)) : nullptr;
+    if (owner == nullptr || !::IsWindow(owner)) return;
+    const auto ex_style = static_cast<DWORD>(::GetWindowLongPtrW(owner, GWL_EXSTYLE));
+    if ((ex_style & WS_EX_NOACTIVATE) == 0) {
+      m_window = owner;
+      return;
+    }
+    RECT place{};
+    ::GetWindowRect(owner, &place);
+    m_stand_in = ::CreateWindowExW(WS_EX_TOOLWINDOW | (ex_style & WS_EX_TOPMOST), L"Static", L"", WS_POPUP, place.left,
+                                   place.top, place.right - place.left, place.bottom - place.top, nullptr, nullptr,
+                                   ::GetModuleHandleW(nullptr), nullptr);
+    if (m_stand_in != nullptr) ::SetPropW(m_stand_in, stand_in_property, reinterpret_cast<HANDLE>(1));
+    m_window = m_stand_in;
+  }
+  ~DialogOwner() {
+    if (m_stand_in == nullptr) return;
+    ::RemovePropW(m_stand_in, stand_in_property);
+    ::DestroyWindow(m_stand_in);
+  }
+  DialogOwner(const DialogOwner&) = delete;
+  DialogOwner& operator=(const DialogOwner&) = delete;
+
+  HWND window() const { return m_window; }
+
+ private:
+  HWND m_window = nullptr;
+  HWND m_stand_in = nullptr;
+};
+
 core::Result<std::optional<std::string>> show(IFileOpenDialog& dialog, std::optional<WindowHandle> owner) {
-  const HWND owner_window = owner ? reinterpret_cast<HWND>(static_cast<std::uintptr_t>(owner->value)) : nullptr;
-  const HRESULT shown = dialog.Show(owner_window != nullptr && ::IsWindow(owner_window) ? owner_window : nullptr);
+  const DialogOwner dialog_owner(owner);
+  const HRESULT shown = dialog.Show(dialog_owner.window());
   if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::optional<std::string>();
   if (FAILED(shown)) return com_error(shown, "showing the file dialog");
   ComPtr<IShellItem> chosen;
@@ -99,8 +138,9 @@ core::Result<std::optional<std::string>> show(IFileOpenDialog& dialog, std::opti
   return file_system_path(*chosen.get());
 }
 
+// Closes the dialog's windows; a stand-in owner goes only once its dialog ended.
 BOOL CALLBACK close_window(HWND window, LPARAM) {
-  ::PostMessageW(window, WM_CLOSE, 0, 0);
+  if (::GetPropW(window, stand_in_property) == nullptr) ::PostMessageW(window, WM_CLOSE, 0, 0);
   return TRUE;
 }
 

@@ -6,7 +6,7 @@
 // A program started at logon may run before the taskbar takes icons: a refused add keeps the window and is tried
 // again every 2 s for a minute and at every "TaskbarCreated", so the program runs on without its icon meanwhile.
 // The icon speaks the fourth version of the callback (the event in the low word of lparam, the anchor point in
-// wparam), which also tells a keyboard's choice and the context-menu key.
+// wparam), which also tells a keyboard's choice and the context-menu key; its tooltip is the standard one.
 #include <windows.h>
 // After windows.h: the notification area's calls and the system's icon at its metric.
 #include <commctrl.h>
@@ -99,12 +99,14 @@ HICON program_picture(HWND window) {
              : nullptr;
 }
 
+// Every add and change asks for the standard tooltip: with the fourth version the shell shows none without it, and
+// a change that leaves it out turns it off again.
 NOTIFYICONDATAW icon_data(HWND window, UINT flags) {
   NOTIFYICONDATAW data{};
   data.cbSize = sizeof data;
   data.hWnd = window;
   data.uID = icon_id;
-  data.uFlags = flags;
+  data.uFlags = flags | NIF_SHOWTIP;
   return data;
 }
 

@@ -47,6 +47,9 @@ struct PageView {
   WvRef<wv::WebViewVtbl> webview;
   std::optional<bool> pending_activity;  // asked for before the controller came
   std::function<void()> close_requested;
+  std::function<void(PageWindowChange)> system_changed;
+  bool minimised = false;       // as the window's last WM_SIZE said
+  int controller_requests = 0;  // asked of the runtime for this window so far
   bool closed = false;
 
   // The runtime places what it draws outside the view (drop-downs, the input method's window) by the window's
@@ -56,6 +59,25 @@ struct PageView {
   }
   void ask_to_close() const {
     if (!closed && close_requested) close_requested();
+  }
+  void tell(PageWindowChange change) const {
+    if (!closed && system_changed) system_changed(change);
+  }
+  // The person minimised the window or brought it back; a window restored while it is the active one says so too,
+  // since its activation came while it was still minimised.
+  void resized(WPARAM kind) {
+    const bool now_minimised = kind == SIZE_MINIMIZED;
+    if (now_minimised == minimised) return;
+    minimised = now_minimised;
+    tell(minimised ? PageWindowChange::minimised : PageWindowChange::restored);
+    if (!minimised && ::GetActiveWindow() == window) tell(PageWindowChange::activated);
+  }
+  void activation_changed(WPARAM state) const {
+    if (LOWORD(state) == WA_INACTIVE) {
+      tell(PageWindowChange::deactivated);
+    } else if (HIWORD(state) == 0) {  // not minimised
+      tell(PageWindowChange::activated);
+    }
   }
 
   void fit_to_window() const {
@@ -102,8 +124,14 @@ LRESULT CALLBACK page_window_procedure(HWND window, UINT message, WPARAM wparam,
       break;
     }
     case WM_SIZE:
-      if (view != nullptr) view->fit_to_window();
+      if (view != nullptr) {
+        view->fit_to_window();
+        view->resized(wparam);
+      }
       return 0;
+    case WM_ACTIVATE:
+      if (view != nullptr) view->activation_changed(wparam);
+      break;
     case WM_MOVE:
       if (view != nullptr) view->window_moved();
       return 0;
@@ -190,7 +218,23 @@ class Win32WebViewWindow final : public WebViewWindow {
   core::Result<void> show(bool visible) override {
     return on_thread([visible](PageView& view) -> core::Result<void> {
       if (view.parented) return core::ok();
-      ::ShowWindow(view.window, visible ? SW_SHOWNOACTIVATE : SW_HIDE);
+      if (!visible || !::IsIconic(view.window)) {
+        ::ShowWindow(view.window, visible ? SW_SHOWNOACTIVATE : SW_HIDE);
+        return core::ok();
+      }
+      // As its taskbar button would: restored, activated where the system lets this program, and on top.
+      ::ShowWindow(view.window, SW_RESTORE);
+      if (!::SetWindowPos(view.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE)) {
+        return last_error("cannot bring the restored page window to the front");
+      }
+      return core::ok();
+    });
+  }
+
+  core::Result<void> minimise() override {
+    return on_thread([](PageView& view) -> core::Result<void> {
+      if (view.parented) return core::ok();
+      ::ShowWindow(view.window, ::IsWindowVisible(view.window) ? SW_MINIMIZE : SW_SHOWMINNOACTIVE);
       return core::ok();
     });
   }
@@ -277,15 +321,11 @@ class Win32WebViews final : public WebViews {
   }
 
   core::Result<void> start(const WebViewStart& start) override {
-    const auto program_folder = core::winpath::parent(m_processes.own_executable_path());
-    const auto overrides = webview_overrides_from_environment();
-    auto runtime = find_webview_runtime(m_files, m_registry, program_folder, overrides);
-    if (!runtime) return runtime.error();
-    auto library = RuntimeLibrary::load(*runtime);
-    if (!library) return library.error();
-    m_runtime = std::move(*library);
+    m_program_folder = core::winpath::parent(m_processes.own_executable_path());
+    m_overrides = webview_overrides_from_environment();
+    if (auto loaded = load_runtime(); !loaded) return loaded.error();
     m_browser_arguments = wide(start.browser_arguments);
-    m_user_data_folder = wide_path(webview_user_data_folder(start.user_data_folder, program_folder, overrides));
+    m_user_data_folder = wide_path(webview_user_data_folder(start.user_data_folder, m_program_folder, m_overrides));
     auto pending = std::make_shared<Pending<std::pair<wv::HResult, WvRef<wv::EnvironmentVtbl>>>>();
     auto asked = m_thread.run<void>([this, pending, start]() -> core::Result<void> {
       (void)::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -315,6 +355,7 @@ class Win32WebViews final : public WebViews {
     view->address = wide(setup.address);
     view->transparent = setup.transparent;
     view->close_requested = setup.close_requested;
+    view->system_changed = setup.system_changed;
     view->frame = {
         .sizing = setup.frameless && setup.resizable, .min_width = setup.min_width, .min_height = setup.min_height};
     auto made = m_thread.run<void>([this, setup, view]() -> core::Result<void> {
@@ -325,9 +366,8 @@ class Win32WebViews final : public WebViews {
         view->window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(setup.parent->value));
         view->parented = true;
         if (!follow(*view)) return last_error("cannot follow the window the page is shown in");
-        auto attached = attach_unless_restarting(view);
-        if (!attached) stop_following(*view);
-        return attached;
+        attach_unless_restarting(view);
+        return core::ok();
       }
       if (auto registered = register_window_class(page_window_class, page_window_procedure,
                                                   "cannot register the pages' window class");
@@ -347,7 +387,8 @@ class Win32WebViews final : public WebViews {
       const Rect& r = setup.rect;
       place_client_area(view->window, {r.left, r.top, r.right, r.bottom}, SWP_NOZORDER | SWP_NOACTIVATE);
       if (setup.visible) ::ShowWindow(view->window, setup.focused ? SW_SHOW : SW_SHOWNOACTIVATE);
-      return attach_unless_restarting(view);
+      attach_unless_restarting(view);
+      return core::ok();
     });
     if (!made) return made.error();
     return std::unique_ptr<WebViewWindow>(std::make_unique<Win32WebViewWindow>(m_thread, std::move(view)));
@@ -364,22 +405,50 @@ class Win32WebViews final : public WebViews {
   }
 
   // While the browser is started again, the restart gives the page its view.
-  core::Result<void> attach_unless_restarting(const std::shared_ptr<PageView>& view) {
-    if (m_recovery && m_recovery->restarting()) return core::ok();
-    return attach_controller(view);
+  void attach_unless_restarting(const std::shared_ptr<PageView>& view) {
+    if (!m_recovery->restarting()) attach_controller(view, 1);
   }
 
-  // Asks the environment for the window's controller; the page loads when it comes.
-  core::Result<void> attach_controller(const std::shared_ptr<PageView>& view) {
-    auto done = ControllerCompleted::make(wv::iid_controller_completed_handler,
-                                          [this, view](wv::HResult result, void* controller) -> wv::HResult {
-                                            if (result >= 0 && controller != nullptr && !view->closed) {
-                                              set_up(view, WvRef<wv::ControllerVtbl>::share(controller));
-                                            }
-                                            return 0;
-                                          });
+  // Asks the environment for the window's controller; the page loads when it comes. Only the newest request speaks
+  // for the page: a restart or a retry makes the earlier ones stale. A refusal or failure is tried once more.
+  void attach_controller(const std::shared_ptr<PageView>& view, int attempt) {
+    const int request = ++view->controller_requests;
+    auto done = ControllerCompleted::make(
+        wv::iid_controller_completed_handler,
+        [this, view, request, attempt](wv::HResult result, void* controller) -> wv::HResult {
+          if (view->closed || request != view->controller_requests) return 0;
+          if (result >= 0 && controller != nullptr) {
+            set_up(view, WvRef<wv::ControllerVtbl>::share(controller));
+          } else {
+            view_failed(view, attempt,
+                        hresult_error(result < 0 ? result : E_POINTER, "the WebView2 Runtime could not make it"));
+          }
+          return 0;
+        });
     const auto asked = m_environment->CreateCoreWebView2Controller(m_environment.get(), view->window, done.get());
-    if (asked < 0) return hresult_error(asked, "the WebView2 Runtime refused the page's view");
+    if (asked < 0) view_failed(view, attempt, hresult_error(asked, "the WebView2 Runtime refused it"));
+  }
+
+  void view_failed(const std::shared_ptr<PageView>& view, int attempt, const core::Error& error) {
+    m_recovery->view_failed(view->label, attempt, error, [this, view, request = view->controller_requests, attempt] {
+      // A restart meanwhile gave the page a new view, or will.
+      if (view->closed || request != view->controller_requests || m_recovery->restarting()) return;
+      attach_controller(view, attempt + 1);
+    });
+  }
+
+  // Finds the runtime as its loader would now and loads it unless it is the one loaded: an update installs a new
+  // version in a folder of its own, and the old one may be gone once no program uses it. A library loaded earlier
+  // stays loaded, as the loader leaves it: objects of the old browser may still hold it.
+  core::Result<void> load_runtime() {
+    auto runtime = find_webview_runtime(m_files, m_registry, m_program_folder, m_overrides);
+    if (!runtime) return runtime.error();
+    if (runtime->library == m_runtime_library) return core::ok();
+    auto library = RuntimeLibrary::load(*runtime);
+    if (!library) return library.error();
+    if (m_runtime) m_earlier_runtimes.push_back(std::move(m_runtime));
+    m_runtime = std::move(*library);
+    m_runtime_library = runtime->library;
     return core::ok();
   }
 
@@ -405,6 +474,8 @@ class Win32WebViews final : public WebViews {
             if (event) (void)event->get_ProcessFailedKind(event.get(), &kind);
             if (view->closed || !view->webview || sender != view->webview.get()) return 0;
             if (kind == wv::render_process_exited || kind == wv::render_process_unresponsive) {
+              m_report("webview: " + view->label + ": the page's renderer " +
+                       (kind == wv::render_process_exited ? "ended" : "stopped answering") + "; loading it again");
               (void)view->webview->Reload(view->webview.get());
             } else if (kind == wv::browser_process_exited && m_recovery) {
               m_recovery->browser_exited();
@@ -421,30 +492,32 @@ class Win32WebViews final : public WebViews {
 
   BrowserRecovery::Steps recovery_steps(const WebViewStart& start) {
     const auto ignore = [](const std::string&) {};
+    m_report = start.report ? start.report : ignore;
     return {.restart = [this](std::function<void(core::Result<void>)> done) { restart(done); },
             .later = [this](std::chrono::milliseconds delay, std::function<void()> step) { later(delay, step); },
-            .report = start.report ? start.report : ignore,
+            .report = m_report,
             .lost = start.lost ? start.lost : ignore};
   }
 
-  // A new environment, and in it a new view for every page still open, loaded with its page.
+  // A new environment from the runtime found now, and in it a new view for every page still open, loaded with its
+  // page. Only the environment decides the outcome: a page whose view fails is tried again on its own.
   void restart(const std::function<void(core::Result<void>)>& done) {
+    const std::string before = m_runtime_library;
+    if (auto loaded = load_runtime(); !loaded) return done(loaded.error());
+    if (m_runtime_library != before) m_report("webview: the browser starts from " + m_runtime_library + " now");
     const auto asked =
         m_runtime.create_environment(m_browser_arguments, m_user_data_folder,
                                      [this, done](wv::HResult result, WvRef<wv::EnvironmentVtbl> environment) {
                                        if (result < 0) return done(hresult_error(result, "it could not start"));
                                        m_environment = std::move(environment);
                                        forget_closed_views();
-                                       core::Result<void> outcome = core::ok();
                                        for (const auto& open : m_views) {
                                          const auto view = open.lock();
                                          view->webview.reset();
                                          view->controller.reset();
-                                         if (auto attached = attach_controller(view); !attached && outcome) {
-                                           outcome = core::user_error(view->label + ": " + attached.error().message);
-                                         }
+                                         attach_controller(view, 1);
                                        }
-                                       done(outcome);
+                                       done(core::ok());
                                      });
     if (!asked) done(asked.error());
   }
@@ -466,7 +539,12 @@ class Win32WebViews final : public WebViews {
   Files& m_files;
   Registry& m_registry;
   Processes& m_processes;
+  std::string m_program_folder;
+  WebViewOverrides m_overrides;
   RuntimeLibrary m_runtime;
+  std::string m_runtime_library;  // the path m_runtime was loaded from
+  std::vector<RuntimeLibrary> m_earlier_runtimes;
+  std::function<void(const std::string& line)> m_report;  // the log, on the runtime's thread
   std::wstring m_browser_arguments;
   std::wstring m_user_data_folder;
   WvRef<wv::EnvironmentVtbl> m_environment;

@@ -65,6 +65,7 @@ bool ContractWorld::drawn_when_shown(platform::WindowHandle) { return true; }
 std::optional<std::string> ContractWorld::missing(Capability capability) {
   if (capability == Capability::taskbar_window) return "the simulated notification area has no taskbar window";
   if (capability == Capability::session_notices) return "the simulated world has no session lock or sleep";
+  if (capability == Capability::dialog_windows) return "the simulated world answers file dialogs without a window";
   return std::nullopt;
 }
 

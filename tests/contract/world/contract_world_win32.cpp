@@ -120,11 +120,12 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
     case Capability::case_only_rename:
       return "Wine reports success but keeps the stored letter case";
     case Capability::own_windows:
+    case Capability::dialog_windows:
     case Capability::injected_keys:
       if (can_make_a_window()) return std::nullopt;
-      return capability == Capability::own_windows
-                 ? "Wine has no display driver here: creating a window fails (\"no driver could be loaded\")"
-                 : "Wine has no display driver here: injected keys reach no hook and no hot key";
+      return capability == Capability::injected_keys
+                 ? "Wine has no display driver here: injected keys reach no hook and no hot key"
+                 : "Wine has no display driver here: creating a window fails (\"no driver could be loaded\")";
     case Capability::norepeat_hotkeys:
       return "Wine ignores MOD_NOREPEAT: a held hot key's repeated key-down posts a second WM_HOTKEY";
     case Capability::explorer_desktop:
