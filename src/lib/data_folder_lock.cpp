@@ -7,9 +7,7 @@
 namespace orivane::lib {
 
 std::unique_ptr<platform::HeldLock> lock_data_folder(platform::Platform& platform, std::string_view data_dir) {
-  // Named as the person knows it: the host's path where the folder came from outside.
-  const auto outside = platform.files.to_outside(data_dir);
-  const std::string shown = outside ? *outside : std::string(data_dir);
+  const std::string shown = platform.files.display_path(data_dir);
   auto* const boxes = &platform.message_boxes;
   if (auto made = platform.files.create_folder(data_dir); !made) {
     end_failed_start(build_failure("cannot make the data folder " + shown + ": " + made.error().message,

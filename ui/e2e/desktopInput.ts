@@ -11,9 +11,12 @@ function xdotool(...args: string[]): void {
 
 // Gives the keyboard to the window with this title, as a window manager gives it to the window a person clicks:
 // without one, the X server sends keys to whatever lies under the pointer, often no window of Wine's at all.
-export function focusWindow(title: string): void {
+// `mappedOnly` skips a window of that title that is not shown, such as the one an ended program's message box
+// leaves behind for a moment, which cannot take the focus.
+export function focusWindow(title: string, mappedOnly = false): void {
   const pattern = `^${title.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}$`;
-  xdotool("search", "--sync", "--limit", "1", "--name", pattern, "windowfocus", "--sync");
+  const shown = mappedOnly ? ["--onlyvisible"] : [];
+  xdotool("search", "--sync", ...shown, "--limit", "1", "--name", pattern, "windowfocus", "--sync");
 }
 
 // Keys by their X names (alt, q, Tab, Escape), pressed in order and then released in reverse order.

@@ -32,7 +32,10 @@ async function bridgeExchange(page: Page, label: string, messages: string[], exp
         const replies: unknown[] = [];
         socket.onopen = () => messages.forEach((m) => socket.send(m));
         socket.onmessage = (event) => {
-          replies.push(JSON.parse(event.data as string));
+          // Events (a new connection's lasting notices, state changes) come as they happen: only answers count.
+          const message = JSON.parse(event.data as string) as { kind: string };
+          if (message.kind === "event") return;
+          replies.push(message);
           if (replies.length === expected) socket.close();
         };
         socket.onclose = (event) => resolve({ replies, closeCode: event.code });

@@ -141,9 +141,10 @@ describe("shell context menus", () => {
     await section.waitFor();
     await section.locator('[data-list="seen"] button', { hasText: "用记事本编辑" }).click();
     await section.locator('[data-list="hidden"] .chip', { hasText: "用记事本编辑" }).waitFor();
+    // Asked on the overlay's label: a socket of the settings' own label would take the label from the page under test.
     await expect
       .poll(async () => {
-        const state = (await call(page, "settings", "get_state", {})).value as { config: { settings: { shellMenuHidden: string[] } } };
+        const state = (await call(overlay, "overlay-0", "get_state", {})).value as { config: { settings: { shellMenuHidden: string[] } } };
         return state.config.settings.shellMenuHidden;
       })
       .toEqual(["用记事本编辑"]);

@@ -31,7 +31,7 @@ async function closeMessageOfStart(args: string[], env: Record<string, string>, 
   const exited = new Promise<number | null>((resolve) => child.on("exit", (code) => resolve(code)));
   try {
     // Waits until a window of that title shows: none would mean the start said nothing a person could see.
-    focusWindow(title);
+    focusWindow(title, true);
     pressChord("Return");
     return { code: await exited, output, errors };
   } finally {
