@@ -54,19 +54,18 @@ std::optional<config::Fence> add_user_fence(config::Config& config, const std::v
   const scanner::MonitorInfo* found = monitor_for(monitors, origin);
   if (found == nullptr) return std::nullopt;
   const scanner::MonitorInfo& monitor = *found;
-  const auto place =
-      scanner::place_new_fence(config, monitor, scanner::running_strip_column(config.settings, monitors, monitor),
-                               new_fence_height, anchor(monitor, origin));
+  const auto place = scanner::place_new_fence(config, monitor, scanner::dock_space(config.settings, monitors, monitor),
+                                              new_fence_height, anchor(monitor, origin));
   const auto uncategorised = std::count_if(config.fences.begin(), config.fences.end(),
                                            [](const config::Fence& fence) { return !fence.category; });
   config::Fence fence = config::default_fence();
   fence.id = core::new_id("fence");
   fence.title = "我的收纳 " + std::to_string(uncategorised + 1);
   fence.monitor = monitor.name;
-  fence.x = place.x;
-  fence.y = place.y;
+  fence.x = place.at.x;
+  fence.y = place.at.y;
   fence.w = scanner::fence_width;
-  fence.h = new_fence_height;
+  fence.h = place.height;
   config.fences.push_back(fence);
   config.fences_visible = true;
   return fence;

@@ -64,18 +64,19 @@ std::vector<Group> unplaced_groups(const OrganizeContext& context, const config:
   return groups;
 }
 
-// Where organised fences go: the primary monitor, beside the running-apps strip when it stands there.
+// Where organised fences go: the primary monitor, clear of the dock when it stands there.
 struct Area {
   MonitorInfo monitor;
-  std::optional<WorkArea> running_strip;
+  DockSpace dock;
 };
 
 void lay_out(const config::Config& config, config::Fence& fence, const Area& area) {
   fence.monitor = area.monitor.name;
-  fence.h = fence_height(fence.items.size(), icon_size_of(fence, config.settings));
-  const FencePoint at = place_new_fence(config, area.monitor, area.running_strip, fence.h);
-  fence.x = at.x;
-  fence.y = at.y;
+  const FencePlace place = place_new_fence(config, area.monitor, area.dock,
+                                           fence_height(fence.items.size(), icon_size_of(fence, config.settings)));
+  fence.x = place.at.x;
+  fence.y = place.at.y;
+  fence.h = place.height;
   fence.w = fence_width;
 }
 
@@ -173,7 +174,7 @@ FencesChange organize_fences(config::Config& config, const ItemMap& items, const
     return FencesChange::none;
   }
   // Copied: the monitor list may be the caller's only copy, and fences are placed while it is read.
-  const Area area{*primary, running_strip_column(config.settings, monitors, *primary)};
+  const Area area{*primary, dock_space(config.settings, monitors, *primary)};
   bool changed = run == OrganizeRun::full || !config.initialized;
   for (auto& fence : config.fences) {
     if (run == OrganizeRun::full) fence.items.clear();

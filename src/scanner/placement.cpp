@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scanner/covered_titles.hpp"
+#include "scanner/dock_reserve.hpp"
 #include "scanner/fence_layout.hpp"
 
 namespace orivane::scanner {
@@ -28,10 +29,16 @@ struct Box {
 
 Box grown(const WorkArea& area) { return {area.x - margin, area.y - margin, area.w + 2 * margin, area.h + 2 * margin}; }
 
-std::vector<Box> obstacles_on(const config::Config& config, const MonitorInfo& monitor,
-                              const std::optional<WorkArea>& running_strip) {
+// The part of the work area fences are placed in: above the dock's band, which spans the area's width.
+WorkArea room_above_dock(const MonitorInfo& monitor, const DockSpace& dock) {
+  WorkArea room = monitor.work;
+  if (dock.band) room.h = dock.band->y - room.y;
+  return room;
+}
+
+std::vector<Box> obstacles_on(const config::Config& config, const MonitorInfo& monitor, const DockSpace& dock) {
   std::vector<Box> boxes;
-  if (running_strip) boxes.push_back(grown(*running_strip));
+  if (dock.running_strip) boxes.push_back(grown(*dock.running_strip));
   for (const auto& fence : config.fences) {
     if (fence.monitor != monitor.name) continue;
     boxes.push_back({fence.x - margin, fence.y - margin, fence.w + 2 * margin,
@@ -105,33 +112,46 @@ std::vector<double> positions_along(double area_start, double area_length, doubl
   return positions;
 }
 
+// A new fence's height with its top edge at `y`: on the dock's monitor no taller than the room down to the
+// dock's band allows, with the margin, but not below the least height; elsewhere as asked.
+double height_above_dock(const std::optional<WorkArea>& band, double y, double height) {
+  if (!band) return height;
+  return std::min(height, std::max(least_fence_height, band->y - margin - y));
+}
+
 // Where nothing is free: the spot that hides the least of the other fences' titles (see the header).
-FencePoint least_covering_spot(const config::Config& config, const MonitorInfo& monitor,
-                               const std::optional<WorkArea>& running_strip, double height,
-                               std::optional<FencePoint> near) {
-  const WorkArea& work = monitor.work;
+FencePlace least_covering_spot(const config::Config& config, const MonitorInfo& monitor, const DockSpace& dock,
+                               double height, std::optional<FencePoint> near) {
+  const WorkArea work = room_above_dock(monitor, dock);
   std::vector<double> xs = positions_along(work.x, work.w, fence_width);
-  if (running_strip) {
-    const Box strip = grown(*running_strip);
+  if (dock.running_strip) {
+    const Box strip = grown(*dock.running_strip);
     std::vector<double> clear = xs;
     std::erase_if(clear, [&](double x) { return x + fence_width > strip.x && x < strip.x + strip.w; });
     // A work area too narrow for a fence beside the strip leaves the fence over it.
     if (!clear.empty()) xs = std::move(clear);
   }
+  // Above the dock a fence placed lower is shortened, down to the least height, so the cascade goes on there.
+  const double shortest = dock.band ? std::min(height, least_fence_height) : height;
   const std::vector<double> ys =
-      positions_along(work.y, work.h, fits_along(work.h, height) ? height : fence_layout.title_bar);
+      positions_along(work.y, work.h, fits_along(work.h, shortest) ? shortest : fence_layout.title_bar);
   const TitlesInSight titles(config.fences, monitor.name);
   // Compared in order: the largest share of one title hidden (so that no title goes out of sight whole while
-  // a spot leaves a part of each), all title text covered, then the distance to the spot asked for.
-  using Cost = std::array<double, 3>;
-  std::optional<std::pair<Cost, FencePoint>> best;
+  // a spot leaves a part of each), how much the fence is shortened, all title text covered, then the distance
+  // to the spot asked for.
+  using Cost = std::array<double, 4>;
+  std::optional<std::pair<Cost, FencePlace>> best;
   for (const double x : xs) {
     for (const double y : ys) {
-      const TitleCover cover = titles.cover({x, y}, fence_width, height);
-      // Without an origin the column order decides, so the first spot that covers no title is the answer.
-      if (!near && cover.covered_area == 0) return {x, y};
-      const Cost cost{cover.largest_hidden_share, cover.covered_area, near ? std::hypot(x - near->x, y - near->y) : 0};
-      if (!best || cost < best->first) best.emplace(cost, FencePoint{x, y});
+      const double fitted = height_above_dock(dock.band, y, height);
+      const TitleCover cover = titles.cover({x, y}, fence_width, fitted);
+      const double shortened = height - fitted;
+      // Without an origin the column order decides, so the first spot that covers no title and keeps the
+      // fence whole is the answer.
+      if (!near && cover.covered_area == 0 && shortened == 0) return {{x, y}, fitted};
+      const Cost cost{cover.largest_hidden_share, shortened, cover.covered_area,
+                      near ? std::hypot(x - near->x, y - near->y) : 0};
+      if (!best || cost < best->first) best.emplace(cost, FencePlace{{x, y}, fitted});
     }
   }
   return best->second;
@@ -150,7 +170,7 @@ double fence_height(std::size_t item_count, std::uint32_t icon_size) {
   const double item = layout.item_padding_top + icon + layout.icon_label_gap + layout.label_lines * layout.label_line +
                       layout.item_padding_bottom;
   const double grid = 2 * layout.grid_padding_y + rows * item + (rows - 1) * layout.grid_gap;
-  return std::clamp(layout.title_bar + grid, 130.0, 420.0);
+  return std::clamp(layout.title_bar + grid, least_fence_height, 420.0);
 }
 
 std::uint32_t icon_size_of(const config::Fence& fence, const config::Settings& settings) {
@@ -158,26 +178,30 @@ std::uint32_t icon_size_of(const config::Fence& fence, const config::Settings& s
   return own != 0 ? own : settings.icon_size;
 }
 
-std::optional<WorkArea> running_strip_column(const config::Settings& settings, const std::vector<MonitorInfo>& monitors,
-                                             const MonitorInfo& monitor) {
+DockSpace dock_space(const config::Settings& settings, const std::vector<MonitorInfo>& monitors,
+                     const MonitorInfo& monitor) {
   const auto named = std::find_if(monitors.begin(), monitors.end(),
                                   [&](const MonitorInfo& m) { return m.name == settings.dock_monitor; });
   const MonitorInfo* dock = named != monitors.end() ? &*named : primary_monitor(monitors);
-  if (dock == nullptr || dock->name != monitor.name) return std::nullopt;
+  if (dock == nullptr || dock->name != monitor.name) return {};
   const WorkArea& work = monitor.work;
-  return WorkArea{work.x + running_strip_inset, work.y, running_strip_width, work.h};
+  // A work area lower than the reserve is the dock's whole.
+  const double reserve = std::clamp(dock_reserve(settings, work.w, work.h), 0.0, work.h);
+  return {WorkArea{work.x + running_strip_inset, work.y, running_strip_width, work.h},
+          WorkArea{work.x, work.y + work.h - reserve, work.w, reserve}};
 }
 
-FencePoint place_new_fence(const config::Config& config, const MonitorInfo& monitor,
-                           const std::optional<WorkArea>& running_strip, double height,
-                           std::optional<FencePoint> origin) {
-  const auto obstacles = obstacles_on(config, monitor, running_strip);
-  const auto free =
-      origin ? ring_search(obstacles, monitor.work, height, *origin) : column_scan(obstacles, monitor.work, height);
-  if (free) return *free;
+FencePlace place_new_fence(const config::Config& config, const MonitorInfo& monitor, const DockSpace& dock,
+                           double height, std::optional<FencePoint> origin) {
+  const auto obstacles = obstacles_on(config, monitor, dock);
+  const WorkArea room = room_above_dock(monitor, dock);
+  // Searched for as tall as the room below the column scan's first row allows.
+  const double tallest = height_above_dock(dock.band, room.y + column_start, height);
+  const auto free = origin ? ring_search(obstacles, room, tallest, *origin) : column_scan(obstacles, room, tallest);
+  if (free) return {*free, tallest};
   std::optional<FencePoint> centred;
-  if (origin) centred = FencePoint{origin->x - fence_width / 2, origin->y - height / 2};
-  return least_covering_spot(config, monitor, running_strip, height, centred);
+  if (origin) centred = FencePoint{origin->x - fence_width / 2, origin->y - tallest / 2};
+  return least_covering_spot(config, monitor, dock, tallest, centred);
 }
 
 }  // namespace orivane::scanner

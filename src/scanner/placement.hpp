@@ -1,6 +1,6 @@
 #pragma once
 // Where a new fence goes and how tall it is: a pure function of the fences and widgets already on the
-// monitor, so that organising and the fence commands place fences alike.
+// monitor and of the space the dock keeps there, so that organising and the fence commands place fences alike.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +19,9 @@ inline constexpr double fence_width = 300;
 // padding and about eight characters of the title.
 inline constexpr double title_in_sight = 120;
 
+// The least height the program gives a fence.
+inline constexpr double least_fence_height = 130;
+
 struct FencePoint {
   double x = 0;
   double y = 0;
@@ -27,7 +30,7 @@ struct FencePoint {
 
 // The height that shows `item_count` icons of `icon_size` pixels (0: the default size) in a fence of
 // fence_width as the page lays them out (fence_layout.hpp): the title bar and whole rows of items, each label
-// taken as two lines, kept between 130 and 420. A fence with more rows scrolls.
+// taken as two lines, kept between least_fence_height and 420. A fence with more rows scrolls.
 double fence_height(std::size_t item_count, std::uint32_t icon_size);
 
 // The icon size a fence's items are drawn at: its own, else the settings', else 0 (the default size).
@@ -38,26 +41,45 @@ std::uint32_t icon_size_of(const config::Fence& fence, const config::Settings& s
 inline constexpr double running_strip_inset = 12;
 inline constexpr double running_strip_width = 58;
 
-// The column of the work area that the running-apps strip may take on `monitor`: the whole height beside
-// the left edge, since the strip grows and moves with the running programs. None on a monitor other than the
-// dock's (the one `dockMonitor` names, else the primary one, as the page chooses).
-std::optional<WorkArea> running_strip_column(const config::Settings& settings, const std::vector<MonitorInfo>& monitors,
-                                             const MonitorInfo& monitor);
+// What the dock keeps for itself on its monitor, which fences the program places keep clear of.
+struct DockSpace {
+  // The column the running-apps strip may take: the whole height beside the left edge, since the strip grows
+  // and moves with the running programs.
+  std::optional<WorkArea> running_strip;
+  // The band across the bottom of the work area kept for the dock (dock_reserve.hpp).
+  std::optional<WorkArea> band;
+  bool operator==(const DockSpace&) const = default;
+};
 
-// The top-left corner for a new fence of fence_width by `height` on the monitor that collides with no fence,
-// widget or running-apps strip there (each grown by a 16-pixel margin). With an origin: the free spot nearest
-// to a fence centred on it, searched in rings; without one: the first free spot of columns scanned from the
-// work area's top-left corner.
+// The dock's space on `monitor`: none on a monitor other than the dock's (the one `dockMonitor` names, else the
+// primary one, as the page chooses).
+DockSpace dock_space(const config::Settings& settings, const std::vector<MonitorInfo>& monitors,
+                     const MonitorInfo& monitor);
+
+// Where a new fence goes, and how tall it is there.
+struct FencePlace {
+  FencePoint at;
+  double height = 0;
+  bool operator==(const FencePlace&) const = default;
+};
+
+// Where a new fence of fence_width by `height` goes on the monitor: a spot that collides with no fence, widget
+// or running-apps strip there (each grown by a 16-pixel margin) and lies in the work area above the dock's
+// band, 16 pixels clear of it. With an origin: the free spot nearest to a fence centred on it, searched in
+// rings; without one: the first free spot of columns scanned from the work area's top-left corner.
+// On the dock's monitor a fence taller than the room above the band (from the column scan's first row down to
+// 16 pixels above the band) is shortened to that room, so that none of its items lies out of reach under the
+// dock (it scrolls instead), but never below least_fence_height.
 // When no spot is free, the fence may cover other fences' items but keeps their titles in sight. It takes a
-// spot of the column scan's grid with the fence inside the work area (only its title bar, when the fence is
-// taller than the area) and clear of the strip where the area leaves room beside it: one that covers none of
-// the other fences' title texts (the start of each title bar, title_in_sight wide), the first in column order
-// or, with an origin, the one nearest to the fence centred on it. When every spot covers some title text,
-// the one that hides the least: the smallest share of any one title, then the least title text in all (see
-// covered_titles.hpp). Fences placed one after another this way cascade down the columns, each drawn over
-// the one before it below that one's title.
-FencePoint place_new_fence(const config::Config& config, const MonitorInfo& monitor,
-                           const std::optional<WorkArea>& running_strip, double height,
-                           std::optional<FencePoint> origin = std::nullopt);
+// spot of the column scan's grid in the work area above the dock's band, clear of the strip where the area
+// leaves room beside it, with the whole fence inside that area (on the dock's monitor shortened where it stands
+// lower, down to the least height), or only its title bar where even so it does not fit: one that covers none
+// of the other fences' title texts (the start of each title bar, title_in_sight wide) and is not shortened, the
+// first in column order or, with an origin, the one nearest to the fence centred on it. Else the one that
+// hides the least: the smallest share of any one title, then the least shortening, then the least title text
+// in all (see covered_titles.hpp). Fences placed one after another this way cascade down the columns, each
+// drawn over the one before it below that one's title.
+FencePlace place_new_fence(const config::Config& config, const MonitorInfo& monitor, const DockSpace& dock,
+                           double height, std::optional<FencePoint> origin = std::nullopt);
 
 }  // namespace orivane::scanner

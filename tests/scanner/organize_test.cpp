@@ -101,6 +101,35 @@ TEST(OrganizeFences, FirstRunMakesCategoryFencesInRankOrderDownTheFirstColumnBes
   EXPECT_EQ(fence_of(config, "game")->items, std::vector<std::string>{"2"});
 }
 
+// Organised fences used to run under the dock on a small screen: the lowest of the first column reached into it.
+TEST(OrganizeFences, KeepsEveryFenceAboveTheDockOnItsMonitorOnly) {
+  // Fourteen categories of a few items each, as a full desktop has, on a 1024 by 728 work area.
+  const std::vector<std::string> categories{"system", "game",          "design",  "dev",    "office",
+                                            "social", "entertainment", "tools",   "folder", "document",
+                                            "image",  "media",         "archive", "other"};
+  ItemMap items;
+  for (std::size_t c = 0; c < categories.size(); ++c) {
+    for (std::size_t i = 0; i < 4 + c % 5 * 3; ++i) {
+      const std::string id = categories[c] + std::to_string(i);
+      items.emplace(id, item(id, id, categories[c]));
+    }
+  }
+  const std::vector<MonitorInfo> monitors{work_monitor("display-0", 1024, 728),
+                                          work_monitor("display-1", 1920, 1040, false)};
+  // The default dock keeps 118 pixels at the bottom of the primary monitor: fences end 16 above 610.
+  const auto lowest_bottom = [&](std::optional<std::string> dock_monitor) {
+    config::Config config;
+    config.settings.dock_monitor = std::move(dock_monitor);
+    organize_fences(config, items, monitors, OrganizeRun::full);
+    EXPECT_EQ(config.fences.size(), categories.size());
+    double lowest = 0;
+    for (const auto& fence : config.fences) lowest = std::max(lowest, fence.y + fence.h);
+    return lowest;
+  };
+  EXPECT_LE(lowest_bottom(std::nullopt), 594);
+  EXPECT_GT(lowest_bottom("display-1"), 610);  // the dock on the other monitor leaves this one's bottom free
+}
+
 TEST(OrganizeFences, NewItemsFollowLearnedCategoriesAndVanishedIdsLeave) {
   config::Config config;
   config.learned["n:Calc"] = "game";

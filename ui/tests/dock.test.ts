@@ -1,3 +1,4 @@
+import { readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
 import { createHandoff } from "../src/views/dock/collectionHandoff";
 import {
@@ -5,6 +6,7 @@ import {
   clampRange,
   collectionPanel,
   collectionWindow,
+  dockReserve,
   dockSizes,
   pinEditorRect,
   spaceButtonWidth,
@@ -32,6 +34,14 @@ describe("dock geometry", () => {
   ] as [Settings, Work, number, number, number][])("%j on %j: icon %i, gap %i, reserve %i", (settings, work, icon, gap, reserve) => {
     const sizes = sizesFor(settings, work);
     expect([sizes.icon, sizes.gap, sizes.reserve]).toEqual([icon, gap, reserve]);
+  });
+
+  // The table the native placement's tests read too: fences the program places keep clear of this same band.
+  const sharedReserveCases = JSON.parse(
+    readFileSync(new URL("../../tests/scanner/dock_reserve_cases.json", import.meta.url), "utf8"),
+  ) as { cases: { settings: Partial<Settings>; work: [number, number]; reserve: number }[] };
+  it.each(sharedReserveCases.cases)("keeps the program's reserve for $settings on $work", ({ settings, work, reserve }) => {
+    expect(dockReserve(settingsWith(settings), work[0], work[1])).toBe(reserve);
   });
 
   it("counts the tray band into the bar while the row is shown, and into the reserve while the setting is on", () => {

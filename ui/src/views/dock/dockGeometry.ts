@@ -2,6 +2,7 @@
 // reserve from it, the bar lays itself out by it, and the collection hand-off places its panel and window
 // by it, so the three can never disagree.
 import type { MonitorInfo, Settings } from "../../shell/records";
+import { dockReserveLayout } from "../../shell/records.gen";
 import { widestBell } from "./pinDrag";
 
 export type Work = [x: number, y: number, w: number, h: number];
@@ -9,7 +10,7 @@ export type Work = [x: number, y: number, w: number, h: number];
 const sideMargin = 10;
 const slotGap = 10;
 const separatorSlot = 1 + 10;
-export const trayBand = 30;
+export const trayBand = dockReserveLayout.trayBand;
 export const panelBridge = 14;
 
 // A range whose upper end fell below its lower end (a window too small for what it holds) keeps the lower.
@@ -48,17 +49,24 @@ export interface DockSizes {
   reserve: number;
 }
 
+// The dock's numbers are the program's own (`dockReserveLayout`), which places fences clear of the reserve.
 export function iconSizeFor(settings: Settings | undefined, workWidth: number): number {
-  const wanted = settings?.dockIconSize || 48;
-  return Math.max(32, Math.min(72, wanted, Math.floor((workWidth - 32 - 90) / 5)));
+  const { leastIcon, mostIcon, defaultIcon, widthKept, iconsAcross } = dockReserveLayout;
+  const wanted = settings?.dockIconSize || defaultIcon;
+  return Math.max(leastIcon, Math.min(mostIcon, wanted, Math.floor((workWidth - widthKept) / iconsAcross)));
+}
+
+// The bar's height without the tray band: its icons and their padding.
+function barInner(icon: number): number {
+  return icon + dockReserveLayout.barPadding;
 }
 
 export function bottomGapFor(settings: Settings | undefined, workHeight: number, inner: number): number {
-  const wanted = settings?.dockBottomGap ?? 10;
-  return Math.min(Math.max(0, wanted), 160, Math.max(0, workHeight - inner - 190));
+  const { defaultBottomGap, mostBottomGap, heightKept } = dockReserveLayout;
+  const wanted = settings?.dockBottomGap ?? defaultBottomGap;
+  return Math.min(Math.max(0, wanted), mostBottomGap, Math.max(0, workHeight - inner - heightKept));
 }
 
-// Wide characters (code above 255) count 1, others 0.6.
 // The setting that puts the notification area into the dock.
 export function trayDockOn(settings: Settings | undefined): boolean {
   return settings?.dockTray === true;
@@ -68,10 +76,12 @@ export function trayDockOn(settings: Settings | undefined): boolean {
 // is on, even before the first copy of the notification area arrives, so that what sits above the dock
 // does not jump when the row appears or is briefly missing.
 export function dockReserve(settings: Settings | undefined, workWidth: number, workHeight: number): number {
-  const inner = iconSizeFor(settings, workWidth) + 18;
-  return inner + bottomGapFor(settings, workHeight, inner) + 12 + (trayDockOn(settings) ? trayBand : 0);
+  const inner = barInner(iconSizeFor(settings, workWidth));
+  const tray = trayDockOn(settings) ? trayBand : 0;
+  return inner + bottomGapFor(settings, workHeight, inner) + dockReserveLayout.aboveBar + tray;
 }
 
+// Wide characters (code above 255) count 1, others 0.6.
 export function spaceButtonWidth(name: string, icon: number): number {
   let n = 0;
   for (const ch of name) n += (ch.codePointAt(0) ?? 0) > 255 ? 1 : 0.6;
@@ -91,7 +101,7 @@ function affordableMagnify(wanted: number, icon: number, inner: number, trayShow
 export function dockSizes(input: DockInputs): DockSizes {
   const [, , workW, workH] = input.work;
   const icon = iconSizeFor(input.settings, workW);
-  const inner = icon + 18;
+  const inner = barInner(icon);
   const tray = input.trayShown ? trayBand : 0;
   const gap = bottomGapFor(input.settings, workH, inner);
   const spaceButton = spaceButtonWidth(input.spaceName, icon);
