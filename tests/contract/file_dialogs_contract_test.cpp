@@ -86,12 +86,14 @@ TEST(FileDialogsContract, ADialogOwnedByANoActivateWindowLeavesItWhereItWas) {
   const auto app = windows.create_window(
       {.class_name = "OrivaneContractApp", .title = "app", .rect = {100, 100, 900, 700}, .visible = true});
   ASSERT_TRUE(desk && app);
-  ASSERT_TRUE(windows.set_z_order(*desk, platform::ZPlace::bottom));
   const auto desk_below_app = [&] {
     const auto order = windows.top_level_windows();
     return std::find(order.begin(), order.end(), *app) < std::find(order.begin(), order.end(), *desk);
   };
-  ASSERT_TRUE(desk_below_app());
+  // Wine stacks newly shown windows again as the display's events about them arrive, which may be after the
+  // request on a busy machine: the desk is sent to the bottom until it stays there.
+  ASSERT_TRUE(testing_support::eventually(
+      [&] { return windows.set_z_order(*desk, platform::ZPlace::bottom) && desk_below_app(); }));
 
   const std::string title = "选择框背景图片 (contract)";
   core::Result<std::optional<std::string>> chosen = std::optional<std::string>();
