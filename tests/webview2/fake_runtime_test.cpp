@@ -589,6 +589,12 @@ TEST_F(FakeRuntime, AWindowTheSystemMinimisedIsHeardAndShowingItAgainRestoresItI
   const auto other = platform->windows.create_window(
       {.class_name = "OrivaneOther", .title = "other", .rect = {0, 0, 1200, 900}, .visible = true});
   ASSERT_TRUE(other) << other.error().message;
+  const auto in_front_of = [&](WindowHandle front, WindowHandle back) {
+    const auto order = platform->windows.top_level_windows();
+    return std::find(order.begin(), order.end(), front) < std::find(order.begin(), order.end(), back);
+  };
+  // Wine stacks a newly shown window as the display's events about it arrive, which may be later on a busy machine.
+  ASSERT_TRUE(eventually([&] { return in_front_of(*other, window); }));
   {
     std::lock_guard guard(lock);
     changes.clear();
@@ -597,9 +603,7 @@ TEST_F(FakeRuntime, AWindowTheSystemMinimisedIsHeardAndShowingItAgainRestoresItI
   ASSERT_TRUE((*made)->show(true));
   EXPECT_FALSE(minimised());
   EXPECT_TRUE(platform->windows.is_visible(window));
-  const auto order = platform->windows.top_level_windows();
-  EXPECT_LT(std::find(order.begin(), order.end(), window), std::find(order.begin(), order.end(), *other))
-      << "in front of the window that came meanwhile";
+  EXPECT_TRUE(eventually([&] { return in_front_of(window, *other); })) << "in front of the window that came meanwhile";
   EXPECT_TRUE(
       eventually([&] { return heard(PageWindowChange::restored) == 1 && heard(PageWindowChange::activated) > 0; }));
   EXPECT_EQ(platform->windows.foreground(), window);
