@@ -14,10 +14,6 @@ namespace {
 // Where the settings window shows the fences' switch: its page and the switch's label (the page's own texts).
 constexpr std::string_view fences_setting = "设置的「行为」页「在桌面显示文件框」";
 
-std::string config_display_path(const app::Desktop& desktop) {
-  return desktop.platform.files.display_path(core::winpath::join(desktop.state.data_dir, config::config_file_name));
-}
-
 // What stood in config.json's place, and what became of it: the opening of the notice, naming the file as `file`.
 std::string what_was_found(const config::UnreadableConfig& unreadable, std::string_view file) {
   switch (unreadable.form) {
@@ -53,6 +49,10 @@ std::string how_to_show_fences(const app::Desktop& desktop) {
 }
 
 }  // namespace
+
+std::string config_display_path(const app::Desktop& desktop) {
+  return desktop.platform.files.display_path(core::winpath::join(desktop.state.data_dir, config::config_file_name));
+}
 
 config::SaveStreakReport save_streak_notices(const app::Desktop& desktop) {
   return [desktop](const std::optional<core::Error>& failure) {

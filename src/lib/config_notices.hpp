@@ -3,11 +3,16 @@
 // saving works), and a config.json that did not read at start, kept under another name: the settings it held are
 // lost from view, so that notice stays until the person closes it. Paths are named as the person knows them.
 
+#include <string>
+
 #include "app/desktop.hpp"
 #include "config/autosave.hpp"
 #include "config/load.hpp"
 
 namespace orivane::lib {
+
+// config.json's path in the data folder, as the person knows it.
+std::string config_display_path(const app::Desktop& desktop);
 
 // The autosave's report of a failure streak's start and end, as notices.
 config::SaveStreakReport save_streak_notices(const app::Desktop& desktop);

@@ -6,7 +6,7 @@
 #include "config/files.hpp"
 #include "config/save.hpp"
 #include "core/log.hpp"
-#include "core/winpath.hpp"
+#include "lib/config_notices.hpp"
 #include "space_switch/switching.hpp"
 
 namespace orivane::lib {
@@ -29,9 +29,8 @@ void shutdown_app(const app::Desktop& desktop) {
   core::write_log(shutdown_log_text(saved));
   if (!saved) {
     state.final_save_failed = true;
-    std::cerr << "orivane: the settings were not saved: "
-              << desktop.platform.files.display_path(core::winpath::join(state.data_dir, config::config_file_name))
-              << ": " << saved.error().message << std::endl;
+    std::cerr << "orivane: the settings were not saved: " << config_display_path(desktop) << ": "
+              << saved.error().message << std::endl;
   }
 }
 
