@@ -28,7 +28,7 @@ set(orivane_skipped_tests
 )
 set(orivane_windows_excluded_files
     # Arrange their cases in the simulated world.
-    config/config_file_forms_test.cpp input/synthetic_test.cpp lib/close_requests_test.cpp
+    config/config_file_forms_test.cpp input/synthetic_test.cpp program/close_requests_test.cpp
     pointer/pointer_watch_test.cpp
     pie/material_test.cpp pie/pie_actions_test.cpp pie/pie_controller_test.cpp pie/pie_popups_test.cpp
     pie/pointer_tracker_test.cpp pie/popup_windows_test.cpp pie/refusal_test.cpp pie/running_bar_test.cpp
@@ -44,7 +44,7 @@ set(orivane_windows_excluded_files
     tray/tray_click_test.cpp tray/tray_commands_test.cpp tray/tray_dock_watch_test.cpp tray/tray_host_test.cpp
     tray/tray_snapshot_test.cpp
     # Start the Linux program, or a probe of it, as a process through the simulated world.
-    lib/entry_process_test.cpp lib/panic_hook_test.cpp lib/page_host_process_test.cpp
+    program/entry_process_test.cpp program/panic_hook_test.cpp program/page_host_process_test.cpp
     taskbar/guard_process_test.cpp
 )
 

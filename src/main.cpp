@@ -1,4 +1,4 @@
-// The process entry: everything, including the choice of mode, happens in lib::program_entry.
-#include "lib/entry.hpp"
+// The process entry: everything, including the choice of mode, happens in program::program_entry.
+#include "program/entry.hpp"
 
-int main(int argc, char** argv) { orivane::lib::program_entry(argc, argv); }
+int main(int argc, char** argv) { orivane::program::program_entry(argc, argv); }

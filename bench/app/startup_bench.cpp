@@ -13,8 +13,8 @@
 #include "app/desktop_refresh.hpp"
 #include "app/snapshot/state_snapshot.hpp"
 #include "config/load.hpp"
-#include "lib/setup.hpp"
 #include "platform/platform.hpp"
+#include "program/setup.hpp"
 
 namespace orivane {
 namespace {
@@ -67,7 +67,7 @@ void StartupToReadyState(benchmark::State& bench) {
     options.announce = [](std::string_view) {};
     webshell::Application app(std::move(options));
     (void)app.start();
-    auto started = lib::setup_app(app, *platform);
+    auto started = program::setup_app(app, *platform);
     auto& state = *started->state;
     while (true) {
       {

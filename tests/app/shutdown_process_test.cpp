@@ -8,7 +8,7 @@
 
 #include "app/desktop_icons.hpp"
 #include "config/json_form.hpp"
-#include "lib/shutdown.hpp"
+#include "program/shutdown.hpp"
 #include "running_app.hpp"
 #include "support/occurrences.hpp"
 #include "support/sim_world.hpp"
@@ -44,7 +44,7 @@ TEST(AppProcess, StartsReadiesAndShutsDownOnceOnTerminate) {
   app.wait_for_line("orivane: exit 0");
 
   const std::string log = read_text_file(data / "orivane.log");
-  EXPECT_EQ(occurrences(log, lib::shutdown_log_line), 1u) << log;
+  EXPECT_EQ(occurrences(log, program::shutdown_log_line), 1u) << log;
   const auto saved = config::parse_config(read_text_file(data / "config.json"));
   ASSERT_TRUE(saved) << saved.error().message;
   EXPECT_EQ(saved->system_desktop, "C:\\Users\\user\\Desktop");
@@ -64,7 +64,7 @@ TEST(AppProcess, QuitAppEndsTheProgram) {
     // The program may end before its answer reaches the page.
   }
   app.wait_for_line("orivane: exit 0");
-  EXPECT_EQ(occurrences(read_text_file(scratch / "data" / "orivane.log"), lib::shutdown_log_line), 1u);
+  EXPECT_EQ(occurrences(read_text_file(scratch / "data" / "orivane.log"), program::shutdown_log_line), 1u);
 }
 
 // Regression: a termination signal in the first moments of a start ended the process by the signal (12 of 200
@@ -78,7 +78,7 @@ TEST(AppProcess, ATerminationSignalWhileStartingQuitsInOrder) {
     app.terminate();
     ASSERT_EQ(app.wait_for_exit(), 0) << "start " << start << ":\n" << app.output() << app.standard_error();
     EXPECT_NE(app.output().find("orivane: exit 0\n"), std::string::npos) << app.output();
-    EXPECT_EQ(occurrences(read_text_file(scratch / "data" / "orivane.log"), lib::shutdown_log_line), 1u);
+    EXPECT_EQ(occurrences(read_text_file(scratch / "data" / "orivane.log"), program::shutdown_log_line), 1u);
   }
 }
 
@@ -93,10 +93,10 @@ TEST(AppProcess, AFailedShutdownSaveIsLoggedAsAFailure) {
   app.post_control("/shell/tray/menu?id=settings");  // answered once the main loop runs
   app.wait_for_line("orivane: page settings ");
   app.terminate();
-  EXPECT_EQ(app.wait_for_exit(), lib::final_save_failed_status);
+  EXPECT_EQ(app.wait_for_exit(), program::final_save_failed_status);
   EXPECT_NE(app.output().find("orivane: exit 1\n"), std::string::npos) << app.output();
   const std::string log = read_text_file(data / "orivane.log");
-  EXPECT_EQ(occurrences(log, lib::shutdown_log_line), 0u) << log;
+  EXPECT_EQ(occurrences(log, program::shutdown_log_line), 0u) << log;
   EXPECT_EQ(occurrences(log, "shutdown: icons/taskbars restored, config save failed: "), 1u) << log;
 }
 
@@ -124,7 +124,7 @@ TEST(AppProcess, TerminateAfterABurstOfRefreshesEndsWithoutFinishingQueuedWork) 
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - signalled);
   std::cout << "SIGTERM to exit after 100 refreshes of 400 items: " << took.count() << " ms\n";
 
-  EXPECT_EQ(occurrences(read_text_file(data / "orivane.log"), lib::shutdown_log_line), 1u);
+  EXPECT_EQ(occurrences(read_text_file(data / "orivane.log"), program::shutdown_log_line), 1u);
   EXPECT_TRUE(config::parse_config(read_text_file(data / "config.json")));
 }
 

@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "lib/page_types.hpp"
+#include "program/page_types.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: orivane_page_types <output file>\n");
     return 2;
   }
-  const auto text = orivane::lib::page_types_text();
+  const auto text = orivane::program::page_types_text();
   if (!text) {
     std::fprintf(stderr, "orivane_page_types: %s\n", text.error().message.c_str());
     return 1;

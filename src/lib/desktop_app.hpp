@@ -1,9 +1,0 @@
-#pragma once
-// The desktop application: the resident organiser built on the webview shell.
-
-namespace orivane::lib {
-
-// Builds the application and runs its event loop on the calling (main) thread; ends the process.
-[[noreturn]] void run_desktop_application();
-
-}  // namespace orivane::lib

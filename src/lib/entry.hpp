@@ -1,8 +1,0 @@
-#pragma once
-// Process entry: picks the helper mode from the command line or builds the desktop application.
-
-namespace orivane::lib {
-
-[[noreturn]] void program_entry(int argc, char** argv);
-
-}  // namespace orivane::lib

@@ -1,0 +1,24 @@
+#pragma once
+// What the person is told about the configuration file: a save that fails (once per streak, and again when
+// saving works), and a config.json that did not read at start, kept under another name: the settings it held are
+// lost from view, so that notice stays until the person closes it. Paths are named as the person knows them.
+
+#include <string>
+
+#include "app/desktop.hpp"
+#include "config/autosave.hpp"
+#include "config/load.hpp"
+
+namespace orivane::program {
+
+// config.json's path in the data folder, as the person knows it.
+std::string config_display_path(const app::Desktop& desktop);
+
+// The autosave's report of a failure streak's start and end, as notices.
+config::SaveStreakReport save_streak_notices(const app::Desktop& desktop);
+
+// A config.json that did not read: the defaults took its place, and where it was kept (or why it could not be) is
+// named, with where the fences, off in the defaults, are turned on again.
+void tell_unreadable_config(const app::Desktop& desktop, const config::UnreadableConfig& unreadable);
+
+}  // namespace orivane::program

@@ -1,0 +1,178 @@
+#include "program/desktop_app.hpp"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "app/notices.hpp"
+#include "commands/dispatch.hpp"
+#include "commands/shell/shell_commands.hpp"
+#include "core/log.hpp"
+#include "core/winpath.hpp"
+#include "items/launch.hpp"
+#include "overlay/lift.hpp"
+#include "platform/early_end_request.hpp"
+#include "platform/logon_start.hpp"
+#include "platform/platform.hpp"
+#include "program/close_requests.hpp"
+#include "program/commands/app_commands.hpp"
+#include "program/data_folder_lock.hpp"
+#include "program/page_host_setup.hpp"
+#include "program/setup.hpp"
+#include "program/shutdown.hpp"
+#include "program/start_failure.hpp"
+#include "search/search_commands.hpp"
+#include "webshell/app.hpp"
+#include "webshell/services/single_instance.hpp"
+#include "webshell/webview_windows.hpp"
+#include "win/data_dir.hpp"
+
+namespace orivane::program {
+namespace {
+
+using webshell::Application;
+
+// A service that cannot start, a port or handle that cannot be had. `platform` is none before it is made.
+[[noreturn]] void fail_to_build(platform::Platform* platform, const core::Error& error) {
+  end_failed_start(build_failure(error.message, "Orivane 无法启动：" + error.message),
+                   platform != nullptr ? &platform->message_boxes : nullptr);
+}
+
+std::shared_ptr<commands::CommandTable> build_command_table(platform::Platform& platform) {
+  auto table = std::make_shared<commands::CommandTable>();
+  if (auto added = commands::register_shell_commands(*table); !added) fail_to_build(&platform, added.error());
+  return table;
+}
+
+// The search's threads start on demand; the returned state is stopped after the main loop ends.
+std::shared_ptr<search::SearchState> register_search(commands::CommandTable& table, const app::Desktop& desktop) {
+  auto state = std::make_shared<search::SearchState>(desktop.platform, core::system_clock());
+  platform::Platform& platform = desktop.platform;
+  const search::SearchContext context{
+      desktop.state, state,
+      [&platform](std::string_view target) { return items::launch_target_body(platform, target); },
+      [&platform](std::string_view path) { items::reveal_in_explorer(platform, path); }};
+  if (auto added = search::register_search_commands(table, context); !added) fail_to_build(&platform, added.error());
+  return state;
+}
+
+win::DataDirectory find_data_dir(platform::Platform& platform) {
+  auto data_dir = win::resolve_data_dir(platform.files, platform.known_folders);
+  if (!data_dir) {
+    end_failed_start(build_failure("the user's local application-data folder is unknown: " + data_dir.error().message,
+                                   "找不到本用户的本地应用数据文件夹（LocalAppData），Orivane 无法保存设置。"),
+                     &platform.message_boxes);
+  }
+  return std::move(*data_dir);
+}
+
+// Why this start could not hand over to the running program.
+std::string hand_over_failure_message(const core::Error& error) {
+  if (error.code == platform::error_code::access_denied) {
+    return "另一个 Orivane 正以管理员身份（或以另一个用户的身份）运行，这次启动无法交给它。请先从它的通知区域图标退出，"
+           "或以同样的身份启动 Orivane。（" +
+           error.message + "）";
+  }
+  return "已在运行的 Orivane 没有应答，这次启动无法交给它。请稍后再试。（" + error.message + "）";
+}
+
+// A second start outside test mode hands its working folder to the first, letting it bring its settings window to
+// the front, and ends; test starts, each with its own data directory, run side by side.
+std::optional<webshell::SingleInstanceGuard> claim_single_instance(Application& app, platform::Platform& platform,
+                                                                   const win::DataDirectory& data_dir) {
+  if (data_dir.test_mode) return std::nullopt;
+  (void)platform.files.create_folder(data_dir.path);
+  const auto host = platform.files.to_outside(data_dir.path);
+  if (!host) return std::nullopt;
+  std::optional<webshell::SingleInstanceGuard> instance;
+  instance.emplace(app.main_loop(), *host, [&app](const webshell::SecondStart&) {
+    core::write_log("instance: a second start handed over; the settings window comes to the front");
+    webshell::show_settings_window(app);
+  });
+  const auto role = instance->acquire({platform.files.current_folder()});
+  if (!role) {
+    end_failed_start(build_failure(role.error().message, hand_over_failure_message(role.error())),
+                     &platform.message_boxes);
+  }
+  if (*role == webshell::InstanceRole::handed_over) std::exit(0);
+  return instance;
+}
+
+// Chooses where pages are shown. A start that cannot show them (no WebView2 runtime, or a too old one) says why and
+// ends before anything of the person's has been read or changed.
+void install_page_host(Application& app, platform::Platform& platform, const win::DataDirectory& data_dir) {
+  auto host = make_page_host(platform, data_dir.test_mode, data_dir.path, app);
+  if (host) {
+    if (*host) app.set_page_host(std::move(*host));
+    return;
+  }
+  const std::string& message = host.error().message;
+  open_log(platform.files, data_dir.path);
+  end_failed_start({"Orivane cannot show its windows: " + message, "pages: " + message, message},
+                   &platform.message_boxes);
+}
+
+}  // namespace
+
+void run_desktop_application() {
+  // First: a request to end that comes while the program starts waits for the watch below, not killing it.
+  platform::hold_end_requests();
+  auto made = platform::make_platform();
+  if (!made) fail_to_build(nullptr, made.error());
+  std::unique_ptr<platform::Platform> platform = std::move(*made);
+
+  webshell::ShellOptions options;
+  options.autostart_arguments = {"--autostart"};
+  options.logon_start = std::make_shared<platform::LogonStart>(
+      platform->registry, "Orivane", "\"" + platform->processes.own_executable_path() + "\" --autostart");
+  options.notify_icons = &platform->notify_icons;
+  options.file_dialogs = &platform->file_dialogs;
+  // Pages name files by the program's paths; a host path (a person typing one) is taken as on drive Z:.
+  options.local_path_to_host = [&files = platform->files](std::string_view path) -> core::Result<std::string> {
+    if (!path.starts_with('/') && !core::winpath::drive_letter(path)) return core::user_error("not an absolute path");
+    return files.to_outside(files.from_outside(path));
+  };
+  Application app(std::move(options));
+  const win::DataDirectory data_dir = find_data_dir(*platform);
+  const auto instance = claim_single_instance(app, *platform, data_dir);
+  // Held until the process ends; the single-instance guard first, so that a second start hands over instead.
+  const auto data_folder_lock = lock_data_folder(*platform, data_dir.path);
+  install_page_host(app, *platform, data_dir);
+
+  const auto table = build_command_table(*platform);
+  app.set_invoke_handler(commands::invoke_handler(table));
+  if (auto started = app.start(); !started) fail_to_build(platform.get(), started.error());
+  auto started = setup_app(app, *platform);
+  if (!started) fail_to_build(platform.get(), started.error());
+  const app::Desktop desktop = started->desktop;
+  // The application's commands capture the state start-up made, so they join the table after it, still before
+  // the main loop dispatches anything.
+  if (auto added = register_app_commands(*table, desktop); !added) fail_to_build(platform.get(), added.error());
+  // A raised overlay whose page reloads or leaves gives its monitor back; the first page to connect shows the
+  // notices start-up raised, and every page that connects those that stay until closed.
+  app.set_page_link_handler([desktop](Application&, std::string_view label) {
+    overlay::release_page_hold(desktop, label);
+    app::deliver_notices(desktop, label);
+  });
+  app.set_close_request_handler([desktop](Application&, std::string_view label) { close_on_request(desktop, label); });
+  const auto search = register_search(*table, desktop);
+
+  // The system's request to end (a termination signal, the end of the Windows session) quits in order, as the
+  // tray's quit does, and only then answers: the system may end the process right after. A request held since
+  // the start arrives here at once.
+  auto end_watch = platform->processes.watch_end_request([desktop] {
+    shutdown_app(desktop);
+    desktop.app.exit(0);
+  });
+  if (!end_watch) fail_to_build(platform.get(), end_watch.error());
+
+  const int code = exit_status(desktop, app.run([desktop](webshell::Application&, const webshell::RunEvent& event) {
+    return on_run_event(desktop, event);
+  }));
+  search->stop();
+  started->workers.reset();
+  app.tray().remove();
+  std::cout << "orivane: exit " << code << std::endl;
+  std::exit(code);
+}
+
+}  // namespace orivane::program

@@ -1,0 +1,21 @@
+#include "program/start_failure.hpp"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "core/log.hpp"
+
+namespace orivane::program {
+
+StartFailure build_failure(std::string_view reason, std::string message) {
+  return {"error while building Orivane: " + std::string(reason), "start: " + std::string(reason), std::move(message)};
+}
+
+void end_failed_start(const StartFailure& failure, platform::MessageBoxes* boxes) {
+  std::cerr << failure.standard_error << std::endl;
+  core::write_log(failure.log_line);  // nothing until the log is open
+  if (boxes != nullptr) boxes->show(start_failure_title, failure.message, platform::MessageKind::error);
+  std::exit(1);
+}
+
+}  // namespace orivane::program
