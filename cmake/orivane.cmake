@@ -15,7 +15,7 @@ endfunction()
 # orivane_module(<name> LAYER <layer> [SOURCES ...] [DEPS <module> ...] [LIBS <target> ...])
 # Builds the static library orivane_<name> from the folder's .cpp files (or SOURCES when given). LAYER and
 # DEPS are what scripts/check-layers reads: a module includes only its own headers and those of the modules
-# it declares, each in its own layer or a lower one (core, platform, service, app, feature, program).
+# it declares, each in its own layer or a lower one (core, platform, service, state, feature, program).
 function(orivane_module name)
   cmake_parse_arguments(M "" "LAYER" "SOURCES;DEPS;LIBS" ${ARGN})
   if(NOT M_LAYER)

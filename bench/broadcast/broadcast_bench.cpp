@@ -11,9 +11,9 @@
 #include <random>
 #include <string>
 
-#include "app/app_state.hpp"
-#include "app/snapshot/state_snapshot.hpp"
 #include "platform/platform.hpp"
+#include "state/app_state.hpp"
+#include "state/snapshot/state_snapshot.hpp"
 #include "support/ratio_reporter.hpp"
 #include "webshell/bridge/protocol.hpp"
 
@@ -27,7 +27,7 @@ constexpr int fence_count = 200;
 
 struct Fixture {
   std::unique_ptr<platform::Platform> platform;
-  std::unique_ptr<app::AppState> state;
+  std::unique_ptr<state::AppState> state;
 };
 
 Fixture& fixture() {
@@ -38,9 +38,9 @@ Fixture& fixture() {
     Fixture f;
     auto built = platform::make_platform({.sim_root = (root / "world").string()});
     f.platform = std::move(built.value());
-    f.state = std::make_unique<app::AppState>(f.platform->files.from_outside((root / "data").string()),
-                                              config::Config{}, true);
-    f.state->main.with([&](app::MainState& main) {
+    f.state = std::make_unique<state::AppState>(f.platform->files.from_outside((root / "data").string()),
+                                                config::Config{}, true);
+    f.state->main.with([&](state::MainState& main) {
       static const char* const kinds[] = {"file", "folder", "shortcut", "url"};
       for (int i = 0; i < item_count; ++i) {
         const std::string name = "Item " + std::to_string(i) + ".txt";
@@ -72,7 +72,7 @@ void BuildAndWriteState(benchmark::State& bench) {
   auto& f = fixture();
   f.state->broadcast.with([&](core::json::Writer& kept) {
     for (auto _ : bench) {
-      app::write_state(kept, *f.state, *f.platform);
+      state::write_state(kept, *f.state, *f.platform);
       benchmark::DoNotOptimize(webshell::bridge::write_event_json("state", kept.text()).size());
     }
   });
@@ -80,7 +80,7 @@ void BuildAndWriteState(benchmark::State& bench) {
 
 void SerializeSameDocument(benchmark::State& bench) {
   auto& f = fixture();
-  const boost::json::value document = boost::json::parse(app::state_text(*f.state, *f.platform));
+  const boost::json::value document = boost::json::parse(state::state_text(*f.state, *f.platform));
   for (auto _ : bench) benchmark::DoNotOptimize(boost::json::serialize(document).size());
 }
 

@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/window_layer_state.hpp"
 #include "input/input_flags.hpp"
 #include "input/keyboard_hook.hpp"
 #include "input/keys.hpp"
@@ -20,6 +19,7 @@
 #include "input/synthetic.hpp"
 #include "platform/sim/sim_input.hpp"
 #include "platform/sim/sim_platform.hpp"
+#include "state/window_layer_state.hpp"
 
 namespace {
 
@@ -120,7 +120,7 @@ int measure(const std::filesystem::path& root) {
     return core::ok();
   });
 
-  app::WindowLayerState layer;
+  state::WindowLayerState layer;
   layer.own_windows.replace({});
   layer.explorer_process_id = 4120;
   input::InputFlags flags;

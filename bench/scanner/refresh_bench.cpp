@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_state.hpp"
-#include "app/desktop_refresh.hpp"
 #include "core/json/json.hpp"
 #include "platform/support/readdir_floor.hpp"
+#include "state/app_state.hpp"
+#include "state/desktop_refresh.hpp"
 #include "support/sim_world.hpp"
 
 namespace {
@@ -51,9 +51,9 @@ void fill_desktop(testing::SimWorld& sim) {
   }
 }
 
-std::string_view snapshot_json(app::AppState& state, core::json::Writer& out) {
+std::string_view snapshot_json(state::AppState& state, core::json::Writer& out) {
   out.clear();
-  return state.main.with([&out](const app::MainState& main) {
+  return state.main.with([&out](const state::MainState& main) {
     out.begin_object();
     out.key("items");
     out.begin_array();
@@ -72,16 +72,16 @@ void BM_RefreshOverFloor(benchmark::State& state) {
   fill_desktop(sim);
   config::Config config;
   config.system_desktop = testing::SimWorld::desktop;
-  app::AppState app("C:\\Users\\user\\AppData\\Local\\com.orivane.app", config, true);
+  state::AppState app("C:\\Users\\user\\AppData\\Local\\com.orivane.app", config, true);
   scanner::MonitorInfo monitor;
   monitor.name = "display-0";
   monitor.work = {0, 0, 1920, 1040};
   app.monitors.with([&](auto& monitors) { monitors = {monitor}; });
   webshell::Application shell;
   core::json::Writer broadcast(core::json::Layout::compact);
-  const app::Desktop context{shell, app, sim.platform(),
-                             [&] { benchmark::DoNotOptimize(snapshot_json(app, broadcast)); }};
-  app::refresh_desktop_now(context);
+  const state::Desktop context{shell, app, sim.platform(),
+                               [&] { benchmark::DoNotOptimize(snapshot_json(app, broadcast)); }};
+  state::refresh_desktop_now(context);
   const std::vector<std::filesystem::path> host_folders{sim.host(testing::SimWorld::desktop),
                                                         sim.host("C:\\Users\\Public\\Desktop")};
 
@@ -90,7 +90,7 @@ void BM_RefreshOverFloor(benchmark::State& state) {
   Clock::duration floor{};
   for (auto _ : state) {
     if (cold) {
-      app.main.with([](app::MainState& main) {
+      app.main.with([](state::MainState& main) {
         main.scan_cache.clear();
         main.items.clear();
         main.config.fences.clear();
@@ -98,7 +98,7 @@ void BM_RefreshOverFloor(benchmark::State& state) {
       });
     }
     const auto start = Clock::now();
-    app::refresh_desktop_now(context);
+    state::refresh_desktop_now(context);
     const auto middle = Clock::now();
     benchmark::DoNotOptimize(bench_support::readdir_and_lstat(host_folders));
     refresh += middle - start;

@@ -10,10 +10,10 @@
 #include <chrono>
 #include <string>
 
-#include "app/app_state.hpp"
-#include "app/broadcast.hpp"
-#include "app/desktop_refresh.hpp"
 #include "space_switch/switching.hpp"
+#include "state/app_state.hpp"
+#include "state/broadcast.hpp"
+#include "state/desktop_refresh.hpp"
 #include "support/sim_world.hpp"
 
 namespace {
@@ -66,14 +66,14 @@ void BM_SwitchOverRefresh(benchmark::State& state) {
   config.system_desktop = testing::SimWorld::desktop;
   config.spaces.push_back(space("a", "D:\\A", "C:\\Pictures\\a.png"));
   config.spaces.push_back(space("b", "D:\\B", "C:\\Pictures\\b.png"));
-  app::AppState app("C:\\data", config, false);  // not test mode: Windows follows the spaces
+  state::AppState app("C:\\data", config, false);  // not test mode: Windows follows the spaces
   scanner::MonitorInfo monitor;
   monitor.name = "display-0";
   monitor.work = {0, 0, 1920, 1040};
   app.monitors.with([&](auto& monitors) { monitors = {monitor}; });
   webshell::Application shell{{.announce = [](std::string_view) {}}};
-  const app::Desktop switching = app::make_desktop(shell, app, platform);
-  const app::Desktop refreshing{shell, app, platform, nullptr};
+  const state::Desktop switching = state::make_desktop(shell, app, platform);
+  const state::Desktop refreshing{shell, app, platform, nullptr};
   platform.com.init_single_threaded();
   // Both spaces seen once, so the switch and the refresh both find their entries in the scan cache.
   (void)space_switch::activate_space(switching, "a");
@@ -81,7 +81,7 @@ void BM_SwitchOverRefresh(benchmark::State& state) {
 
   using Clock = std::chrono::steady_clock;
   const auto forget_scans = [&] {
-    app.main.with([](app::MainState& main) {
+    app.main.with([](state::MainState& main) {
       main.scan_cache.clear();
       main.items.clear();
     });
@@ -95,7 +95,7 @@ void BM_SwitchOverRefresh(benchmark::State& state) {
     const auto start = Clock::now();
     if (!space_switch::activate_space(switching, to_a ? "a" : "b")) state.SkipWithError("switch failed");
     const auto middle = Clock::now();
-    app::refresh_desktop(refreshing);
+    state::refresh_desktop(refreshing);
     switch_time += middle - start;
     refresh_time += Clock::now() - middle;
     to_a = !to_a;
@@ -106,7 +106,7 @@ void BM_SwitchOverRefresh(benchmark::State& state) {
     if (!space_switch::activate_space(switching, i % 2 ? "a" : "b")) state.SkipWithError("switch failed");
     const auto middle = Clock::now();
     forget_scans();
-    app::refresh_desktop(refreshing);
+    state::refresh_desktop(refreshing);
     cold_switch_time += middle - start;
     cold_refresh_time += Clock::now() - middle;
   }
@@ -114,7 +114,7 @@ void BM_SwitchOverRefresh(benchmark::State& state) {
   Clock::duration apply_time{};
   Clock::duration broadcast_time{};
   for (int i = 0; i < 10; ++i) {
-    app.main.with([&](app::MainState& main) { main.config.active_space = i % 2 ? "a" : "b"; });
+    app.main.with([&](state::MainState& main) { main.config.active_space = i % 2 ? "a" : "b"; });
     const auto start = Clock::now();
     (void)space_switch::apply_space(switching);
     const auto middle = Clock::now();

@@ -2,8 +2,6 @@
 
 #include <mutex>
 
-#include "app/desktop_refresh.hpp"
-#include "app/status_card.hpp"
 #include "commands/bodies.hpp"
 #include "config/json_form.hpp"
 #include "core/json/json.hpp"
@@ -12,18 +10,20 @@
 #include "fences/move_item.hpp"
 #include "fences/region.hpp"
 #include "scanner/organize.hpp"
+#include "state/desktop_refresh.hpp"
+#include "state/status_card.hpp"
 #include "webshell/app.hpp"
 
 namespace orivane::fences {
 namespace {
 
-using app::Desktop;
 using commands::CommandCall;
 using commands::CommandOutcome;
+using state::Desktop;
 
 const boost::json::value null_value(nullptr);
 
-void commit(const app::Desktop& desktop) {
+void commit(const state::Desktop& desktop) {
   desktop.state.dirty = true;
   desktop.broadcast_state();
 }
@@ -34,7 +34,7 @@ config::Fence* find_fence(std::vector<config::Fence>& fences, std::string_view i
   return found == fences.end() ? nullptr : &*found;
 }
 
-CommandOutcome create_fence(const app::Desktop& desktop, CommandCall& call) {
+CommandOutcome create_fence(const state::Desktop& desktop, CommandCall& call) {
   const auto origin = call.args.optional_point("origin");
   std::vector<scanner::MonitorInfo> monitors;
   desktop.state.monitors.with([&](const auto& all) { monitors = all; });
@@ -45,7 +45,7 @@ CommandOutcome create_fence(const app::Desktop& desktop, CommandCall& call) {
   return core::json::write_value(*fence);
 }
 
-CommandOutcome update_fence(const app::Desktop& desktop, CommandCall& call) {
+CommandOutcome update_fence(const state::Desktop& desktop, CommandCall& call) {
   auto fence = config::read_fence_arg(call.args.json("fence"));
   if (!fence) return fence.error();
   desktop.state.main.with([&](auto& main) { replace_fence(main.config, std::move(*fence)); });
@@ -53,7 +53,7 @@ CommandOutcome update_fence(const app::Desktop& desktop, CommandCall& call) {
   return null_value;
 }
 
-CommandOutcome delete_fence(const app::Desktop& desktop, CommandCall& call) {
+CommandOutcome delete_fence(const state::Desktop& desktop, CommandCall& call) {
   std::optional<RemovedFence> removed;
   desktop.state.main.with([&](auto& main) { removed = remove_fence(main.config, call.args.text("id")); });
   if (!removed) return null_value;
@@ -77,7 +77,7 @@ CommandOutcome set_region(const NativeWindow& native_window, platform::Windows& 
   return null_value;
 }
 
-CommandOutcome save_ball(const app::Desktop& desktop, CommandCall& call) {
+CommandOutcome save_ball(const state::Desktop& desktop, CommandCall& call) {
   desktop.state.main.with([&](auto& main) {
     main.config.ball = std::array<std::int32_t, 2>{call.args.integer("x"), call.args.integer("y")};
   });
@@ -87,10 +87,10 @@ CommandOutcome save_ball(const app::Desktop& desktop, CommandCall& call) {
 
 // Looks the fence up before its id becomes part of a file name, and again after the slow work, since the
 // fence may be deleted while the dialog is open.
-CommandOutcome pick_fence_image(const app::Desktop& desktop, CommandCall& call) {
+CommandOutcome pick_fence_image(const state::Desktop& desktop, CommandCall& call) {
   const std::string id = call.args.text("id");
   const bool known =
-      desktop.state.main.with([&](app::MainState& main) { return find_fence(main.config.fences, id) != nullptr; });
+      desktop.state.main.with([&](state::MainState& main) { return find_fence(main.config.fences, id) != nullptr; });
   if (!known) return null_value;
   webshell::DialogRequest request{.kind = webshell::DialogKind::open_file,
                                   .title = "选择框背景图片",
@@ -101,18 +101,19 @@ CommandOutcome pick_fence_image(const app::Desktop& desktop, CommandCall& call) 
   const auto stored = store_fence_background(desktop.platform.files, desktop.state.data_dir, id, answer.path);
   if (!stored) return null_value;
   // Empty when the fence went meanwhile; otherwise the picture it showed before, if any.
-  const auto replaced = desktop.state.main.with([&](app::MainState& main) -> std::optional<std::optional<std::string>> {
-    auto* fence = find_fence(main.config.fences, id);
-    if (!fence) return std::nullopt;
-    return std::exchange(fence->style.image, *stored);
-  });
+  const auto replaced =
+      desktop.state.main.with([&](state::MainState& main) -> std::optional<std::optional<std::string>> {
+        auto* fence = find_fence(main.config.fences, id);
+        if (!fence) return std::nullopt;
+        return std::exchange(fence->style.image, *stored);
+      });
   if (!replaced) return null_value;
   drop_fence_background(desktop, *replaced);
   commit(desktop);
   return boost::json::value(*stored);
 }
 
-CommandOutcome clear_fence_image(const app::Desktop& desktop, CommandCall& call) {
+CommandOutcome clear_fence_image(const state::Desktop& desktop, CommandCall& call) {
   std::optional<std::string> old_image;
   desktop.state.main.with([&](auto& main) {
     if (auto* fence = find_fence(main.config.fences, call.args.text("id"))) {
@@ -151,27 +152,27 @@ CommandOutcome organize_now(const Desktop& desktop, CommandCall& call) {
 }
 
 CommandOutcome toggle_fences(const Desktop& desktop, CommandCall& call) {
-  std::optional<app::FenceOrigin> origin;
-  if (const auto point = call.args.optional_point("origin")) origin = app::FenceOrigin{point->x, point->y};
-  app::toggle_fences_visible(desktop, origin);
+  std::optional<state::FenceOrigin> origin;
+  if (const auto point = call.args.optional_point("origin")) origin = state::FenceOrigin{point->x, point->y};
+  state::toggle_fences_visible(desktop, origin);
   return null_value;
 }
 
 }  // namespace
 
-std::optional<std::string> organise_new_items(const app::Desktop& desktop) {
-  return organise_note(app::refresh_desktop_now(desktop));
+std::optional<std::string> organise_new_items(const state::Desktop& desktop) {
+  return organise_note(state::refresh_desktop_now(desktop));
 }
 
-void drop_fence_background(const app::Desktop& desktop, const std::optional<std::string>& path) {
+void drop_fence_background(const state::Desktop& desktop, const std::optional<std::string>& path) {
   if (!path) return;
   const bool in_use =
-      desktop.state.main.with([&](app::MainState& main) { return background_in_use(main.config.fences, *path); });
+      desktop.state.main.with([&](state::MainState& main) { return background_in_use(main.config.fences, *path); });
   if (in_use) return;
   delete_background_file(desktop.platform.files, desktop.state.data_dir, *path);
 }
 
-core::Result<void> register_fence_commands(commands::CommandTable& table, const app::Desktop& desktop,
+core::Result<void> register_fence_commands(commands::CommandTable& table, const state::Desktop& desktop,
                                            NativeWindow native_window) {
   table.add_record_reader("RegionRect", [](const boost::json::value& value) -> core::Result<boost::json::value> {
     auto rect = read_region_rect(value);

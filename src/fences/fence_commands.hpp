@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/desktop.hpp"
 #include "commands/table.hpp"
 #include "platform/types.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::fences {
 
@@ -18,16 +18,16 @@ namespace orivane::fences {
 using NativeWindow = std::function<std::optional<platform::WindowHandle>(std::string_view label)>;
 
 // Also registers the reader of the "RegionRect" record.
-core::Result<void> register_fence_commands(commands::CommandTable& table, const app::Desktop& desktop,
+core::Result<void> register_fence_commands(commands::CommandTable& table, const state::Desktop& desktop,
                                            NativeWindow native_window);
 
 // "一键整理" as the tray, the dock, the ball and the pie start it: rescans the desktop folders and files the new
 // items. Gives the note for the person when nothing was filed, so that an organise that found nothing to do does
 // not pass unnoticed; none when the fences changed, which the person sees.
-std::optional<std::string> organise_new_items(const app::Desktop& desktop);
+std::optional<std::string> organise_new_items(const state::Desktop& desktop);
 
 // Gives up a fence picture: deletes the file when no fence shows it any more and it is one of the
 // program's own copies. Takes the main lock itself.
-void drop_fence_background(const app::Desktop& desktop, const std::optional<std::string>& path);
+void drop_fence_background(const state::Desktop& desktop, const std::optional<std::string>& path);
 
 }  // namespace orivane::fences

@@ -6,10 +6,10 @@
 
 namespace orivane::fences {
 
-void move_fence_item(const app::Desktop& desktop, std::string_view item, std::string_view to,
+void move_fence_item(const state::Desktop& desktop, std::string_view item, std::string_view to,
                      std::optional<std::size_t> index) {
   desktop.state.main.with(
-      [&](app::MainState& main) { scanner::move_item_into_fence(main.config, main.items, item, to, index); });
+      [&](state::MainState& main) { scanner::move_item_into_fence(main.config, main.items, item, to, index); });
   desktop.state.dirty.store(true);
   if (desktop.broadcast_state) desktop.broadcast_state();
 }

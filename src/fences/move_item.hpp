@@ -5,12 +5,12 @@
 #include <optional>
 #include <string_view>
 
-#include "app/desktop.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::fences {
 
 // Runs scanner::move_item_into_fence on the live state under the main lock, marks dirty and broadcasts.
-void move_fence_item(const app::Desktop& desktop, std::string_view item, std::string_view to,
+void move_fence_item(const state::Desktop& desktop, std::string_view item, std::string_view to,
                      std::optional<std::size_t> index);
 
 }  // namespace orivane::fences

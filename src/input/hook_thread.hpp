@@ -4,19 +4,19 @@
 
 #include <optional>
 
-#include "app/window_layer_state.hpp"
 #include "core/channel.hpp"
 #include "core/stop.hpp"
 #include "input/input_flags.hpp"
 #include "input/signals.hpp"
 #include "input/synthetic.hpp"
 #include "platform/platform.hpp"
+#include "state/window_layer_state.hpp"
 
 namespace orivane::input {
 
 struct HookThreadContext {
   platform::Platform& platform;
-  const app::WindowLayerState& window_layer;
+  const state::WindowLayerState& window_layer;
   KeyInjector& injector;
   InputFlags& flags;
 };

@@ -14,7 +14,7 @@ namespace orivane::input {
 // Outside an anonymous namespace: InputThreads, named in the header, holds one.
 class AppDispatchEnvironment final : public AltDispatchEnvironment {
  public:
-  explicit AppDispatchEnvironment(const app::Desktop& desktop) : m_desktop(desktop) {}
+  explicit AppDispatchEnvironment(const state::Desktop& desktop) : m_desktop(desktop) {}
 
   bool shutting_down() override { return m_desktop.state.shutting_down.load(); }
   std::optional<platform::WindowHandle> foreground() override { return m_desktop.platform.windows.foreground(); }
@@ -41,12 +41,12 @@ class AppDispatchEnvironment final : public AltDispatchEnvironment {
   void log(const std::string& line) override { core::write_log(line); }
 
  private:
-  app::Desktop m_desktop;
+  state::Desktop m_desktop;
 };
 
 class InputThreads {
  public:
-  InputThreads(const app::Desktop& desktop, SwitchSpaceByIndex switch_space)
+  InputThreads(const state::Desktop& desktop, SwitchSpaceByIndex switch_space)
       : m_injector(desktop.platform.input),
         m_context{desktop.platform, desktop.state.window_layer, m_injector, shared_input_flags()},
         m_dispatch_environment(desktop),
@@ -87,7 +87,7 @@ class InputThreads {
 
 void InputThreadsDeleter::operator()(InputThreads* threads) const { delete threads; }
 
-InputThreadsHandle start_input_threads(const app::Desktop& desktop, SwitchSpaceByIndex switch_space) {
+InputThreadsHandle start_input_threads(const state::Desktop& desktop, SwitchSpaceByIndex switch_space) {
   return InputThreadsHandle(new InputThreads(desktop, std::move(switch_space)));
 }
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "app/desktop.hpp"
 #include "config/config.hpp"
 #include "input/space_hotkeys.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::input {
 
@@ -24,7 +24,7 @@ struct InputThreadsDeleter {
 };
 using InputThreadsHandle = std::unique_ptr<InputThreads, InputThreadsDeleter>;
 
-InputThreadsHandle start_input_threads(const app::Desktop& desktop, SwitchSpaceByIndex switch_space);
+InputThreadsHandle start_input_threads(const state::Desktop& desktop, SwitchSpaceByIndex switch_space);
 
 // The dropped counts as one line for the log and the control page.
 std::string dropped_signals_text();

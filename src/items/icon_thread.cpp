@@ -7,14 +7,14 @@
 
 namespace orivane::items {
 
-void emit_icons(webshell::Application& app, app::AppState& state, const icons::IconResults& results) {
+void emit_icons(webshell::Application& app, state::AppState& state, const icons::IconResults& results) {
   icons::IconUpdate update;
   state.main.with([&](auto& main) { update = icons::apply_icon_results(main.config, main.items, results); });
   if (update.pins_changed) state.dirty = true;
   if (!update.event.empty()) app.emit_all("icons", std::move(update.event));
 }
 
-core::NamedThread start_icon_thread(const app::Desktop& desktop) {
+core::NamedThread start_icon_thread(const state::Desktop& desktop) {
   auto [sender, receiver] = core::unbounded_channel<scanner::IconBatch>();
   desktop.state.icon_jobs.with([&sender = sender](auto& icon_jobs) { icon_jobs = std::move(sender); });
   return core::NamedThread("icons", [desktop, jobs = std::move(receiver)](core::StopToken stop) mutable {

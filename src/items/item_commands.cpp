@@ -15,16 +15,16 @@ using commands::CommandOutcome;
 
 const boost::json::value null_value(nullptr);
 
-std::optional<std::string> item_path(app::AppState& state, const std::string& id) {
-  return state.main.with([&](const app::MainState& main) -> std::optional<std::string> {
+std::optional<std::string> item_path(state::AppState& state, const std::string& id) {
+  return state.main.with([&](const state::MainState& main) -> std::optional<std::string> {
     const auto found = main.items.find(id);
     if (found == main.items.end()) return std::nullopt;
     return found->second.path;
   });
 }
 
-std::optional<config::Pin> find_pin(app::AppState& state, const std::string& id) {
-  return state.main.with([&](const app::MainState& main) -> std::optional<config::Pin> {
+std::optional<config::Pin> find_pin(state::AppState& state, const std::string& id) {
+  return state.main.with([&](const state::MainState& main) -> std::optional<config::Pin> {
     for (const auto& pin : main.config.pins) {
       if (pin.id == id) return pin;
     }
@@ -39,7 +39,7 @@ CommandOutcome as_outcome(core::Result<void> launched) {
 
 }  // namespace
 
-core::Result<void> register_item_commands(commands::CommandTable& table, const app::Desktop& desktop) {
+core::Result<void> register_item_commands(commands::CommandTable& table, const state::Desktop& desktop) {
   return commands::add_bodies(
       table, {{"launch_item",
                [desktop](CommandCall& call) -> CommandOutcome {

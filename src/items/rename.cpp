@@ -3,14 +3,14 @@
 #include <mutex>
 #include <string>
 
-#include "app/desktop_refresh.hpp"
 #include "scanner/item_edits.hpp"
+#include "state/desktop_refresh.hpp"
 
 namespace orivane::items {
 
-core::Result<void> rename_item(const app::Desktop& desktop, std::string_view id, std::string_view name) {
-  app::AppState& state = desktop.state;
-  const auto item = state.main.with([&](const app::MainState& main) -> std::optional<scanner::DesktopItem> {
+core::Result<void> rename_item(const state::Desktop& desktop, std::string_view id, std::string_view name) {
+  state::AppState& state = desktop.state;
+  const auto item = state.main.with([&](const state::MainState& main) -> std::optional<scanner::DesktopItem> {
     const auto found = main.items.find(std::string(id));
     if (found == main.items.end()) return std::nullopt;
     return found->second;
@@ -20,7 +20,7 @@ core::Result<void> rename_item(const app::Desktop& desktop, std::string_view id,
   if (!new_id) return new_id.error();
   state.main.with([&](auto& main) { scanner::replace_id_in_fences(main.config, id, *new_id); });
   state.dirty.store(true);
-  app::refresh_desktop(desktop);
+  state::refresh_desktop(desktop);
   return core::ok();
 }
 

@@ -4,13 +4,13 @@
 
 #include <string_view>
 
-#include "app/desktop.hpp"
 #include "core/result.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::items {
 
 // Renames the item's entry (see scanner::rename_entry), then refreshes the desktop. A failure's message is
 // the user's text and nothing was changed. Takes the main lock itself.
-core::Result<void> rename_item(const app::Desktop& desktop, std::string_view id, std::string_view name);
+core::Result<void> rename_item(const state::Desktop& desktop, std::string_view id, std::string_view name);
 
 }  // namespace orivane::items

@@ -28,18 +28,18 @@ platform::Point default_centre(const scanner::MonitorInfo& primary) {
           clamp_to_screen(std::int64_t{primary.y} + truncated((work.y + 0.62 * work.h) * scale))};
 }
 
-bool exists(const app::Desktop& desktop) {
+bool exists(const state::Desktop& desktop) {
   const auto native = native_window(desktop.state, ball_label);
   return native && desktop.platform.windows.info(*native);
 }
 
-void build_page_window(const app::Desktop& desktop, const BallPlacement& place) {
+void build_page_window(const state::Desktop& desktop, const BallPlacement& place) {
   desktop.app.windows().create(transparent_popup_page(desktop.app, std::string(ball_label), "Orivane Ball", true)
                                    .inner_size({logical_width, logical_height})
                                    .position({place.window.left / place.scale, place.window.top / place.scale}));
 }
 
-void create_ball(const app::Desktop& desktop, const BallPlacement& place) {
+void create_ball(const state::Desktop& desktop, const BallPlacement& place) {
   namespace ex_style = platform::window_ex_style;
   const auto native = ensure_native_window(
       desktop, ball_label, platform::page_host_window("Orivane", "Orivane Ball", place.window, ex_style::topmost));
@@ -80,7 +80,7 @@ std::optional<BallPlacement> place_ball(const std::vector<scanner::MonitorInfo>&
   return place;
 }
 
-void show_ball_window(const app::Desktop& desktop) {
+void show_ball_window(const state::Desktop& desktop) {
   std::lock_guard serial(desktop.state.window_layer.ball_lock);
   bool wanted = false;
   std::optional<std::array<std::int32_t, 2>> saved;

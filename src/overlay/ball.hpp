@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/desktop.hpp"
 #include "fences/region.hpp"
 #include "platform/types.hpp"
 #include "scanner/monitor_info.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::overlay {
 
@@ -30,6 +30,6 @@ std::optional<BallPlacement> place_ball(const std::vector<scanner::MonitorInfo>&
 
 // Makes the window when the setting is on and there is none, destroys it when the setting is off. Calls run
 // one at a time, each on the setting as it is when it runs, so quick toggles end with the last one.
-void show_ball_window(const app::Desktop& desktop);
+void show_ball_window(const state::Desktop& desktop);
 
 }  // namespace orivane::overlay

@@ -20,11 +20,11 @@ using platform::WindowHandle;
 constexpr std::string_view collection_label = "collection";
 constexpr std::uint32_t smallest_side = 100;
 
-void store_payload(app::AppState& state, std::optional<boost::json::value> payload) {
+void store_payload(state::AppState& state, std::optional<boost::json::value> payload) {
   state.collection_payload.with([&](auto& stored) { stored = std::move(payload); });
 }
 
-std::optional<boost::json::value> take_payload(app::AppState& state) {
+std::optional<boost::json::value> take_payload(state::AppState& state) {
   return state.collection_payload.with([](auto& stored) { return std::exchange(stored, std::nullopt); });
 }
 
@@ -35,7 +35,7 @@ platform::Rect physical_rect(const CollectionRequest& request) {
 
 // The page window is built on the main loop, after any close queued before it; the caller (a blocking-pool
 // task) waits for the outcome. A window that is there already is kept.
-core::Result<void> build_page_window(const app::Desktop& desktop, const CollectionRequest& request, double scale) {
+core::Result<void> build_page_window(const state::Desktop& desktop, const CollectionRequest& request, double scale) {
   auto& pages = desktop.app.windows();
   std::promise<core::Result<void>> built;
   auto outcome = built.get_future();
@@ -48,7 +48,7 @@ core::Result<void> build_page_window(const app::Desktop& desktop, const Collecti
   return outcome.get();
 }
 
-core::Result<void> build_window(const app::Desktop& desktop, const CollectionRequest& request, double scale) {
+core::Result<void> build_window(const state::Desktop& desktop, const CollectionRequest& request, double scale) {
   const auto native =
       ensure_native_window(desktop, collection_label,
                            platform::page_host_window("Orivane", "Orivane Collection", physical_rect(request),
@@ -57,7 +57,7 @@ core::Result<void> build_window(const app::Desktop& desktop, const CollectionReq
   return build_page_window(desktop, request, scale);
 }
 
-void focus_window(const app::Desktop& desktop, std::optional<WindowHandle> native) {
+void focus_window(const state::Desktop& desktop, std::optional<WindowHandle> native) {
   // The system may refuse the foreground to a process that does not own it; the shell's focus still follows.
   if (native) (void)desktop.platform.windows.set_foreground(*native);
   desktop.app.windows().apply(std::string(collection_label), webshell::WindowOp::focus);
@@ -65,7 +65,7 @@ void focus_window(const app::Desktop& desktop, std::optional<WindowHandle> nativ
 
 // Shows the window as asked: a visible one is only focused when asked; a hidden one shown without focus is
 // never activated and leaves the foreground where it was.
-core::Result<void> reveal(const app::Desktop& desktop, bool focus) {
+core::Result<void> reveal(const state::Desktop& desktop, bool focus) {
   const auto native = native_window(desktop.state, collection_label);
   const bool visible = own_window_visible(desktop, collection_label);
   if (visible || focus) {
@@ -85,7 +85,7 @@ core::Result<void> reveal(const app::Desktop& desktop, bool focus) {
   return shown;
 }
 
-core::Result<void> place_and_show(const app::Desktop& desktop, const CollectionRequest& request, double scale) {
+core::Result<void> place_and_show(const state::Desktop& desktop, const CollectionRequest& request, double scale) {
   if (auto moved = move_window_to(desktop, collection_label, {request.x, request.y}, scale); !moved) return moved;
   if (auto sized = set_window_size(desktop, collection_label, request.w, request.h, scale); !sized) return sized;
   if (const auto native = native_window(desktop.state, collection_label)) {
@@ -105,7 +105,7 @@ core::Result<void> place_and_show(const app::Desktop& desktop, const CollectionR
 
 }  // namespace
 
-core::Result<void> show_collection(const app::Desktop& desktop, CollectionRequest request) {
+core::Result<void> show_collection(const state::Desktop& desktop, CollectionRequest request) {
   std::optional<scanner::MonitorInfo> monitor;
   desktop.state.monitors.with([&](const auto& monitors) {
     if (const auto* found = monitor_holding(monitors, request.x, request.y)) monitor = *found;
@@ -135,7 +135,7 @@ core::Result<void> show_collection(const app::Desktop& desktop, CollectionReques
   return core::ok();
 }
 
-void close_collection(const app::Desktop& desktop) {
+void close_collection(const state::Desktop& desktop) {
   const auto payload = take_payload(desktop.state);
   if (desktop.app.windows().get(collection_label) || native_window(desktop.state, collection_label)) {
     if (const auto native = native_window(desktop.state, collection_label)) {
@@ -153,7 +153,7 @@ void emit_collection_state(webshell::Application& app, const boost::json::value&
 
 void emit_plain_event(webshell::Application& app, std::string_view event) { app.emit_all(event, nullptr); }
 
-void keyboard_focus(const app::Desktop& desktop, std::string_view window_label, bool on) {
+void keyboard_focus(const state::Desktop& desktop, std::string_view window_label, bool on) {
   const auto native = native_window(desktop.state, window_label);
   if (!native) return;
   auto& windows = desktop.platform.windows;

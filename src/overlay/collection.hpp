@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/desktop.hpp"
 #include "core/result.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::overlay {
 
@@ -24,16 +24,16 @@ struct CollectionRequest {
 
 // Refuses a point on no monitor and a size under 100 or not smaller than that monitor, storing nothing. A
 // failure once the window exists closes the collection again and gives the failure's text.
-core::Result<void> show_collection(const app::Desktop& desktop, CollectionRequest request);
+core::Result<void> show_collection(const state::Desktop& desktop, CollectionRequest request);
 
 // Hides the window and forgets the payload; "collection-closed" only when one was stored.
-void close_collection(const app::Desktop& desktop);
+void close_collection(const state::Desktop& desktop);
 
 void emit_collection_state(webshell::Application& app, const boost::json::value& payload);
 void emit_plain_event(webshell::Application& app, std::string_view event);
 
 // On: the window may be activated and takes the foreground and the keyboard; off: it is never activated and
 // gives the foreground back to the desktop.
-void keyboard_focus(const app::Desktop& desktop, std::string_view label, bool on);
+void keyboard_focus(const state::Desktop& desktop, std::string_view label, bool on);
 
 }  // namespace orivane::overlay

@@ -14,7 +14,7 @@ using platform::WindowHandle;
 
 bool is_overlay(std::string_view label) { return label.starts_with("overlay-"); }
 
-double overlay_scale(app::AppState& state, std::string_view label) {
+double overlay_scale(state::AppState& state, std::string_view label) {
   return state.monitors.with([&](const auto& monitors) {
     for (const auto& monitor : monitors) {
       if (monitor.label == label) return usable_scale(monitor.scale);
@@ -35,14 +35,14 @@ bool covers(platform::Windows& windows, std::uint32_t own_process, WindowHandle 
 
 }  // namespace
 
-void overlay_raise(const app::Desktop& desktop, std::string_view label, Lift lift) {
+void overlay_raise(const state::Desktop& desktop, std::string_view label, Lift lift) {
   if (!is_overlay(label)) return;
   desktop.app.on_main_loop([desktop, label = std::string(label), lift] {
     if (const auto window = native_window(desktop.state, label)) lift_overlay(desktop, *window, lift);
   });
 }
 
-void lift_overlay(const app::Desktop& desktop, WindowHandle window, Lift lift) {
+void lift_overlay(const state::Desktop& desktop, WindowHandle window, Lift lift) {
   auto& windows = desktop.platform.windows;
   auto& layer = desktop.state.window_layer;
   if (lift == Lift::raise) {
@@ -67,13 +67,13 @@ void lift_overlay(const app::Desktop& desktop, WindowHandle window, Lift lift) {
   }
 }
 
-bool is_lifted(app::AppState& state, WindowHandle window) {
+bool is_lifted(state::AppState& state, WindowHandle window) {
   std::lock_guard guard(state.window_layer.lifted_lock);
   const auto& lifted = state.window_layer.lifted_windows;
   return std::find(lifted.begin(), lifted.end(), window) != lifted.end();
 }
 
-void release_page_hold(const app::Desktop& desktop, std::string_view label) {
+void release_page_hold(const state::Desktop& desktop, std::string_view label) {
   if (!is_overlay(label)) return;
   const auto window = native_window(desktop.state, label);
   if (!window || !is_lifted(desktop.state, *window)) return;
@@ -99,7 +99,7 @@ std::array<platform::Point, 5> covered_sample_points(platform::Point origin, dou
   return out;
 }
 
-bool is_rect_covered(const app::Desktop& desktop, std::string_view label, const LogicalRect& rect) {
+bool is_rect_covered(const state::Desktop& desktop, std::string_view label, const LogicalRect& rect) {
   if (!is_overlay(label)) return false;
   const auto overlay = native_window(desktop.state, label);
   if (!overlay) return false;

@@ -53,7 +53,7 @@ scanner::MonitorInfo monitor_record(const platform::MonitorDesc& monitor, Rect w
 
 }  // namespace
 
-TaskbarTakeover taskbar_takeover(app::AppState& state) {
+TaskbarTakeover taskbar_takeover(state::AppState& state) {
   return state.taskbar_guard.with(
       [](const auto& guard) { return guard ? TaskbarTakeover::held : TaskbarTakeover::none; });
 }

@@ -5,16 +5,16 @@
 
 #include <vector>
 
-#include "app/app_state.hpp"
 #include "platform/platform.hpp"
 #include "scanner/monitor_info.hpp"
+#include "state/app_state.hpp"
 
 namespace orivane::overlay {
 
 enum class TaskbarTakeover { none, held };
 
 // Held while AppState holds a started taskbar guard.
-TaskbarTakeover taskbar_takeover(app::AppState& state);
+TaskbarTakeover taskbar_takeover(state::AppState& state);
 
 // The work area grown over each taskbar that sits on one of its edges: a bar at least half the monitor wide
 // is horizontal (top or bottom edge), else one at least half as high is vertical (left or right edge); smaller

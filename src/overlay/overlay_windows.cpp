@@ -52,7 +52,7 @@ platform::NewWindow native_window_of(const scanner::MonitorInfo& monitor) {
   return platform::page_host_window("Orivane", std::string(overlay_title), overlay_rect(monitor), 0);
 }
 
-void place_native_window(const app::Desktop& desktop, WindowHandle window, const scanner::MonitorInfo& monitor) {
+void place_native_window(const state::Desktop& desktop, WindowHandle window, const scanner::MonitorInfo& monitor) {
   auto& windows = desktop.platform.windows;
   (void)windows.set_rect(window, overlay_rect(monitor));
   (void)windows.set_region(window, platform::Region{});
@@ -66,7 +66,7 @@ void place_native_window(const app::Desktop& desktop, WindowHandle window, const
   (void)windows.show(window, platform::Visibility::shown);
 }
 
-void close_overlays_not_in(const app::Desktop& desktop, const std::vector<scanner::MonitorInfo>& monitors) {
+void close_overlays_not_in(const state::Desktop& desktop, const std::vector<scanner::MonitorInfo>& monitors) {
   const auto gone = [&monitors](std::string_view label) {
     return label.starts_with(overlay_prefix) &&
            std::none_of(monitors.begin(), monitors.end(), [label](const auto& m) { return m.label == label; });
@@ -85,7 +85,7 @@ void close_overlays_not_in(const app::Desktop& desktop, const std::vector<scanne
 
 }  // namespace
 
-void apply_overlay_windows(const app::Desktop& desktop) {
+void apply_overlay_windows(const state::Desktop& desktop) {
   const auto monitors = enumerate_monitors(desktop.platform, taskbar_takeover(desktop.state));
   desktop.state.monitors.with([&](auto& stored) { stored = monitors; });
   close_overlays_not_in(desktop, monitors);
@@ -106,7 +106,7 @@ void apply_overlay_windows(const app::Desktop& desktop) {
   refresh_own_window_handles(desktop);
 }
 
-std::optional<WindowHandle> native_window(app::AppState& state, std::string_view label) {
+std::optional<WindowHandle> native_window(state::AppState& state, std::string_view label) {
   return state.native_windows.with([&](const auto& native) -> std::optional<WindowHandle> {
     const auto found = native.find(label);
     if (found == native.end()) return std::nullopt;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/desktop.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::overlay {
 
@@ -15,9 +15,9 @@ namespace orivane::overlay {
 // creates, places and shows one per monitor. Its region is reset to empty (every click passes through) until
 // its page sends its shapes. An overlay that cannot be made is reported on standard error and retried at the
 // next call. Takes no lock of AppState across window work.
-void apply_overlay_windows(const app::Desktop& desktop);
+void apply_overlay_windows(const state::Desktop& desktop);
 
 // The native window of a page's label; none when the label has none.
-std::optional<platform::WindowHandle> native_window(app::AppState& state, std::string_view label);
+std::optional<platform::WindowHandle> native_window(state::AppState& state, std::string_view label);
 
 }  // namespace orivane::overlay

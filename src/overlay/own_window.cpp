@@ -9,7 +9,7 @@ namespace orivane::overlay {
 using platform::WindowHandle;
 namespace ex_style = platform::window_ex_style;
 
-core::Result<WindowHandle> ensure_native_window(const app::Desktop& desktop, std::string_view label,
+core::Result<WindowHandle> ensure_native_window(const state::Desktop& desktop, std::string_view label,
                                                 const platform::NewWindow& new_window) {
   auto& windows = desktop.platform.windows;
   auto known = native_window(desktop.state, label);
@@ -24,7 +24,7 @@ core::Result<WindowHandle> ensure_native_window(const app::Desktop& desktop, std
   return *known;
 }
 
-void close_own_window(const app::Desktop& desktop, std::string_view label) {
+void close_own_window(const state::Desktop& desktop, std::string_view label) {
   desktop.app.windows().apply(std::string(label), webshell::WindowOp::close);
   std::optional<WindowHandle> native;
   desktop.state.native_windows.with([&](auto& windows) {
@@ -37,7 +37,7 @@ void close_own_window(const app::Desktop& desktop, std::string_view label) {
   if (native) (void)desktop.platform.windows.destroy_window(*native);
 }
 
-core::Result<void> move_window_to(const app::Desktop& desktop, std::string_view label, platform::Point at,
+core::Result<void> move_window_to(const state::Desktop& desktop, std::string_view label, platform::Point at,
                                   double scale) {
   const double by = usable_scale(scale);
   desktop.app.windows().set_position(std::string(label), {at.x / by, at.y / by});
@@ -51,7 +51,7 @@ core::Result<void> move_window_to(const app::Desktop& desktop, std::string_view 
   return windows.set_rect(*native, {at.x, at.y, clamp_to_screen(at.x + width), clamp_to_screen(at.y + height)});
 }
 
-core::Result<void> set_window_size(const app::Desktop& desktop, std::string_view label, std::uint32_t width,
+core::Result<void> set_window_size(const state::Desktop& desktop, std::string_view label, std::uint32_t width,
                                    std::uint32_t height, double scale) {
   const double by = usable_scale(scale);
   desktop.app.windows().set_size(std::string(label), {width / by, height / by});
@@ -65,7 +65,7 @@ core::Result<void> set_window_size(const app::Desktop& desktop, std::string_view
                                     clamp_to_screen(std::int64_t{at.top} + height)});
 }
 
-core::Result<void> show_own_window(const app::Desktop& desktop, std::string_view label,
+core::Result<void> show_own_window(const state::Desktop& desktop, std::string_view label,
                                    platform::Visibility visibility) {
   const bool shown = visibility == platform::Visibility::shown;
   desktop.app.windows().apply(std::string(label), shown ? webshell::WindowOp::show : webshell::WindowOp::hide);
@@ -74,7 +74,7 @@ core::Result<void> show_own_window(const app::Desktop& desktop, std::string_view
   return desktop.platform.windows.show(*native, visibility);
 }
 
-bool own_window_visible(const app::Desktop& desktop, std::string_view label) {
+bool own_window_visible(const state::Desktop& desktop, std::string_view label) {
   if (const auto native = native_window(desktop.state, label)) return desktop.platform.windows.is_visible(*native);
   const auto page = desktop.app.windows().get(label);
   return page && page->visible;

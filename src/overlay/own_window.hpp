@@ -7,29 +7,29 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/desktop.hpp"
 #include "core/result.hpp"
 #include "platform/windows.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::overlay {
 
 // The label's native window, made from `new_window` when the label has none or the one it had is gone.
-core::Result<platform::WindowHandle> ensure_native_window(const app::Desktop& desktop, std::string_view label,
+core::Result<platform::WindowHandle> ensure_native_window(const state::Desktop& desktop, std::string_view label,
                                                           const platform::NewWindow& new_window);
 
 // Closes the page window and destroys its native window (failures ignored).
-void close_own_window(const app::Desktop& desktop, std::string_view label);
+void close_own_window(const state::Desktop& desktop, std::string_view label);
 
 // Physical pixels; the page record gets them in logical pixels at `scale`.
-core::Result<void> move_window_to(const app::Desktop& desktop, std::string_view label, platform::Point at,
+core::Result<void> move_window_to(const state::Desktop& desktop, std::string_view label, platform::Point at,
                                   double scale);
-core::Result<void> set_window_size(const app::Desktop& desktop, std::string_view label, std::uint32_t width,
+core::Result<void> set_window_size(const state::Desktop& desktop, std::string_view label, std::uint32_t width,
                                    std::uint32_t height, double scale);
-core::Result<void> show_own_window(const app::Desktop& desktop, std::string_view label,
+core::Result<void> show_own_window(const state::Desktop& desktop, std::string_view label,
                                    platform::Visibility visibility);
 
 // Whether the window is visible; a label without a page window is not.
-bool own_window_visible(const app::Desktop& desktop, std::string_view label);
+bool own_window_visible(const state::Desktop& desktop, std::string_view label);
 
 // Sets or clears WS_EX_NOACTIVATE, leaving every other bit.
 core::Result<void> set_no_activate(platform::Windows& windows, platform::WindowHandle window, bool on);

@@ -8,7 +8,7 @@ bool is_own_desktop_window(std::string_view label) {
   return label.starts_with("overlay-") || label == "collection" || label == "ball";
 }
 
-void refresh_own_window_handles(const app::Desktop& desktop) {
+void refresh_own_window_handles(const state::Desktop& desktop) {
   auto& windows = desktop.platform.windows;
   if (const auto host = find_desktop_def_view(windows)) {
     if (const auto info = windows.info(host->host)) desktop.state.window_layer.explorer_process_id = info->process_id;

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "app/desktop.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::overlay {
 
@@ -15,6 +15,6 @@ bool is_own_desktop_window(std::string_view label);
 
 // Rebuilds the handle set from the native windows of those labels, and records Explorer's process id
 // when the desktop host is found (otherwise the previous id stays).
-void refresh_own_window_handles(const app::Desktop& desktop);
+void refresh_own_window_handles(const state::Desktop& desktop);
 
 }  // namespace orivane::overlay

@@ -18,7 +18,7 @@ namespace json = boost::json;
 // A pointer step at most this often while a drag runs.
 constexpr std::chrono::milliseconds drag_step{16};
 
-std::optional<platform::Rect> outer_rect(const app::Desktop& desktop, std::string_view label) {
+std::optional<platform::Rect> outer_rect(const state::Desktop& desktop, std::string_view label) {
   const auto native = native_window(desktop.state, label);
   if (!native) return std::nullopt;
   const auto info = desktop.platform.windows.info(*native);
@@ -34,7 +34,7 @@ struct Drag {
 
 class Drags : public std::enable_shared_from_this<Drags> {
  public:
-  explicit Drags(const app::Desktop& desktop) : m_desktop(desktop) {}
+  explicit Drags(const state::Desktop& desktop) : m_desktop(desktop) {}
 
   bool start(const std::string& label) {
     auto& windows = m_desktop.platform.windows;
@@ -85,12 +85,12 @@ class Drags : public std::enable_shared_from_this<Drags> {
     schedule(label);
   }
 
-  app::Desktop m_desktop;
+  state::Desktop m_desktop;
   std::mutex m_mutex;
   std::map<std::string, Drag> m_drags;
 };
 
-json::value monitor_under(const app::Desktop& desktop, const platform::Rect& rect) {
+json::value monitor_under(const state::Desktop& desktop, const platform::Rect& rect) {
   const auto monitors = desktop.state.monitors.copy();
   const auto* holder =
       monitor_holding(monitors, (std::int64_t{rect.left} + rect.right) / 2, (std::int64_t{rect.top} + rect.bottom) / 2);
@@ -100,7 +100,7 @@ json::value monitor_under(const app::Desktop& desktop, const platform::Rect& rec
 
 }  // namespace
 
-void install_page_window_operations(const app::Desktop& desktop) {
+void install_page_window_operations(const state::Desktop& desktop) {
   auto drags = std::make_shared<Drags>(desktop);
   desktop.app.set_window_operation_handler([desktop, drags](webshell::Application&, webshell::Invocation& call) {
     const auto& op = call.command;

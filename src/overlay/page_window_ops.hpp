@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "app/desktop.hpp"
 #include "core/json/record.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::overlay {
 
@@ -20,6 +20,6 @@ struct WindowMoved {
 const core::json::Record<WindowMoved>& json_record(std::type_identity<WindowMoved>);
 
 // Answers "window:outer-rect", "window:current-monitor" and "window:start-drag" for the calling window.
-void install_page_window_operations(const app::Desktop& desktop);
+void install_page_window_operations(const state::Desktop& desktop);
 
 }  // namespace orivane::overlay

@@ -10,12 +10,12 @@
 namespace orivane::overlay {
 namespace {
 
-void after(const app::Desktop& desktop, std::chrono::steady_clock::duration delay, std::function<void()> task) {
+void after(const state::Desktop& desktop, std::chrono::steady_clock::duration delay, std::function<void()> task) {
   desktop.state.timers.schedule_after(delay, std::move(task));
 }
 
 // Withdraws the label's waiting idle release, if any. The caller holds `generations_lock`.
-void cancel_pending_release(app::AppState& state, std::string_view label) {
+void cancel_pending_release(state::AppState& state, std::string_view label) {
   auto& pending = state.window_layer.pending_releases;
   const auto found =
       std::find_if(pending.begin(), pending.end(), [label](const auto& entry) { return entry.first == label; });
@@ -24,14 +24,14 @@ void cancel_pending_release(app::AppState& state, std::string_view label) {
   pending.erase(found);
 }
 
-bool holds_open_payload(app::AppState& state, std::string_view label) {
+bool holds_open_payload(state::AppState& state, std::string_view label) {
   if (label != "collection") return false;
   return state.collection_payload.with([](const auto& stored) { return stored.has_value(); });
 }
 
 }  // namespace
 
-std::uint64_t window_generation(app::AppState& state, std::string_view label) {
+std::uint64_t window_generation(state::AppState& state, std::string_view label) {
   std::lock_guard guard(state.window_layer.generations_lock);
   const auto& generations = state.window_layer.window_generations;
   const auto found =
@@ -39,7 +39,7 @@ std::uint64_t window_generation(app::AppState& state, std::string_view label) {
   return found == generations.end() ? 0 : found->second;
 }
 
-void wake_popup_window(const app::Desktop& desktop, std::string_view label) {
+void wake_popup_window(const state::Desktop& desktop, std::string_view label) {
   {
     auto& layer = desktop.state.window_layer;
     std::lock_guard guard(layer.generations_lock);
@@ -56,18 +56,18 @@ void wake_popup_window(const app::Desktop& desktop, std::string_view label) {
   set_webview_active(desktop, label, true);
 }
 
-void set_webview_active(const app::Desktop& desktop, std::string_view label, bool active) {
+void set_webview_active(const state::Desktop& desktop, std::string_view label, bool active) {
   desktop.app.windows().set_webview_active(std::string(label), active);
 }
 
-void park_webview_later(const app::Desktop& desktop, std::string_view label) {
+void park_webview_later(const state::Desktop& desktop, std::string_view label) {
   const std::uint64_t generation = window_generation(desktop.state, label);
   after(desktop, park_delay, [desktop, label = std::string(label), generation] {
     if (window_generation(desktop.state, label) == generation) set_webview_active(desktop, label, false);
   });
 }
 
-void schedule_popup_release(const app::Desktop& desktop, std::string_view label) {
+void schedule_popup_release(const state::Desktop& desktop, std::string_view label) {
   park_webview_later(desktop, label);
   const std::uint64_t generation = window_generation(desktop.state, label);
   auto& layer = desktop.state.window_layer;
@@ -80,7 +80,7 @@ void schedule_popup_release(const app::Desktop& desktop, std::string_view label)
   layer.pending_releases.emplace_back(std::string(label), entry);
 }
 
-void release_idle_window(const app::Desktop& desktop, std::string_view label, std::uint64_t generation) {
+void release_idle_window(const state::Desktop& desktop, std::string_view label, std::uint64_t generation) {
   // Held across the check and the destroy: a show builds or wakes the window under the same lock.
   std::lock_guard guard(desktop.state.window_layer.popup_lifetime_lock);
   if (window_generation(desktop.state, label) != generation) return;

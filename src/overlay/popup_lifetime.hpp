@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/desktop.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::overlay {
 
@@ -17,23 +17,23 @@ inline constexpr std::chrono::milliseconds park_delay{400};
 inline constexpr std::chrono::seconds idle_release_delay{300};
 
 // 0 before the label's first wake.
-std::uint64_t window_generation(app::AppState& state, std::string_view label);
+std::uint64_t window_generation(state::AppState& state, std::string_view label);
 
 // A show: the generation goes up by one and the web view is made active.
-void wake_popup_window(const app::Desktop& desktop, std::string_view label);
+void wake_popup_window(const state::Desktop& desktop, std::string_view label);
 
 // On the main loop, after the window operations asked for before it; a visible window is never parked.
-void set_webview_active(const app::Desktop& desktop, std::string_view label, bool active);
+void set_webview_active(const state::Desktop& desktop, std::string_view label, bool active);
 
 // Parks the web view after the delay, unless the window was woken since this call.
-void park_webview_later(const app::Desktop& desktop, std::string_view label);
+void park_webview_later(const state::Desktop& desktop, std::string_view label);
 
 // After a hide: the park, and the idle release measured from this hide. A label has at most one release
 // waiting: a later hide replaces it and a show withdraws it.
-void schedule_popup_release(const app::Desktop& desktop, std::string_view label);
+void schedule_popup_release(const state::Desktop& desktop, std::string_view label);
 
 // The idle release's own check: destroys the window (logging it) only when it was not woken since
 // `generation`, is hidden, and, for the collection, holds no open payload.
-void release_idle_window(const app::Desktop& desktop, std::string_view label, std::uint64_t generation);
+void release_idle_window(const state::Desktop& desktop, std::string_view label, std::uint64_t generation);
 
 }  // namespace orivane::overlay

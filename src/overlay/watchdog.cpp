@@ -1,22 +1,22 @@
 #include "overlay/watchdog.hpp"
 
-#include "app/desktop.hpp"
-#include "app/desktop_icons.hpp"
-#include "app/snapshot/wallpaper_style.hpp"
 #include "core/stop.hpp"
 #include "overlay/desktop_host.hpp"
 #include "overlay/monitors.hpp"
 #include "overlay/overlay_windows.hpp"
 #include "scanner/organize.hpp"
+#include "state/desktop.hpp"
+#include "state/desktop_icons.hpp"
+#include "state/snapshot/wallpaper_style.hpp"
 
 namespace orivane::overlay {
 namespace {
 
 // Items that found no monitor to be filed on (none was known) get their fences once one appears.
-void organize_unplaced_items(app::AppState& state) {
+void organize_unplaced_items(state::AppState& state) {
   const std::vector<scanner::MonitorInfo> monitors = state.monitors.copy();
   if (monitors.empty()) return;
-  const bool changed = state.main.with([&](app::MainState& main) {
+  const bool changed = state.main.with([&](state::MainState& main) {
     if (!main.ready) return false;  // the first refresh files everything itself
     return scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::new_items) ==
            scanner::FencesChange::changed;
@@ -44,7 +44,7 @@ bool DesktopWatchdog::overlays_need_applying() {
 }
 
 bool DesktopWatchdog::wallpaper_changed() {
-  const app::WallpaperStyle wallpaper = app::read_wallpaper_style(m_desktop.platform);
+  const state::WallpaperStyle wallpaper = state::read_wallpaper_style(m_desktop.platform);
   std::string text = wallpaper.path.value_or("") + "|" + wallpaper.style + "|" + wallpaper.color;
   const bool changed = !m_wallpaper.empty() && text != m_wallpaper;
   m_wallpaper = std::move(text);
@@ -57,7 +57,7 @@ WatchdogPass DesktopWatchdog::check() {
     apply_overlay_windows(m_desktop);
     organize_unplaced_items(m_desktop.state);
     // A new Explorer shows its icons again.
-    app::hide_desktop_icons_if_set(m_desktop);
+    state::hide_desktop_icons_if_set(m_desktop);
     m_desktop.broadcast_state();
     pass.reapplied = true;
   }
@@ -67,7 +67,7 @@ WatchdogPass DesktopWatchdog::check() {
   return pass;
 }
 
-core::NamedThread start_desktop_watchdog(app::Desktop desktop, const core::Clock& clock) {
+core::NamedThread start_desktop_watchdog(state::Desktop desktop, const core::Clock& clock) {
   return core::NamedThread("desktop-watchdog", [desktop, &clock](core::StopToken stop) {
     DesktopWatchdog watchdog(desktop);
     while (core::wait_unless_stopped(clock, stop, watchdog_period) == core::WaitEnd::elapsed) (void)watchdog.check();

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <string>
 
-#include "app/desktop.hpp"
 #include "core/clock.hpp"
 #include "core/thread.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::overlay {
 
@@ -21,7 +21,7 @@ struct WatchdogPass {
 
 class DesktopWatchdog {
  public:
-  explicit DesktopWatchdog(app::Desktop desktop) : m_desktop(desktop) {}
+  explicit DesktopWatchdog(state::Desktop desktop) : m_desktop(desktop) {}
 
   // One pass of the checks; the first pass only records the wallpaper.
   WatchdogPass check();
@@ -30,11 +30,11 @@ class DesktopWatchdog {
   bool overlays_need_applying();
   bool wallpaper_changed();
 
-  app::Desktop m_desktop;
+  state::Desktop m_desktop;
   std::string m_wallpaper;  // path, style and colour as the previous pass saw them
 };
 
 // The watchdog's thread: a pass every period on `clock` (the first one period after the start) until stopped.
-core::NamedThread start_desktop_watchdog(app::Desktop desktop, const core::Clock& clock);
+core::NamedThread start_desktop_watchdog(state::Desktop desktop, const core::Clock& clock);
 
 }  // namespace orivane::overlay

@@ -13,7 +13,7 @@ using commands::CommandOutcome;
 
 const boost::json::value null_value = nullptr;
 
-CommandOutcome show_collection_body(const app::Desktop& desktop, CommandCall& call) {
+CommandOutcome show_collection_body(const state::Desktop& desktop, CommandCall& call) {
   const auto& args = call.args;
   auto shown = show_collection(desktop, {.x = args.integer("x"),
                                          .y = args.integer("y"),
@@ -27,7 +27,7 @@ CommandOutcome show_collection_body(const app::Desktop& desktop, CommandCall& ca
 
 }  // namespace
 
-core::Result<void> register_window_commands(commands::CommandTable& table, const app::Desktop& desktop) {
+core::Result<void> register_window_commands(commands::CommandTable& table, const state::Desktop& desktop) {
   install_page_window_operations(desktop);
   return commands::add_bodies(
       table,

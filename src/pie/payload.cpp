@@ -4,7 +4,7 @@
 
 namespace orivane::pie {
 
-boost::json::value payload_json(const std::optional<app::PiePayload>& payload) {
+boost::json::value payload_json(const std::optional<state::PiePayload>& payload) {
   if (!payload) return nullptr;
   boost::json::object out;
   out["seq"] = payload->seq;

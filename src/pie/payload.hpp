@@ -4,11 +4,11 @@
 #include <boost/json/value.hpp>
 #include <optional>
 
-#include "app/pie_state.hpp"
+#include "state/pie_state.hpp"
 
 namespace orivane::pie {
 
 // {seq, monitor, material, backdrop, side}; null for no payload.
-boost::json::value payload_json(const std::optional<app::PiePayload>& payload);
+boost::json::value payload_json(const std::optional<state::PiePayload>& payload);
 
 }  // namespace orivane::pie

@@ -26,7 +26,7 @@ bool claim_switcher(input::InputFlags& flags) {
 
 }  // namespace
 
-void pie_open_settings(const app::Desktop& desktop) {
+void pie_open_settings(const state::Desktop& desktop) {
   close_pie_menu(desktop);
   webshell::show_settings_window(desktop.app);
   // Only a settings window with a native window of its own can be pushed to the front here.
@@ -35,7 +35,7 @@ void pie_open_settings(const app::Desktop& desktop) {
   }
 }
 
-core::Result<void> pie_show_desktop(const app::Desktop& desktop) {
+core::Result<void> pie_show_desktop(const state::Desktop& desktop) {
   close_pie_menu(desktop);
   auto& windows = desktop.platform.windows;
   const auto taskbar = taskbar::find_real_taskbar(windows);
@@ -46,7 +46,7 @@ core::Result<void> pie_show_desktop(const app::Desktop& desktop) {
   return core::ok();
 }
 
-void pie_alt_tab(const app::Desktop& desktop, input::InputFlags& flags,
+void pie_alt_tab(const state::Desktop& desktop, input::InputFlags& flags,
                  input::SignalSlot<input::SwitcherSignal>& switcher) {
   close_pie_menu(desktop);
   if (claim_switcher(flags)) {

@@ -5,10 +5,10 @@
 
 #include <optional>
 
-#include "app/desktop.hpp"
 #include "core/result.hpp"
 #include "input/input_flags.hpp"
 #include "input/signals.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::pie {
 
@@ -17,14 +17,14 @@ inline constexpr std::uint32_t show_desktop_command = 407;
 
 // Opens the settings window, or brings the open one forward, as the tray and the pages do; then pushes it to
 // the foreground, which the system would otherwise keep with the program the pie was opened over.
-void pie_open_settings(const app::Desktop& desktop);
+void pie_open_settings(const state::Desktop& desktop);
 
 // "找不到 Windows 任务栏窗口" without a taskbar, "显示桌面失败：…" when the command cannot be posted.
-core::Result<void> pie_show_desktop(const app::Desktop& desktop);
+core::Result<void> pie_show_desktop(const state::Desktop& desktop);
 
 // Opens the program's switcher in its sticky mode when it is on and not open; otherwise types Ctrl+Alt+Tab
 // 60 ms later so the system's own switcher opens.
-void pie_alt_tab(const app::Desktop& desktop, input::InputFlags& flags,
+void pie_alt_tab(const state::Desktop& desktop, input::InputFlags& flags,
                  input::SignalSlot<input::SwitcherSignal>& switcher);
 
 }  // namespace orivane::pie

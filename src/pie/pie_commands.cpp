@@ -21,7 +21,7 @@ CommandOutcome null_or_error(const core::Result<void>& done) {
 
 }  // namespace
 
-core::Result<void> register_pie_commands(commands::CommandTable& table, const app::Desktop& desktop) {
+core::Result<void> register_pie_commands(commands::CommandTable& table, const state::Desktop& desktop) {
   auto& pie = desktop.state.pie;
   return commands::add_bodies(
       table,

@@ -21,8 +21,8 @@ struct PieSettings {
   std::vector<std::string> excluded;
 };
 
-PieSettings read_settings(app::AppState& state) {
-  return state.main.with([](const app::MainState& main) {
+PieSettings read_settings(state::AppState& state) {
+  return state.main.with([](const state::MainState& main) {
     const auto& s = main.config.settings;
     return PieSettings{s.pie_size, s.pie_style, s.pie_running, s.pie_exclude};
   });
@@ -35,7 +35,7 @@ void send_keys(platform::Input& input, std::initializer_list<platform::KeyStep> 
 
 }  // namespace
 
-PieController::PieController(const app::Desktop& desktop, PieSurface& surface, input::InputFlags& flags,
+PieController::PieController(const state::Desktop& desktop, PieSurface& surface, input::InputFlags& flags,
                              const core::Clock& clock)
     : m_desktop(desktop), m_surface(surface), m_flags(flags), m_clock(clock) {}
 
@@ -113,11 +113,11 @@ void PieController::show(const input::PieOpen& signal) {
   if (!window) return fail(window.error().message);
   if (!backdrop) material = "solid";
 
-  const app::PiePayload payload{.seq = next_popup_seq(state),
-                                .monitor = monitor->name,
-                                .material = material,
-                                .backdrop = backdrop,
-                                .side = placement.side};
+  const state::PiePayload payload{.seq = next_popup_seq(state),
+                                  .monitor = monitor->name,
+                                  .material = material,
+                                  .backdrop = backdrop,
+                                  .side = placement.side};
   // A close from another thread from here on moves the generation; the claim below then fails.
   std::uint64_t generation = state.pie.pie_generation.load();
   state.pie.pie_payload_slot.store(payload);
@@ -157,10 +157,10 @@ void PieController::release() {
   m_desktop.app.emit_to(pie_label, "pie-release", static_cast<std::uint64_t>(held.count()));
 }
 
-PiePrebuilder::PiePrebuilder(const app::Desktop& desktop, PieSurface& surface)
+PiePrebuilder::PiePrebuilder(const state::Desktop& desktop, PieSurface& surface)
     : PiePrebuilder(desktop, surface, core::unbounded_channel<std::uint64_t>()) {}
 
-PiePrebuilder::PiePrebuilder(const app::Desktop& desktop, PieSurface& surface, Channel channel)
+PiePrebuilder::PiePrebuilder(const state::Desktop& desktop, PieSurface& surface, Channel channel)
     : m_words(std::move(channel.first)) {
   m_thread = core::NamedThread(
       "pie-prebuild",
@@ -187,7 +187,7 @@ PiePrebuilder::~PiePrebuilder() {
 
 void PiePrebuilder::apply(std::uint64_t hotkey_word) { (void)m_words.send(hotkey_word); }
 
-void pie_main(const app::Desktop& desktop, PieSurface& surface, core::Receiver<input::PieSignal>& signals,
+void pie_main(const state::Desktop& desktop, PieSurface& surface, core::Receiver<input::PieSignal>& signals,
               const core::Clock& clock) {
   PieController controller(desktop, surface, input::shared_input_flags(), clock);
   while (auto signal = signals.recv()) {

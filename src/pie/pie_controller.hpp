@@ -10,13 +10,13 @@
 #include <optional>
 #include <string>
 
-#include "app/desktop.hpp"
 #include "core/channel.hpp"
 #include "core/clock.hpp"
 #include "core/thread.hpp"
 #include "input/input_flags.hpp"
 #include "input/signals.hpp"
 #include "pie/geometry.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::pie {
 
@@ -52,7 +52,7 @@ class PieSurface {
 
 class PieController {
  public:
-  PieController(const app::Desktop& desktop, PieSurface& surface, input::InputFlags& flags, const core::Clock& clock);
+  PieController(const state::Desktop& desktop, PieSurface& surface, input::InputFlags& flags, const core::Clock& clock);
   PieController(const PieController&) = delete;
   PieController& operator=(const PieController&) = delete;
 
@@ -68,7 +68,7 @@ class PieController {
   void fail(const std::string& error);
   void send_hand_back_up();
 
-  app::Desktop m_desktop;
+  state::Desktop m_desktop;
   PieSurface& m_surface;
   input::InputFlags& m_flags;
   const core::Clock& m_clock;
@@ -80,7 +80,7 @@ class PieController {
 // the order they came, on its own thread, which the destructor joins.
 class PiePrebuilder {
  public:
-  PiePrebuilder(const app::Desktop& desktop, PieSurface& surface);
+  PiePrebuilder(const state::Desktop& desktop, PieSurface& surface);
   ~PiePrebuilder();
   PiePrebuilder(const PiePrebuilder&) = delete;
   PiePrebuilder& operator=(const PiePrebuilder&) = delete;
@@ -90,14 +90,14 @@ class PiePrebuilder {
 
  private:
   using Channel = std::pair<core::Sender<std::uint64_t>, core::Receiver<std::uint64_t>>;
-  PiePrebuilder(const app::Desktop& desktop, PieSurface& surface, Channel channel);
+  PiePrebuilder(const state::Desktop& desktop, PieSurface& surface, Channel channel);
 
   core::Sender<std::uint64_t> m_words;
   core::NamedThread m_thread;
 };
 
 // The body of "pie-dispatch": handles signals until the channel closes or shutdown begins.
-void pie_main(const app::Desktop& desktop, PieSurface& surface, core::Receiver<input::PieSignal>& signals,
+void pie_main(const state::Desktop& desktop, PieSurface& surface, core::Receiver<input::PieSignal>& signals,
               const core::Clock& clock);
 
 }  // namespace orivane::pie

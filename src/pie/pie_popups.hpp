@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "app/desktop.hpp"
-#include "app/pie_state.hpp"
+#include "state/desktop.hpp"
+#include "state/pie_state.hpp"
 
 namespace orivane::pie {
 
@@ -14,16 +14,16 @@ inline constexpr std::string_view pie_label = "pie";
 inline constexpr std::string_view runbar_label = "runbar";
 
 // The next value of the sequence shared by the pie and the run bar; the first is 1.
-std::uint64_t next_popup_seq(app::AppState& state);
+std::uint64_t next_popup_seq(state::AppState& state);
 
 // Sends the payload to the window with that label only; a failed send changes nothing.
 void emit_pie_payload(webshell::Application& app, std::string_view label, std::string_view event,
-                      const app::PiePayload& payload);
+                      const state::PiePayload& payload);
 
 // Sets the flag the keyboard hook reads (Esc closes a shown pie or run bar) from the two shown flags.
-void recompute_popup_flag(app::AppState& state);
+void recompute_popup_flag(state::AppState& state);
 
-void close_pie_menu(const app::Desktop& desktop);
-void close_running_bar(const app::Desktop& desktop);
+void close_pie_menu(const state::Desktop& desktop);
+void close_running_bar(const state::Desktop& desktop);
 
 }  // namespace orivane::pie

@@ -10,7 +10,7 @@ namespace orivane::pie {
 
 class PieRuntime {
  public:
-  explicit PieRuntime(const app::Desktop& desktop)
+  explicit PieRuntime(const state::Desktop& desktop)
       : m_state(desktop.state), m_surface(make_pie_surface(desktop)), m_prebuilder(desktop, *m_surface) {
     auto [sender, receiver] = core::bounded_channel<input::PieSignal>(input::pie_channel_capacity);
     if (!input::pie_signal_sender().set(sender)) core::write_log("pie: 热键通道已存在，沿用先前的");
@@ -32,7 +32,7 @@ class PieRuntime {
   PieRuntime& operator=(const PieRuntime&) = delete;
 
  private:
-  app::AppState& m_state;
+  state::AppState& m_state;
   std::unique_ptr<PieSurface> m_surface;
   PiePrebuilder m_prebuilder;
   std::shared_ptr<core::Receiver<input::PieSignal>> m_signals;
@@ -41,6 +41,6 @@ class PieRuntime {
 
 void PieRuntimeDeleter::operator()(PieRuntime* runtime) const { delete runtime; }
 
-PieRuntimeHandle start_pie(const app::Desktop& desktop) { return PieRuntimeHandle(new PieRuntime(desktop)); }
+PieRuntimeHandle start_pie(const state::Desktop& desktop) { return PieRuntimeHandle(new PieRuntime(desktop)); }
 
 }  // namespace orivane::pie

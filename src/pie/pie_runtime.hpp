@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/desktop.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::pie {
 
@@ -15,6 +15,6 @@ struct PieRuntimeDeleter {
 using PieRuntimeHandle = std::unique_ptr<PieRuntime, PieRuntimeDeleter>;
 
 // Publishes the signal channel for the keyboard hook and builds the pie window when the pie is on.
-PieRuntimeHandle start_pie(const app::Desktop& desktop);
+PieRuntimeHandle start_pie(const state::Desktop& desktop);
 
 }  // namespace orivane::pie

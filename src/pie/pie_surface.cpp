@@ -17,7 +17,7 @@ constexpr std::int32_t backdrop_divisor = 2;
 
 class AppPieSurface final : public PieSurface {
  public:
-  explicit AppPieSurface(const app::Desktop& desktop) : m_desktop(desktop) {}
+  explicit AppPieSurface(const state::Desktop& desktop) : m_desktop(desktop) {}
 
   std::string program_of(platform::WindowHandle window) override {
     const auto info = m_desktop.platform.windows.info(window);
@@ -31,7 +31,7 @@ class AppPieSurface final : public PieSurface {
   }
 
   std::string material() override {
-    const auto settings = m_desktop.state.main.with([](const app::MainState& main) { return main.config.settings; });
+    const auto settings = m_desktop.state.main.with([](const state::MainState& main) { return main.config.settings; });
     return effective_material(settings, m_desktop.platform.registry);
   }
 
@@ -83,12 +83,12 @@ class AppPieSurface final : public PieSurface {
     return prepare_popup_window(m_desktop, pie_label, pie_title, pie_base_diameter, pie_base_diameter);
   }
 
-  app::Desktop m_desktop;
+  state::Desktop m_desktop;
 };
 
 }  // namespace
 
-std::unique_ptr<PieSurface> make_pie_surface(const app::Desktop& desktop) {
+std::unique_ptr<PieSurface> make_pie_surface(const state::Desktop& desktop) {
   return std::make_unique<AppPieSurface>(desktop);
 }
 

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "app/desktop.hpp"
 #include "pie/pie_controller.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::pie {
 
-std::unique_ptr<PieSurface> make_pie_surface(const app::Desktop& desktop);
+std::unique_ptr<PieSurface> make_pie_surface(const state::Desktop& desktop);
 
 }  // namespace orivane::pie

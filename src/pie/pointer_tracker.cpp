@@ -20,11 +20,11 @@ boost::json::value offset_json(const PointerOffset& offset) {
   return out;
 }
 
-bool current(const app::Desktop& desktop, std::uint64_t generation) {
+bool current(const state::Desktop& desktop, std::uint64_t generation) {
   return !desktop.state.shutting_down && desktop.state.pie.pie_generation.load() == generation;
 }
 
-void sample(const app::Desktop& desktop, const std::shared_ptr<PointerTracker>& tracker, const TrackerStart& start) {
+void sample(const state::Desktop& desktop, const std::shared_ptr<PointerTracker>& tracker, const TrackerStart& start) {
   if (!current(desktop, start.generation)) return;
   auto& windows = desktop.platform.windows;
   // A failed read counts as the cursor at the origin, as the system's own call leaves it.
@@ -64,7 +64,7 @@ TrackerStep PointerTracker::step(platform::Point cursor, bool held, pointer::Ins
   return out;
 }
 
-void start_pie_pointer_loop(const app::Desktop& desktop, const TrackerStart& start) {
+void start_pie_pointer_loop(const state::Desktop& desktop, const TrackerStart& start) {
   auto tracker = std::make_shared<PointerTracker>(start, pointer::any_mouse_button_down(desktop.platform.windows));
   desktop.state.timers.schedule_after(std::chrono::milliseconds{0},
                                       [desktop, tracker, start] { sample(desktop, tracker, start); });

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/desktop.hpp"
 #include "platform/types.hpp"
 #include "pointer/pointer_probes.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::pie {
 
@@ -50,6 +50,6 @@ class PointerTracker {
 };
 
 // The tracker's loop for a pie just shown; it stops by itself when the pie closes or opens again.
-void start_pie_pointer_loop(const app::Desktop& desktop, const TrackerStart& start);
+void start_pie_pointer_loop(const state::Desktop& desktop, const TrackerStart& start);
 
 }  // namespace orivane::pie

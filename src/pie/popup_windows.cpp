@@ -19,13 +19,13 @@ std::mutex& popup_build_lock() {
   return lock;
 }
 
-std::optional<PopupWindow> built_popup_window(const app::Desktop& desktop, std::string_view label) {
+std::optional<PopupWindow> built_popup_window(const state::Desktop& desktop, std::string_view label) {
   const auto native = overlay::native_window(desktop.state, label);
   if (native && desktop.platform.windows.info(*native)) return PopupWindow{std::string(label), *native};
   return std::nullopt;
 }
 
-core::Result<PopupWindow> prepare_popup_window(const app::Desktop& desktop, std::string_view label,
+core::Result<PopupWindow> prepare_popup_window(const state::Desktop& desktop, std::string_view label,
                                                std::string_view title, double width, double height) {
   if (auto built = built_popup_window(desktop, label)) return *built;
   std::lock_guard guard(popup_build_lock());
@@ -50,7 +50,7 @@ core::Result<PopupWindow> prepare_popup_window(const app::Desktop& desktop, std:
   return PopupWindow{std::string(label), *native};
 }
 
-core::Result<void> show_popup_window(const app::Desktop& desktop, const PopupWindow& window,
+core::Result<void> show_popup_window(const state::Desktop& desktop, const PopupWindow& window,
                                      std::optional<platform::WindowHandle> previous_foreground) {
   auto& windows = desktop.platform.windows;
   (void)overlay::set_no_activate(windows, window.native, true);

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/desktop.hpp"
 #include "core/result.hpp"
 #include "platform/windows.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::pie {
 
@@ -25,17 +25,17 @@ struct PopupWindow {
 std::mutex& popup_build_lock();
 
 // The label's pop-up when it is built; never waits for a build.
-std::optional<PopupWindow> built_popup_window(const app::Desktop& desktop, std::string_view label);
+std::optional<PopupWindow> built_popup_window(const state::Desktop& desktop, std::string_view label);
 
 // The label's pop-up (without the build lock when it is built), or a new one: hidden, `width` x `height` logical
 // pixels, a tool window that never activates, with an empty region (nothing shows or takes clicks until its owner sets
 // one) and its page parked shortly after. A failure of the page's own build is logged when it happens.
-core::Result<PopupWindow> prepare_popup_window(const app::Desktop& desktop, std::string_view label,
+core::Result<PopupWindow> prepare_popup_window(const state::Desktop& desktop, std::string_view label,
                                                std::string_view title, double width, double height);
 
 // Shows the pop-up top-most without activating it; should it take the foreground anyway, the foreground goes
 // back to `previous_foreground`. The tool-window style is set again on the main loop.
-core::Result<void> show_popup_window(const app::Desktop& desktop, const PopupWindow& window,
+core::Result<void> show_popup_window(const state::Desktop& desktop, const PopupWindow& window,
                                      std::optional<platform::WindowHandle> previous_foreground);
 
 // No taskbar button, never activated.

@@ -15,7 +15,7 @@ constexpr double built_height = 360;
 
 }  // namespace
 
-core::Result<void> show_running_bar(const app::Desktop& desktop) {
+core::Result<void> show_running_bar(const state::Desktop& desktop) {
   auto& state = desktop.state;
   const auto pie_payload = state.pie.pie_payload_slot.copy();
   close_pie_menu(desktop);
@@ -39,7 +39,7 @@ core::Result<void> show_running_bar(const app::Desktop& desktop) {
   // Nothing shows or takes clicks until the page has laid out its list and set its region.
   (void)desktop.platform.windows.set_region(window->native, platform::Region{});
 
-  const app::PiePayload payload{.seq = next_popup_seq(state), .monitor = monitor->name};
+  const state::PiePayload payload{.seq = next_popup_seq(state), .monitor = monitor->name};
   state.pie.runbar_payload_slot.store(payload);
   emit_pie_payload(desktop.app, runbar_label, "runbar-open", payload);
   state.pie.runbar_shown = true;

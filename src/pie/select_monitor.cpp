@@ -21,7 +21,7 @@ const scanner::MonitorInfo* pick_monitor(const std::vector<scanner::MonitorInfo>
   return scanner::primary_monitor(monitors);
 }
 
-std::optional<scanner::MonitorInfo> select_monitor(app::AppState& state, std::optional<std::string_view> name,
+std::optional<scanner::MonitorInfo> select_monitor(state::AppState& state, std::optional<std::string_view> name,
                                                    std::int32_t x, std::int32_t y) {
   return state.monitors.with([&](const auto& monitors) -> std::optional<scanner::MonitorInfo> {
     if (const auto* found = pick_monitor(monitors, name, x, y)) return *found;

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_state.hpp"
 #include "platform/windows.hpp"
 #include "scanner/monitor_info.hpp"
+#include "state/app_state.hpp"
 
 namespace orivane::pie {
 
@@ -21,7 +21,7 @@ const scanner::MonitorInfo* pick_monitor(const std::vector<scanner::MonitorInfo>
                                          std::optional<std::string_view> name, std::int32_t x, std::int32_t y);
 
 // pick_monitor over the application's list, as a copy taken under its lock.
-std::optional<scanner::MonitorInfo> select_monitor(app::AppState& state, std::optional<std::string_view> name,
+std::optional<scanner::MonitorInfo> select_monitor(state::AppState& state, std::optional<std::string_view> name,
                                                    std::int32_t x, std::int32_t y);
 
 }  // namespace orivane::pie

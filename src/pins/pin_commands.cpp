@@ -21,14 +21,14 @@ LaunchTargetTest launch_test(platform::Platform& platform) {
 }
 
 // Marks the change and tells every window, after the main lock was released.
-void commit(const app::Desktop& desktop) {
+void commit(const state::Desktop& desktop) {
   desktop.state.dirty = true;
   desktop.broadcast_state();
 }
 
-CommandOutcome add_pin_command(const app::Desktop& desktop, CommandCall& call) {
+CommandOutcome add_pin_command(const state::Desktop& desktop, CommandCall& call) {
   const auto& args = call.args;
-  auto added = desktop.state.main.with([&](app::MainState& main) -> core::Result<config::Pin> {
+  auto added = desktop.state.main.with([&](state::MainState& main) -> core::Result<config::Pin> {
     PinSource source;
     if (const auto item_id = args.optional_text("itemId")) {
       const auto item = main.items.find(*item_id);
@@ -51,7 +51,7 @@ CommandOutcome add_pin_command(const app::Desktop& desktop, CommandCall& call) {
   return pin_value(pin);
 }
 
-CommandOutcome update_pin_command(const app::Desktop& desktop, CommandCall& call) {
+CommandOutcome update_pin_command(const state::Desktop& desktop, CommandCall& call) {
   const auto& args = call.args;
   core::Result<UpdatedPin> updated = core::Error{};
   desktop.state.main.with([&](auto& main) {
@@ -67,7 +67,7 @@ CommandOutcome update_pin_command(const app::Desktop& desktop, CommandCall& call
 
 }  // namespace
 
-core::Result<void> register_pin_commands(commands::CommandTable& table, const app::Desktop& desktop) {
+core::Result<void> register_pin_commands(commands::CommandTable& table, const state::Desktop& desktop) {
   return commands::add_bodies(
       table, {{"add_pin", [desktop](CommandCall& call) { return add_pin_command(desktop, call); }},
               {"update_pin", [desktop](CommandCall& call) { return update_pin_command(desktop, call); }},

@@ -11,7 +11,7 @@ scanner::IconRequest pin_icon_request(platform::Files& files, const config::Pin&
   return {pin.id + "|" + core::to_lower(pin.target), pin.target, icons::modification_seconds(files, pin.target)};
 }
 
-void queue_pin_icons(app::AppState& state, platform::Files& files, const std::vector<config::Pin>& pins) {
+void queue_pin_icons(state::AppState& state, platform::Files& files, const std::vector<config::Pin>& pins) {
   scanner::IconBatch batch;
   for (const auto& pin : pins) {
     if (pin.icon && files.exists(*pin.icon)) continue;

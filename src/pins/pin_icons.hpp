@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "app/app_state.hpp"
 #include "config/records.hpp"
 #include "platform/files.hpp"
 #include "scanner/icon_request.hpp"
+#include "state/app_state.hpp"
 
 namespace orivane::pins {
 
@@ -15,6 +15,6 @@ scanner::IconRequest pin_icon_request(platform::Files& files, const config::Pin&
 
 // Sends the requests as one batch; without an icon thread, or when it is gone, they are dropped. Call with
 // no lock of `state` held.
-void queue_pin_icons(app::AppState& state, platform::Files& files, const std::vector<config::Pin>& pins);
+void queue_pin_icons(state::AppState& state, platform::Files& files, const std::vector<config::Pin>& pins);
 
 }  // namespace orivane::pins

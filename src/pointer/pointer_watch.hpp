@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <string>
 
-#include "app/desktop.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::pointer {
 
 // Polls soon, then every 40 ms while the label's generation in `pointer_watches` is `generation`.
-void start_pointer_watch(const app::Desktop& desktop, std::string label, std::uint64_t generation);
+void start_pointer_watch(const state::Desktop& desktop, std::string label, std::uint64_t generation);
 
 // Polls soon, then every 30 ms while `outside_click_generation` is `generation`; ends after its one event.
-void start_outside_click_watch(const app::Desktop& desktop, std::string label, std::uint64_t generation);
+void start_outside_click_watch(const state::Desktop& desktop, std::string label, std::uint64_t generation);
 
 }  // namespace orivane::pointer

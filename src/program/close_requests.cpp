@@ -10,13 +10,13 @@
 
 namespace orivane::program {
 
-void close_on_request(const app::Desktop& desktop, std::string_view label) {
-  using Close = void (*)(const app::Desktop&);
+void close_on_request(const state::Desktop& desktop, std::string_view label) {
+  using Close = void (*)(const state::Desktop&);
   static const std::map<std::string_view, Close> layer_closes{
-      {"pie", [](const app::Desktop& d) { pie::close_pie_menu(d); }},
-      {"runbar", [](const app::Desktop& d) { pie::close_running_bar(d); }},
-      {"switcher", [](const app::Desktop& d) { switcher::close_switcher(d); }},
-      {"collection", [](const app::Desktop& d) { overlay::close_collection(d); }},
+      {"pie", [](const state::Desktop& d) { pie::close_pie_menu(d); }},
+      {"runbar", [](const state::Desktop& d) { pie::close_running_bar(d); }},
+      {"switcher", [](const state::Desktop& d) { switcher::close_switcher(d); }},
+      {"collection", [](const state::Desktop& d) { overlay::close_collection(d); }},
   };
   if (const auto found = layer_closes.find(label); found != layer_closes.end()) {
     // The layer's closes wait on window changes; they run off the main loop, as their commands do.

@@ -6,10 +6,10 @@
 
 #include <string_view>
 
-#include "app/desktop.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::program {
 
-void close_on_request(const app::Desktop& desktop, std::string_view label);
+void close_on_request(const state::Desktop& desktop, std::string_view label);
 
 }  // namespace orivane::program

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/notices.hpp"
 #include "config/files.hpp"
 #include "core/winpath.hpp"
 #include "program/notify_icon_menu.hpp"
+#include "state/notices.hpp"
 #include "win/error_reason.hpp"
 
 namespace orivane::program {
@@ -27,7 +27,7 @@ std::string what_was_found(const config::UnreadableConfig& unreadable, std::stri
   return std::string(file) + " 无法读取：" + win::reason_for_person(unreadable.reason);
 }
 
-std::string where_it_was_kept(const config::UnreadableConfig& unreadable, const app::Desktop& desktop) {
+std::string where_it_was_kept(const config::UnreadableConfig& unreadable, const state::Desktop& desktop) {
   if (!unreadable.kept_as) {
     // The save keeps trying to keep it first, and replaces nothing until it can.
     return "原文件未能另存：" + win::reason_for_person(unreadable.kept_as.error()) + "，在另存之前不会替换它。";
@@ -41,8 +41,8 @@ std::string where_it_was_kept(const config::UnreadableConfig& unreadable, const 
 }
 
 // The defaults keep the fences off, so the person meets an empty desktop: where they are turned on again.
-std::string how_to_show_fences(const app::Desktop& desktop) {
-  const bool shown = desktop.state.main.with([](const app::MainState& main) { return main.config.fences_visible; });
+std::string how_to_show_fences(const state::Desktop& desktop) {
+  const bool shown = desktop.state.main.with([](const state::MainState& main) { return main.config.fences_visible; });
   if (shown) return {};
   return "桌面文件框已随之关闭：可在托盘菜单「" + std::string(fences_toggle_entry) + "」或" +
          std::string(fences_setting) + "重新打开。";
@@ -50,33 +50,33 @@ std::string how_to_show_fences(const app::Desktop& desktop) {
 
 }  // namespace
 
-std::string config_display_path(const app::Desktop& desktop) {
+std::string config_display_path(const state::Desktop& desktop) {
   return desktop.platform.files.display_path(core::winpath::join(desktop.state.data_dir, config::config_file_name));
 }
 
-config::SaveStreakReport save_streak_notices(const app::Desktop& desktop) {
+config::SaveStreakReport save_streak_notices(const state::Desktop& desktop) {
   return [desktop](const std::optional<core::Error>& failure) {
     const std::string file(config::config_file_name);
     const std::string path = config_display_path(desktop);
     if (failure) {
       const std::string reason = win::reason_for_person(*failure);
-      app::tell_user(desktop, app::NoticeKind::error, "无法保存设置到 " + file + "：" + reason, "config",
-                     "无法保存设置到 " + path + "：" + reason);
+      state::tell_user(desktop, state::NoticeKind::error, "无法保存设置到 " + file + "：" + reason, "config",
+                       "无法保存设置到 " + path + "：" + reason);
     } else {
-      app::tell_user(desktop, app::NoticeKind::info, "设置已能再次保存", "config", "设置已能再次保存到 " + path);
+      state::tell_user(desktop, state::NoticeKind::info, "设置已能再次保存", "config", "设置已能再次保存到 " + path);
     }
   };
 }
 
-void tell_unreadable_config(const app::Desktop& desktop, const config::UnreadableConfig& unreadable) {
+void tell_unreadable_config(const state::Desktop& desktop, const config::UnreadableConfig& unreadable) {
   const std::string rest = "，已恢复默认布局；" + where_it_was_kept(unreadable, desktop);
   // The log keeps where the text stopped reading; the other forms said their reason already.
   const std::string parser_said =
       unreadable.form == config::UnreadableForm::damaged_text ? "（" + unreadable.reason.message + "）" : std::string();
-  app::tell_user(desktop, app::NoticeKind::error,
-                 what_was_found(unreadable, config::config_file_name) + rest + how_to_show_fences(desktop), "config",
-                 what_was_found(unreadable, config_display_path(desktop)) + rest + parser_said,
-                 app::NoticeLife::until_closed);
+  state::tell_user(desktop, state::NoticeKind::error,
+                   what_was_found(unreadable, config::config_file_name) + rest + how_to_show_fences(desktop), "config",
+                   what_was_found(unreadable, config_display_path(desktop)) + rest + parser_said,
+                   state::NoticeLife::until_closed);
 }
 
 }  // namespace orivane::program

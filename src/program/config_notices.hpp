@@ -5,20 +5,20 @@
 
 #include <string>
 
-#include "app/desktop.hpp"
 #include "config/autosave.hpp"
 #include "config/load.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::program {
 
 // config.json's path in the data folder, as the person knows it.
-std::string config_display_path(const app::Desktop& desktop);
+std::string config_display_path(const state::Desktop& desktop);
 
 // The autosave's report of a failure streak's start and end, as notices.
-config::SaveStreakReport save_streak_notices(const app::Desktop& desktop);
+config::SaveStreakReport save_streak_notices(const state::Desktop& desktop);
 
 // A config.json that did not read: the defaults took its place, and where it was kept (or why it could not be) is
 // named, with where the fences, off in the defaults, are turned on again.
-void tell_unreadable_config(const app::Desktop& desktop, const config::UnreadableConfig& unreadable);
+void tell_unreadable_config(const state::Desktop& desktop, const config::UnreadableConfig& unreadable);
 
 }  // namespace orivane::program

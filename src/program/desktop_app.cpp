@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/notices.hpp"
 #include "commands/dispatch.hpp"
 #include "commands/shell/shell_commands.hpp"
 #include "core/log.hpp"
@@ -21,6 +20,7 @@
 #include "program/shutdown.hpp"
 #include "program/start_failure.hpp"
 #include "search/search_commands.hpp"
+#include "state/notices.hpp"
 #include "webshell/app.hpp"
 #include "webshell/services/single_instance.hpp"
 #include "webshell/webview_windows.hpp"
@@ -44,7 +44,7 @@ std::shared_ptr<commands::CommandTable> build_command_table(platform::Platform& 
 }
 
 // The search's threads start on demand; the returned state is stopped after the main loop ends.
-std::shared_ptr<search::SearchState> register_search(commands::CommandTable& table, const app::Desktop& desktop) {
+std::shared_ptr<search::SearchState> register_search(commands::CommandTable& table, const state::Desktop& desktop) {
   auto state = std::make_shared<search::SearchState>(desktop.platform, core::system_clock());
   platform::Platform& platform = desktop.platform;
   const search::SearchContext context{
@@ -143,7 +143,7 @@ void run_desktop_application() {
   if (auto started = app.start(); !started) fail_to_build(platform.get(), started.error());
   auto started = setup_app(app, *platform);
   if (!started) fail_to_build(platform.get(), started.error());
-  const app::Desktop desktop = started->desktop;
+  const state::Desktop desktop = started->desktop;
   // The application's commands capture the state start-up made, so they join the table after it, still before
   // the main loop dispatches anything.
   if (auto added = register_app_commands(*table, desktop); !added) fail_to_build(platform.get(), added.error());
@@ -151,7 +151,7 @@ void run_desktop_application() {
   // notices start-up raised, and every page that connects those that stay until closed.
   app.set_page_link_handler([desktop](Application&, std::string_view label) {
     overlay::release_page_hold(desktop, label);
-    app::deliver_notices(desktop, label);
+    state::deliver_notices(desktop, label);
   });
   app.set_close_request_handler([desktop](Application&, std::string_view label) { close_on_request(desktop, label); });
   const auto search = register_search(*table, desktop);

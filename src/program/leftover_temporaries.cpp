@@ -1,11 +1,11 @@
 #include "program/leftover_temporaries.hpp"
 
-#include "app/taskbar_guard.hpp"
 #include "config/files.hpp"
 #include "core/log.hpp"
 #include "core/winpath.hpp"
 #include "pie/pie_controller.hpp"
 #include "spaces/journal.hpp"
+#include "state/taskbar_guard.hpp"
 #include "switcher/switcher_app.hpp"
 #include "win/data_dir.hpp"
 
@@ -20,7 +20,7 @@ std::string default_twin(std::string_view file) { return std::string(file) + ".t
 std::vector<std::string> own_temporary_names() {
   return {std::string(config::config_temp_file_name),     default_twin(config::v1_backup_file_name),
           default_twin(config::widgets_backup_file_name), std::string(spaces::journal_temp_name),
-          std::string(app::taskbar_recovery_temp_name),   default_twin(pie::backdrop_file),
+          std::string(state::taskbar_recovery_temp_name), default_twin(pie::backdrop_file),
           default_twin(switcher::backdrop_file),          default_twin(win::migration_marker_name)};
 }
 

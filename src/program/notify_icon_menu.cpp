@@ -1,26 +1,26 @@
 #include "program/notify_icon_menu.hpp"
 
-#include "app/notices.hpp"
-#include "app/status_card.hpp"
 #include "fences/fence_commands.hpp"
 #include "program/shutdown.hpp"
+#include "state/notices.hpp"
+#include "state/status_card.hpp"
 #include "webshell/webview_windows.hpp"
 
 namespace orivane::program {
 namespace {
 
-void on_menu_item(const app::Desktop& desktop, const std::string& item) {
+void on_menu_item(const state::Desktop& desktop, const std::string& item) {
   if (item == "collection") {
     desktop.app.emit_all("open-collection", nullptr);
   } else if (item == "toggle") {
-    app::toggle_fences_visible(desktop, std::nullopt);
+    state::toggle_fences_visible(desktop, std::nullopt);
   } else if (item == "organize") {
     // The rescan reads the disk; the main loop goes on meanwhile. The menu has no page of its own: an organise
     // that found nothing to do is told where the person looks next, on the desktop's pages.
     desktop.app.spawn_blocking([desktop] {
       if (auto note = fences::organise_new_items(desktop)) {
-        app::tell_user(desktop, app::NoticeKind::info, std::move(*note), "organize",
-                       "nothing to organise: every item is in its fence");
+        state::tell_user(desktop, state::NoticeKind::info, std::move(*note), "organize",
+                         "nothing to organise: every item is in its fence");
       }
     });
   } else if (item == "settings") {
@@ -33,7 +33,7 @@ void on_menu_item(const app::Desktop& desktop, const std::string& item) {
 
 }  // namespace
 
-core::Result<void> build_notify_icon(const app::Desktop& desktop) {
+core::Result<void> build_notify_icon(const state::Desktop& desktop) {
   webshell::TrayIcon icon{"main",
                           "Orivane 桌面整理",
                           {{"collection", "打开应用集合"},

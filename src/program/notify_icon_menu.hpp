@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "app/desktop.hpp"
 #include "core/result.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::program {
 
@@ -13,6 +13,6 @@ namespace orivane::program {
 inline constexpr std::string_view fences_toggle_entry = "显示 / 隐藏桌面文件框";
 
 // Fails when the icon or its menu cannot be made, which fails the start-up.
-core::Result<void> build_notify_icon(const app::Desktop& desktop);
+core::Result<void> build_notify_icon(const state::Desktop& desktop);
 
 }  // namespace orivane::program

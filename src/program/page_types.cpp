@@ -5,9 +5,6 @@
 #include <string_view>
 #include <utility>
 
-#include "app/notices.hpp"
-#include "app/snapshot/wallpaper_copy.hpp"
-#include "app/status_card.hpp"
 #include "classify/categories.hpp"
 #include "config/records.hpp"
 #include "core/json/page_types.hpp"
@@ -21,6 +18,9 @@
 #include "shellmenu/protocol.hpp"
 #include "space_switch/switching.hpp"
 #include "spaces/drive_list.hpp"
+#include "state/notices.hpp"
+#include "state/snapshot/wallpaper_copy.hpp"
+#include "state/status_card.hpp"
 #include "switcher/switcher_payload.hpp"
 #include "sysmon/sample.hpp"
 #include "tray/native_tray_state.hpp"
@@ -52,11 +52,11 @@ std::string numbers_text(std::string_view comment, std::string_view name, const 
 core::Result<std::string> page_types_text() {
   core::json::PageTypes types;
   // The records the pages receive; the records they hold are declared with them.
-  declare<config::Config, scanner::DesktopItem, scanner::MonitorInfo, classify::CategoryEntry, app::WallpaperInfo,
+  declare<config::Config, scanner::DesktopItem, scanner::MonitorInfo, classify::CategoryEntry, state::WallpaperInfo,
           spaces::DriveEntry, shellmenu::ShellItem, shellmenu::ExtraItem, shellmenu::NativeMenuChoice,
           sysmon::SysmonSample, running::RunningWindow, switcher::SwitcherPayload, search::SearchResult,
-          space_switch::SpaceSwitched, tray::TrayDockState, tray::NativeTrayState, app::FencesVisible,
-          overlay::WindowMoved, app::Notice>(types);
+          space_switch::SpaceSwitched, tray::TrayDockState, tray::NativeTrayState, state::FencesVisible,
+          overlay::WindowMoved, state::Notice>(types);
   if (!types.conflicts().empty()) {
     return core::user_error("two records are both called " + types.conflicts().front());
   }

@@ -3,11 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "app/command_threads.hpp"
-#include "app/desktop_icons.hpp"
-#include "app/desktop_refresh.hpp"
-#include "app/status_card.hpp"
-#include "app/taskbar_guard.hpp"
 #include "config/autosave.hpp"
 #include "config/json_form.hpp"
 #include "config/load.hpp"
@@ -36,6 +31,11 @@
 #include "space_switch/startup_recovery.hpp"
 #include "space_switch/switching.hpp"
 #include "spaces/journal.hpp"
+#include "state/command_threads.hpp"
+#include "state/desktop_icons.hpp"
+#include "state/desktop_refresh.hpp"
+#include "state/status_card.hpp"
+#include "state/taskbar_guard.hpp"
 #include "switcher/switcher_app.hpp"
 #include "sysmon/sysmon_thread.hpp"
 #include "tray/native_tray_watch.hpp"
@@ -46,28 +46,28 @@
 namespace orivane::program {
 
 // Where Ctrl+Alt+1 to 9 lead: the space of that place in the list.
-input::SwitchSpaceByIndex space_switch_by_index(const app::Desktop& desktop) {
+input::SwitchSpaceByIndex space_switch_by_index(const state::Desktop& desktop) {
   return [desktop](int index) { space_switch::switch_space_by_index(desktop, index); };
 }
 
 class Workers {
  public:
-  Workers(const app::Desktop& desktop, core::NamedThread icons)
+  Workers(const state::Desktop& desktop, core::NamedThread icons)
       : m_state(desktop.state),
         m_icons(std::move(icons)),
         m_autosave(config::AutosaveTarget{
             desktop.platform.files, desktop.state.data_dir, desktop.state.dirty, desktop.state.shutting_down,
             [&state = desktop.state] {
-              return state.main.with([](const app::MainState& main) { return main.config; });
+              return state.main.with([](const state::MainState& main) { return main.config; });
             },
             core::system_clock(), save_streak_notices(desktop)}),
         m_desktop_sync(
-            desktop.platform.watch, [desktop] { app::refresh_desktop_now(desktop); }, desktop.state.timers),
+            desktop.platform.watch, [desktop] { state::refresh_desktop_now(desktop); }, desktop.state.timers),
         m_sysmon(sysmon::start_sysmon(desktop)),
         m_watchdog(overlay::start_desktop_watchdog(desktop, core::system_clock())),
         m_window_watch(
-            app::watch_windows(desktop.platform.windows, "window-watch",
-                               {tray::native_tray_follow(desktop), running::running_windows_follow(desktop)})),
+            state::watch_windows(desktop.platform.windows, "window-watch",
+                                 {tray::native_tray_follow(desktop), running::running_windows_follow(desktop)})),
         m_pie(pie::start_pie(desktop)),
         m_switcher(switcher::start_switcher(desktop)),
         m_input(input::start_input_threads(desktop, space_switch_by_index(desktop))),
@@ -76,7 +76,7 @@ class Workers {
   // the watcher once it is about to go (the slot's lock waits for a call under way).
   ~Workers() {
     m_state.timers.stop();
-    app::join_command_threads(m_state);
+    state::join_command_threads(m_state);
     m_state.desktop_watcher.with([](auto& watch) { watch = nullptr; });
   }
   Workers(const Workers&) = delete;
@@ -85,7 +85,7 @@ class Workers {
  private:
   // Once the watcher runs, space switches may point it; then the spaces' start-up recovery runs, which
   // learns the real Desktop, enters the last space and makes the first refresh (the state becomes "ready").
-  core::NamedThread start_spaces_recovery(const app::Desktop& desktop) {
+  core::NamedThread start_spaces_recovery(const state::Desktop& desktop) {
     desktop.state.desktop_watcher.with([this](auto& watch) {
       watch = [this](const std::vector<std::string>& folders) { m_desktop_sync.watcher().watch_folders(folders); };
     });
@@ -93,7 +93,7 @@ class Workers {
                              [desktop](core::StopToken) { space_switch::spaces_startup_recovery(desktop); });
   }
 
-  app::AppState& m_state;
+  state::AppState& m_state;
   core::NamedThread m_icons;  // first: stopped last, after everything that queues icon jobs
   config::ConfigAutosave m_autosave;
   scanner::DesktopSync m_desktop_sync;
@@ -126,15 +126,16 @@ std::optional<win::Migration> migrate(platform::Files& files, const win::DataDir
 
 // The panic hook reads config.json afresh: the live state may be what failed.
 std::vector<PanicRestoreStep> panic_restore_steps(platform::Platform& platform) {
-  return {{RestoreScope::outside_test_mode,
-           [&platform](const std::string& data_dir) {
-             const auto stored = config::load_config(platform.files, data_dir);
-             if (stored.icons_hidden_by_us || app::desktop_icons_state(platform.windows) == app::DesktopIcons::hidden) {
-               (void)app::set_desktop_icons_visible(platform.windows, platform::Visibility::shown);
-             }
-           }},
-          {RestoreScope::every_mode,
-           [&platform](const std::string& data_dir) { spaces::restore_desktop_from_journal(platform, data_dir); }}};
+  return {
+      {RestoreScope::outside_test_mode,
+       [&platform](const std::string& data_dir) {
+         const auto stored = config::load_config(platform.files, data_dir);
+         if (stored.icons_hidden_by_us || state::desktop_icons_state(platform.windows) == state::DesktopIcons::hidden) {
+           (void)state::set_desktop_icons_visible(platform.windows, platform::Visibility::shown);
+         }
+       }},
+      {RestoreScope::every_mode,
+       [&platform](const std::string& data_dir) { spaces::restore_desktop_from_journal(platform, data_dir); }}};
 }
 
 // In test mode the user's desktop is left alone; otherwise icons the program hid while the setting is now
@@ -145,12 +146,12 @@ void apply_start_rules(config::Config& config, bool test_mode, platform::Windows
     config.settings.launch_at_startup = false;
     config.icons_hidden_by_us = false;
   } else if (config.icons_hidden_by_us && !config.settings.hide_desktop_icons) {
-    (void)app::set_desktop_icons_visible(windows, platform::Visibility::shown);
+    (void)state::set_desktop_icons_visible(windows, platform::Visibility::shown);
     config.icons_hidden_by_us = false;
   }
 }
 
-void settle_logon_entries(const app::Desktop& desktop) {
+void settle_logon_entries(const state::Desktop& desktop) {
   bool wanted = false;
   desktop.state.main.with([&](auto& main) { wanted = main.config.settings.launch_at_startup; });
   if (wanted && !desktop.app.autostart().is_enabled()) desktop.app.autostart().enable();
@@ -162,11 +163,11 @@ void settle_logon_entries(const app::Desktop& desktop) {
   }
 }
 
-void start_taskbar_guard_step(const app::Desktop& desktop, bool test_mode) {
+void start_taskbar_guard_step(const state::Desktop& desktop, bool test_mode) {
   // A test start runs a sanitizer build on a busy machine, whose mere start can take longer than a real
   // guard ever needs; the wait there only bounds a guard that never answers.
-  const std::chrono::milliseconds ready_wait = test_mode ? std::chrono::seconds(20) : app::taskbar_guard_ready_wait;
-  auto guard = app::start_taskbar_guard(desktop.platform.processes, desktop.state.data_dir, ready_wait);
+  const std::chrono::milliseconds ready_wait = test_mode ? std::chrono::seconds(20) : state::taskbar_guard_ready_wait;
+  auto guard = state::start_taskbar_guard(desktop.platform.processes, desktop.state.data_dir, ready_wait);
   if (!guard) {
     core::write_log("taskbar management unavailable: " + guard.error().message);
     return;
@@ -211,8 +212,8 @@ core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platfor
   std::optional<config::UnreadableConfig> unreadable;
   config::Config config = config::load_config(files, data_dir.path, core::system_clock(), &unreadable);
   apply_start_rules(config, data_dir.test_mode, platform.windows);
-  auto state = std::make_unique<app::AppState>(data_dir.path, std::move(config), data_dir.test_mode);
-  const app::Desktop desktop = app::make_desktop(app, *state, platform);
+  auto state = std::make_unique<state::AppState>(data_dir.path, std::move(config), data_dir.test_mode);
+  const state::Desktop desktop = state::make_desktop(app, *state, platform);
   if (unreadable) tell_unreadable_config(desktop, *unreadable);
 
   if (!data_dir.test_mode) settle_logon_entries(desktop);
@@ -227,8 +228,8 @@ core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platfor
   overlay::show_ball_window(desktop);
 
   if (auto icon = build_notify_icon(desktop); !icon) return icon.error();
-  app::refresh_status_card_flag(desktop.state);
-  desktop.state.main.with([](const app::MainState& main) { input::apply_input_settings(main.config.settings); });
+  state::refresh_status_card_flag(desktop.state);
+  desktop.state.main.with([](const state::MainState& main) { input::apply_input_settings(main.config.settings); });
   switcher::apply_switcher_setting(desktop);
   input::add_input_panel(app, platform);
   WorkersHandle workers(new Workers(desktop, std::move(icons)));

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "app/desktop.hpp"
 #include "core/result.hpp"
 #include "platform/platform.hpp"
+#include "state/desktop.hpp"
 #include "webshell/app.hpp"
 
 namespace orivane::program {
@@ -24,8 +24,8 @@ using WorkersHandle = std::unique_ptr<Workers, WorkersDeleter>;
 // What start-up made: the state, the one desktop context on it, which commands and threads capture, and the
 // workers. The state lives as long as this record; `app` and the platform must outlive it.
 struct StartedApp {
-  std::unique_ptr<app::AppState> state;
-  app::Desktop desktop;
+  std::unique_ptr<state::AppState> state;
+  state::Desktop desktop;
   WorkersHandle workers;
 };
 

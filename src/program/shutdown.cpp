@@ -2,22 +2,22 @@
 
 #include <iostream>
 
-#include "app/desktop_icons.hpp"
 #include "config/files.hpp"
 #include "config/save.hpp"
 #include "core/log.hpp"
 #include "program/config_notices.hpp"
 #include "space_switch/switching.hpp"
+#include "state/desktop_icons.hpp"
 
 namespace orivane::program {
 
-void shutdown_app(const app::Desktop& desktop) {
-  app::AppState& state = desktop.state;
+void shutdown_app(const state::Desktop& desktop) {
+  state::AppState& state = desktop.state;
   // Set first: from here on the autosave leaves config.json to the save below, and the workers stop.
   if (state.shutting_down.exchange(true)) return;
-  app::restore_desktop_icons(desktop);
+  state::restore_desktop_icons(desktop);
   space_switch::restore_desktop_at_shutdown(desktop);
-  std::optional<app::TaskbarGuard> guard;
+  std::optional<state::TaskbarGuard> guard;
   state.taskbar_guard.with([&](auto& taskbar_guard) {
     guard = std::move(taskbar_guard);
     taskbar_guard.reset();
@@ -34,7 +34,7 @@ void shutdown_app(const app::Desktop& desktop) {
   }
 }
 
-int exit_status(const app::Desktop& desktop, int loop_code) {
+int exit_status(const state::Desktop& desktop, int loop_code) {
   return loop_code == 0 && desktop.state.final_save_failed ? final_save_failed_status : loop_code;
 }
 
@@ -43,7 +43,7 @@ std::string shutdown_log_text(const core::Result<void>& saved) {
   return "shutdown: icons/taskbars restored, config save failed: " + saved.error().message;
 }
 
-webshell::ExitDecision on_run_event(const app::Desktop& desktop, const webshell::RunEvent& event) {
+webshell::ExitDecision on_run_event(const state::Desktop& desktop, const webshell::RunEvent& event) {
   if (event.kind == webshell::RunEventKind::exit_requested && !event.code) return webshell::ExitDecision::prevent;
   shutdown_app(desktop);
   return webshell::ExitDecision::proceed;

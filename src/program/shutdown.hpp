@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/desktop.hpp"
 #include "core/result.hpp"
+#include "state/desktop.hpp"
 #include "webshell/app.hpp"
 
 namespace orivane::program {
@@ -23,12 +23,12 @@ inline constexpr int final_save_failed_status = 1;
 // taskbar guard closed (never killed), the configuration saved under the main lock, then the log line. A failed
 // save is also written to standard error ("orivane: the settings were not saved: <path>: <reason>") and marked
 // for the exit status.
-void shutdown_app(const app::Desktop& desktop);
+void shutdown_app(const state::Desktop& desktop);
 
 // The status the process ends with: the main loop's, unless that is 0 and the final save failed.
-int exit_status(const app::Desktop& desktop, int loop_code);
+int exit_status(const state::Desktop& desktop, int loop_code);
 
 // Prevents an exit without a code (the last window closed); shuts down on every other.
-webshell::ExitDecision on_run_event(const app::Desktop& desktop, const webshell::RunEvent& event);
+webshell::ExitDecision on_run_event(const state::Desktop& desktop, const webshell::RunEvent& event);
 
 }  // namespace orivane::program

@@ -11,11 +11,11 @@ namespace {
 using commands::CommandCall;
 using commands::CommandOutcome;
 
-CommandOutcome list_running_windows(const app::Desktop& desktop) {
+CommandOutcome list_running_windows(const state::Desktop& desktop) {
   return running_windows_value(desktop.platform, desktop.state.icons_dir);
 }
 
-CommandOutcome activate_running_window(const app::Desktop& desktop, CommandCall& call) {
+CommandOutcome activate_running_window(const state::Desktop& desktop, CommandCall& call) {
   const auto foreground =
       activate_window(desktop.platform.windows, call.args.text("hwnd"), call.args.unsigned_integer("pid"));
   if (!foreground) return foreground.error();
@@ -24,7 +24,7 @@ CommandOutcome activate_running_window(const app::Desktop& desktop, CommandCall&
 
 }  // namespace
 
-core::Result<void> register_running_commands(commands::CommandTable& table, const app::Desktop& desktop) {
+core::Result<void> register_running_commands(commands::CommandTable& table, const state::Desktop& desktop) {
   return commands::add_bodies(
       table,
       {{"list_running_windows", [desktop](CommandCall&) { return list_running_windows(desktop); }},

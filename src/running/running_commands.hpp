@@ -2,12 +2,12 @@
 // The page commands of the running windows: list_running_windows (on the blocking pool) and
 // activate_running_window.
 
-#include "app/desktop.hpp"
 #include "commands/table.hpp"
 #include "core/result.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::running {
 
-core::Result<void> register_running_commands(commands::CommandTable& table, const app::Desktop& desktop);
+core::Result<void> register_running_commands(commands::CommandTable& table, const state::Desktop& desktop);
 
 }  // namespace orivane::running

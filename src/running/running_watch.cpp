@@ -4,7 +4,7 @@
 
 namespace orivane::running {
 
-app::WindowFollow running_windows_follow(const app::Desktop& desktop) {
+state::WindowFollow running_windows_follow(const state::Desktop& desktop) {
   return {// A listing that fails is passed over: the pages keep the last one and the next change lists again.
           [desktop] {
             auto listing = running_windows_value(desktop.platform, desktop.state.icons_dir);

@@ -2,11 +2,11 @@
 // Tells the pages "running-windows" (the listing of list_running_windows) whenever it changes, so that the
 // running-apps bars follow the windows without asking.
 
-#include "app/desktop.hpp"
-#include "app/window_watch.hpp"
+#include "state/desktop.hpp"
+#include "state/window_watch.hpp"
 
 namespace orivane::running {
 
-app::WindowFollow running_windows_follow(const app::Desktop& desktop);
+state::WindowFollow running_windows_follow(const state::Desktop& desktop);
 
 }  // namespace orivane::running

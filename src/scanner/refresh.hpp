@@ -1,7 +1,7 @@
 #pragma once
 // The desktop refresh on the model itself: it rescans the active space's folders, keeps the icons of
 // unchanged items, finds cached icons for the rest and puts new items into fences. The application runs it
-// under its main lock (`app::refresh_desktop`), marks the configuration dirty when the fences changed, queues
+// under its main lock (`state::refresh_desktop`), marks the configuration dirty when the fences changed, queues
 // the icon jobs and broadcasts; nothing here takes a lock or knows the application.
 
 #include <string_view>

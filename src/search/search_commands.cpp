@@ -17,7 +17,7 @@ using commands::CommandOutcome;
 
 const boost::json::value null_value(nullptr);
 
-void queue_icon_jobs(app::AppState& state, scanner::IconBatch batch) {
+void queue_icon_jobs(state::AppState& state, scanner::IconBatch batch) {
   if (batch.empty()) return;
   state.icon_jobs.with([&](auto& jobs) {
     if (jobs) (void)jobs->send(std::move(batch));

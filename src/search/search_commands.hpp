@@ -6,15 +6,15 @@
 #include <memory>
 #include <string_view>
 
-#include "app/app_state.hpp"
 #include "commands/table.hpp"
 #include "core/result.hpp"
 #include "search/search_state.hpp"
+#include "state/app_state.hpp"
 
 namespace orivane::search {
 
 struct SearchContext {
-  app::AppState& state;
+  state::AppState& state;
   std::shared_ptr<SearchState> search;
   // Opens a target as launching a desktop item does; runs on a pool thread.
   std::function<core::Result<void>(std::string_view target)> launch_target;

@@ -1,7 +1,7 @@
 #include "settings/follow_up.hpp"
 
-#include "app/desktop_icons.hpp"
 #include "overlay/ball.hpp"
+#include "state/desktop_icons.hpp"
 
 namespace orivane::settings {
 namespace {
@@ -19,7 +19,7 @@ void follow_launch_at_startup(webshell::Autostart& autostart, bool wanted) {
 
 }  // namespace
 
-std::shared_ptr<SettingsFollowUp> SettingsFollowUp::make(const app::Desktop& desktop) {
+std::shared_ptr<SettingsFollowUp> SettingsFollowUp::make(const state::Desktop& desktop) {
   std::shared_ptr<SettingsFollowUp> follow_up(new SettingsFollowUp(desktop));
   auto& app = desktop.app;
   follow_up->m_worker =
@@ -41,7 +41,7 @@ void SettingsFollowUp::request(Followed before) {
 void SettingsFollowUp::run() {
   Followed now;
   bool launch_at_startup = false;
-  m_desktop.state.main.with([&](const app::MainState& main) {
+  m_desktop.state.main.with([&](const state::MainState& main) {
     const auto& stored = main.config.settings;
     now = {.show_ball = stored.show_ball, .hide_desktop_icons = stored.hide_desktop_icons};
     launch_at_startup = stored.launch_at_startup;
@@ -53,7 +53,7 @@ void SettingsFollowUp::run() {
     was = m_applied.value_or(now);
     m_applied = now;
   }
-  if (now.hide_desktop_icons != was.hide_desktop_icons) app::hide_desktop_icons_if_set(m_desktop);
+  if (now.hide_desktop_icons != was.hide_desktop_icons) state::hide_desktop_icons_if_set(m_desktop);
   if (now.show_ball != was.show_ball) overlay::show_ball_window(m_desktop);
 }
 

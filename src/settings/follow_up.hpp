@@ -7,8 +7,8 @@
 #include <mutex>
 #include <optional>
 
-#include "app/desktop.hpp"
 #include "core/coalescer.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::settings {
 
@@ -21,7 +21,7 @@ class SettingsFollowUp {
     bool operator==(const Followed&) const = default;
   };
 
-  static std::shared_ptr<SettingsFollowUp> make(const app::Desktop& desktop);
+  static std::shared_ptr<SettingsFollowUp> make(const state::Desktop& desktop);
 
   // `before` is what was stored before this change; the first request's is taken as what the native side
   // already follows.
@@ -29,10 +29,10 @@ class SettingsFollowUp {
   void wait_idle() { m_worker->wait_idle(); }
 
  private:
-  explicit SettingsFollowUp(const app::Desktop& desktop) : m_desktop(desktop) {}
+  explicit SettingsFollowUp(const state::Desktop& desktop) : m_desktop(desktop) {}
   void run();
 
-  app::Desktop m_desktop;
+  state::Desktop m_desktop;
   std::mutex m_mutex;
   std::optional<Followed> m_applied;
   std::shared_ptr<core::Coalescer> m_worker;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "app/status_card.hpp"
 #include "commands/bodies.hpp"
 #include "config/json_form.hpp"
 #include "config/normalize.hpp"
@@ -11,6 +10,7 @@
 #include "input/input_app.hpp"
 #include "input/input_flags.hpp"
 #include "settings/follow_up.hpp"
+#include "state/status_card.hpp"
 #include "switcher/switcher_app.hpp"
 
 namespace orivane::settings {
@@ -22,9 +22,9 @@ void apply_store_limits(config::Settings& settings) {
   settings.frost_blur = std::min<std::uint32_t>(settings.frost_blur, 100);
 }
 
-using app::Desktop;
 using commands::CommandCall;
 using commands::CommandOutcome;
+using state::Desktop;
 
 const boost::json::value null_value = nullptr;
 
@@ -63,7 +63,7 @@ CommandOutcome update_settings(const Desktop& desktop, SettingsFollowUp& follow_
 CommandOutcome update_widget(const Desktop& desktop, CommandCall& call) {
   auto widget = config::read_widget_arg(call.args.json("widget"));
   if (!widget) return core::user_error("invalid args `widget` for command `update_widget`: " + widget.error().message);
-  desktop.state.main.with([&](app::MainState& main) {
+  desktop.state.main.with([&](state::MainState& main) {
     auto& widgets = main.config.widgets;
     const auto found = std::find_if(widgets.begin(), widgets.end(),
                                     [&](const config::Widget& stored) { return stored.id == widget->id; });
@@ -101,7 +101,7 @@ CommandOutcome set_desktop_status(const Desktop& desktop, CommandCall& call) {
     }
   });
   if (!primary) return core::user_error("尚未检测到显示器，请稍后重试");
-  desktop.state.main.with([&](app::MainState& main) {
+  desktop.state.main.with([&](state::MainState& main) {
     auto& config = main.config;
     const bool exists = std::any_of(config.widgets.begin(), config.widgets.end(), [](const config::Widget& widget) {
       return widget.kind == config::status_widget_kind;
@@ -118,7 +118,7 @@ CommandOutcome set_desktop_status(const Desktop& desktop, CommandCall& call) {
     config.settings.show_desktop_status = on;
   });
   desktop.state.dirty = true;
-  app::refresh_status_card_flag(desktop.state);
+  state::refresh_status_card_flag(desktop.state);
   desktop.broadcast_state();
   return null_value;
 }

@@ -4,16 +4,16 @@
 // icons, the ball), set_theme, reset_learned and set_desktop_status (the status card). Each ends with dirty
 // set and the state broadcast.
 
-#include "app/desktop.hpp"
 #include "commands/table.hpp"
 #include "settings/follow_up.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::settings {
 
 // Also registers the readers of the "Settings" and "Widget" records.
-core::Result<void> register_settings_commands(commands::CommandTable& table, const app::Desktop& desktop);
+core::Result<void> register_settings_commands(commands::CommandTable& table, const state::Desktop& desktop);
 // With the follow-up worker given, so a caller can wait for it.
-core::Result<void> register_settings_commands(commands::CommandTable& table, const app::Desktop& desktop,
+core::Result<void> register_settings_commands(commands::CommandTable& table, const state::Desktop& desktop,
                                               std::shared_ptr<SettingsFollowUp> follow_up);
 
 }  // namespace orivane::settings

@@ -10,7 +10,7 @@ namespace {
 
 // The client area's physical top-left corner: an overlay's native window where there is one, else the
 // window's own position; the scale of the monitor that holds that corner.
-platform::Point screen_point(const app::Desktop& desktop, const std::string& label, double x, double y) {
+platform::Point screen_point(const state::Desktop& desktop, const std::string& label, double x, double y) {
   std::optional<platform::Point> inner;
   const auto native = desktop.state.native_windows.with([&](const auto& windows) {
     const auto found = windows.find(label);
@@ -37,12 +37,13 @@ platform::Point screen_point(const app::Desktop& desktop, const std::string& lab
 
 }  // namespace
 
-core::Result<void> register_shell_menu(commands::CommandTable& table, const app::Desktop& desktop) {
+core::Result<void> register_shell_menu(commands::CommandTable& table, const state::Desktop& desktop) {
   ShellMenuContext context;
   context.target_path = [desktop](const std::optional<std::string>& item_id,
                                   const std::optional<std::string>& pin_id) -> core::Result<std::string> {
-    const auto target = desktop.state.main.with(
-        [&](const app::MainState& main) { return resolve_menu_target(main.items, main.config.pins, item_id, pin_id); });
+    const auto target = desktop.state.main.with([&](const state::MainState& main) {
+      return resolve_menu_target(main.items, main.config.pins, item_id, pin_id);
+    });
     if (!target) return target.error();
     if (!target->pin) return target->path;
     return follow_pin_shortcut(desktop.platform.shell, desktop.platform.files, target->path);

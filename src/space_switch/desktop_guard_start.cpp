@@ -27,7 +27,7 @@ void log_failure(const std::string& reason) {
 
 }  // namespace
 
-void start_desktop_guard(const app::Desktop& desktop) {
+void start_desktop_guard(const state::Desktop& desktop) {
   auto& processes = desktop.platform.processes;
   desktop.state.desktop_guard.with([&](std::unique_ptr<platform::DetachedProcess>& guard) {
     if (guard) {

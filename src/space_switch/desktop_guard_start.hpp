@@ -2,7 +2,7 @@
 // Starting the desktop guard: one child at a time, started when a change of the Desktop folder or wallpaper is
 // first recorded, that puts them back if this process ends without doing so itself.
 
-#include "app/desktop.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::space_switch {
 
@@ -10,6 +10,6 @@ namespace orivane::space_switch {
 // the new guard says it watches this process, so that a change made after the call is watched. A guard that
 // cannot start or does not say so in time is logged and dropped (the journal on disk stays the safety net for
 // the next start).
-void start_desktop_guard(const app::Desktop& desktop);
+void start_desktop_guard(const state::Desktop& desktop);
 
 }  // namespace orivane::space_switch

@@ -30,7 +30,7 @@ std::unique_ptr<platform::NamedMutex> take_lease(platform::Processes& processes)
 
 // What Windows refused to take back stays the journal of this run, so that every later write of the journal
 // keeps it until a restore succeeds; a guard watches over it as over any recorded change.
-void restore_left_over_journal(const app::Desktop& desktop) {
+void restore_left_over_journal(const state::Desktop& desktop) {
   const auto journal = spaces::read_recovery_journal(desktop.platform.files, desktop.state.data_dir);
   if (!journal) return;
   core::write_log("spaces: 上次没有正常还原，先按日记还原");
@@ -43,7 +43,7 @@ void restore_left_over_journal(const app::Desktop& desktop) {
 
 }  // namespace
 
-void take_over_journal(const app::Desktop& desktop) {
+void take_over_journal(const state::Desktop& desktop) {
   desktop.state.journal_lease.with([&](std::optional<std::unique_ptr<platform::NamedMutex>>& lease) {
     if (lease) return;
     lease = take_lease(desktop.platform.processes);

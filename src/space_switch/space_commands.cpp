@@ -3,7 +3,6 @@
 #include <boost/json.hpp>
 #include <mutex>
 
-#include "app/desktop_refresh.hpp"
 #include "commands/bodies.hpp"
 #include "core/id.hpp"
 #include "core/json/json.hpp"
@@ -16,6 +15,7 @@
 #include "spaces/space_edits.hpp"
 #include "spaces/space_model.hpp"
 #include "spaces/spaces.hpp"
+#include "state/desktop_refresh.hpp"
 #include "webshell/services/dialogs.hpp"
 
 namespace orivane::space_switch {
@@ -26,7 +26,7 @@ using commands::CommandOutcome;
 
 const boost::json::value null_value(nullptr);
 
-void commit(const app::Desktop& desktop) {
+void commit(const state::Desktop& desktop) {
   desktop.state.dirty = true;
   desktop.broadcast_state();
 }
@@ -38,18 +38,18 @@ CommandOutcome done_or(const core::Result<void>& result) {
 
 // Checked before the folder is made (so a refused request makes none), made outside the lock, and checked
 // again with the append, so concurrent adds never pass the limit or take one folder twice.
-CommandOutcome add_space(const app::Desktop& desktop, CommandCall& call) {
+CommandOutcome add_space(const state::Desktop& desktop, CommandCall& call) {
   const auto& args = call.args;
   const spaces::NewSpace request{args.text("name"), spaces::normalize_folder_path(args.text("path")),
                                  args.text("color"), args.boolean("syncSystem"), args.boolean("ownDock")};
   auto checked = desktop.state.main.with(
-      [&](const app::MainState& main) { return spaces::make_new_space(main.config, request, std::string()); });
+      [&](const state::MainState& main) { return spaces::make_new_space(main.config, request, std::string()); });
   if (!checked) return checked.error();
   if (auto made = desktop.platform.files.create_folder(request.path); !made) {
     return core::user_error("无法创建文件夹 " + request.path + "：" + spaces::os_error_text(made.error()));
   }
   const std::string id = core::new_id("space");
-  auto added = desktop.state.main.with([&](app::MainState& main) -> core::Result<void> {
+  auto added = desktop.state.main.with([&](state::MainState& main) -> core::Result<void> {
     auto space = spaces::make_new_space(main.config, request, id);
     if (!space) return space.error();
     main.config.spaces.push_back(std::move(*space));
@@ -63,13 +63,13 @@ CommandOutcome add_space(const app::Desktop& desktop, CommandCall& call) {
   return boost::json::value(id);
 }
 
-CommandOutcome update_space(const app::Desktop& desktop, CommandCall& call) {
+CommandOutcome update_space(const state::Desktop& desktop, CommandCall& call) {
   const auto& args = call.args;
   const spaces::SpaceChange change{args.text("id"),         args.text("name"),
                                    args.text("color"),      args.boolean("syncSystem"),
                                    args.boolean("ownDock"), args.optional_text("wallpaper")};
   auto changed =
-      desktop.state.main.with([&](app::MainState& main) { return spaces::change_space(main.config, change); });
+      desktop.state.main.with([&](state::MainState& main) { return spaces::change_space(main.config, change); });
   if (!changed) return changed.error();
   desktop.state.dirty = true;
   if (!*changed) {
@@ -84,25 +84,25 @@ CommandOutcome update_space(const app::Desktop& desktop, CommandCall& call) {
 }
 
 // Held under the switch lock from start to end, so no switch can make the space active again before it goes.
-CommandOutcome remove_space(const app::Desktop& desktop, CommandCall& call) {
+CommandOutcome remove_space(const state::Desktop& desktop, CommandCall& call) {
   const std::string id = call.args.text("id");
   std::lock_guard hold(space_switch_lock());
   const bool active =
-      desktop.state.main.with([&](const app::MainState& main) { return main.config.active_space == id; });
+      desktop.state.main.with([&](const state::MainState& main) { return main.config.active_space == id; });
   if (active && id != config::system_space_id) {
     if (auto switched = activate_space_locked(desktop, config::system_space_id); !switched) return switched.error();
   }
   auto removed =
-      desktop.state.main.with([&](app::MainState& main) { return spaces::remove_space_record(main.config, id); });
+      desktop.state.main.with([&](state::MainState& main) { return spaces::remove_space_record(main.config, id); });
   if (!removed) return removed.error();
   commit(desktop);
   return null_value;
 }
 
-CommandOutcome scan_space_drive(const app::Desktop& desktop, CommandCall& call) {
+CommandOutcome scan_space_drive(const state::Desktop& desktop, CommandCall& call) {
   const std::string id = call.args.text("id");
   const bool on = call.args.boolean("on");
-  auto stored = desktop.state.main.with([&](app::MainState& main) -> core::Result<bool> {
+  auto stored = desktop.state.main.with([&](state::MainState& main) -> core::Result<bool> {
     auto& list = main.config.spaces;
     const auto found =
         std::find_if(list.begin(), list.end(), [&](const config::Space& space) { return space.id == id; });
@@ -119,9 +119,9 @@ CommandOutcome scan_space_drive(const app::Desktop& desktop, CommandCall& call) 
     return boost::json::value(0);
   }
   desktop.platform.com.init_single_threaded();
-  app::refresh_desktop_watcher(desktop);
-  app::refresh_desktop(desktop);
-  const std::uint64_t count = desktop.state.main.with([](const app::MainState& main) -> std::uint64_t {
+  state::refresh_desktop_watcher(desktop);
+  state::refresh_desktop(desktop);
+  const std::uint64_t count = desktop.state.main.with([](const state::MainState& main) -> std::uint64_t {
     const auto root = spaces::space_drive_root(main.config);
     return root ? count_root_items(main.items, *root) : 0;
   });
@@ -129,8 +129,8 @@ CommandOutcome scan_space_drive(const app::Desktop& desktop, CommandCall& call) 
 }
 
 // The spaces are copied under the main lock; the drives, which may be slow, are asked without it.
-CommandOutcome list_drives(const app::Desktop& desktop) {
-  const auto spaces_now = desktop.state.main.with([](const app::MainState& main) { return main.config.spaces; });
+CommandOutcome list_drives(const state::Desktop& desktop) {
+  const auto spaces_now = desktop.state.main.with([](const state::MainState& main) { return main.config.spaces; });
   return core::json::write_value(spaces::list_drives(desktop.platform.drives, spaces_now));
 }
 
@@ -142,7 +142,7 @@ CommandOutcome chosen_path(CommandCall& call, webshell::DialogRequest request) {
   return boost::json::value(core::sanitize_utf8(answer.path));
 }
 
-CommandOutcome pick_space_folder(const app::Desktop& desktop, CommandCall& call) {
+CommandOutcome pick_space_folder(const state::Desktop& desktop, CommandCall& call) {
   webshell::DialogRequest request{.kind = webshell::DialogKind::pick_folder, .title = "选择当作桌面的文件夹"};
   if (auto start = picker_start_folder(desktop.platform.files, call.args.optional_text("start"))) {
     request.start_folder = *start;
@@ -182,7 +182,7 @@ std::uint64_t count_root_items(const scanner::ItemMap& items, std::string_view r
   return count;
 }
 
-core::Result<void> register_space_commands(commands::CommandTable& table, const app::Desktop& desktop) {
+core::Result<void> register_space_commands(commands::CommandTable& table, const state::Desktop& desktop) {
   return commands::add_bodies(
       table, {{"switch_space",
                [desktop](CommandCall& call) { return done_or(activate_space(desktop, call.args.text("id"))); }},

@@ -7,14 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "app/desktop.hpp"
 #include "commands/table.hpp"
 #include "platform/files.hpp"
 #include "scanner/desktop_item.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::space_switch {
 
-core::Result<void> register_space_commands(commands::CommandTable& table, const app::Desktop& desktop);
+core::Result<void> register_space_commands(commands::CommandTable& table, const state::Desktop& desktop);
 
 // The folder a folder picker opens in for `start`: the nearest existing folder at or above it; none for an
 // empty or relative start or one on no drive.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "app/desktop_icons.hpp"
-#include "app/desktop_refresh.hpp"
 #include "config/normalize.hpp"
 #include "core/env.hpp"
 #include "core/log.hpp"
@@ -14,6 +12,8 @@
 #include "spaces/folder_path.hpp"
 #include "spaces/journal.hpp"
 #include "spaces/space_model.hpp"
+#include "state/desktop_icons.hpp"
+#include "state/desktop_refresh.hpp"
 
 namespace orivane::space_switch {
 
@@ -32,13 +32,13 @@ std::optional<std::string> learn_system_desktop(const config::Config& config, co
   return fallback;
 }
 
-void spaces_startup_recovery(const app::Desktop& desktop) {
+void spaces_startup_recovery(const state::Desktop& desktop) {
   desktop.platform.com.init_single_threaded();
   {
     std::lock_guard hold(space_switch_lock());
     take_over_journal(desktop);
     const std::string current = spaces::current_desktop_folder(desktop.platform);
-    desktop.state.main.with([&](app::MainState& main) {
+    desktop.state.main.with([&](state::MainState& main) {
       (void)config::normalize_config(main.config);
       if (auto learnt = learn_system_desktop(main.config, current, core::system_env_var("USERPROFILE"))) {
         const bool changed = *learnt != main.config.system_desktop;
@@ -50,14 +50,14 @@ void spaces_startup_recovery(const app::Desktop& desktop) {
     if (auto entered = apply_space(desktop); !entered && !desktop.state.shutting_down) {
       core::write_log("spaces: 进入上次的桌面失败，回到系统桌面：" + entered.error().message);
       desktop.state.main.with(
-          [](app::MainState& main) { (void)spaces::select_space(main.config, config::system_space_id); });
+          [](state::MainState& main) { (void)spaces::select_space(main.config, config::system_space_id); });
       (void)apply_space(desktop);
       desktop.state.dirty = true;
     }
   }
-  app::refresh_desktop_watcher(desktop);
-  app::refresh_desktop(desktop);
-  app::hide_desktop_icons_if_set(desktop);
+  state::refresh_desktop_watcher(desktop);
+  state::refresh_desktop(desktop);
+  state::hide_desktop_icons_if_set(desktop);
   desktop.broadcast_state();
 }
 

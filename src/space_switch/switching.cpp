@@ -2,8 +2,6 @@
 
 #include <boost/json.hpp>
 
-#include "app/desktop_refresh.hpp"
-#include "app/snapshot/wallpaper_style.hpp"
 #include "core/env.hpp"
 #include "core/json/json.hpp"
 #include "core/log.hpp"
@@ -15,6 +13,8 @@
 #include "spaces/journal.hpp"
 #include "spaces/space_model.hpp"
 #include "spaces/spaces.hpp"
+#include "state/desktop_refresh.hpp"
+#include "state/snapshot/wallpaper_style.hpp"
 
 namespace orivane::space_switch {
 namespace {
@@ -24,8 +24,8 @@ struct SpaceView {
   std::string system_desktop;
 };
 
-SpaceView copy_active(const app::Desktop& desktop) {
-  return desktop.state.main.with([](const app::MainState& main) {
+SpaceView copy_active(const state::Desktop& desktop) {
+  return desktop.state.main.with([](const state::MainState& main) {
     const config::Space& space = spaces::current_space(main.config);
     config::Space copy = space;
     copy.fences.clear();
@@ -44,7 +44,7 @@ core::Result<void> prepare_folder(platform::Files& files, const config::Space& s
   return core::ok();
 }
 
-bool windows_follows_spaces(const app::AppState& state) {
+bool windows_follows_spaces(const state::AppState& state) {
   return !state.test_mode || core::env_var("TEST_SPACES") == "1";
 }
 
@@ -58,12 +58,12 @@ DesktopTarget desktop_target(const SpaceView& view) {
   if (view.system_desktop.empty()) return {};
   const config::Space& space = view.space;
   if (space.id == config::system_space_id || !space.sync_system) return {view.system_desktop, std::nullopt};
-  if (app::can_sync_desktop(view.system_desktop)) return {space.path, std::nullopt};
+  if (state::can_sync_desktop(view.system_desktop)) return {space.path, std::nullopt};
   return {view.system_desktop, std::string(onedrive_note)};
 }
 
 // Records `next` on disk before a change; on success it becomes the journal and the guard watches over it.
-bool record_first(const app::Desktop& desktop, spaces::Journal& journal, const spaces::Journal& next,
+bool record_first(const state::Desktop& desktop, spaces::Journal& journal, const spaces::Journal& next,
                   core::Error* failure) {
   auto written = spaces::write_recovery_journal(desktop.platform.files, desktop.state.data_dir, next);
   if (!written) {
@@ -75,7 +75,7 @@ bool record_first(const app::Desktop& desktop, spaces::Journal& journal, const s
   return true;
 }
 
-core::Result<void> apply_desktop_folder(const app::Desktop& desktop, const SpaceView& view, spaces::Journal& journal,
+core::Result<void> apply_desktop_folder(const state::Desktop& desktop, const SpaceView& view, spaces::Journal& journal,
                                         std::optional<std::string>& note) {
   const DesktopTarget target = desktop_target(view);
   note = target.note;
@@ -108,7 +108,7 @@ std::optional<std::string> own_wallpaper(platform::Files& files, const config::S
   return space.wallpaper;
 }
 
-void apply_wallpaper(const app::Desktop& desktop, const SpaceView& view, spaces::Journal& journal) {
+void apply_wallpaper(const state::Desktop& desktop, const SpaceView& view, spaces::Journal& journal) {
   platform::Platform& platform = desktop.platform;
   if (const auto wanted = own_wallpaper(platform.files, view.space)) {
     const auto current = spaces::get_desk_wallpaper(platform);
@@ -147,7 +147,7 @@ std::mutex& space_switch_lock() {
   return lock;
 }
 
-core::Result<std::optional<std::string>> apply_space(const app::Desktop& desktop) {
+core::Result<std::optional<std::string>> apply_space(const state::Desktop& desktop) {
   const SpaceView view = copy_active(desktop);
   if (view.space.id != config::system_space_id) {
     if (auto prepared = prepare_folder(desktop.platform.files, view.space); !prepared) return prepared.error();
@@ -166,9 +166,9 @@ core::Result<std::optional<std::string>> apply_space(const app::Desktop& desktop
   });
 }
 
-core::Result<void> activate_space_locked(const app::Desktop& desktop, std::string_view id) {
+core::Result<void> activate_space_locked(const state::Desktop& desktop, std::string_view id) {
   std::string previous;
-  auto selected = desktop.state.main.with([&](app::MainState& main) -> core::Result<bool> {
+  auto selected = desktop.state.main.with([&](state::MainState& main) -> core::Result<bool> {
     if (main.config.active_space == id) return false;
     previous = main.config.active_space;
     if (auto done = spaces::select_space(main.config, id); !done) return done.error();
@@ -179,15 +179,15 @@ core::Result<void> activate_space_locked(const app::Desktop& desktop, std::strin
   desktop.platform.com.init_single_threaded();
   auto applied = apply_space(desktop);
   if (!applied) {
-    desktop.state.main.with([&](app::MainState& main) { (void)spaces::select_space(main.config, previous); });
+    desktop.state.main.with([&](state::MainState& main) { (void)spaces::select_space(main.config, previous); });
     (void)apply_space(desktop);
     desktop.state.dirty = true;
     desktop.broadcast_state();
     return applied.error();
   }
   desktop.state.dirty = true;
-  app::refresh_desktop_watcher(desktop);
-  app::refresh_desktop(desktop);
+  state::refresh_desktop_watcher(desktop);
+  state::refresh_desktop(desktop);
   const config::Space space = copy_active(desktop).space;
   const std::string desktop_path = spaces::current_desktop_folder(desktop.platform);
   core::write_log("spaces: 切换到 " + space.name + "（" + space.id + "）");
@@ -195,26 +195,27 @@ core::Result<void> activate_space_locked(const app::Desktop& desktop, std::strin
   return core::ok();
 }
 
-core::Result<void> activate_space(const app::Desktop& desktop, std::string_view id) {
+core::Result<void> activate_space(const state::Desktop& desktop, std::string_view id) {
   std::lock_guard hold(space_switch_lock());
   return activate_space_locked(desktop, id);
 }
 
-core::Result<void> cycle_space(const app::Desktop& desktop, std::int32_t step) {
+core::Result<void> cycle_space(const state::Desktop& desktop, std::int32_t step) {
   const std::string id =
-      desktop.state.main.with([&](const app::MainState& main) { return spaces::cycle_target(main.config, step); });
+      desktop.state.main.with([&](const state::MainState& main) { return spaces::cycle_target(main.config, step); });
   return activate_space(desktop, id);
 }
 
-void switch_space_by_index(const app::Desktop& desktop, std::int64_t n) {
-  const auto id = desktop.state.main.with([&](const app::MainState& main) { return spaces::space_at(main.config, n); });
+void switch_space_by_index(const state::Desktop& desktop, std::int64_t n) {
+  const auto id =
+      desktop.state.main.with([&](const state::MainState& main) { return spaces::space_at(main.config, n); });
   if (!id) return;
   if (auto switched = activate_space(desktop, *id); !switched) {
     desktop.app.emit_all("space-error", boost::json::value(switched.error().message));
   }
 }
 
-void restore_desktop_at_shutdown(const app::Desktop& desktop) {
+void restore_desktop_at_shutdown(const state::Desktop& desktop) {
   const spaces::Journal journal =
       desktop.state.space_recovery.with([](spaces::Journal& held) { return std::exchange(held, {}); });
   spaces::Journal left;

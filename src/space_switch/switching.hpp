@@ -11,9 +11,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "app/desktop.hpp"
 #include "core/json/record.hpp"
 #include "core/result.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::space_switch {
 
@@ -40,22 +40,22 @@ std::mutex& space_switch_lock();
 // Makes Windows follow the active space; gives back the note for the user, if any. Takes the main lock only
 // for a copy; holds the journal's lock throughout; refuses once the program is quitting. The calling thread has
 // joined a COM apartment.
-core::Result<std::optional<std::string>> apply_space(const app::Desktop& desktop);
+core::Result<std::optional<std::string>> apply_space(const state::Desktop& desktop);
 
 // The user-visible switch (pages, cycling, hot keys, adding and removing spaces).
-core::Result<void> activate_space(const app::Desktop& desktop, std::string_view id);
+core::Result<void> activate_space(const state::Desktop& desktop, std::string_view id);
 // The same with `space_switch_lock` already held by the caller.
-core::Result<void> activate_space_locked(const app::Desktop& desktop, std::string_view id);
+core::Result<void> activate_space_locked(const state::Desktop& desktop, std::string_view id);
 
 // One step in the sign of `step` (0 stays), wrapping around.
-core::Result<void> cycle_space(const app::Desktop& desktop, std::int32_t step);
+core::Result<void> cycle_space(const state::Desktop& desktop, std::int32_t step);
 
 // The hot keys' entry point: switches to the n-th space (1 to 9); nothing when there is none; a failure goes
 // to every window as "space-error".
-void switch_space_by_index(const app::Desktop& desktop, std::int64_t n);
+void switch_space_by_index(const state::Desktop& desktop, std::int64_t n);
 
 // At shutdown: takes the journal out and puts back what it records; the file goes, unless the Desktop could
 // not be put back, which stays recorded for the next start.
-void restore_desktop_at_shutdown(const app::Desktop& desktop);
+void restore_desktop_at_shutdown(const state::Desktop& desktop);
 
 }  // namespace orivane::space_switch

@@ -31,7 +31,7 @@ std::uint32_t physical_side(std::int64_t side) {
 }
 
 // The backdrop file's path, or none (then the page draws a solid plate).
-std::optional<std::string> make_backdrop(const app::Desktop& desktop, const scanner::MonitorInfo& monitor,
+std::optional<std::string> make_backdrop(const state::Desktop& desktop, const scanner::MonitorInfo& monitor,
                                          std::int32_t height) {
   const auto image =
       pie::capture_screen_area(desktop.platform.screen, monitor.x, monitor.y, monitor.w, height, backdrop_divisor);
@@ -41,12 +41,12 @@ std::optional<std::string> make_backdrop(const app::Desktop& desktop, const scan
   return path;
 }
 
-core::Result<void> place_and_show(const app::Desktop& desktop, const SwitcherParts& parts, bool reverse, bool sticky,
+core::Result<void> place_and_show(const state::Desktop& desktop, const SwitcherParts& parts, bool reverse, bool sticky,
                                   std::int32_t moves) {
   const auto point = pie::cursor_position(desktop.platform.windows);
   const auto monitor = pie::select_monitor(desktop.state, std::nullopt, point.x, point.y);
   if (!monitor) return core::user_error("没有可用的显示器");
-  std::string material = desktop.state.main.with([&](const app::MainState& main) {
+  std::string material = desktop.state.main.with([&](const state::MainState& main) {
     return pie::effective_material(main.config.settings, desktop.platform.registry);
   });
   const double scale = overlay::usable_scale(monitor->scale);
@@ -76,7 +76,7 @@ core::Result<void> place_and_show(const app::Desktop& desktop, const SwitcherPar
 
 class DesktopSwitcherActions final : public SwitcherActions {
  public:
-  explicit DesktopSwitcherActions(const app::Desktop& desktop) : m_desktop(desktop) {}
+  explicit DesktopSwitcherActions(const state::Desktop& desktop) : m_desktop(desktop) {}
 
   bool shutting_down() override { return m_desktop.state.shutting_down.load(); }
   core::Result<std::uint32_t> notification_state() override {
@@ -99,12 +99,12 @@ class DesktopSwitcherActions final : public SwitcherActions {
   void emit_key(std::string_view word) override { emit_switcher_key(m_desktop.app, word); }
 
  private:
-  app::Desktop m_desktop;
+  state::Desktop m_desktop;
 };
 
 }  // namespace
 
-void show_switcher(const app::Desktop& desktop, const SwitcherParts& parts, bool reverse, bool sticky,
+void show_switcher(const state::Desktop& desktop, const SwitcherParts& parts, bool reverse, bool sticky,
                    std::int32_t moves) {
   if (auto shown = place_and_show(desktop, parts, reverse, sticky, moves); !shown) {
     core::write_log("switcher: 显示失败 " + shown.error().message);
@@ -112,7 +112,7 @@ void show_switcher(const app::Desktop& desktop, const SwitcherParts& parts, bool
   }
 }
 
-void close_switcher(const app::Desktop& desktop, const SwitcherParts& parts) {
+void close_switcher(const state::Desktop& desktop, const SwitcherParts& parts) {
   parts.flags.switcher_active.store(false);
   parts.flags.switcher_sticky.store(false);
   if (!parts.slot.take()) return;
@@ -127,15 +127,15 @@ void emit_switcher_key(webshell::Application& app, std::string_view word) {
   app.emit_to(switcher_label, "switcher-key", boost::json::string(word));
 }
 
-void apply_switcher_setting(const app::Desktop& desktop, const SwitcherParts& parts) {
+void apply_switcher_setting(const state::Desktop& desktop, const SwitcherParts& parts) {
   const bool enabled =
-      desktop.state.main.with([](const app::MainState& main) { return main.config.settings.switcher; });
+      desktop.state.main.with([](const state::MainState& main) { return main.config.settings.switcher; });
   parts.flags.switcher_enabled.store(enabled);
   desktop.state.timers.schedule_after(std::chrono::milliseconds(0),
                                       [desktop, parts, enabled] { prebuild_switcher_window(desktop, parts, enabled); });
 }
 
-void prebuild_switcher_window(const app::Desktop& desktop, const SwitcherParts& parts, bool enabled) {
+void prebuild_switcher_window(const state::Desktop& desktop, const SwitcherParts& parts, bool enabled) {
   if (enabled) {
     if (auto built =
             pie::prepare_popup_window(desktop, switcher_label, switcher_title, prebuild_width, prebuild_height);
@@ -150,7 +150,7 @@ void prebuild_switcher_window(const app::Desktop& desktop, const SwitcherParts& 
   }
 }
 
-core::NamedThread start_switcher(const app::Desktop& desktop) {
+core::NamedThread start_switcher(const state::Desktop& desktop) {
   auto [sender, receiver] = core::bounded_channel<input::SwitcherSignal>(input::switcher_channel_capacity);
   input::switcher_signal_sender().set(std::move(sender));
   return core::NamedThread("switcher", [desktop, signals = std::make_shared<core::Receiver<input::SwitcherSignal>>(

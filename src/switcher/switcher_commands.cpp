@@ -5,7 +5,7 @@
 
 namespace orivane::switcher {
 
-core::Result<void> register_switcher_commands(commands::CommandTable& table, const app::Desktop& desktop) {
+core::Result<void> register_switcher_commands(commands::CommandTable& table, const state::Desktop& desktop) {
   using commands::CommandCall;
   using commands::CommandOutcome;
   return commands::add_bodies(table, {{"get_switcher_state",

@@ -5,14 +5,14 @@
 
 namespace orivane::sysmon {
 
-core::NamedThread start_sysmon(const app::Desktop& desktop) {
-  app::AppState& state = desktop.state;
+core::NamedThread start_sysmon(const state::Desktop& desktop) {
+  state::AppState& state = desktop.state;
   webshell::Application& shell = desktop.app;
   return start_sysmon_thread(SysmonHost{
       .card_present = state.status_card_present,
       .read_settings =
           [&state] {
-            return state.main.with([](const app::MainState& main) {
+            return state.main.with([](const state::MainState& main) {
               const auto& settings = main.config.settings;
               return SysmonSettings{settings.show_desktop_status ? TaskList::shown : TaskList::hidden,
                                     sampling_interval(settings)};

@@ -2,11 +2,11 @@
 // The "sysmon" thread bound to the application: its card flag, its two settings under the main lock, the
 // overlays' event and the wake that `refresh_status_card_flag` gives.
 
-#include "app/desktop.hpp"
 #include "core/thread.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::sysmon {
 
-core::NamedThread start_sysmon(const app::Desktop& desktop);
+core::NamedThread start_sysmon(const state::Desktop& desktop);
 
 }  // namespace orivane::sysmon

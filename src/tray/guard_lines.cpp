@@ -4,7 +4,7 @@
 
 namespace orivane::tray {
 
-core::Result<void> send_guard_line(std::optional<app::TaskbarGuard>& guard, std::string_view line,
+core::Result<void> send_guard_line(std::optional<state::TaskbarGuard>& guard, std::string_view line,
                                    std::string_view not_held) {
   if (!guard) return core::user_error(std::string(not_held));
   auto* child = guard->child();

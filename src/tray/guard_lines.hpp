@@ -5,15 +5,15 @@
 #include <optional>
 #include <string_view>
 
-#include "app/taskbar_guard.hpp"
 #include "core/result.hpp"
+#include "state/taskbar_guard.hpp"
 
 namespace orivane::tray {
 
 inline constexpr std::string_view reveal_line = "REVEAL";
 
 // `not_held` is the text when no guard runs in this instance (it differs per command).
-core::Result<void> send_guard_line(std::optional<app::TaskbarGuard>& guard, std::string_view line,
+core::Result<void> send_guard_line(std::optional<state::TaskbarGuard>& guard, std::string_view line,
                                    std::string_view not_held);
 
 }  // namespace orivane::tray

@@ -5,7 +5,7 @@
 
 namespace orivane::tray {
 
-app::WindowFollow native_tray_follow(const app::Desktop& desktop) {
+state::WindowFollow native_tray_follow(const state::Desktop& desktop) {
   return {[desktop] { return core::json::write_value(native_tray_state(desktop.platform.windows)); },
           [desktop](const boost::json::value& state) {
             desktop.app.emit_filter([](std::string_view label) { return label.starts_with("overlay-"); },

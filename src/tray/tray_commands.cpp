@@ -3,9 +3,9 @@
 #include <memory>
 #include <mutex>
 
-#include "app/command_threads.hpp"
 #include "commands/bodies.hpp"
 #include "core/json/json.hpp"
+#include "state/command_threads.hpp"
 #include "tray/dock_wishes.hpp"
 #include "tray/guard_lines.hpp"
 #include "tray/native_tray_state.hpp"
@@ -25,13 +25,13 @@ CommandOutcome outcome(core::Result<void> sent) {
   return boost::json::value(nullptr);
 }
 
-CommandOutcome show_system_tray(const app::Desktop& desktop) {
+CommandOutcome show_system_tray(const state::Desktop& desktop) {
   return outcome(desktop.state.taskbar_guard.with([](auto& guard) {
     return send_guard_line(guard, reveal_line, "系统任务栏未被本实例接管，请使用 Windows 原生任务栏");
   }));
 }
 
-CommandOutcome set_tray_dock(const app::Desktop& desktop, DockWishes& wishes, CommandCall& call) {
+CommandOutcome set_tray_dock(const state::Desktop& desktop, DockWishes& wishes, CommandCall& call) {
   const bool on = call.args.boolean("on");
   const bool any = wishes.set(call.window_label, on,
                               [&](std::string_view label) { return desktop.app.windows().get(label).has_value(); });
@@ -51,15 +51,15 @@ struct TrayDock {
 // The first ask starts following the copy, so the overlays are told of each change from then on. The watch has read
 // its first copy before this answer is taken: a change after that is told, before the answer (making it stale) or
 // after it.
-CommandOutcome get_tray_dock(const app::Desktop& desktop, TrayDock& dock) {
+CommandOutcome get_tray_dock(const state::Desktop& desktop, TrayDock& dock) {
   std::call_once(dock.watch_started, [&] {
-    dock.watch = app::start_command_thread(
+    dock.watch = state::start_command_thread(
         desktop.state, [&] { return watch_tray_dock(desktop, dock.snapshots, tell_overlays_tray_dock(desktop)); });
   });
   return core::json::write_value(dock.snapshots.snapshot(desktop.platform));
 }
 
-CommandOutcome tray_dock_click(const app::Desktop& desktop, TrayDock& dock, CommandCall& call) {
+CommandOutcome tray_dock_click(const state::Desktop& desktop, TrayDock& dock, CommandCall& call) {
   const std::string key = call.args.text("key");
   const std::string button = call.args.text("button");
   if (key.starts_with('h')) return outcome(click_host_icon(desktop.platform, dock.host, key, button));
@@ -68,7 +68,7 @@ CommandOutcome tray_dock_click(const app::Desktop& desktop, TrayDock& dock, Comm
 
 }  // namespace
 
-core::Result<void> register_tray_commands(commands::CommandTable& table, const app::Desktop& desktop) {
+core::Result<void> register_tray_commands(commands::CommandTable& table, const state::Desktop& desktop) {
   auto wishes = std::make_shared<DockWishes>();
   auto dock = std::make_shared<TrayDock>(desktop.platform);
   return commands::add_bodies(

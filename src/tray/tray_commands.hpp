@@ -2,12 +2,12 @@
 // The dock tray's commands that talk to the taskbar guard: showing the real taskbar for a moment, and parking
 // it while a dock shows the notification area.
 
-#include "app/desktop.hpp"
 #include "commands/table.hpp"
 #include "core/result.hpp"
+#include "state/desktop.hpp"
 
 namespace orivane::tray {
 
-core::Result<void> register_tray_commands(commands::CommandTable& table, const app::Desktop& desktop);
+core::Result<void> register_tray_commands(commands::CommandTable& table, const state::Desktop& desktop);
 
 }  // namespace orivane::tray

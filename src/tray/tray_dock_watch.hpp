@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "app/desktop.hpp"
 #include "core/thread.hpp"
+#include "state/desktop.hpp"
 #include "tray/tray_snapshot.hpp"
 
 namespace orivane::tray {
@@ -14,10 +14,10 @@ namespace orivane::tray {
 using TellTrayDock = std::function<void(const boost::json::value& state)>;
 
 // Tells the overlays "tray-dock" with the new copy.
-TellTrayDock tell_overlays_tray_dock(const app::Desktop& desktop);
+TellTrayDock tell_overlays_tray_dock(const state::Desktop& desktop);
 
 // The first copy is read on the new thread and only kept; returns once it is read, so a copy taken afterwards is
 // never older than the one the watch compares the next with.
-core::NamedThread watch_tray_dock(const app::Desktop& desktop, TraySnapshots& snapshots, TellTrayDock tell);
+core::NamedThread watch_tray_dock(const state::Desktop& desktop, TraySnapshots& snapshots, TellTrayDock tell);
 
 }  // namespace orivane::tray

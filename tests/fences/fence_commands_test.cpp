@@ -44,7 +44,7 @@ TEST(FenceCommands, CreateFenceChoosesMonitorTitleAndSide) {
   desk.state.monitors.with([](auto& monitors) {
     monitors = {monitor("left", -1920, 1, false), monitor("main", 0, 2, true)};
   });
-  desk.edit([](app::MainState& main) {
+  desk.edit([](state::MainState& main) {
     main.config.fences = {fence("f1", "game", {}), fence("f2", std::nullopt, {}), fence("f3", "docs", {})};
   });
   const auto made = desk.call("create_fence");
@@ -60,7 +60,7 @@ TEST(FenceCommands, CreateFenceChoosesMonitorTitleAndSide) {
 
 TEST(FenceCommands, UpdateReplacesKnownFencesAndDropsRepeatedItems) {
   DeskFixture desk;
-  desk.edit([](app::MainState& main) { main.config.fences = {fence("f1", "game", {"a"})}; });
+  desk.edit([](state::MainState& main) { main.config.fences = {fence("f1", "game", {"a"})}; });
   auto changed = fence("f1", "game", {"a", "b", "a"});
   changed.title = "Games";
   EXPECT_TRUE(desk.call("update_fence", fence_json(changed)).is_null());
@@ -81,7 +81,7 @@ TEST(FenceCommands, UpdateReplacesKnownFencesAndDropsRepeatedItems) {
 // A page sends a fence from its last snapshot; what the native side filed or moved since must survive.
 TEST(FenceCommands, UpdateKeepsItemsTheNativeSideMovedSinceThePagesSnapshot) {
   DeskFixture desk;
-  desk.edit([](app::MainState& main) {
+  desk.edit([](state::MainState& main) {
     main.config.fences = {fence("f1", "game", {"a", "new", "b"}), fence("f2", "docs", {"moved"})};
   });
   auto stale = fence("f1", "game", {"b", "moved", "a"});
@@ -94,7 +94,7 @@ TEST(FenceCommands, UpdateKeepsItemsTheNativeSideMovedSinceThePagesSnapshot) {
 
 TEST(FenceCommands, DeleteKeepsItemsInTheOtherFence) {
   DeskFixture desk;
-  desk.edit([](app::MainState& main) {
+  desk.edit([](state::MainState& main) {
     main.config.fences = {fence("empty", "docs", {}), fence("games", "game", {"a", "b"}),
                           fence("other", "other", {"b", "c"})};
   });
@@ -121,7 +121,7 @@ TEST(FenceCommands, DeleteKeepsItemsInTheOtherFence) {
 TEST(FenceCommands, AnOrganiseThatChangesNothingSaysSo) {
   DeskFixture desk;
   desk.state.monitors.with([](auto& all) { all = {monitor("\\\\.\\DISPLAY1", 0, 1.0, true)}; });
-  desk.edit([](app::MainState& main) { main.config.system_desktop = SimWorld::desktop; });
+  desk.edit([](state::MainState& main) { main.config.system_desktop = SimWorld::desktop; });
   desk.world.put(std::string(SimWorld::desktop) + "\\report.docx", "");
   const json::value nothing_to_do(json::string("没有需要整理的文件：每个文件都已在它的框里"));
   const auto filed = [&desk] {
@@ -136,7 +136,7 @@ TEST(FenceCommands, AnOrganiseThatChangesNothingSaysSo) {
   EXPECT_EQ(desk.call("organize_now", R"({"full": false})"), nothing_to_do);
 
   // A full organise that shows the hidden fences again changed what the person sees; the next one did not.
-  desk.edit([](app::MainState& main) { main.config.fences_visible = false; });
+  desk.edit([](state::MainState& main) { main.config.fences_visible = false; });
   EXPECT_TRUE(desk.call("organize_now", R"({"full": true})").is_null());
   EXPECT_EQ(desk.call("organize_now", R"({"full": true})"), nothing_to_do);
 }
@@ -206,7 +206,7 @@ TEST(Regions, SetRegionAppliesTheUnionToTheCallingWindow) {
 // Pictures: the program's copies live in C:\data\backgrounds.
 struct PictureDesk : DeskFixture {
   PictureDesk() {
-    edit([](app::MainState& main) { main.config.fences = {fence("f1", "docs", {}), fence("f2", "game", {})}; });
+    edit([](state::MainState& main) { main.config.fences = {fence("f1", "docs", {}), fence("f2", "game", {})}; });
   }
   void put_picture(std::string_view path, std::uint32_t w, std::uint32_t h, bool alpha) {
     imaging::Image image{w, h, std::vector<std::uint8_t>(std::size_t{w} * h * 4, 200)};
@@ -285,7 +285,7 @@ TEST(FencePictures, OnlyOwnUnusedCopiesAreEverDeleted) {
     set_image("f1", image);
     EXPECT_TRUE(desk.call("delete_fence", R"({"id": "f1"})").is_null());
     desk.edit(
-        [](app::MainState& main) { main.config.fences.insert(main.config.fences.begin(), fence("f1", "docs", {})); });
+        [](state::MainState& main) { main.config.fences.insert(main.config.fences.begin(), fence("f1", "docs", {})); });
   }
   EXPECT_TRUE(desk.world.platform().files.exists("C:\\data\\config.json"));
   EXPECT_TRUE(desk.world.platform().files.exists("C:\\data\\backgrounds\\sub\\deep.jpg"));

@@ -15,16 +15,16 @@ using testing::SimWorld;
 
 TEST(IconThread, RunsUntilStoppedAndSendsTheIconsEvent) {
   SimWorld world;
-  app::AppState state("C:\\data", config::default_config(), true);
+  state::AppState state("C:\\data", config::default_config(), true);
   ASSERT_TRUE(world.platform().files.create_folder(state.icons_dir).ok());
   world.put("C:\\Users\\user\\Desktop\\a.txt", "");
-  state.main.with([](app::MainState& main) {
+  state.main.with([](state::MainState& main) {
     main.items["c:\\users\\user\\desktop\\a.txt"] = scanner::DesktopItem{.id = "c:\\users\\user\\desktop\\a.txt"};
   });
   webshell::Application app{{.announce = [](std::string_view) {}}};
-  const app::Desktop desktop{app, state, world.platform(), [] {}};
+  const state::Desktop desktop{app, state, world.platform(), [] {}};
   const auto icon = [&] {
-    return state.main.with([](app::MainState& main) { return main.items["c:\\users\\user\\desktop\\a.txt"].icon; });
+    return state.main.with([](state::MainState& main) { return main.items["c:\\users\\user\\desktop\\a.txt"].icon; });
   };
   {
     auto thread = start_icon_thread(desktop);

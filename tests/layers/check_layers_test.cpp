@@ -46,11 +46,11 @@ TEST(CheckLayers, RefusesAnIncludeOfTheApplicationFromTheScanner) {
   const TempFolder copy;
   copy_sources(SOURCE_ROOT, copy.path());
   ASSERT_EQ(check(copy.path()).exit_code, 0);
-  std::ofstream(copy / "src/scanner/organize.hpp", std::ios::app) << "#include \"app/app_state.hpp\"\n";
+  std::ofstream(copy / "src/scanner/organize.hpp", std::ios::app) << "#include \"state/app_state.hpp\"\n";
   const auto run = check(copy.path());
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.standard_output.find("src/scanner/organize.hpp:"), std::string::npos) << run.standard_output;
-  EXPECT_NE(run.standard_output.find("module scanner includes app/, which it does not declare"), std::string::npos)
+  EXPECT_NE(run.standard_output.find("module scanner includes state/, which it does not declare"), std::string::npos)
       << run.standard_output;
 }
 

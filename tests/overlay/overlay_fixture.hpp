@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop.hpp"
+#include "state/desktop.hpp"
 #include "support/sim_world.hpp"
 
 namespace orivane::testing {
@@ -22,10 +22,10 @@ inline boost::json::object monitor_json(std::string device, std::vector<int> rec
 
 struct OverlayFixture {
   SimWorld world;
-  app::AppState state{"C:\\data", config::default_config(), true};
+  state::AppState state{"C:\\data", config::default_config(), true};
   std::vector<std::string> lines;
   webshell::Application app{{.announce = [this](std::string_view line) { lines.emplace_back(line); }}};
-  app::Desktop desktop = app::make_desktop(app, state, world.platform());
+  state::Desktop desktop = state::make_desktop(app, state, world.platform());
 
   void set_monitors(boost::json::array monitors) {
     world.edit([&](boost::json::object& s) { s["monitors"] = std::move(monitors); });

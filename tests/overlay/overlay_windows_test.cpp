@@ -6,10 +6,10 @@
 #include <chrono>
 #include <thread>
 
-#include "app/desktop_refresh.hpp"
 #include "core/manual_clock.hpp"
 #include "overlay/overlay_fixture.hpp"
 #include "overlay/watchdog.hpp"
+#include "state/desktop_refresh.hpp"
 
 namespace orivane::testing {
 namespace {
@@ -149,7 +149,7 @@ TEST(OverlayStartUp, TheFirstRefreshPlacesFencesOnTheOverlays) {
   fixture.world.put("C:\\Users\\user\\Desktop\\notes.txt", "");
   fixture.world.put("C:\\Users\\user\\Desktop\\song.mp3", "");
   apply_overlay_windows(fixture.desktop);
-  app::refresh_desktop_now(fixture.desktop);
+  state::refresh_desktop_now(fixture.desktop);
   const auto config = [&] { return fixture.state.main.copy().config; };
   ASSERT_FALSE(config().fences.empty());
   for (const auto& fence : config().fences) EXPECT_EQ(fence.monitor, "\\\\.\\DISPLAY1");
@@ -160,7 +160,7 @@ TEST(OverlayStartUp, TheFirstRefreshPlacesFencesOnTheOverlays) {
     s["failures"].as_object()["monitors.list"] = {{"code", 5}, {"message", "denied"}};
   });
   apply_overlay_windows(late.desktop);
-  app::refresh_desktop_now(late.desktop);
+  state::refresh_desktop_now(late.desktop);
   late.state.main.with([&](auto& main) { EXPECT_TRUE(main.config.fences.empty()); });
   late.world.edit([](boost::json::object& s) { s["failures"] = boost::json::object{}; });
   EXPECT_TRUE(DesktopWatchdog(late.desktop).check().reapplied);

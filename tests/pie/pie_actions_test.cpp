@@ -16,8 +16,8 @@ struct ActionsFixture {
   core::ManualClock clock;
   // Before the state, so the state's timers stop before any task they run can reach a destroyed shell.
   webshell::Application shell{{.announce = [](std::string_view) {}}};
-  app::AppState state{"C:\\data", config::Config{}, true, clock};
-  app::Desktop desktop{shell, state, sim.platform(), [] {}};
+  state::AppState state{"C:\\data", config::Config{}, true, clock};
+  state::Desktop desktop{shell, state, sim.platform(), [] {}};
   input::InputFlags flags;
   input::SignalSlot<input::SwitcherSignal> switcher;
 

@@ -64,8 +64,8 @@ struct ControllerFixture {
   core::ManualClock clock;
   // Before the state, so the state's timers stop before any task they run can reach a destroyed shell.
   webshell::Application shell{{.announce = [](std::string_view) {}}};
-  app::AppState state{"C:\\data", config::Config{}, true, clock};
-  app::Desktop desktop{shell, state, sim.platform(), [] {}};
+  state::AppState state{"C:\\data", config::Config{}, true, clock};
+  state::Desktop desktop{shell, state, sim.platform(), [] {}};
   FakeSurface surface;
   input::InputFlags flags;
   PieController controller{desktop, surface, flags, clock};
@@ -124,11 +124,11 @@ TEST(PieController, AnOpenShowsThePieWithItsPayloadAndTheHotKeyAgainClosesIt) {
   EXPECT_EQ(f.typed(), (std::vector<std::string>{"232", "232^"})) << "Alt in the hot key: the dummy key";
   const auto payload = f.state.pie.pie_payload_slot.copy();
   ASSERT_TRUE(payload);
-  EXPECT_EQ(*payload, (app::PiePayload{.seq = 1,
-                                       .monitor = "\\\\.\\DISPLAY1",
-                                       .material = "liquid",
-                                       .backdrop = "C:\\data\\pie-backdrop.png",
-                                       .side = "right"}));
+  EXPECT_EQ(*payload, (state::PiePayload{.seq = 1,
+                                         .monitor = "\\\\.\\DISPLAY1",
+                                         .material = "liquid",
+                                         .backdrop = "C:\\data\\pie-backdrop.png",
+                                         .side = "right"}));
   EXPECT_TRUE(input::shared_input_flags().pie_or_runbar_shown) << "Esc now reaches the pie";
   f.controller.handle(PieRelease{});
   EXPECT_TRUE(f.state.pie.pie_shown) << "the page, not the controller, decides whether a release closes";
@@ -139,7 +139,7 @@ TEST(PieController, AnOpenShowsThePieWithItsPayloadAndTheHotKeyAgainClosesIt) {
 
 TEST(PieController, SolidDrawsWithoutABackdropAndFailuresCloseThePie) {
   ControllerFixture f;
-  f.state.main.with([](app::MainState& main) { main.config.settings.pie_running = false; });
+  f.state.main.with([](state::MainState& main) { main.config.settings.pie_running = false; });
   f.surface.material_now = "solid";
   f.controller.handle(PieOpen{std::nullopt});
   EXPECT_EQ(f.surface.backdrops, 0) << "solid captures nothing";

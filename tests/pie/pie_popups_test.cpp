@@ -12,9 +12,9 @@ namespace orivane::pie {
 namespace {
 
 TEST(PiePayload, KeysInTheOrderThePagesReadThem) {
-  EXPECT_EQ(boost::json::serialize(payload_json(app::PiePayload{.seq = 7, .monitor = "\\\\.\\DISPLAY1"})),
+  EXPECT_EQ(boost::json::serialize(payload_json(state::PiePayload{.seq = 7, .monitor = "\\\\.\\DISPLAY1"})),
             R"({"seq":7,"monitor":"\\\\.\\DISPLAY1","material":"","backdrop":null,"side":""})");
-  EXPECT_EQ(boost::json::serialize(payload_json(app::PiePayload{
+  EXPECT_EQ(boost::json::serialize(payload_json(state::PiePayload{
                 .seq = 8, .monitor = "m", .material = "frost", .backdrop = "C:\\d\\pie-backdrop.png", .side = "left"})),
             R"({"seq":8,"monitor":"m","material":"frost","backdrop":"C:\\d\\pie-backdrop.png","side":"left"})");
   EXPECT_TRUE(payload_json(std::nullopt).is_null());
@@ -23,13 +23,13 @@ TEST(PiePayload, KeysInTheOrderThePagesReadThem) {
 TEST(PiePopups, ClosingClearsTheSlotsFlagsAndTheHooksFlag) {
   testing::SimWorld sim;
   webshell::Application shell{{.announce = [](std::string_view) {}}};
-  app::AppState state("C:\\data", config::Config{}, true);
-  const app::Desktop desktop{shell, state, sim.platform(), [] {}};
+  state::AppState state("C:\\data", config::Config{}, true);
+  const state::Desktop desktop{shell, state, sim.platform(), [] {}};
   auto& flags = input::shared_input_flags();
 
   EXPECT_EQ(next_popup_seq(state), 1u);
-  state.pie.pie_payload_slot.store(app::PiePayload{.seq = 1});
-  state.pie.runbar_payload_slot.store(app::PiePayload{.seq = 2});
+  state.pie.pie_payload_slot.store(state::PiePayload{.seq = 1});
+  state.pie.runbar_payload_slot.store(state::PiePayload{.seq = 2});
   state.pie.pie_shown = true;
   state.pie.runbar_shown = true;
   recompute_popup_flag(state);

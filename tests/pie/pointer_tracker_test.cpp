@@ -60,8 +60,8 @@ TEST(PiePointerTracker, TheLoopClosesThePieOnItsClockAndStopsWhenThePieCloses) {
   testing::SimWorld sim;
   core::ManualClock clock;
   webshell::Application shell{{.announce = [](std::string_view) {}}};
-  app::AppState state("C:\\data", config::Config{}, true, clock);
-  const app::Desktop desktop{shell, state, sim.platform(), [] {}};
+  state::AppState state("C:\\data", config::Config{}, true, clock);
+  const state::Desktop desktop{shell, state, sim.platform(), [] {}};
   const auto wait_for = [](const auto& done) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done() && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();

@@ -14,9 +14,9 @@ namespace ex_style = platform::window_ex_style;
 
 struct PopupFixture {
   testing::SimWorld world;
-  app::AppState state{"C:\\data", config::default_config(), true};
+  state::AppState state{"C:\\data", config::default_config(), true};
   webshell::Application app{{.announce = [](std::string_view) {}}};
-  app::Desktop desktop = app::make_desktop(app, state, world.platform());
+  state::Desktop desktop = state::make_desktop(app, state, world.platform());
 
   void run_queued() {
     app.main_loop().restart();

@@ -10,9 +10,9 @@ namespace {
 
 struct RunbarFixture {
   testing::SimWorld world;
-  app::AppState state{"C:\\data", config::default_config(), true};
+  state::AppState state{"C:\\data", config::default_config(), true};
   webshell::Application app{{.announce = [](std::string_view) {}}};
-  app::Desktop desktop = app::make_desktop(app, state, world.platform());
+  state::Desktop desktop = state::make_desktop(app, state, world.platform());
 
   RunbarFixture() {
     // A second monitor at 150 % beside the first; its work area leaves 40 logical pixels at the top.
@@ -37,7 +37,7 @@ struct RunbarFixture {
 TEST(RunningBar, OpensWhereThePieWasAtTheWorkAreasCornerAndClosesThePie) {
   RunbarFixture f;
   f.state.pie.pie_shown = true;
-  f.state.pie.pie_payload_slot.store(app::PiePayload{.seq = 4, .monitor = "B"});
+  f.state.pie.pie_payload_slot.store(state::PiePayload{.seq = 4, .monitor = "B"});
   ASSERT_TRUE(show_running_bar(f.desktop));
   EXPECT_FALSE(f.state.pie.pie_shown);
   EXPECT_EQ(f.runbar_rect(), (platform::Rect{1920, 60, 1920 + 660, 60 + 1560}));

@@ -72,7 +72,7 @@ TEST(PinCommands, UpdateKeepsOrRedrawsTheIcon) {
   const std::string b = std::string(desk.call("add_pin", R"({"path": "C:\\Tools\\b.exe"})").at("id").as_string());
   ASSERT_EQ(receiver.try_recv().value->front().key, a + "|c:\\tools\\a.exe");
   (void)receiver.try_recv();
-  desk.edit([](app::MainState& main) { main.config.pins[0].icon = "C:\\data\\icons\\a.png"; });
+  desk.edit([](state::MainState& main) { main.config.pins[0].icon = "C:\\data\\icons\\a.png"; });
   desk.world.put("C:\\data\\icons\\a.png", "png");
 
   const auto renamed =
@@ -131,7 +131,7 @@ TEST(ItemCommands, ActionsRecycleNeverDeleteAndIgnoreWhatTheyCannotDo) {
   DeskFixture desk;
   desk.world.put("C:\\Users\\user\\Desktop\\My Notes.txt", "keep me");
   desk.add_item("C:\\Users\\user\\Desktop\\My Notes.txt", "My Notes");
-  desk.edit([](app::MainState& main) {
+  desk.edit([](state::MainState& main) {
     main.items["::{645ff040-5081-101b-9f08-00aa002f954e}"] =
         scanner::DesktopItem{.id = "::{645ff040-5081-101b-9f08-00aa002f954e}",
                              .path = "::{645FF040-5081-101B-9F08-00AA002F954E}",

@@ -68,8 +68,8 @@ class WatchedOverlay {
   testing::SimWorld world;
   core::ManualClock clock;
   test::LiveShell shell;
-  app::AppState state{"C:\\data", config::default_config(), true, clock};
-  app::Desktop desktop{shell.app(), state, world.platform(), [] {}};
+  state::AppState state{"C:\\data", config::default_config(), true, clock};
+  state::Desktop desktop{shell.app(), state, world.platform(), [] {}};
 
  private:
   // Waits until the main loop has carried out the window work queued so far.

@@ -13,9 +13,9 @@ namespace {
 
 struct CommandFixture {
   testing::SimWorld world;
-  app::AppState state{"C:\\data", config::default_config(), true};
+  state::AppState state{"C:\\data", config::default_config(), true};
   webshell::Application app{{.announce = [](std::string_view) {}}};
-  app::Desktop desktop{app, state, world.platform(), [] {}};
+  state::Desktop desktop{app, state, world.platform(), [] {}};
   std::shared_ptr<commands::CommandTable> table = std::make_shared<commands::CommandTable>();
 
   CommandFixture() { EXPECT_TRUE(register_running_commands(*table, desktop)); }

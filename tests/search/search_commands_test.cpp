@@ -22,7 +22,7 @@ struct SearchDesk {
   SimWorld world;
   core::ManualClock clock;
   bool refuse_threads = false;
-  app::AppState state{"C:\\data", config::default_config(), true};
+  state::AppState state{"C:\\data", config::default_config(), true};
   webshell::Application app{{.announce = [](std::string_view) {}}};
   std::shared_ptr<SearchState> search = std::make_shared<SearchState>(
       world.platform(), clock, [this](std::string name, std::function<void(core::StopToken)> body) {

@@ -3,10 +3,10 @@
 #include <boost/json.hpp>
 #include <latch>
 
-#include "app/desktop_icons.hpp"
 #include "core/coalescer.hpp"
 #include "core/json/json.hpp"
 #include "settings/settings_desk.hpp"
+#include "state/desktop_icons.hpp"
 
 namespace orivane::testing {
 namespace {
@@ -50,7 +50,7 @@ TEST(UpdateSettings, ATestInstanceNeverTouchesTheLogonEntryOrTheIcons) {
   EXPECT_FALSE(desk.config().settings.hide_desktop_icons);
   EXPECT_FALSE(desk.config().settings.launch_at_startup);
   EXPECT_FALSE(desk.app.autostart().is_enabled());
-  EXPECT_EQ(app::desktop_icons_state(desk.world.platform().windows), app::DesktopIcons::visible);
+  EXPECT_EQ(state::desktop_icons_state(desk.world.platform().windows), state::DesktopIcons::visible);
 }
 
 TEST(UpdateSettings, TheLogonEntryFollowsAndAnUnreadableEntryIsOnlyEverTurnedOn) {
@@ -80,21 +80,21 @@ TEST(UpdateSettings, TheLogonEntryFollowsAndAnUnreadableEntryIsOnlyEverTurnedOn)
 
 TEST(UpdateSettings, IconsHiddenByTheUserAreNeverClaimed) {
   SettingsDesk desk(Mode::normal);
-  desk.state.main.with([](app::MainState& main) { main.config.settings.hide_desktop_icons = false; });
+  desk.state.main.with([](state::MainState& main) { main.config.settings.hide_desktop_icons = false; });
   auto& windows = desk.world.platform().windows;
-  ASSERT_TRUE(app::set_desktop_icons_visible(windows, platform::Visibility::hidden));
+  ASSERT_TRUE(state::set_desktop_icons_visible(windows, platform::Visibility::hidden));
   desk.update({{"hideDesktopIcons", true}});
   desk.follow_up->wait_idle();
   EXPECT_FALSE(desk.config().icons_hidden_by_us);
   desk.update({{"hideDesktopIcons", false}});
   desk.follow_up->wait_idle();
-  EXPECT_EQ(app::desktop_icons_state(windows), app::DesktopIcons::hidden) << "the user's choice stays";
+  EXPECT_EQ(state::desktop_icons_state(windows), state::DesktopIcons::hidden) << "the user's choice stays";
 
-  ASSERT_TRUE(app::set_desktop_icons_visible(windows, platform::Visibility::shown));
+  ASSERT_TRUE(state::set_desktop_icons_visible(windows, platform::Visibility::shown));
   desk.update({{"hideDesktopIcons", true}});
   desk.follow_up->wait_idle();
   EXPECT_TRUE(desk.config().icons_hidden_by_us);
-  EXPECT_EQ(app::desktop_icons_state(windows), app::DesktopIcons::hidden);
+  EXPECT_EQ(state::desktop_icons_state(windows), state::DesktopIcons::hidden);
 }
 
 TEST(UpdateSettings, ABurstEndsWithTheBallOfTheLastChangeAndEveryCallBroadcasts) {
@@ -142,7 +142,7 @@ TEST(Coalescer, RequestsDuringARunMakeOneMoreRun) {
 
 TEST(UpdateWidget, ReplacesPlaceAndStyleButKeepsTheKind) {
   SettingsDesk desk;
-  desk.state.main.with([](app::MainState& main) {
+  desk.state.main.with([](state::MainState& main) {
     main.config.widgets = {config::Widget{.id = "status-1", .kind = "desktop-status", .monitor = "m", .x = 1, .y = 2}};
   });
   const auto moved =

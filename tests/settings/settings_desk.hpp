@@ -6,10 +6,10 @@
 
 #include <boost/json.hpp>
 
-#include "app/state_commands.hpp"
 #include "core/json/json.hpp"
 #include "fences/fence_commands.hpp"
 #include "settings/settings_commands.hpp"
+#include "state/state_commands.hpp"
 #include "support/command_call.hpp"
 #include "window_layer/layer_fixture.hpp"
 
@@ -20,7 +20,7 @@ enum class Mode { test, normal };
 struct SettingsDesk : LayerFixture {
   explicit SettingsDesk(Mode mode = Mode::test) : LayerFixture(mode == Mode::test) {
     EXPECT_TRUE(settings::register_settings_commands(*table, counted, follow_up).ok());
-    EXPECT_TRUE(app::register_state_commands(*table, counted).ok());
+    EXPECT_TRUE(state::register_state_commands(*table, counted).ok());
     EXPECT_TRUE(fences::register_fence_commands(*table, counted, [](std::string_view) { return std::nullopt; }).ok());
   }
 
@@ -35,11 +35,11 @@ struct SettingsDesk : LayerFixture {
     return call_command(table, app, name, args, "settings");
   }
   config::Config config() {
-    return state.main.with([](const app::MainState& main) { return main.config; });
+    return state.main.with([](const state::MainState& main) { return main.config; });
   }
 
   int broadcasts = 0;
-  app::Desktop counted{app, state, world.platform(), [this] { ++broadcasts; }};
+  state::Desktop counted{app, state, world.platform(), [this] { ++broadcasts; }};
   std::shared_ptr<settings::SettingsFollowUp> follow_up = settings::SettingsFollowUp::make(counted);
   std::shared_ptr<commands::CommandTable> table = std::make_shared<commands::CommandTable>();
 };

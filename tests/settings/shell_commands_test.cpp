@@ -11,7 +11,7 @@ void primary_monitor(SettingsDesk& desk) {
 
 TEST(ShellCommands, SetThemeTakesOnlyTheOneThemeAndBroadcastsOnlyThen) {
   SettingsDesk desk;
-  desk.state.main.with([](app::MainState& main) { main.config.theme = "old"; });
+  desk.state.main.with([](state::MainState& main) { main.config.theme = "old"; });
   for (const char* other : {"Minimal", "", "dark"}) {
     EXPECT_TRUE(desk.call("set_theme", json::serialize(json::object{{"theme", other}})).is_null()) << other;
   }
@@ -24,7 +24,7 @@ TEST(ShellCommands, SetThemeTakesOnlyTheOneThemeAndBroadcastsOnlyThen) {
 
 TEST(ShellCommands, ResetLearnedEmptiesTheMapAndBroadcasts) {
   SettingsDesk desk;
-  desk.state.main.with([](app::MainState& main) { main.config.learned = {{"a.exe", "game"}, {"b.txt", "docs"}}; });
+  desk.state.main.with([](state::MainState& main) { main.config.learned = {{"a.exe", "game"}, {"b.txt", "docs"}}; });
   EXPECT_TRUE(desk.call("reset_learned").is_null());
   EXPECT_TRUE(desk.config().learned.empty());
   EXPECT_TRUE(desk.state.dirty);
@@ -49,7 +49,7 @@ TEST(ShellCommands, TheStatusCardNeedsAMonitorAndIsAddedOnceAndKeptWhenOff) {
   EXPECT_EQ(widgets[0].y, 24);
   EXPECT_TRUE(desk.state.status_card_present);
 
-  desk.state.main.with([](app::MainState& main) { main.config.widgets[0].x = 100; });
+  desk.state.main.with([](state::MainState& main) { main.config.widgets[0].x = 100; });
   EXPECT_TRUE(desk.call("set_desktop_status", R"({"on": false})").is_null());
   EXPECT_FALSE(desk.config().settings.show_desktop_status);
   EXPECT_FALSE(desk.state.status_card_present);
@@ -82,7 +82,7 @@ TEST(ShellCommands, ToggleFencesEmitsTheNewValueWithItsOriginAndNoState) {
 TEST(ShellCommands, AFullOrganisationShowsHiddenFencesAgain) {
   SettingsDesk desk;
   primary_monitor(desk);
-  desk.state.main.with([](app::MainState& main) { main.config.fences_visible = false; });
+  desk.state.main.with([](state::MainState& main) { main.config.fences_visible = false; });
   EXPECT_TRUE(desk.call("organize_now", R"({"full": true})").is_null());
   EXPECT_TRUE(desk.config().fences_visible);
   EXPECT_EQ(desk.broadcasts, 1);

@@ -31,9 +31,9 @@ TEST_F(StartDesktopGuard, StartsOneGuardAtATimeAndANewOneOnlyAfterItEnded) {
   // Lingers like a guard waiting for its parent, once it has said that it watches.
   testing::SimWorld world(
       platform::PlatformOptions{.self_executable = stand_in(folder, "echo watching\nsleep 3\n").string()});
-  app::AppState state("C:\\data", config::default_config(), true);
+  state::AppState state("C:\\data", config::default_config(), true);
   webshell::Application shell{{.announce = [](std::string_view) {}}};
-  const app::Desktop desktop{shell, state, world.platform(), nullptr};
+  const state::Desktop desktop{shell, state, world.platform(), nullptr};
   const auto guard_id = [&] {
     return state.desktop_guard.with([](const auto& guard) { return guard ? guard->id() : 0u; });
   };
@@ -58,9 +58,9 @@ TEST_F(StartDesktopGuard, AGuardThatNeverSaysItWatchesIsLoggedAndNotKept) {
   const std::string failure_line = "spaces: 守护进程启动失败 ";
   for (const std::string body : {"exit 1\n", "echo hello\nsleep 1\n"}) {
     testing::SimWorld world(platform::PlatformOptions{.self_executable = stand_in(folder, body).string()});
-    app::AppState state("C:\\data", config::default_config(), true);
+    state::AppState state("C:\\data", config::default_config(), true);
     webshell::Application shell{{.announce = [](std::string_view) {}}};
-    const app::Desktop desktop{shell, state, world.platform(), nullptr};
+    const state::Desktop desktop{shell, state, world.platform(), nullptr};
     const std::size_t logged = testing_support::test_log_lines(failure_line);
 
     start_desktop_guard(desktop);

@@ -10,11 +10,11 @@
 #include <future>
 #include <string>
 
-#include "app/app_state.hpp"
 #include "commands/dispatch.hpp"
 #include "space_switch/space_commands.hpp"
 #include "spaces/journal.hpp"
 #include "spaces/space_edits.hpp"
+#include "state/app_state.hpp"
 #include "support/sim_world.hpp"
 
 namespace orivane::testing {
@@ -35,7 +35,7 @@ class SpaceFixture : public ::testing::Test {
     world.put("C:\\data\\keep", "");
     world.put("C:\\Pictures\\home.png", "png");
     world.put("C:\\Pictures\\work.png", "png");
-    state.main.with([](app::MainState& main) { main.config.system_desktop = SimWorld::desktop; });
+    state.main.with([](state::MainState& main) { main.config.system_desktop = SimWorld::desktop; });
     EXPECT_TRUE(space_switch::register_space_commands(*table, desktop).ok());
   }
   ~SpaceFixture() override { ::unsetenv("ORIVANE_TEST_SPACES"); }
@@ -64,10 +64,10 @@ class SpaceFixture : public ::testing::Test {
   boost::json::value switch_to(const std::string& id) { return call("switch_space", {{"id", id}}); }
 
   config::Config config() {
-    return state.main.with([](const app::MainState& main) { return main.config; });
+    return state.main.with([](const state::MainState& main) { return main.config; });
   }
   void edit(const std::function<void(config::Config&)>& change) {
-    state.main.with([&](app::MainState& main) { change(main.config); });
+    state.main.with([&](state::MainState& main) { change(main.config); });
   }
   std::string windows_desktop() { return std::string(world.state().at("known_folders").at("Desktop").as_string()); }
   std::string wallpaper() { return std::string(world.state().at("wallpaper").as_string()); }
@@ -85,10 +85,10 @@ class SpaceFixture : public ::testing::Test {
 
   // A guard that ends at once: these tests look at the journal, not at a process outliving them.
   SimWorld world{platform::PlatformOptions{.self_executable = "/bin/true"}};
-  app::AppState state{space_data_dir, config::default_config(), true};
+  state::AppState state{space_data_dir, config::default_config(), true};
   std::atomic<int> broadcasts{0};
   webshell::Application app{{.announce = [](std::string_view) {}}};
-  app::Desktop desktop{app, state, world.platform(), [this] { ++broadcasts; }};
+  state::Desktop desktop{app, state, world.platform(), [this] { ++broadcasts; }};
   std::shared_ptr<commands::CommandTable> table = std::make_shared<commands::CommandTable>();
 };
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <thread>
 
-#include "app/app_state.hpp"
 #include "fences/fence_commands.hpp"
 #include "items/item_commands.hpp"
 #include "pins/pin_commands.hpp"
+#include "state/app_state.hpp"
 #include "support/command_call.hpp"
 #include "support/sim_world.hpp"
 
@@ -17,11 +17,11 @@ namespace orivane::testing {
 
 struct DeskFixture {
   SimWorld world;
-  app::AppState state{"C:\\data", config::default_config(), true};
+  state::AppState state{"C:\\data", config::default_config(), true};
   int broadcasts = 0;
   std::optional<platform::WindowHandle> overlay_window;
   webshell::Application app{{.announce = [](std::string_view) {}}};
-  app::Desktop desktop{app, state, world.platform(), [this] { ++broadcasts; }};
+  state::Desktop desktop{app, state, world.platform(), [this] { ++broadcasts; }};
   std::shared_ptr<commands::CommandTable> table = std::make_shared<commands::CommandTable>();
 
   DeskFixture() {
@@ -38,11 +38,11 @@ struct DeskFixture {
   }
 
   config::Config config() {
-    return state.main.with([](const app::MainState& main) { return main.config; });
+    return state.main.with([](const state::MainState& main) { return main.config; });
   }
-  void edit(const std::function<void(app::MainState&)>& change) { state.main.with(change); }
+  void edit(const std::function<void(state::MainState&)>& change) { state.main.with(change); }
   void add_item(const std::string& path, const std::string& name) {
-    edit([&](app::MainState& main) {
+    edit([&](state::MainState& main) {
       main.items[core::winpath::path_id(path)] =
           scanner::DesktopItem{.id = core::winpath::path_id(path), .path = path, .name = name, .kind = "file"};
     });

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop.hpp"
-#include "app/desktop_refresh.hpp"
 #include "scanner/desktop_fixture.hpp"
+#include "state/desktop.hpp"
+#include "state/desktop_refresh.hpp"
 
 namespace orivane::testing {
 
@@ -21,23 +21,23 @@ class DesktopStateFixture : public scanner::testing_desktop::DesktopFixture {
         [](auto& monitors) { monitors = {scanner::testing_desktop::work_monitor("display-0", 1920, 1040)}; });
   }
 
-  void refresh() { app::refresh_desktop(desktop); }
+  void refresh() { state::refresh_desktop(desktop); }
 
   std::vector<std::string> item_ids() {
-    return state.main.with([](const app::MainState& main) {
+    return state.main.with([](const state::MainState& main) {
       std::vector<std::string> ids;
       for (const auto& [id, item] : main.items) ids.push_back(id);
       return ids;
     });
   }
   scanner::DesktopItem item(std::string_view name) {
-    return state.main.with([&](const app::MainState& main) {
+    return state.main.with([&](const state::MainState& main) {
       const auto found = main.items.find(core::winpath::path_id(on_desktop(name)));
       return found == main.items.end() ? scanner::DesktopItem{} : found->second;
     });
   }
   std::vector<config::Fence> fences() {
-    return state.main.with([](const app::MainState& main) { return main.config.fences; });
+    return state.main.with([](const state::MainState& main) { return main.config.fences; });
   }
   // The items of the fence with the category, or none.
   std::optional<std::vector<std::string>> fence_items(std::string_view category) {
@@ -47,10 +47,10 @@ class DesktopStateFixture : public scanner::testing_desktop::DesktopFixture {
     return std::nullopt;
   }
 
-  app::AppState state;
+  state::AppState state;
   std::atomic<int> broadcasts{0};
   webshell::Application shell{{.announce = [](std::string_view) {}}};
-  app::Desktop desktop{shell, state, sim.platform(), [this] { ++broadcasts; }};
+  state::Desktop desktop{shell, state, sim.platform(), [this] { ++broadcasts; }};
 };
 
 }  // namespace orivane::testing

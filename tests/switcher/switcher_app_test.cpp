@@ -36,9 +36,9 @@ TEST(QuickSwitchIndex, ATrueModuloThatNeverOverflows) {
 
 struct WorldFixture {
   testing::SimWorld world;
-  app::AppState state{"C:\\data", config::default_config(), true};
+  state::AppState state{"C:\\data", config::default_config(), true};
   webshell::Application app{{.announce = [](std::string_view) {}}};
-  app::Desktop desktop = app::make_desktop(app, state, world.platform());
+  state::Desktop desktop = state::make_desktop(app, state, world.platform());
   input::InputFlags flags;
   SwitcherSlot slot;
   SwitcherParts parts{flags, slot};
@@ -58,7 +58,7 @@ struct WorldFixture {
   }
   std::optional<platform::WindowHandle> native() { return overlay::native_window(state, switcher_label); }
   void set_material(std::string material) {
-    state.main.with([&](app::MainState& main) { main.config.settings.pie_material = std::move(material); });
+    state.main.with([&](state::MainState& main) { main.config.settings.pie_material = std::move(material); });
   }
 };
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_state.hpp"
+#include "state/app_state.hpp"
 #include "support/command_call.hpp"
 #include "tray_world.hpp"
 
@@ -12,9 +12,9 @@ namespace {
 // The tray's commands in a table over the demo machine's notification area, called as a page calls them.
 struct TrayDesk {
   testing::TrayWorld world;
-  app::AppState state{"C:\\data", config::default_config(), true};
+  state::AppState state{"C:\\data", config::default_config(), true};
   webshell::Application app{{.announce = [](std::string_view) {}}};
-  app::Desktop desktop{app, state, world.platform(), [] {}};
+  state::Desktop desktop{app, state, world.platform(), [] {}};
   std::shared_ptr<commands::CommandTable> table = std::make_shared<commands::CommandTable>();
 
   TrayDesk() { EXPECT_TRUE(register_tray_commands(*table, desktop)); }

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/app_state.hpp"
 #include "core/channel.hpp"
+#include "state/app_state.hpp"
 #include "support/eventually.hpp"
 #include "tray_world.hpp"
 
@@ -18,9 +18,9 @@ using testing_support::generous_deadline;
 // changed; the copy is now followed and told only when it changes.
 TEST(TrayDockWatch, TellsTheCopyWhenAnIconChangesAndNothingForAnotherChange) {
   testing::TrayWorld world;
-  app::AppState state{"C:\\data", config::default_config(), true};
+  state::AppState state{"C:\\data", config::default_config(), true};
   webshell::Application app{{.announce = [](std::string_view) {}}};
-  const app::Desktop desktop{app, state, world.platform(), [] {}};
+  const state::Desktop desktop{app, state, world.platform(), [] {}};
   TrayHost host(world.platform());
   TraySnapshots snapshots(host);
   auto [sender, told] = core::unbounded_channel<boost::json::value>();

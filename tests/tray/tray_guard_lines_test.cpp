@@ -49,7 +49,7 @@ TEST(GuardLines, EachWayOfNotReachingTheGuardHasItsText) {
   };
   for (const auto& c : cases) {
     std::vector<std::string> lines;
-    std::optional<app::TaskbarGuard> guard;
+    std::optional<state::TaskbarGuard> guard;
     if (c.held) guard.emplace(std::make_unique<RecordingChild>(lines, c.exit, c.pipe_broken));
     const auto sent = send_guard_line(guard, "DOCK 0", "not held");
     ASSERT_EQ(!sent, c.error.has_value()) << c.name;

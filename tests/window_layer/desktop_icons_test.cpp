@@ -1,4 +1,4 @@
-#include "app/desktop_icons.hpp"
+#include "state/desktop_icons.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 namespace orivane::testing {
 namespace {
 
-using app::desktop_icons_state;
-using app::DesktopIcons;
-using app::hide_desktop_icons_if_set;
-using app::restore_desktop_icons;
+using state::desktop_icons_state;
+using state::DesktopIcons;
+using state::hide_desktop_icons_if_set;
+using state::restore_desktop_icons;
 
 struct IconsFixture : LayerFixture {
   explicit IconsFixture(bool test_mode = false) : LayerFixture(test_mode) {}

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/desktop.hpp"
 #include "core/manual_clock.hpp"
 #include "core/timer.hpp"
 #include "overlay/overlay_windows.hpp"
+#include "state/desktop.hpp"
 #include "support/sim_world.hpp"
 #include "webshell/app.hpp"
 
@@ -96,9 +96,9 @@ struct LayerFixture {
 
   SimWorld world;
   core::ManualClock clock;
-  app::AppState state;
+  state::AppState state;
   webshell::Application app{{.announce = [](std::string_view) {}}};
-  app::Desktop desktop{app, state, world.platform()};
+  state::Desktop desktop{app, state, world.platform()};
   std::thread loop;
 };
 

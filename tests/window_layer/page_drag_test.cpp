@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 struct DragFixture : LayerFixture {
   DragFixture() {
     set_monitors({monitor_record("\\\\.\\DISPLAY1", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 96, true)});
-    state.main.with([](app::MainState& main) { main.config.settings.show_ball = true; });
+    state.main.with([](state::MainState& main) { main.config.settings.show_ball = true; });
     overlay::show_ball_window(desktop);
     settle();
     overlay::install_page_window_operations(desktop);

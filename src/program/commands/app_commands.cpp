@@ -1,7 +1,5 @@
 #include "program/commands/app_commands.hpp"
 
-#include "app/notice_commands.hpp"
-#include "app/state_commands.hpp"
 #include "fences/fence_commands.hpp"
 #include "items/item_commands.hpp"
 #include "overlay/overlay_windows.hpp"
@@ -14,12 +12,14 @@
 #include "settings/settings_commands.hpp"
 #include "shellmenu/shell_menu_setup.hpp"
 #include "space_switch/space_commands.hpp"
+#include "state/notice_commands.hpp"
+#include "state/state_commands.hpp"
 #include "switcher/switcher_commands.hpp"
 #include "tray/tray_commands.hpp"
 
 namespace orivane::program {
 
-core::Result<void> register_app_commands(commands::CommandTable& table, const app::Desktop& desktop) {
+core::Result<void> register_app_commands(commands::CommandTable& table, const state::Desktop& desktop) {
   // Regions reach the native window of an overlay; from any other window set_region changes nothing.
   const auto native_window = [&state = desktop.state](std::string_view label) {
     return overlay::native_window(state, label);
@@ -30,7 +30,7 @@ core::Result<void> register_app_commands(commands::CommandTable& table, const ap
     return boost::json::value(nullptr);
   };
   for (auto added :
-       {app::register_state_commands(table, desktop), app::register_notice_commands(table, desktop),
+       {state::register_state_commands(table, desktop), state::register_notice_commands(table, desktop),
         settings::register_settings_commands(table, desktop), items::register_item_commands(table, desktop),
         pins::register_pin_commands(table, desktop), fences::register_fence_commands(table, desktop, native_window),
         pointer::register_pointer_commands(table, desktop), pie::register_pie_commands(table, desktop),

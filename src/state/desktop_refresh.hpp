@@ -1,0 +1,28 @@
+#pragma once
+// The desktop refresh as the application runs it: the one path by which a change of the desktop folders
+// reaches the program (folder watcher, organise commands, rename, space switches, start-up). It runs the
+// scanner's refresh on the live state under the main lock, queues icon jobs for items without an icon, marks
+// the configuration dirty when the fences changed and broadcasts the state.
+
+#include "scanner/organize.hpp"
+#include "state/desktop.hpp"
+
+namespace orivane::state {
+
+// Takes the main lock itself (never call it with a lock of AppState held). The caller's thread must have
+// joined a COM apartment: the scan reads shortcuts. Always broadcasts: its callers changed other shown state
+// too (the active space, a fence's items).
+void refresh_desktop(const Desktop& desktop);
+
+// The folder watcher's and the organise commands' refresh: joins a COM apartment on the calling thread, then
+// refreshes, and broadcasts only when the items, the fences or the ready flag changed. Tells whether the fences
+// changed: whether anything was filed.
+scanner::FencesChange refresh_desktop_now(const Desktop& desktop);
+
+// The folders the watcher follows, read under the main lock.
+std::vector<std::string> desktop_watch_folders(const Desktop& desktop);
+
+// Points the folder watcher at the active space's folders (nothing before the watcher runs).
+void refresh_desktop_watcher(const Desktop& desktop);
+
+}  // namespace orivane::state

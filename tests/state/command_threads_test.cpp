@@ -1,0 +1,50 @@
+#include "state/command_threads.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+
+#include "state/app_state.hpp"
+
+namespace orivane::state {
+namespace {
+
+// The dock's tray watch outlived the workers and read static tables while the process ended (a use after free).
+TEST(CommandThreads, AreStoppedAndJoinedWithTheWorkersAndNoneStartsAfter) {
+  AppState state("/data", config::Config{}, true);
+  std::atomic<bool> ended = false;
+  std::promise<void> running;
+  auto watch = start_command_thread(state, [&] {
+    return core::NamedThread("watch", [&](core::StopToken stop) {
+      running.set_value();
+      core::DirtyFlag never;
+      never.wait_until_set(stop);
+      ended = true;
+    });
+  });
+  ASSERT_NE(watch, nullptr);
+  running.get_future().wait();
+
+  join_command_threads(state);
+  EXPECT_TRUE(ended) << "the join returned before the thread ended";
+  EXPECT_FALSE(watch->joinable());
+  bool started_late = false;
+  EXPECT_EQ(start_command_thread(state,
+                                 [&] {
+                                   started_late = true;
+                                   return core::NamedThread();
+                                 }),
+            nullptr);
+  EXPECT_FALSE(started_late);
+}
+
+TEST(CommandThreads, AThreadItsOwnerAlreadyEndedIsLeftAlone) {
+  AppState state("/data", config::Config{}, true);
+  auto watch = start_command_thread(state, [] { return core::NamedThread("watch", [](core::StopToken) {}); });
+  watch.reset();  // its command's state went first, as in a test that drops the command table
+  join_command_threads(state);
+}
+
+}  // namespace
+}  // namespace orivane::state
