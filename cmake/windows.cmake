@@ -22,7 +22,8 @@ add_library(Boost::url ALIAS boost_url_header_only)
 set(orivane_skipped_modules)
 set(orivane_skipped_tests
     platform  # tests of the simulated world itself (its state file, host folders, signals)
-    win state  # arrange their cases in the simulated world's state file; state's are process tests of the Linux program
+    windows_rules state  # arrange their cases in the simulated world's state file; state's are process tests of the
+                         # Linux program
     icons items pins fences settings search  # their commands run on a desk in the simulated world
     overlay window_layer space_switch scanner  # arrange their monitors, windows and desktops in the simulated world
 )

@@ -5,7 +5,7 @@
 
 #include "core/winpath.hpp"
 #include "imaging/icon.hpp"
-#include "win/icon_cache_name.hpp"
+#include "windows_rules/icon_cache_name.hpp"
 
 namespace orivane::icons {
 namespace {
@@ -21,7 +21,7 @@ std::string twin_name(std::string_view path) {
 
 std::optional<std::string> cache_icon(platform::Files& files, platform::Shell& shell, std::string_view icons_dir,
                                       std::string_view key, std::string_view source, std::uint64_t mtime) {
-  std::string path = win::icon_cache_name(icons_dir, key, mtime);
+  std::string path = windows_rules::icon_cache_name(icons_dir, key, mtime);
   if (files.exists(path)) return path;
   const auto bitmap = shell.item_icon(source, icon_size);
   if (!bitmap) return std::nullopt;

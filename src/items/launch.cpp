@@ -3,7 +3,7 @@
 #include <string>
 
 #include "items/open_target.hpp"
-#include "win/error_reason.hpp"
+#include "windows_rules/error_reason.hpp"
 
 namespace orivane::items {
 namespace {
@@ -32,7 +32,7 @@ core::Result<void> run_item_action(platform::Platform& platform, std::string_vie
     // Never a permanent delete: the recycle bin keeps the entry even where Windows would rather drop it.
     if (is_shell_entry(path)) return core::ok();
     if (auto recycled = platform.files.recycle(path); !recycled) {
-      return core::user_error("无法移到回收站：" + win::reason_for_person(recycled.error()));
+      return core::user_error("无法移到回收站：" + windows_rules::reason_for_person(recycled.error()));
     }
   } else if (action == "properties") {
     (void)platform.shell.show_properties(path);

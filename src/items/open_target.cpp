@@ -3,7 +3,7 @@
 #include "core/text.hpp"
 #include "core/winpath.hpp"
 #include "platform/types.hpp"
-#include "win/launch_target.hpp"
+#include "windows_rules/launch_target.hpp"
 
 namespace orivane::items {
 namespace {
@@ -52,8 +52,8 @@ std::string open_failure_text(int code, std::string_view target) {
 
 core::Result<void> open_target(platform::Files& files, platform::Shell& shell, std::string_view target,
                                std::string_view arguments) {
-  const bool uri_like = win::is_uri_like(target);
-  if (!uri_like && !win::find_on_path(files, shell, target)) {
+  const bool uri_like = windows_rules::is_uri_like(target);
+  if (!uri_like && !windows_rules::find_on_path(files, shell, target)) {
     return core::user_error("启动目标不存在：" + std::string(target));
   }
   if (ends_with_lnk(target)) {

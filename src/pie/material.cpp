@@ -1,12 +1,12 @@
 #include "pie/material.hpp"
 
-#include "win/registry_values.hpp"
+#include "windows_rules/registry_values.hpp"
 
 namespace orivane::pie {
 
 std::string effective_material(const config::Settings& settings, platform::Registry& registry) {
   if (settings.pie_material == "solid" || settings.reduce_effects) return "solid";
-  const auto transparency = win::read_registry_dword(
+  const auto transparency = windows_rules::read_registry_dword(
       registry, "Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize", "EnableTransparency");
   if (transparency && *transparency == 0) return "solid";
   return settings.pie_material;

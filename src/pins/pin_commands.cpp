@@ -6,7 +6,7 @@
 #include "core/json/json.hpp"
 #include "pins/pin_icons.hpp"
 #include "pins/pin_rules.hpp"
-#include "win/launch_target.hpp"
+#include "windows_rules/launch_target.hpp"
 
 namespace orivane::pins {
 namespace {
@@ -17,7 +17,9 @@ using commands::CommandOutcome;
 boost::json::value pin_value(const config::Pin& pin) { return core::json::write_value(pin); }
 
 LaunchTargetTest launch_test(platform::Platform& platform) {
-  return [&platform](std::string_view target) { return win::is_launch_target(platform.files, platform.shell, target); };
+  return [&platform](std::string_view target) {
+    return windows_rules::is_launch_target(platform.files, platform.shell, target);
+  };
 }
 
 // Marks the change and tells every window, after the main lock was released.

@@ -6,7 +6,7 @@
 #include "core/winpath.hpp"
 #include "program/notify_icon_menu.hpp"
 #include "state/notices.hpp"
-#include "win/error_reason.hpp"
+#include "windows_rules/error_reason.hpp"
 
 namespace orivane::program {
 namespace {
@@ -24,13 +24,14 @@ std::string what_was_found(const config::UnreadableConfig& unreadable, std::stri
     case config::UnreadableForm::unreadable:
       break;
   }
-  return std::string(file) + " 无法读取：" + win::reason_for_person(unreadable.reason);
+  return std::string(file) + " 无法读取：" + windows_rules::reason_for_person(unreadable.reason);
 }
 
 std::string where_it_was_kept(const config::UnreadableConfig& unreadable, const state::Desktop& desktop) {
   if (!unreadable.kept_as) {
     // The save keeps trying to keep it first, and replaces nothing until it can.
-    return "原文件未能另存：" + win::reason_for_person(unreadable.kept_as.error()) + "，在另存之前不会替换它。";
+    return "原文件未能另存：" + windows_rules::reason_for_person(unreadable.kept_as.error()) +
+           "，在另存之前不会替换它。";
   }
   const std::string& copy = *unreadable.kept_as;
   const std::string_view kept = unreadable.form == config::UnreadableForm::damaged_text ? "原文件保存为 "
@@ -59,7 +60,7 @@ config::SaveStreakReport save_streak_notices(const state::Desktop& desktop) {
     const std::string file(config::config_file_name);
     const std::string path = config_display_path(desktop);
     if (failure) {
-      const std::string reason = win::reason_for_person(*failure);
+      const std::string reason = windows_rules::reason_for_person(*failure);
       state::tell_user(desktop, state::NoticeKind::error, "无法保存设置到 " + file + "：" + reason, "config",
                        "无法保存设置到 " + path + "：" + reason);
     } else {

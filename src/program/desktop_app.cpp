@@ -24,7 +24,7 @@
 #include "webshell/app.hpp"
 #include "webshell/services/single_instance.hpp"
 #include "webshell/webview_windows.hpp"
-#include "win/data_dir.hpp"
+#include "windows_rules/data_dir.hpp"
 
 namespace orivane::program {
 namespace {
@@ -55,8 +55,8 @@ std::shared_ptr<search::SearchState> register_search(commands::CommandTable& tab
   return state;
 }
 
-win::DataDirectory find_data_dir(platform::Platform& platform) {
-  auto data_dir = win::resolve_data_dir(platform.files, platform.known_folders);
+windows_rules::DataDirectory find_data_dir(platform::Platform& platform) {
+  auto data_dir = windows_rules::resolve_data_dir(platform.files, platform.known_folders);
   if (!data_dir) {
     end_failed_start(build_failure("the user's local application-data folder is unknown: " + data_dir.error().message,
                                    "找不到本用户的本地应用数据文件夹（LocalAppData），Orivane 无法保存设置。"),
@@ -78,7 +78,7 @@ std::string hand_over_failure_message(const core::Error& error) {
 // A second start outside test mode hands its working folder to the first, letting it bring its settings window to
 // the front, and ends; test starts, each with its own data directory, run side by side.
 std::optional<webshell::SingleInstanceGuard> claim_single_instance(Application& app, platform::Platform& platform,
-                                                                   const win::DataDirectory& data_dir) {
+                                                                   const windows_rules::DataDirectory& data_dir) {
   if (data_dir.test_mode) return std::nullopt;
   (void)platform.files.create_folder(data_dir.path);
   const auto host = platform.files.to_outside(data_dir.path);
@@ -99,7 +99,7 @@ std::optional<webshell::SingleInstanceGuard> claim_single_instance(Application& 
 
 // Chooses where pages are shown. A start that cannot show them (no WebView2 runtime, or a too old one) says why and
 // ends before anything of the person's has been read or changed.
-void install_page_host(Application& app, platform::Platform& platform, const win::DataDirectory& data_dir) {
+void install_page_host(Application& app, platform::Platform& platform, const windows_rules::DataDirectory& data_dir) {
   auto host = make_page_host(platform, data_dir.test_mode, data_dir.path, app);
   if (host) {
     if (*host) app.set_page_host(std::move(*host));
@@ -132,7 +132,7 @@ void run_desktop_application() {
     return files.to_outside(files.from_outside(path));
   };
   Application app(std::move(options));
-  const win::DataDirectory data_dir = find_data_dir(*platform);
+  const windows_rules::DataDirectory data_dir = find_data_dir(*platform);
   const auto instance = claim_single_instance(app, *platform, data_dir);
   // Held until the process ends; the single-instance guard first, so that a second start hands over instead.
   const auto data_folder_lock = lock_data_folder(*platform, data_dir.path);

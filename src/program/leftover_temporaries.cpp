@@ -7,7 +7,7 @@
 #include "spaces/journal.hpp"
 #include "state/taskbar_guard.hpp"
 #include "switcher/switcher_app.hpp"
-#include "win/data_dir.hpp"
+#include "windows_rules/data_dir.hpp"
 
 namespace orivane::program {
 namespace {
@@ -21,7 +21,7 @@ std::vector<std::string> own_temporary_names() {
   return {std::string(config::config_temp_file_name),     default_twin(config::v1_backup_file_name),
           default_twin(config::widgets_backup_file_name), std::string(spaces::journal_temp_name),
           std::string(state::taskbar_recovery_temp_name), default_twin(pie::backdrop_file),
-          default_twin(switcher::backdrop_file),          default_twin(win::migration_marker_name)};
+          default_twin(switcher::backdrop_file),          default_twin(windows_rules::migration_marker_name)};
 }
 
 void remove_leftover_temporaries(platform::Files& files, std::string_view data_dir) {

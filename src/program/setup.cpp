@@ -39,9 +39,9 @@
 #include "switcher/switcher_app.hpp"
 #include "sysmon/sysmon_thread.hpp"
 #include "tray/native_tray_watch.hpp"
-#include "win/data_dir.hpp"
-#include "win/known_folder.hpp"
-#include "win/registry_values.hpp"
+#include "windows_rules/data_dir.hpp"
+#include "windows_rules/known_folder.hpp"
+#include "windows_rules/registry_values.hpp"
 
 namespace orivane::program {
 
@@ -116,12 +116,12 @@ constexpr std::string_view earlier_run_value = "Tellumo";
 
 bool env_is_one(std::string_view name) { return core::env_var(name) == "1"; }
 
-std::optional<win::Migration> migrate(platform::Files& files, const win::DataDirectory& data_dir) {
-  if (!win::should_migrate(data_dir)) return std::nullopt;
-  const win::ConfigFileAccess config{
+std::optional<windows_rules::Migration> migrate(platform::Files& files, const windows_rules::DataDirectory& data_dir) {
+  if (!windows_rules::should_migrate(data_dir)) return std::nullopt;
+  const windows_rules::ConfigFileAccess config{
       [](std::string_view text) { return config::parse_config(text).ok(); },
       [&files, &data_dir](std::string_view text) { return config::replace_config_text(files, data_dir.path, text); }};
-  return win::migrate_earlier_data_dir(files, data_dir.path, config);
+  return windows_rules::migrate_earlier_data_dir(files, data_dir.path, config);
 }
 
 // The panic hook reads config.json afresh: the live state may be what failed.
@@ -157,7 +157,7 @@ void settle_logon_entries(const state::Desktop& desktop) {
   if (wanted && !desktop.app.autostart().is_enabled()) desktop.app.autostart().enable();
   auto& registry = desktop.platform.registry;
   const auto earlier =
-      win::read_registry_string(registry, platform::RegistryRoot::current_user, run_key, earlier_run_value);
+      windows_rules::read_registry_string(registry, platform::RegistryRoot::current_user, run_key, earlier_run_value);
   if (earlier && core::to_lower(*earlier).find("tellumo") != std::string::npos) {
     (void)registry.remove(platform::RegistryRoot::current_user, run_key, earlier_run_value);
   }
@@ -175,9 +175,11 @@ void start_taskbar_guard_step(const state::Desktop& desktop, bool test_mode) {
   desktop.state.taskbar_guard.with([&](auto& held) { held = std::move(*guard); });
 }
 
-void allow_local_files(webshell::Application& app, platform::Platform& platform, const win::DataDirectory& data_dir) {
+void allow_local_files(webshell::Application& app, platform::Platform& platform,
+                       const windows_rules::DataDirectory& data_dir) {
   // The built-in scope: the per-user local application-data folder; a test start adds its data directory.
-  if (const auto local = win::known_folder_path(platform.known_folders, platform::KnownFolder::local_app_data)) {
+  if (const auto local =
+          windows_rules::known_folder_path(platform.known_folders, platform::KnownFolder::local_app_data)) {
     if (const auto host = platform.files.to_outside(*local)) app.local_files().add_root(*host);
   }
   if (data_dir.test_mode) {
@@ -195,16 +197,17 @@ void open_log(platform::Files& files, const std::string& data_dir) {
 
 core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platform& platform) {
   platform::Files& files = platform.files;
-  const auto resolved = win::resolve_data_dir(files, platform.known_folders);
+  const auto resolved = windows_rules::resolve_data_dir(files, platform.known_folders);
   if (!resolved) core::fatal("data dir");
-  const win::DataDirectory& data_dir = *resolved;
+  const windows_rules::DataDirectory& data_dir = *resolved;
   const auto migration = migrate(files, data_dir);
   (void)files.create_folder(data_dir.path);
   allow_local_files(app, platform, data_dir);
   open_log(files, data_dir.path);
   core::write_log("start v" + std::string(program_version()));
   if (migration) {
-    core::write_log("rename: 已从改名前的 Tellumo 数据目录" + std::string(win::migration_word(*migration)) + "配置");
+    core::write_log("rename: 已从改名前的 Tellumo 数据目录" + std::string(windows_rules::migration_word(*migration)) +
+                    "配置");
   }
   remove_leftover_temporaries(files, data_dir.path);
   install_panic_hook(data_dir.path, data_dir.test_mode ? TestMode::on : TestMode::off, panic_restore_steps(platform));

@@ -3,7 +3,7 @@
 #include "core/text.hpp"
 #include "core/winpath.hpp"
 #include "icons/icon_cache.hpp"
-#include "win/version_name.hpp"
+#include "windows_rules/version_name.hpp"
 
 namespace orivane::running {
 namespace {
@@ -36,7 +36,7 @@ AppInfoCache& app_info_cache() {
 }
 
 std::string app_name_of(platform::Shell& shell, std::string_view path) {
-  const auto version = win::exe_version_name(shell, path);
+  const auto version = windows_rules::exe_version_name(shell, path);
   for (const std::string_view candidate :
        {version ? std::string_view(version->description) : std::string_view(),
         version ? std::string_view(version->product) : std::string_view(), file_stem(path)}) {

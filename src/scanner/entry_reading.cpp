@@ -67,8 +67,8 @@ bool ScanLookups::is_directory(std::string_view path) const {
   return find_or_add(m_directories, path, [&] { return names_directory(m_platform.files, path); });
 }
 
-const std::optional<win::VersionName>& ScanLookups::version_name(std::string_view path) const {
-  return find_or_add(m_version_names, path, [&] { return win::exe_version_name(m_platform.shell, path); });
+const std::optional<windows_rules::VersionName>& ScanLookups::version_name(std::string_view path) const {
+  return find_or_add(m_version_names, path, [&] { return windows_rules::exe_version_name(m_platform.shell, path); });
 }
 
 std::vector<classify::FolderEntry> ScanLookups::first_entries(std::string_view folder, std::size_t limit) const {

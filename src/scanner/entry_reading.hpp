@@ -12,7 +12,7 @@
 
 #include "classify/classify.hpp"
 #include "platform/platform.hpp"
-#include "win/version_name.hpp"
+#include "windows_rules/version_name.hpp"
 
 namespace orivane::scanner {
 
@@ -37,12 +37,12 @@ class ScanLookups final : public classify::FolderProbe {
   platform::Platform& platform() const { return m_platform; }
   bool is_directory(std::string_view path) const override;
   std::vector<classify::FolderEntry> first_entries(std::string_view folder, std::size_t limit) const override;
-  const std::optional<win::VersionName>& version_name(std::string_view path) const;
+  const std::optional<windows_rules::VersionName>& version_name(std::string_view path) const;
 
  private:
   platform::Platform& m_platform;
   mutable PathAnswers<bool> m_directories;
-  mutable PathAnswers<std::optional<win::VersionName>> m_version_names;
+  mutable PathAnswers<std::optional<windows_rules::VersionName>> m_version_names;
 };
 
 // The classifier's facts about a file-system entry that is not a real directory. `name` and `ext` as the

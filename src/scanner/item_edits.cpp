@@ -6,7 +6,7 @@
 #include "core/winpath.hpp"
 #include "platform/types.hpp"
 #include "scanner/organize.hpp"
-#include "win/error_reason.hpp"
+#include "windows_rules/error_reason.hpp"
 
 namespace orivane::scanner {
 namespace {
@@ -39,7 +39,7 @@ core::Result<std::string> rename_entry(platform::Files& files, std::string_view 
   if (!same_entry && files.exists(new_path)) return taken();
   if (auto renamed = files.rename(old_path, new_path, platform::ExistingTarget::fail); !renamed) {
     if (renamed.error().code == platform::error_code::already_exists) return taken();
-    return user_error("重命名失败：" + win::reason_for_person(renamed.error()));
+    return user_error("重命名失败：" + windows_rules::reason_for_person(renamed.error()));
   }
   return new_id;
 }

@@ -12,7 +12,7 @@
 #include "scanner/organize.hpp"
 #include "scanner/scan.hpp"
 #include "spaces/spaces.hpp"
-#include "win/icon_cache_name.hpp"
+#include "windows_rules/icon_cache_name.hpp"
 
 namespace orivane::scanner {
 
@@ -35,7 +35,7 @@ class CachedIcons {
   bool empty() const { return m_names.empty(); }
   std::optional<std::string> find(const DesktopItem& item) const {
     if (m_names.empty()) return std::nullopt;
-    std::string cached = win::icon_cache_name(m_icons_dir, item.id, item.mtime);
+    std::string cached = windows_rules::icon_cache_name(m_icons_dir, item.id, item.mtime);
     if (!m_names.contains(core::to_lower(core::winpath::file_name(cached)))) return std::nullopt;
     return cached;
   }

@@ -8,7 +8,7 @@
 #include "core/text.hpp"
 #include "core/winpath.hpp"
 #include "scanner/entry_reading.hpp"
-#include "win/registry_values.hpp"
+#include "windows_rules/registry_values.hpp"
 
 namespace orivane::scanner {
 namespace {
@@ -74,7 +74,8 @@ const DesktopItem* ScannedItems::find(const std::string& id) const {
 std::vector<ShellEntry> shown_namespace_items(platform::Registry& registry) {
   std::vector<ShellEntry> shown;
   for (const ShellEntry& entry : shell_desktop_entries) {
-    const auto value = win::read_registry_dword(registry, hide_desktop_icons_key, entry.parsing_name.substr(2));
+    const auto value =
+        windows_rules::read_registry_dword(registry, hide_desktop_icons_key, entry.parsing_name.substr(2));
     const bool visible = value ? *value == 0 : core::equals_ignore_case(entry.parsing_name, recycle_bin);
     if (visible) shown.push_back(entry);
   }

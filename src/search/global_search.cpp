@@ -11,7 +11,7 @@
 #include "search/app_index.hpp"
 #include "search/match.hpp"
 #include "search/search_state.hpp"
-#include "win/icon_cache_name.hpp"
+#include "windows_rules/icon_cache_name.hpp"
 
 namespace orivane::search {
 namespace {
@@ -142,7 +142,7 @@ scanner::IconBatch attach_cached_icons(SearchResult& result, platform::Files& fi
   }
   scanner::IconBatch jobs;
   const auto attach = [&](SearchHit& hit) {
-    std::string icon = win::icon_cache_name(icons_dir, hit.key, 0);
+    std::string icon = windows_rules::icon_cache_name(icons_dir, hit.key, 0);
     if (cached.contains(core::to_lower(core::winpath::file_name(icon)))) {
       hit.icon = std::move(icon);
     } else {

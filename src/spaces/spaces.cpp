@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/winpath.hpp"
-#include "win/known_folder.hpp"
+#include "windows_rules/known_folder.hpp"
 
 namespace orivane::spaces {
 namespace {
@@ -37,7 +37,7 @@ std::vector<std::string> space_watch_folders(const config::Config& config, platf
   // Until the real Desktop is known there is no folder of its own to scan (never "", the current folder).
   std::vector<std::string> folders;
   if (!config.system_desktop.empty()) folders.push_back(config.system_desktop);
-  if (auto all_users = win::known_folder_path(known_folders, platform::KnownFolder::public_desktop);
+  if (auto all_users = windows_rules::known_folder_path(known_folders, platform::KnownFolder::public_desktop);
       all_users && !all_users->empty() && !same_path(*all_users, config.system_desktop)) {
     folders.push_back(std::move(*all_users));
   }

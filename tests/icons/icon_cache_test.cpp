@@ -9,7 +9,7 @@
 #include "icons/icon_results.hpp"
 #include "icons/icon_worker.hpp"
 #include "support/sim_world.hpp"
-#include "win/icon_cache_name.hpp"
+#include "windows_rules/icon_cache_name.hpp"
 
 namespace orivane::icons {
 namespace {
@@ -115,7 +115,7 @@ TEST(IconWorker, ANewerRequestReplacesAQueuedOne) {
   std::vector<std::string> drawn;
   for (const auto& result : groups[0]) drawn.push_back(result.path);
   const auto cached = [](const scanner::IconRequest& request) {
-    return win::icon_cache_name(icons_dir, request.key, request.mtime);
+    return windows_rules::icon_cache_name(icons_dir, request.key, request.mtime);
   };
   EXPECT_EQ(drawn, (std::vector<std::string>{cached(older[0]), cached(older[1]), cached(older[2]), cached(newer[0]),
                                              cached(newer[1]), cached(newer[2])}));

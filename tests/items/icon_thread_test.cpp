@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "support/sim_world.hpp"
-#include "win/icon_cache_name.hpp"
+#include "windows_rules/icon_cache_name.hpp"
 
 namespace orivane::items {
 namespace {
@@ -34,8 +34,8 @@ TEST(IconThread, RunsUntilStoppedAndSendsTheIconsEvent) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!icon() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   }  // destroying the handle stops and joins the thread, though its sender is still stored
-  EXPECT_EQ(icon(), "C:\\data\\icons\\" + std::string(core::winpath::file_name(
-                                              win::icon_cache_name("", "c:\\users\\user\\desktop\\a.txt", 0))));
+  EXPECT_EQ(icon(), "C:\\data\\icons\\" + std::string(core::winpath::file_name(windows_rules::icon_cache_name(
+                                              "", "c:\\users\\user\\desktop\\a.txt", 0))));
 }
 
 }  // namespace

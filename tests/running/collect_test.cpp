@@ -4,7 +4,7 @@
 
 #include "icons/icon_cache.hpp"
 #include "support/running_world.hpp"
-#include "win/icon_cache_name.hpp"
+#include "windows_rules/icon_cache_name.hpp"
 
 namespace orivane::running {
 namespace {
@@ -61,8 +61,9 @@ TEST(CollectRunningWindows, DescribesEachApplicationWindowInZOrder) {
   EXPECT_EQ(notes.app_id, "c:\\apps\\notes.exe");
   EXPECT_EQ(notes.app_name, "Notes Pro");
   EXPECT_EQ(notes.exe, "C:\\Apps\\Notes.exe");
-  EXPECT_EQ(notes.icon, win::icon_cache_name(icons_dir, "running|c:\\apps\\notes.exe",
-                                             icons::modification_seconds(f.world.platform().files, notes.exe)));
+  EXPECT_EQ(notes.icon,
+            windows_rules::icon_cache_name(icons_dir, "running|c:\\apps\\notes.exe",
+                                           icons::modification_seconds(f.world.platform().files, notes.exe)));
   EXPECT_TRUE(f.world.platform().files.exists(*notes.icon));
   EXPECT_TRUE(notes.foreground);  // through its dialog's root owner
   EXPECT_FALSE(notes.minimized);

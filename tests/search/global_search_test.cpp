@@ -5,7 +5,7 @@
 #include "core/text.hpp"
 #include "search/match.hpp"
 #include "search/search_world.hpp"
-#include "win/icon_cache_name.hpp"
+#include "windows_rules/icon_cache_name.hpp"
 
 namespace orivane::search {
 namespace {
@@ -96,12 +96,12 @@ TEST(GlobalSearch, CutsTheListsAndProbesIconsForAppsAndTheFirst30Folders) {
   indexed.fill(apps, folders);
   const std::string icons = "C:\\data\\icons";
   // One hit's icon is cached already: it comes with the reply and is not asked for again.
-  indexed.world.put(win::icon_cache_name(icons, "search|c:\\t0", 0), "png");
+  indexed.world.put(windows_rules::icon_cache_name(icons, "search|c:\\t0", 0), "png");
 
   const auto reply = search_global_body(indexed.search, "  TOOL ", icons);
   ASSERT_EQ(reply.result.apps.size(), 24u);
   ASSERT_EQ(reply.result.folders.size(), 60u);
-  EXPECT_EQ(reply.result.apps[0].icon, win::icon_cache_name(icons, "search|c:\\t0", 0));
+  EXPECT_EQ(reply.result.apps[0].icon, windows_rules::icon_cache_name(icons, "search|c:\\t0", 0));
   EXPECT_EQ(reply.icon_jobs.size(), 23u + 30u);
   EXPECT_EQ(reply.icon_jobs.back(), (scanner::IconRequest{reply.result.folders[29].key, "C:\\Tool29", 0}));
   EXPECT_FALSE(reply.result.folders[30].icon);

@@ -7,7 +7,7 @@
 #include "state/desktop_refresh.hpp"
 #include "support/desktop_state.hpp"
 #include "support/eventually.hpp"
-#include "win/icon_cache_name.hpp"
+#include "windows_rules/icon_cache_name.hpp"
 
 namespace orivane::scanner {
 namespace {
@@ -47,7 +47,7 @@ TEST(RefreshDesktop, FillsItemsReusesIconsAndQueuesTheMissingOnes) {
   EXPECT_EQ(*f.fence_items("document"), (std::vector<std::string>{id_of("a.txt"), id_of("b.txt")}));
 
   // b's icon was drawn meanwhile: the next refresh takes it from the cache and asks only for the rest.
-  const std::string cached = win::icon_cache_name(f.state.icons_dir, b.id, b.mtime);
+  const std::string cached = windows_rules::icon_cache_name(f.state.icons_dir, b.id, b.mtime);
   ASSERT_TRUE(f.sim.platform().files.create_folder(f.state.icons_dir));
   ASSERT_TRUE(f.sim.platform().files.write_file(cached, "png"));
   f.refresh();
@@ -138,7 +138,8 @@ TEST(RefreshDesktopNow, BroadcastsOnlyWhenTheDesktopChanged) {
        [&] {
          const DesktopItem b = f.item("b.txt");
          ASSERT_TRUE(f.sim.platform().files.create_folder(f.state.icons_dir));
-         ASSERT_TRUE(f.sim.platform().files.write_file(win::icon_cache_name(f.state.icons_dir, b.id, b.mtime), "png"));
+         ASSERT_TRUE(f.sim.platform().files.write_file(windows_rules::icon_cache_name(f.state.icons_dir, b.id, b.mtime),
+                                                       "png"));
        },
        true,
        {id_of("b.txt")}},

@@ -7,7 +7,7 @@
 #include "classify/categories.hpp"
 #include "core/json/json.hpp"
 #include "state/snapshot/wallpaper_style.hpp"
-#include "win/launch_target.hpp"
+#include "windows_rules/launch_target.hpp"
 
 namespace orivane::state {
 namespace {
@@ -33,7 +33,8 @@ void write_config(json::Writer& out, const config::Config& config, platform::Pla
   const auto missing_of = [&](const config::Pin& pin) {
     const auto known = missing.find(pin.target);
     // A pin added since the targets were gathered is asked now.
-    return known != missing.end() ? known->second : !win::is_launch_target(platform.files, platform.shell, pin.target);
+    return known != missing.end() ? known->second
+                                  : !windows_rules::is_launch_target(platform.files, platform.shell, pin.target);
   };
   write_replacing(out, config, [&](std::string_view key) {
     if (key == "pins") {
@@ -88,7 +89,7 @@ void write_state(json::Writer& out, AppState& state, platform::Platform& platfor
   });
   MissingTargets missing;
   for (auto& target : pin_targets) {
-    const bool absent = !win::is_launch_target(platform.files, platform.shell, target);
+    const bool absent = !windows_rules::is_launch_target(platform.files, platform.shell, target);
     missing.insert_or_assign(std::move(target), absent);
   }
   const std::vector<scanner::MonitorInfo> monitors = state.monitors.copy();

@@ -6,7 +6,7 @@
 #include "core/decimal.hpp"
 #include "core/env.hpp"
 #include "core/text.hpp"
-#include "win/registry_values.hpp"
+#include "windows_rules/registry_values.hpp"
 
 namespace orivane::state {
 namespace {
@@ -50,9 +50,9 @@ std::string color_from(const std::optional<std::string>& background) {
 WallpaperStyle read_wallpaper_style(platform::Platform& platform) {
   const auto root = platform::RegistryRoot::current_user;
   WallpaperStyle out;
-  out.style = style_from(win::read_registry_string(platform.registry, root, desktop_key, "TileWallpaper"),
-                         win::read_registry_string(platform.registry, root, desktop_key, "WallpaperStyle"));
-  out.color = color_from(win::read_registry_string(platform.registry, root, colors_key, "Background"));
+  out.style = style_from(windows_rules::read_registry_string(platform.registry, root, desktop_key, "TileWallpaper"),
+                         windows_rules::read_registry_string(platform.registry, root, desktop_key, "WallpaperStyle"));
+  out.color = color_from(windows_rules::read_registry_string(platform.registry, root, colors_key, "Background"));
   auto path = platform.wallpaper.path();
   if (path && !path->empty() && platform.files.exists(*path)) out.path = std::move(*path);
   return out;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "support/sim_world.hpp"
-#include "win/icon_cache_name.hpp"
-#include "win/known_folder.hpp"
-#include "win/registry_values.hpp"
-#include "win/version_name.hpp"
+#include "windows_rules/icon_cache_name.hpp"
+#include "windows_rules/known_folder.hpp"
+#include "windows_rules/registry_values.hpp"
+#include "windows_rules/version_name.hpp"
 
-namespace orivane::win {
+namespace orivane::windows_rules {
 namespace {
 
 using platform::RegistryRoot;
@@ -80,4 +80,4 @@ TEST(ExeVersionName, WalksTheTranslationsAndTheFallbacks) {
 }
 
 }  // namespace
-}  // namespace orivane::win
+}  // namespace orivane::windows_rules

@@ -1,10 +1,10 @@
-#include "win/data_dir.hpp"
+#include "windows_rules/data_dir.hpp"
 
 #include "core/env.hpp"
 #include "core/text.hpp"
 #include "core/winpath.hpp"
 
-namespace orivane::win {
+namespace orivane::windows_rules {
 namespace {
 
 using core::winpath::join;
@@ -143,4 +143,4 @@ core::Result<void> copy_data_dir(platform::Files& files, std::string_view source
   return core::ok();
 }
 
-}  // namespace orivane::win
+}  // namespace orivane::windows_rules

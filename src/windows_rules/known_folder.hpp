@@ -6,8 +6,8 @@
 
 #include "platform/known_folders.hpp"
 
-namespace orivane::win {
+namespace orivane::windows_rules {
 
 std::optional<std::string> known_folder_path(platform::KnownFolders& folders, platform::KnownFolder folder);
 
-}  // namespace orivane::win
+}  // namespace orivane::windows_rules

@@ -1,4 +1,4 @@
-#include "win/icon_cache_name.hpp"
+#include "windows_rules/icon_cache_name.hpp"
 
 #include <cstdio>
 #include <span>
@@ -6,7 +6,7 @@
 #include "core/fnv1a.hpp"
 #include "core/winpath.hpp"
 
-namespace orivane::win {
+namespace orivane::windows_rules {
 
 std::string icon_cache_name(std::string_view icons_folder, std::string_view text, std::uint64_t mtime) {
   const std::string keyed = std::string(text) + "|" + std::to_string(mtime) + "|96";
@@ -17,4 +17,4 @@ std::string icon_cache_name(std::string_view icons_folder, std::string_view text
   return core::winpath::join(icons_folder, name);
 }
 
-}  // namespace orivane::win
+}  // namespace orivane::windows_rules

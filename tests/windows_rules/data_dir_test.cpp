@@ -1,4 +1,4 @@
-#include "win/data_dir.hpp"
+#include "windows_rules/data_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "files_killed_at_change.hpp"
 #include "support/sim_world.hpp"
 
-namespace orivane::win {
+namespace orivane::windows_rules {
 namespace {
 
 using testing::SimWorld;
@@ -241,4 +241,4 @@ TEST(DataDir, CopyFailsOnlyForAnUnusableTargetOrSource) {
 }
 
 }  // namespace
-}  // namespace orivane::win
+}  // namespace orivane::windows_rules

@@ -1,8 +1,8 @@
-#include "win/registry_values.hpp"
+#include "windows_rules/registry_values.hpp"
 
 #include "core/text.hpp"
 
-namespace orivane::win {
+namespace orivane::windows_rules {
 namespace {
 
 // The value is read into a buffer of 512 UTF-16 units, its terminating NUL included.
@@ -26,4 +26,4 @@ std::optional<std::uint32_t> read_registry_dword(platform::Registry& registry, s
   return value->number;
 }
 
-}  // namespace orivane::win
+}  // namespace orivane::windows_rules

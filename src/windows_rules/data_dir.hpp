@@ -11,7 +11,7 @@
 #include "platform/files.hpp"
 #include "platform/known_folders.hpp"
 
-namespace orivane::win {
+namespace orivane::windows_rules {
 
 constexpr std::string_view app_identifier = "com.orivane.app";
 constexpr std::string_view earlier_app_identifier = "com.tellumo.app";
@@ -61,4 +61,4 @@ std::optional<Migration> migrate_earlier_data_dir(platform::Files& files, std::s
 core::Result<void> copy_data_dir(platform::Files& files, std::string_view source, std::string_view target,
                                  std::string_view left_out = {});
 
-}  // namespace orivane::win
+}  // namespace orivane::windows_rules

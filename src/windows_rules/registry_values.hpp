@@ -8,7 +8,7 @@
 
 #include "platform/registry.hpp"
 
-namespace orivane::win {
+namespace orivane::windows_rules {
 
 // A plain string value (not an expandable one) of at most 511 UTF-16 units, up to its first NUL.
 std::optional<std::string> read_registry_string(platform::Registry& registry, platform::RegistryRoot root,
@@ -17,4 +17,4 @@ std::optional<std::string> read_registry_string(platform::Registry& registry, pl
 std::optional<std::uint32_t> read_registry_dword(platform::Registry& registry, std::string_view key,
                                                  std::string_view name);
 
-}  // namespace orivane::win
+}  // namespace orivane::windows_rules

@@ -1,4 +1,4 @@
-#include "win/launch_target.hpp"
+#include "windows_rules/launch_target.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "support/sim_world.hpp"
 
-namespace orivane::win {
+namespace orivane::windows_rules {
 namespace {
 
 using testing::SimWorld;
@@ -48,4 +48,4 @@ TEST(FindOnPath, TriesExecutableExtensionsOnlyForBareNames) {
 }
 
 }  // namespace
-}  // namespace orivane::win
+}  // namespace orivane::windows_rules

@@ -1,11 +1,11 @@
-#include "win/version_name.hpp"
+#include "windows_rules/version_name.hpp"
 
 #include <array>
 #include <vector>
 
 #include "core/text.hpp"
 
-namespace orivane::win {
+namespace orivane::windows_rules {
 
 std::string query_version_string(const platform::VersionResource& resource, std::uint16_t language,
                                  std::uint16_t code_page, std::string_view name) {
@@ -38,4 +38,4 @@ std::optional<VersionName> exe_version_name(platform::Shell& shell, std::string_
   return out;
 }
 
-}  // namespace orivane::win
+}  // namespace orivane::windows_rules

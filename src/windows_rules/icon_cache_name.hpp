@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace orivane::win {
+namespace orivane::windows_rules {
 
 // The icons folder joined with 16 lower-case hexadecimal digits of FNV-1a-64 over "text|mtime|96" and ".png".
 std::string icon_cache_name(std::string_view icons_folder, std::string_view text, std::uint64_t mtime);
 
-}  // namespace orivane::win
+}  // namespace orivane::windows_rules

@@ -7,9 +7,9 @@
 
 #include "core/result.hpp"
 
-namespace orivane::win {
+namespace orivane::windows_rules {
 
 // "没有访问权限（Permission denied）" for error_code::access_denied with that text.
 std::string reason_for_person(const core::Error& error);
 
-}  // namespace orivane::win
+}  // namespace orivane::windows_rules

@@ -1,6 +1,6 @@
-#include "win/known_folder.hpp"
+#include "windows_rules/known_folder.hpp"
 
-namespace orivane::win {
+namespace orivane::windows_rules {
 
 std::optional<std::string> known_folder_path(platform::KnownFolders& folders, platform::KnownFolder folder) {
   auto path = folders.path(folder);
@@ -8,4 +8,4 @@ std::optional<std::string> known_folder_path(platform::KnownFolders& folders, pl
   return std::move(*path);
 }
 
-}  // namespace orivane::win
+}  // namespace orivane::windows_rules

@@ -1,10 +1,10 @@
-#include "win/error_reason.hpp"
+#include "windows_rules/error_reason.hpp"
 
 #include <string_view>
 
 #include "platform/types.hpp"
 
-namespace orivane::win {
+namespace orivane::windows_rules {
 namespace {
 
 std::string_view words_for(int code) {
@@ -31,4 +31,4 @@ std::string reason_for_person(const core::Error& error) {
   return std::string(words) + "（" + error.message + "）";
 }
 
-}  // namespace orivane::win
+}  // namespace orivane::windows_rules

@@ -9,7 +9,7 @@
 
 #include "platform/shell.hpp"
 
-namespace orivane::win {
+namespace orivane::windows_rules {
 
 struct VersionName {
   std::string company;
@@ -26,4 +26,4 @@ std::optional<VersionName> exe_version_name(platform::Shell& shell, std::string_
 std::string query_version_string(const platform::VersionResource& resource, std::uint16_t language,
                                  std::uint16_t code_page, std::string_view name);
 
-}  // namespace orivane::win
+}  // namespace orivane::windows_rules

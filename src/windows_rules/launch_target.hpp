@@ -7,7 +7,7 @@
 #include "platform/files.hpp"
 #include "platform/shell.hpp"
 
-namespace orivane::win {
+namespace orivane::windows_rules {
 
 // A text with a scheme of two or more letters, digits, "+", "." or "-" before its first colon, or a shell
 // namespace path ("::{...}"). A drive letter is not a scheme.
@@ -20,4 +20,4 @@ bool find_on_path(platform::Files& files, platform::Shell& shell, std::string_vi
 // What a pin and a snapshot accept as a launch target: URI-like or found by find_on_path.
 bool is_launch_target(platform::Files& files, platform::Shell& shell, std::string_view target);
 
-}  // namespace orivane::win
+}  // namespace orivane::windows_rules

@@ -1,11 +1,11 @@
-#include "win/launch_target.hpp"
+#include "windows_rules/launch_target.hpp"
 
 #include <vector>
 
 #include "core/text.hpp"
 #include "core/winpath.hpp"
 
-namespace orivane::win {
+namespace orivane::windows_rules {
 namespace {
 
 namespace winpath = core::winpath;
@@ -51,4 +51,4 @@ bool is_launch_target(platform::Files& files, platform::Shell& shell, std::strin
   return is_uri_like(target) || find_on_path(files, shell, target);
 }
 
-}  // namespace orivane::win
+}  // namespace orivane::windows_rules
