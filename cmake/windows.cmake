@@ -26,14 +26,14 @@ set(orivane_skipped_tests
                          # Linux program
     icons items pins fences settings search  # their commands run on a desk in the simulated world
     overlay window_layer space_switch scanner  # arrange their monitors, windows and desktops in the simulated world
+    popups  # arranges the screen, the windows, the monitors and the registry in the simulated world
 )
 set(orivane_windows_excluded_files
     # Arrange their cases in the simulated world.
     config/config_file_forms_test.cpp input/synthetic_test.cpp program/close_requests_test.cpp
     pointer/pointer_watch_test.cpp
-    pie/material_test.cpp pie/pie_actions_test.cpp pie/pie_controller_test.cpp pie/pie_popups_test.cpp
-    pie/pointer_tracker_test.cpp pie/popup_windows_test.cpp pie/refusal_test.cpp pie/running_bar_test.cpp
-    pie/screen_capture_test.cpp pie/select_monitor_test.cpp
+    pie/pie_actions_test.cpp pie/pie_controller_test.cpp pie/pie_popups_test.cpp pie/pointer_tracker_test.cpp
+    pie/refusal_test.cpp pie/running_bar_test.cpp
     running/activation_test.cpp running/collect_test.cpp running/running_commands_test.cpp
     shellmenu/client_test.cpp shellmenu/host_test.cpp shellmenu/listing_test.cpp shellmenu/targets_test.cpp
     spaces/desktop_guard_test.cpp spaces/drive_list_test.cpp spaces/journal_test.cpp spaces/spaces_test.cpp

@@ -4,11 +4,11 @@
 #include "hotkey/hotkey.hpp"
 #include "overlay/own_window.hpp"
 #include "overlay/popup_lifetime.hpp"
-#include "pie/material.hpp"
 #include "pie/pie_popups.hpp"
-#include "pie/popup_windows.hpp"
-#include "pie/screen_capture.hpp"
-#include "pie/select_monitor.hpp"
+#include "popups/material.hpp"
+#include "popups/popup_windows.hpp"
+#include "popups/screen_capture.hpp"
+#include "popups/select_monitor.hpp"
 
 namespace orivane::pie {
 namespace {
@@ -27,19 +27,19 @@ class AppPieSurface final : public PieSurface {
   }
 
   std::optional<scanner::MonitorInfo> monitor_at(platform::Point cursor) override {
-    return select_monitor(m_desktop.state, std::nullopt, cursor.x, cursor.y);
+    return popups::select_monitor(m_desktop.state, std::nullopt, cursor.x, cursor.y);
   }
 
   std::string material() override {
     const auto settings = m_desktop.state.main.with([](const state::MainState& main) { return main.config.settings; });
-    return effective_material(settings, m_desktop.platform.registry);
+    return popups::effective_material(settings, m_desktop.platform.registry);
   }
 
   core::Result<platform::WindowHandle> place_window(const PiePlacement& placement,
                                                     const std::optional<platform::Region>& region,
                                                     double scale) override {
     // The opening holds the world here, so the window is only looked up: it was built before.
-    const auto window = built_popup_window(m_desktop, pie_label);
+    const auto window = popups::built_popup_window(m_desktop, pie_label);
     if (!window) return core::user_error("the pie's window is not built");
     overlay::wake_popup_window(m_desktop, pie_label);
     if (auto moved = overlay::move_window_to(m_desktop, pie_label, placement.origin, scale); !moved) {
@@ -54,18 +54,18 @@ class AppPieSurface final : public PieSurface {
   }
 
   std::optional<std::string> write_backdrop(const PiePlacement& placement) override {
-    const auto image = capture_screen_area(m_desktop.platform.screen, placement.origin.x, placement.origin.y,
-                                           static_cast<std::int32_t>(placement.width),
-                                           static_cast<std::int32_t>(placement.height), backdrop_divisor);
+    const auto image = popups::capture_screen_area(m_desktop.platform.screen, placement.origin.x, placement.origin.y,
+                                                   static_cast<std::int32_t>(placement.width),
+                                                   static_cast<std::int32_t>(placement.height), backdrop_divisor);
     if (!image) return std::nullopt;
     const std::string path = core::winpath::join(m_desktop.state.data_dir, backdrop_file);
-    if (!write_backdrop_png(m_desktop.platform.files, path, *image)) return std::nullopt;
+    if (!popups::write_backdrop_png(m_desktop.platform.files, path, *image)) return std::nullopt;
     return path;
   }
 
   core::Result<void> show_window(platform::WindowHandle window,
                                  std::optional<platform::WindowHandle> previous) override {
-    return show_popup_window(m_desktop, {std::string(pie_label), window}, previous);
+    return popups::show_popup_window(m_desktop, {std::string(pie_label), window}, previous);
   }
 
   core::Result<void> prebuild_window() override {
@@ -79,8 +79,8 @@ class AppPieSurface final : public PieSurface {
   }
 
  private:
-  core::Result<PopupWindow> prepare() {
-    return prepare_popup_window(m_desktop, pie_label, pie_title, pie_base_diameter, pie_base_diameter);
+  core::Result<popups::PopupWindow> prepare() {
+    return popups::prepare_popup_window(m_desktop, pie_label, pie_title, pie_base_diameter, pie_base_diameter);
   }
 
   state::Desktop m_desktop;

@@ -4,8 +4,8 @@
 #include "overlay/popup_lifetime.hpp"
 #include "pie/geometry.hpp"
 #include "pie/pie_popups.hpp"
-#include "pie/popup_windows.hpp"
-#include "pie/select_monitor.hpp"
+#include "popups/popup_windows.hpp"
+#include "popups/select_monitor.hpp"
 
 namespace orivane::pie {
 namespace {
@@ -19,13 +19,13 @@ core::Result<void> show_running_bar(const state::Desktop& desktop) {
   auto& state = desktop.state;
   const auto pie_payload = state.pie.pie_payload_slot.copy();
   close_pie_menu(desktop);
-  const auto cursor = cursor_position(desktop.platform.windows);
+  const auto cursor = popups::cursor_position(desktop.platform.windows);
   std::optional<std::string_view> name;
   if (pie_payload) name = pie_payload->monitor;
-  const auto monitor = select_monitor(state, name, cursor.x, cursor.y);
+  const auto monitor = popups::select_monitor(state, name, cursor.x, cursor.y);
   if (!monitor) return core::user_error("没有可用的显示器");
 
-  auto window = prepare_popup_window(desktop, runbar_label, runbar_title, runbar_max_width, built_height);
+  auto window = popups::prepare_popup_window(desktop, runbar_label, runbar_title, runbar_max_width, built_height);
   if (!window) return window.error();
   overlay::wake_popup_window(desktop, runbar_label);
   const auto placement = place_runbar(*monitor);
@@ -44,7 +44,7 @@ core::Result<void> show_running_bar(const state::Desktop& desktop) {
   emit_pie_payload(desktop.app, runbar_label, "runbar-open", payload);
   state.pie.runbar_shown = true;
   recompute_popup_flag(state);
-  if (auto shown = show_popup_window(desktop, *window, desktop.platform.windows.foreground()); !shown) {
+  if (auto shown = popups::show_popup_window(desktop, *window, desktop.platform.windows.foreground()); !shown) {
     close_running_bar(desktop);
     return shown.error();
   }

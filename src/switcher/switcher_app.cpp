@@ -11,10 +11,10 @@
 #include "overlay/overlay_windows.hpp"
 #include "overlay/own_window.hpp"
 #include "overlay/popup_lifetime.hpp"
-#include "pie/material.hpp"
-#include "pie/popup_windows.hpp"
-#include "pie/screen_capture.hpp"
-#include "pie/select_monitor.hpp"
+#include "popups/material.hpp"
+#include "popups/popup_windows.hpp"
+#include "popups/screen_capture.hpp"
+#include "popups/select_monitor.hpp"
 #include "switcher/quick_switch.hpp"
 #include "switcher/switcher_loop.hpp"
 
@@ -34,24 +34,24 @@ std::uint32_t physical_side(std::int64_t side) {
 std::optional<std::string> make_backdrop(const state::Desktop& desktop, const scanner::MonitorInfo& monitor,
                                          std::int32_t height) {
   const auto image =
-      pie::capture_screen_area(desktop.platform.screen, monitor.x, monitor.y, monitor.w, height, backdrop_divisor);
+      popups::capture_screen_area(desktop.platform.screen, monitor.x, monitor.y, monitor.w, height, backdrop_divisor);
   if (!image) return std::nullopt;
   const std::string path = core::winpath::join(desktop.state.data_dir, backdrop_file);
-  if (!pie::write_backdrop_png(desktop.platform.files, path, *image)) return std::nullopt;
+  if (!popups::write_backdrop_png(desktop.platform.files, path, *image)) return std::nullopt;
   return path;
 }
 
 core::Result<void> place_and_show(const state::Desktop& desktop, const SwitcherParts& parts, bool reverse, bool sticky,
                                   std::int32_t moves) {
-  const auto point = pie::cursor_position(desktop.platform.windows);
-  const auto monitor = pie::select_monitor(desktop.state, std::nullopt, point.x, point.y);
+  const auto point = popups::cursor_position(desktop.platform.windows);
+  const auto monitor = popups::select_monitor(desktop.state, std::nullopt, point.x, point.y);
   if (!monitor) return core::user_error("没有可用的显示器");
   std::string material = desktop.state.main.with([&](const state::MainState& main) {
-    return pie::effective_material(main.config.settings, desktop.platform.registry);
+    return popups::effective_material(main.config.settings, desktop.platform.registry);
   });
   const double scale = overlay::usable_scale(monitor->scale);
   auto window =
-      pie::prepare_popup_window(desktop, switcher_label, switcher_title, monitor->w / scale, monitor->h / scale);
+      popups::prepare_popup_window(desktop, switcher_label, switcher_title, monitor->w / scale, monitor->h / scale);
   if (!window) return window.error();
   overlay::wake_popup_window(desktop, switcher_label);
   // One pixel shorter than the monitor.
@@ -71,7 +71,7 @@ core::Result<void> place_and_show(const state::Desktop& desktop, const SwitcherP
   SwitcherPayload payload{parts.slot.next_sequence(), monitor->name, material, backdrop, reverse, sticky, moves};
   parts.slot.replace(payload);
   desktop.app.emit_to(switcher_label, "switcher-open", payload_value(payload));
-  return pie::show_popup_window(desktop, *window, desktop.platform.windows.foreground());
+  return popups::show_popup_window(desktop, *window, desktop.platform.windows.foreground());
 }
 
 class DesktopSwitcherActions final : public SwitcherActions {
@@ -138,7 +138,7 @@ void apply_switcher_setting(const state::Desktop& desktop, const SwitcherParts& 
 void prebuild_switcher_window(const state::Desktop& desktop, const SwitcherParts& parts, bool enabled) {
   if (enabled) {
     if (auto built =
-            pie::prepare_popup_window(desktop, switcher_label, switcher_title, prebuild_width, prebuild_height);
+            popups::prepare_popup_window(desktop, switcher_label, switcher_title, prebuild_width, prebuild_height);
         !built) {
       core::write_log("switcher: 预建窗口失败 " + built.error().message);
     }

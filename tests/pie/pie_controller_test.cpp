@@ -9,7 +9,7 @@
 #include "hotkey/hotkey.hpp"
 #include "pie/pie_popups.hpp"
 #include "pie/pie_surface.hpp"
-#include "pie/popup_windows.hpp"
+#include "popups/popup_windows.hpp"
 #include "support/sim_world.hpp"
 
 namespace orivane::pie {
@@ -230,7 +230,7 @@ TEST(PieController, AnOpenDuringAnotherPopupsBuildLeavesTheWorldToThatBuild) {
   auto placing = surface.placing.get_future();
   PieController controller(f.desktop, surface, f.flags, f.clock);
 
-  std::unique_lock building(popup_build_lock());
+  std::unique_lock building(popups::popup_build_lock());
   std::jthread opening([&] { controller.handle(PieOpen{std::nullopt}); });
   placing.wait();
   // The build's next step changes the world.

@@ -10,7 +10,7 @@
 #include "scanner/monitor_info.hpp"
 #include "state/app_state.hpp"
 
-namespace orivane::pie {
+namespace orivane::popups {
 
 // The cursor in physical screen pixels; (0, 0) when the system cannot say.
 platform::Point cursor_position(platform::Windows& windows);
@@ -24,4 +24,4 @@ const scanner::MonitorInfo* pick_monitor(const std::vector<scanner::MonitorInfo>
 std::optional<scanner::MonitorInfo> select_monitor(state::AppState& state, std::optional<std::string_view> name,
                                                    std::int32_t x, std::int32_t y);
 
-}  // namespace orivane::pie
+}  // namespace orivane::popups

@@ -1,10 +1,10 @@
-#include "pie/select_monitor.hpp"
+#include "popups/select_monitor.hpp"
 
 #include <gtest/gtest.h>
 
 #include "support/sim_world.hpp"
 
-namespace orivane::pie {
+namespace orivane::popups {
 namespace {
 
 scanner::MonitorInfo monitor(std::string name, std::int32_t x, std::int32_t w, bool primary) {
@@ -47,4 +47,4 @@ TEST(CursorPosition, AFailingQueryGivesTheOrigin) {
 }
 
 }  // namespace
-}  // namespace orivane::pie
+}  // namespace orivane::popups

@@ -7,10 +7,10 @@
 #include "config/records.hpp"
 #include "platform/registry.hpp"
 
-namespace orivane::pie {
+namespace orivane::popups {
 
 // "solid" for a solid setting, with reduceEffects on, or when Windows' "EnableTransparency" reads 0; otherwise
 // the setting as it stands (a missing value keeps it).
 std::string effective_material(const config::Settings& settings, platform::Registry& registry);
 
-}  // namespace orivane::pie
+}  // namespace orivane::popups

@@ -1,4 +1,4 @@
-#include "pie/popup_windows.hpp"
+#include "popups/popup_windows.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "overlay/overlay_windows.hpp"
 #include "support/sim_world.hpp"
 
-namespace orivane::pie {
+namespace orivane::popups {
 namespace {
 
 namespace ex_style = platform::window_ex_style;
@@ -80,4 +80,4 @@ TEST(ShowPopupWindow, AWindowThatCannotBeShownIsTheCallersError) {
 }
 
 }  // namespace
-}  // namespace orivane::pie
+}  // namespace orivane::popups

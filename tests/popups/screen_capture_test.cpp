@@ -1,11 +1,11 @@
-#include "pie/screen_capture.hpp"
+#include "popups/screen_capture.hpp"
 
 #include <gtest/gtest.h>
 
 #include "imaging/decode.hpp"
 #include "support/sim_world.hpp"
 
-namespace orivane::pie {
+namespace orivane::popups {
 namespace {
 
 TEST(CaptureScreenArea, ShrinksByTheDivisorAndNeverBelowOnePixel) {
@@ -52,4 +52,4 @@ TEST(WriteBackdropPng, TheFileReadsBackAsThePictureAndNoTwinStays) {
 }
 
 }  // namespace
-}  // namespace orivane::pie
+}  // namespace orivane::popups

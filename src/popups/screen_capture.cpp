@@ -1,4 +1,4 @@
-#include "pie/screen_capture.hpp"
+#include "popups/screen_capture.hpp"
 
 #include <algorithm>
 #include <string>
@@ -6,7 +6,7 @@
 #include "imaging/encode.hpp"
 #include "overlay/monitor_geometry.hpp"
 
-namespace orivane::pie {
+namespace orivane::popups {
 
 std::optional<imaging::Image> capture_screen_area(platform::Screen& screen, std::int32_t x, std::int32_t y,
                                                   std::int32_t width, std::int32_t height, std::int32_t divisor) {
@@ -34,4 +34,4 @@ core::Result<void> write_backdrop_png(platform::Files& files, std::string_view p
   return files.replace_file(path, bytes);
 }
 
-}  // namespace orivane::pie
+}  // namespace orivane::popups

@@ -1,8 +1,8 @@
-#include "pie/material.hpp"
+#include "popups/material.hpp"
 
 #include "windows_rules/registry_values.hpp"
 
-namespace orivane::pie {
+namespace orivane::popups {
 
 std::string effective_material(const config::Settings& settings, platform::Registry& registry) {
   if (settings.pie_material == "solid" || settings.reduce_effects) return "solid";
@@ -12,4 +12,4 @@ std::string effective_material(const config::Settings& settings, platform::Regis
   return settings.pie_material;
 }
 
-}  // namespace orivane::pie
+}  // namespace orivane::popups

@@ -13,7 +13,7 @@
 #include "platform/windows.hpp"
 #include "state/desktop.hpp"
 
-namespace orivane::pie {
+namespace orivane::popups {
 
 struct PopupWindow {
   std::string label;
@@ -41,4 +41,4 @@ core::Result<void> show_popup_window(const state::Desktop& desktop, const PopupW
 // No taskbar button, never activated.
 core::Result<void> set_tool_window_style(platform::Windows& windows, platform::WindowHandle window);
 
-}  // namespace orivane::pie
+}  // namespace orivane::popups

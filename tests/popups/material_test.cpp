@@ -1,10 +1,10 @@
-#include "pie/material.hpp"
+#include "popups/material.hpp"
 
 #include <gtest/gtest.h>
 
 #include "support/sim_world.hpp"
 
-namespace orivane::pie {
+namespace orivane::popups {
 namespace {
 
 TEST(EffectiveMaterial, SolidWhenTheUserOrWindowsAsksForFewerEffects) {
@@ -37,4 +37,4 @@ TEST(EffectiveMaterial, SolidWhenTheUserOrWindowsAsksForFewerEffects) {
 }
 
 }  // namespace
-}  // namespace orivane::pie
+}  // namespace orivane::popups

@@ -11,7 +11,7 @@
 #include "platform/files.hpp"
 #include "platform/screen.hpp"
 
-namespace orivane::pie {
+namespace orivane::popups {
 
 // The area (physical pixels) shrunk by `divisor` in each direction, each side at least 1; a divisor below 1
 // counts as 1. An empty area, or a screen that gives no copy, gives none. Every alpha byte is 255.
@@ -22,4 +22,4 @@ std::optional<imaging::Image> capture_screen_area(platform::Screen& screen, std:
 // never sees half of it. It is made again at every opening, so it is not flushed to disk.
 core::Result<void> write_backdrop_png(platform::Files& files, std::string_view path, const imaging::Image& image);
 
-}  // namespace orivane::pie
+}  // namespace orivane::popups

@@ -1,4 +1,4 @@
-#include "pie/popup_windows.hpp"
+#include "popups/popup_windows.hpp"
 
 #include "core/log.hpp"
 #include "overlay/overlay_windows.hpp"
@@ -7,7 +7,7 @@
 #include "overlay/popup_page.hpp"
 #include "platform/page_host_window.hpp"
 
-namespace orivane::pie {
+namespace orivane::popups {
 namespace {
 
 namespace ex_style = platform::window_ex_style;
@@ -70,4 +70,4 @@ core::Result<void> set_tool_window_style(platform::Windows& windows, platform::W
   return windows.set_ex_style(window, style);
 }
 
-}  // namespace orivane::pie
+}  // namespace orivane::popups

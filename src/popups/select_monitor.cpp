@@ -1,10 +1,10 @@
-#include "pie/select_monitor.hpp"
+#include "popups/select_monitor.hpp"
 
 #include <algorithm>
 
 #include "overlay/monitor_geometry.hpp"
 
-namespace orivane::pie {
+namespace orivane::popups {
 
 platform::Point cursor_position(platform::Windows& windows) {
   const auto position = windows.cursor_position();
@@ -29,4 +29,4 @@ std::optional<scanner::MonitorInfo> select_monitor(state::AppState& state, std::
   });
 }
 
-}  // namespace orivane::pie
+}  // namespace orivane::popups
