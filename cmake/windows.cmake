@@ -41,9 +41,9 @@ set(orivane_windows_excluded_files
     webview2/runtime_search_test.cpp
     sysmon/sampler_test.cpp sysmon/sysmon_loop_test.cpp
     taskbar/guard_loop_test.cpp taskbar/recovery_record_test.cpp taskbar/restore_test.cpp
-    tray/classic_icons_test.cpp tray/native_tray_state_test.cpp tray/pictures_test.cpp tray/task_manager_test.cpp
-    tray/tray_click_test.cpp tray/tray_commands_test.cpp tray/tray_dock_watch_test.cpp tray/tray_host_test.cpp
-    tray/tray_snapshot_test.cpp
+    dock_tray/classic_icons_test.cpp dock_tray/native_tray_state_test.cpp dock_tray/pictures_test.cpp
+    dock_tray/task_manager_test.cpp dock_tray/tray_click_test.cpp dock_tray/tray_commands_test.cpp
+    dock_tray/tray_dock_watch_test.cpp dock_tray/notification_area_host_test.cpp dock_tray/tray_snapshot_test.cpp
     # Start the Linux program, or a probe of it, as a process through the simulated world.
     program/entry_process_test.cpp program/panic_hook_test.cpp program/page_host_process_test.cpp
     taskbar/guard_process_test.cpp

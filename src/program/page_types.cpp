@@ -8,6 +8,8 @@
 #include "classify/categories.hpp"
 #include "config/records.hpp"
 #include "core/json/page_types.hpp"
+#include "dock_tray/native_tray_state.hpp"
+#include "dock_tray/tray_snapshot.hpp"
 #include "overlay/page_window_ops.hpp"
 #include "running/running_window.hpp"
 #include "scanner/desktop_item.hpp"
@@ -23,8 +25,6 @@
 #include "state/status_card.hpp"
 #include "switcher/switcher_payload.hpp"
 #include "sysmon/sample.hpp"
-#include "tray/native_tray_state.hpp"
-#include "tray/tray_snapshot.hpp"
 
 namespace orivane::program {
 namespace {
@@ -55,7 +55,7 @@ core::Result<std::string> page_types_text() {
   declare<config::Config, scanner::DesktopItem, scanner::MonitorInfo, classify::CategoryEntry, state::WallpaperInfo,
           spaces::DriveEntry, shellmenu::ShellItem, shellmenu::ExtraItem, shellmenu::NativeMenuChoice,
           sysmon::SysmonSample, running::RunningWindow, switcher::SwitcherPayload, search::SearchResult,
-          space_switch::SpaceSwitched, tray::TrayDockState, tray::NativeTrayState, state::FencesVisible,
+          space_switch::SpaceSwitched, dock_tray::TrayDockState, dock_tray::NativeTrayState, state::FencesVisible,
           overlay::WindowMoved, state::Notice>(types);
   if (!types.conflicts().empty()) {
     return core::user_error("two records are both called " + types.conflicts().front());

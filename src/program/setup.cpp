@@ -13,6 +13,7 @@
 #include "core/text.hpp"
 #include "core/thread.hpp"
 #include "core/winpath.hpp"
+#include "dock_tray/native_tray_watch.hpp"
 #include "input/input_app.hpp"
 #include "input/input_panel.hpp"
 #include "items/icon_thread.hpp"
@@ -38,7 +39,6 @@
 #include "state/taskbar_guard.hpp"
 #include "switcher/switcher_app.hpp"
 #include "sysmon/sysmon_thread.hpp"
-#include "tray/native_tray_watch.hpp"
 #include "windows_rules/data_dir.hpp"
 #include "windows_rules/known_folder.hpp"
 #include "windows_rules/registry_values.hpp"
@@ -67,7 +67,7 @@ class Workers {
         m_watchdog(overlay::start_desktop_watchdog(desktop, core::system_clock())),
         m_window_watch(
             state::watch_windows(desktop.platform.windows, "window-watch",
-                                 {tray::native_tray_follow(desktop), running::running_windows_follow(desktop)})),
+                                 {dock_tray::native_tray_follow(desktop), running::running_windows_follow(desktop)})),
         m_pie(pie::start_pie(desktop)),
         m_switcher(switcher::start_switcher(desktop)),
         m_input(input::start_input_threads(desktop, space_switch_by_index(desktop))),

@@ -1,5 +1,6 @@
 #include "program/commands/app_commands.hpp"
 
+#include "dock_tray/tray_commands.hpp"
 #include "fences/fence_commands.hpp"
 #include "items/item_commands.hpp"
 #include "overlay/overlay_windows.hpp"
@@ -15,7 +16,6 @@
 #include "state/notice_commands.hpp"
 #include "state/state_commands.hpp"
 #include "switcher/switcher_commands.hpp"
-#include "tray/tray_commands.hpp"
 
 namespace orivane::program {
 
@@ -36,7 +36,7 @@ core::Result<void> register_app_commands(commands::CommandTable& table, const st
         pointer::register_pointer_commands(table, desktop), pie::register_pie_commands(table, desktop),
         overlay::register_window_commands(table, desktop), shellmenu::register_shell_menu(table, desktop),
         space_switch::register_space_commands(table, desktop), running::register_running_commands(table, desktop),
-        switcher::register_switcher_commands(table, desktop), tray::register_tray_commands(table, desktop),
+        switcher::register_switcher_commands(table, desktop), dock_tray::register_tray_commands(table, desktop),
         table.add("quit_app", quit_app)}) {
     if (!added) return added;
   }
