@@ -214,24 +214,36 @@ describe("the overlay pages", () => {
   it("lets clicks through everywhere but the fences and the dock", async () => {
     const page = await primary();
     await hitElementsAtRest(page);
-    const boxes = await page.evaluate(
-      (selector) =>
-        [...document.querySelectorAll<HTMLElement>(selector)].map((element) => {
-          const box = element.getBoundingClientRect();
-          return [box.left, box.top, box.right, box.bottom];
-        }),
-      hitElements,
-    );
-    const window = await until(
-      () => world().windows.find((w: { class: string; rect: number[] }) => w.class === "Orivane" && w.rect[0] === 0),
-      (w) => (w?.region?.length ?? 0) === boxes.length,
-    );
-    const shapes: number[][] = window.region.map((shape: { rect: number[] }) => shape.rect);
+    const readBoxes = () =>
+      page.evaluate(
+        (selector) =>
+          [...document.querySelectorAll<HTMLElement>(selector)].map((element) => {
+            const box = element.getBoundingClientRect();
+            return [box.left, box.top, box.right, box.bottom];
+          }),
+        hitElements,
+      );
+    const readShapes = (): number[][] => {
+      const window = world().windows.find((w: { class: string; rect: number[] }) => w.class === "Orivane" && w.rect[0] === 0);
+      return (window?.region ?? []).map((shape: { rect: number[] }) => shape.rect);
+    };
+    const inside = ([l, t, r, b]: number[], [sl, st, sr, sb]: number[]) => sl! <= l! && st! <= t! && sr! >= r! && sb! >= b!;
+    // The window's region follows the page's layout once the page has sent it, which a busy machine delays: both
+    // are read again until every box has its shape (or the time-out), then compared.
+    let boxes = await readBoxes();
+    let shapes = readShapes();
+    for (const end = Date.now() + 30_000; Date.now() < end; ) {
+      if (shapes.length === boxes.length && boxes.every((box) => shapes.some((shape) => inside(box, shape)))) break;
+      await new Promise((resolve) => setTimeout(resolve, 150));
+      boxes = await readBoxes();
+      shapes = readShapes();
+    }
     expect(shapes).toHaveLength(boxes.length);
     // Every drawn box lies inside one shape, and no shape reaches more than the hit margins beyond its box.
-    for (const [l, t, r, b] of boxes) {
-      const shape = shapes.find(([sl, st, sr, sb]) => sl! <= l! && st! <= t! && sr! >= r! && sb! >= b!);
-      expect(shape, `box ${[l, t, r, b]}`).toBeDefined();
+    for (const box of boxes) {
+      const shape = shapes.find((candidate) => inside(box, candidate));
+      const [l, t, , b] = box;
+      expect(shape, `box ${box}`).toBeDefined();
       expect(shape![0]!).toBeGreaterThanOrEqual(Math.floor(l! - 32));
       expect(shape![1]!).toBeGreaterThanOrEqual(Math.floor(t! - 18));
       expect(shape![3]!).toBeLessThanOrEqual(Math.ceil(b! + 44)); // rounded shapes are drawn one pixel wider

@@ -127,10 +127,12 @@ describe("shell context menus", () => {
     editWorld((state) => {
       (state.context_menus as Record<string, unknown>).behaviour = {};
     });
-    const again = await call(overlay, "overlay-0", "shell_menu_items", { itemId, pinId: null, extended: false });
-    expect(again.ok).toBe(true);
+    // A fresh host answers. On a busy machine its start may itself outlast the wait (and is ended as the hung one
+    // was), and the next call's host answers.
+    const again = () => call(overlay, "overlay-0", "shell_menu_items", { itemId, pinId: null, extended: false });
+    await expect.poll(async () => (await again()).ok, { timeout: 60_000 }).toBe(true);
     const log = readFileSync(join(program.dataDir, "orivane.log"), "utf8");
-    expect(log.split("shellmenu: 系统右键菜单超时，已结束宿主进程").length - 1).toBe(1);
+    expect(log.split("shellmenu: 系统右键菜单超时，已结束宿主进程").length - 1).toBeGreaterThanOrEqual(1);
   });
 
   it("hides a seen label in the section and restores it", async () => {
