@@ -14,7 +14,7 @@ constexpr std::size_t tip_units = 128;
 constexpr std::size_t state_at = 288;
 constexpr std::size_t version_at = 808;
 constexpr std::size_t guid_at = 944;
-constexpr std::uint32_t state_hidden = 1;
+constexpr std::uint32_t icon_state_hidden = 1;
 
 bool holds(std::span<const std::uint8_t> block, std::size_t at, std::size_t width) {
   return block.size() >= at + width;
@@ -44,8 +44,8 @@ std::optional<NotifyIconMessage> decode_notify_icon_block(std::uint64_t copy_kin
   if (holds(block, 28, 4)) out.icon = sign_extended(read_u32(block, 28));
   if ((out.flags & notify_icon_flag::tip) != 0) out.tip = read_tip(block);
   if ((out.flags & notify_icon_flag::state) != 0 && holds(block, state_at, 8) &&
-      (read_u32(block, state_at + 4) & state_hidden) != 0) {
-    out.hidden = (read_u32(block, state_at) & state_hidden) != 0;
+      (read_u32(block, state_at + 4) & icon_state_hidden) != 0) {
+    out.hidden = (read_u32(block, state_at) & icon_state_hidden) != 0;
   }
   if (holds(block, version_at, 4)) out.version = read_u32(block, version_at);
   if ((out.flags & notify_icon_flag::guid) != 0 && holds(block, guid_at, 16)) {

@@ -5,9 +5,9 @@
 namespace orivane::dock_tray {
 
 std::optional<ToolbarButton> decode_toolbar_button(std::span<const std::uint8_t> bytes) {
-  constexpr std::uint8_t state_hidden = 8;
+  constexpr std::uint8_t button_state_hidden = 8;
   if (bytes.size() < toolbar_button_size) return std::nullopt;
-  return ToolbarButton{read_u32(bytes, 4), (bytes[8] & state_hidden) != 0, read_u64(bytes, 16)};
+  return ToolbarButton{read_u32(bytes, 4), (bytes[8] & button_state_hidden) != 0, read_u64(bytes, 16)};
 }
 
 std::optional<TrayRecord> decode_tray_record(std::span<const std::uint8_t> bytes) {

@@ -24,8 +24,8 @@ TEST(TrayDockWatch, TellsTheCopyWhenAnIconChangesAndNothingForAnotherChange) {
   NotificationAreaHost host(world.platform());
   TraySnapshots snapshots(host);
   auto [sender, told] = core::unbounded_channel<boost::json::value>();
-  const auto watch =
-      watch_tray_dock(desktop, snapshots, [sender](const boost::json::value& copy) mutable { sender.send(copy); });
+  const auto watch = watch_tray_dock(
+      desktop, snapshots, [to_test = sender](const boost::json::value& copy) mutable { to_test.send(copy); });
 
   // Told in order: had the first change been told, its copy (the unchanged one) would come first.
   world.edit([](boost::json::object& world_state) { world_state["marker"] = 1; });

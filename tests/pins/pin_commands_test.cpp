@@ -65,7 +65,7 @@ TEST(PinCommands, AddPlacesPinsAndStopsAtSixtyFour) {
 TEST(PinCommands, UpdateKeepsOrRedrawsTheIcon) {
   DeskFixture desk;
   auto [sender, receiver] = core::unbounded_channel<scanner::IconBatch>();
-  desk.state.icon_jobs.with([&](auto& jobs) { jobs = std::move(sender); });
+  desk.state.icon_jobs.with([&jobs_sender = sender](auto& jobs) { jobs = std::move(jobs_sender); });
   desk.world.put("C:\\Tools\\a.exe", "");
   desk.world.put("C:\\Tools\\b.exe", "");
   const std::string a = std::string(desk.call("add_pin", R"({"path": "C:\\Tools\\a.exe"})").at("id").as_string());

@@ -12,9 +12,9 @@ namespace {
 
 using testing::SimWorld;
 
-const std::string desktop = SimWorld::desktop;
+const std::string desktop_folder = SimWorld::desktop;
 
-std::string path_on_desktop(std::string_view name) { return desktop + "\\" + std::string(name); }
+std::string path_on_desktop(std::string_view name) { return desktop_folder + "\\" + std::string(name); }
 
 const FileInfo* find_entry(const std::vector<FileInfo>& entries, std::string_view name) {
   const auto found = std::find_if(entries.begin(), entries.end(), [&](const FileInfo& e) { return e.name == name; });
@@ -39,7 +39,7 @@ TEST(Files, ListsEntriesWithAttributesFromTheWorld) {
   std::filesystem::create_directory_symlink(sim.host(path_on_desktop("Games")), sim.host(path_on_desktop("GamesLink")));
   ASSERT_TRUE(files.set_attributes(path_on_desktop("DESKTOP.INI"), file_attribute::hidden | file_attribute::system));
 
-  auto entries = files.list(desktop);
+  auto entries = files.list(desktop_folder);
   ASSERT_TRUE(entries) << entries.error().message;
   ASSERT_EQ(entries->size(), 5u);
   const auto* readme = find_entry(*entries, "Readme.TXT");
@@ -136,22 +136,17 @@ TEST(Files, ReadsInAListedFolderAnswerAsReadsOutsideABatch) {
   sim.put(path_on_desktop("Inner\\a.txt"), "a");
   std::filesystem::create_symlink(outside / "secret.txt", sim.host(path_on_desktop("secret link.txt")));
   std::filesystem::create_symlink(sim.host(path_on_desktop("Plan.md")), sim.host(path_on_desktop("plan link.md")));
-  std::ofstream(sim.host(desktop) / "odd?.txt") << "a name Windows refuses";
-  const std::vector<std::string> paths = {path_on_desktop("Plan.md"),
-                                          path_on_desktop("PLAN.MD"),
-                                          path_on_desktop("secret link.txt"),
-                                          path_on_desktop("plan link.md"),
-                                          path_on_desktop("Inner"),
-                                          path_on_desktop("missing.txt"),
-                                          path_on_desktop("odd?.txt"),
-                                          path_on_desktop(".\\Plan.md"),
-                                          path_on_desktop("Inner\\..\\Plan.md"),
-                                          desktop + "\\",
-                                          "c:\\users\\user\\DESKTOP\\Plan.md"};
+  std::ofstream(sim.host(desktop_folder) / "odd?.txt") << "a name Windows refuses";
+  const std::vector<std::string> paths = {
+      path_on_desktop("Plan.md"),      path_on_desktop("PLAN.MD"),         path_on_desktop("secret link.txt"),
+      path_on_desktop("plan link.md"), path_on_desktop("Inner"),           path_on_desktop("missing.txt"),
+      path_on_desktop("odd?.txt"),     path_on_desktop(".\\Plan.md"),      path_on_desktop("Inner\\..\\Plan.md"),
+      desktop_folder + "\\",           "c:\\users\\user\\DESKTOP\\Plan.md"};
   sim.edit([](boost::json::object& state) {
     state["versions"] = boost::json::object{
         {"c:\\users\\user\\desktop\\plan.md",
-         boost::json::object{{"translations", boost::json::array{boost::json::array{1033, 1200}}}}}};
+         boost::json::object{
+             {"translations", boost::json::array{boost::json::value(boost::json::array{1033, 1200})}}}}};
   });
   auto& shell = sim.platform().shell;
   const auto answer = [&files, &shell](const std::string& path) {
@@ -163,7 +158,7 @@ TEST(Files, ReadsInAListedFolderAnswerAsReadsOutsideABatch) {
   std::vector<std::string> unbatched;
   for (const auto& path : paths) unbatched.push_back(answer(path));
   const ReadBatch batch(files);
-  ASSERT_TRUE(files.list(desktop));
+  ASSERT_TRUE(files.list(desktop_folder));
   ASSERT_TRUE(files.list("C:\\users\\user\\DESKTOP"));
   for (std::size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(answer(paths[i]), unbatched[i]) << paths[i];
   EXPECT_EQ(unbatched[0], "read: plan, versioned");
@@ -182,7 +177,7 @@ TEST(Files, AReadBatchListingManyFoldersHoldsFewDescriptors) {
   };
   const auto before = open_descriptors();
   const ReadBatch batch(files);
-  ASSERT_TRUE(files.list(desktop));
+  ASSERT_TRUE(files.list(desktop_folder));
   for (int i = 0; i < folder_count; ++i) {
     const std::string folder = path_on_desktop("Folder " + std::to_string(i));
     ASSERT_TRUE(files.list(folder));
@@ -197,12 +192,12 @@ TEST(Files, RenameThatOnlyChangesCaseSucceedsInBothModes) {
   auto& files = sim.platform().files;
   sim.put(path_on_desktop("Readme.txt"), "r");
   ASSERT_TRUE(files.rename(path_on_desktop("Readme.txt"), path_on_desktop("README.TXT"), ExistingTarget::fail));
-  auto entries = files.list(desktop);
+  auto entries = files.list(desktop_folder);
   ASSERT_TRUE(entries);
   ASSERT_EQ(entries->size(), 1u);
   EXPECT_EQ(entries->front().name, "README.TXT");
   ASSERT_TRUE(files.rename(path_on_desktop("readme.txt"), path_on_desktop("ReadMe.txt"), ExistingTarget::replace));
-  EXPECT_EQ(files.list(desktop)->front().name, "ReadMe.txt");
+  EXPECT_EQ(files.list(desktop_folder)->front().name, "ReadMe.txt");
 }
 
 TEST(Files, NoReplaceRenameOntoAnExistingNameFailsAndTouchesNothing) {
@@ -259,7 +254,7 @@ TEST(Files, BadPathsFailWithClearErrorsAndTouchNothing) {
     EXPECT_FALSE(written.error().message.empty()) << c.path;
     EXPECT_FALSE(files.create_folder(c.path)) << c.path;
   }
-  EXPECT_TRUE(std::filesystem::is_empty(sim.host(desktop)));
+  EXPECT_TRUE(std::filesystem::is_empty(sim.host(desktop_folder)));
 }
 
 TEST(Files, LinksNeverLeadOutOfTheirDrive) {

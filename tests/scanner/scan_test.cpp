@@ -155,7 +155,7 @@ TEST(ScanDesktop, VersionTextsOfTheShortcutTargetClassify) {
   f.sim.edit([](boost::json::object& state) {
     state["versions"] = boost::json::object{
         {"c:\\apps\\x1.exe",
-         boost::json::object{{"translations", boost::json::array{boost::json::array{1033, 1200}}},
+         boost::json::object{{"translations", boost::json::array{boost::json::value(boost::json::array{1033, 1200})}},
                              {"tables", boost::json::array{boost::json::object{
                                             {"language", 1033},
                                             {"code_page", 1200},

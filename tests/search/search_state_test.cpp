@@ -58,8 +58,9 @@ TEST(FolderIndex, RacingSearchesStartOneWalk) {
     });
   });
   {
-    std::vector<std::jthread> searches;
+    // The latch outlives the threads, which the vector joins as it goes.
     std::latch go(8);
+    std::vector<std::jthread> searches;
     for (int i = 0; i < 8; ++i) {
       searches.emplace_back([&] {
         go.arrive_and_wait();

@@ -30,8 +30,8 @@ TEST(WindowWatch, TellsEachChangeOfTheValueOnceAndNothingForAChangeThatLeavesItA
                                      [sender = told_sender](const boost::json::value& title) mutable {
                                        sender.send(std::string(title.as_string()));
                                      }}});
-  const auto next_read = [&reads] {
-    auto read = reads.recv_for(generous_deadline);
+  const auto next_read = [&received = reads] {
+    auto read = received.recv_for(generous_deadline);
     return read ? *read.value : std::string("(no read)");
   };
   ASSERT_EQ(next_read(), "") << "the first value is read and kept";
