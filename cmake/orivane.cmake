@@ -77,22 +77,36 @@ function(orivane_folder_has_suites folder out_var)
   set(${out_var} FALSE PARENT_SCOPE)
 endfunction()
 
-# CTest entries for a test program, written by cmake/suite_tests.cmake (one per suite) whenever the program is
-# linked again; until it is built, one entry that fails saying so.
+# CTest entries for a test program, written by cmake/suite_tests.cmake (one per suite) each time the program is
+# linked, so that building the one program is enough for `ctest -R` to find its suites; until it is built, one
+# entry that fails saying so.
 function(orivane_register_suites target)
   set(entries ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
   add_custom_command(
-    OUTPUT ${entries}
+    TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}> -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
             -D OUTPUT=${entries} -P ${CMAKE_SOURCE_DIR}/cmake/suite_tests.cmake
-    DEPENDS ${target} ${CMAKE_SOURCE_DIR}/cmake/suite_tests.cmake
     VERBATIM)
-  add_custom_target(${target}_suites ALL DEPENDS ${entries})
-  add_dependencies(tests ${target}_suites)
+  # A change to the listing script links the program again, which writes the entries again.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/suite_tests.cmake)
   file(WRITE ${include_file} "if(EXISTS [==[${entries}]==])\n  include([==[${entries}]==])\nelse()\n"
                              "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
+# Whether any of the files names `word`: a test folder whose files never name ORIVANE_EXE does not start the
+# program, so it need not wait for the program to be built. Each file read re-runs the configuration on a change.
+function(orivane_files_mention files word out_var)
+  set(${out_var} FALSE PARENT_SCOPE)
+  foreach(file IN LISTS files)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    file(STRINGS ${file} lines REGEX "${word}")
+    if(lines)
+      set(${out_var} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
 endfunction()
 
 # orivane_test(<name> [DEPS <module> ...] [LIBS <target> ...] [EXCLUDE <file.cpp> ...])
@@ -119,11 +133,14 @@ function(orivane_test name)
   endforeach()
   target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
-  if(TARGET orivane)
+  orivane_files_mention("${srcs}" ORIVANE_EXE starts_program)
+  if(starts_program AND TARGET orivane)
     target_compile_definitions(test_${name} PRIVATE ORIVANE_EXE="$<TARGET_FILE:orivane>")
     add_dependencies(test_${name} orivane)
   endif()
   orivane_warnings(test_${name})
+  # The optimiser a Release tree (Windows) gives the modules buys a test's own files nothing but compile time.
+  target_compile_options(test_${name} PRIVATE $<$<CONFIG:Release>:-O0>)
   if(orivane_test_forced_include)
     target_compile_options(test_${name} PRIVATE -include ${orivane_test_forced_include})
   endif()

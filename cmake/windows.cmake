@@ -54,6 +54,9 @@ if(ORIVANE_TESTS)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)  # makes GTest::*
+  foreach(library IN ITEMS gtest gtest_main gmock gmock_main)
+    target_compile_options(${library} PRIVATE -O0)  # as the test programs' own files
+  endforeach()
 endif()
 
 # Windows 10 is the oldest system served; its calls (thread names, the UTF-8 code page) are used directly.
