@@ -61,6 +61,8 @@ endif()
 
 # Windows 10 is the oldest system served; its calls (thread names, the UTF-8 code page) are used directly.
 add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 NOMINMAX)
+# Unoptimised test files, sixteen to a unity file, hold more sections than a plain COFF object may.
+add_compile_options(-Wa,-mbig-obj)
 set(orivane_test_forced_include ${CMAKE_SOURCE_DIR}/cmake/windows_test_env.hpp)
 
 # Single cases that cannot hold on Windows, with the reason; run with --gtest_filter so the list stays visible.
