@@ -139,8 +139,6 @@ function(orivane_test name)
     add_dependencies(test_${name} orivane)
   endif()
   orivane_warnings(test_${name})
-  # The optimiser a Release tree (Windows) gives the modules buys a test's own files nothing but compile time.
-  target_compile_options(test_${name} PRIVATE $<$<CONFIG:Release>:-O0>)
   if(orivane_test_forced_include)
     target_compile_options(test_${name} PRIVATE -include ${orivane_test_forced_include})
   endif()

@@ -54,14 +54,11 @@ if(ORIVANE_TESTS)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)  # makes GTest::*
-  foreach(library IN ITEMS gtest gtest_main gmock gmock_main)
-    target_compile_options(${library} PRIVATE -O0)  # as the test programs' own files
-  endforeach()
 endif()
 
 # Windows 10 is the oldest system served; its calls (thread names, the UTF-8 code page) are used directly.
 add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 NOMINMAX)
-# Unoptimised test files, sixteen to a unity file, hold more sections than a plain COFF object may.
+# Sixteen test files to a unity file may hold more sections than a plain COFF object may.
 add_compile_options(-Wa,-mbig-obj)
 set(orivane_test_forced_include ${CMAKE_SOURCE_DIR}/cmake/windows_test_env.hpp)
 
