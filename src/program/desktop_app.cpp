@@ -170,7 +170,7 @@ void run_desktop_application() {
   }));
   search->stop();
   started->workers.reset();
-  app.tray().remove();
+  app.notify_icon().remove();
   std::cout << "orivane: exit " << code << std::endl;
   std::exit(code);
 }

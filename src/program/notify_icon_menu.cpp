@@ -34,17 +34,17 @@ void on_menu_item(const state::Desktop& desktop, const std::string& item) {
 }  // namespace
 
 core::Result<void> build_notify_icon(const state::Desktop& desktop) {
-  webshell::TrayIcon icon{"main",
-                          "Orivane 桌面整理",
-                          {{"collection", "打开应用集合"},
-                           {"toggle", std::string(fences_toggle_entry)},
-                           {"organize", "一键整理"},
-                           {"settings", "设置"},
-                           {"", ""},
-                           {"quit", "退出 Orivane"}}};
-  return desktop.app.tray().build(
+  webshell::NotifyIconContent icon{"main",
+                                   "Orivane 桌面整理",
+                                   {{"collection", "打开应用集合"},
+                                    {"toggle", std::string(fences_toggle_entry)},
+                                    {"organize", "一键整理"},
+                                    {"settings", "设置"},
+                                    {"", ""},
+                                    {"quit", "退出 Orivane"}}};
+  return desktop.app.notify_icon().build(
       std::move(icon), [desktop](const std::string& item) { on_menu_item(desktop, item); },
-      [&app = desktop.app](const webshell::TrayIconEvent& event) {
+      [&app = desktop.app](const webshell::NotifyIconEvent& event) {
         if (event.button == webshell::PointerButton::left && event.state == webshell::ButtonState::up) {
           app.emit_all("open-collection", nullptr);
         }

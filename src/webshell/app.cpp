@@ -34,7 +34,7 @@ Application::Application(ShellOptions options)
              if (remaining == 0) request_exit(std::nullopt);
            },
            [this](const WindowState& window) { m_page_host->followed_system(window); }}),
-      m_tray(m_main_loop, m_options.notify_icons),
+      m_notify_icon(m_main_loop, m_options.notify_icons),
       m_dialogs(m_options.file_dialogs, [this](const std::string& label) { return m_page_host->window_of(label); }),
       m_autostart(m_options.autostart_arguments, m_options.logon_start),
       m_local_files(m_options.local_file_roots),

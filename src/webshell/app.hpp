@@ -30,7 +30,7 @@
 #include "webshell/page_host.hpp"
 #include "webshell/services/autostart.hpp"
 #include "webshell/services/dialogs.hpp"
-#include "webshell/services/tray.hpp"
+#include "webshell/services/notify_icon.hpp"
 #include "webshell/windows.hpp"
 
 namespace orivane::webshell {
@@ -90,7 +90,7 @@ class Application {
   void spawn_blocking(std::function<void()> work);
 
   WindowRegistry& windows() { return m_windows; }
-  Tray& tray() { return m_tray; }
+  NotifyIconService& notify_icon() { return m_notify_icon; }
   Dialogs& dialogs() { return m_dialogs; }
   Autostart& autostart() { return m_autostart; }
   LocalFileScope& local_files() { return m_local_files; }
@@ -147,7 +147,7 @@ class Application {
   boost::asio::io_context m_main_loop;
   boost::asio::thread_pool m_blocking_pool;
   WindowRegistry m_windows;
-  Tray m_tray;
+  NotifyIconService m_notify_icon;
   Dialogs m_dialogs;
   Autostart m_autostart;
   LocalFileScope m_local_files;

@@ -104,7 +104,7 @@ bridge::Response Application::route_control(const bridge::Request& request, cons
                                      {"browserArguments", window.options.browser_arguments()}});
     }
     json::value tray = nullptr;
-    if (const auto icon = m_tray.icon()) {
+    if (const auto icon = m_notify_icon.icon()) {
       json::array menu;
       for (const auto& item : icon->menu) menu.push_back(json::object{{"id", item.id}, {"text", item.text}});
       tray = json::object{{"id", icon->id}, {"tooltip", icon->tooltip}, {"menu", std::move(menu)}};
@@ -125,14 +125,14 @@ bridge::Response Application::route_control(const bridge::Request& request, cons
   if (target.path == "/shell/tray/menu") {
     const auto id = target.param("id");
     if (!id) return bridge::text_response(request, 400, plain_text, "missing id");
-    m_tray.choose_menu_item(std::string(*id));
+    m_notify_icon.choose_menu_item(std::string(*id));
     return json_response(request, nullptr);
   }
   if (target.path == "/shell/tray/icon") {
     const auto button = button_named(target.param("button").value_or(""));
     if (!button) return bridge::text_response(request, 400, plain_text, "button is left, right or middle");
-    m_tray.click_icon({*button, ButtonState::down});
-    m_tray.click_icon({*button, ButtonState::up});
+    m_notify_icon.click_icon({*button, ButtonState::down});
+    m_notify_icon.click_icon({*button, ButtonState::up});
     return json_response(request, nullptr);
   }
   if (target.path == "/shell/dialogs/answer") {

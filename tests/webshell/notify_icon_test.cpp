@@ -1,4 +1,4 @@
-#include "webshell/services/tray.hpp"
+#include "webshell/services/notify_icon.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 
 using platform::NotifyIconPointer;
 
-// Keeps what the tray asked the platform for, and stands in for the person clicking the icon.
+// Keeps what the notify icon asked the platform for, and stands in for the person clicking the icon.
 class RecordingNotifyIcons final : public platform::NotifyIcons {
  public:
   core::Result<std::unique_ptr<platform::NotifyIcon>> show(const platform::NotifyIconSetup& setup,
@@ -32,18 +32,18 @@ class RecordingNotifyIcons final : public platform::NotifyIcons {
   };
 };
 
-const TrayIcon icon{
+const NotifyIconContent icon{
     "main", "Orivane", {{"collection", "打开应用集合"}, {"toggle", "切换"}, {"", ""}, {"quit", "退出"}}};
 
-TEST(Tray, ThePlatformsIconCarriesTheMenuAndItsCommandsAndClicksReachTheHandlersOnTheMainLoop) {
+TEST(NotifyIconService, ThePlatformsIconCarriesTheMenuAndItsCommandsAndClicksReachTheHandlersOnTheMainLoop) {
   boost::asio::io_context main_loop;
   RecordingNotifyIcons icons;
-  Tray tray(main_loop, &icons);
+  NotifyIconService notify_icon(main_loop, &icons);
   std::vector<std::string> chosen;
   std::vector<std::pair<PointerButton, ButtonState>> clicks;
-  ASSERT_TRUE(tray.build(
+  ASSERT_TRUE(notify_icon.build(
       icon, [&](const std::string& item) { chosen.push_back(item); },
-      [&](const TrayIconEvent& event) { clicks.emplace_back(event.button, event.state); }));
+      [&](const NotifyIconEvent& event) { clicks.emplace_back(event.button, event.state); }));
   EXPECT_EQ(icons.shown.tooltip, "Orivane");
   std::vector<std::pair<std::uint32_t, std::string>> menu;
   for (const auto& entry : icons.shown.menu) menu.emplace_back(entry.command, entry.text);
@@ -61,16 +61,16 @@ TEST(Tray, ThePlatformsIconCarriesTheMenuAndItsCommandsAndClicksReachTheHandlers
                                                                         {PointerButton::left, ButtonState::up}}));
 }
 
-TEST(Tray, AnIconThePlatformCannotShowFailsTheBuildAndLeavesNoIcon) {
+TEST(NotifyIconService, AnIconThePlatformCannotShowFailsTheBuildAndLeavesNoIcon) {
   boost::asio::io_context main_loop;
   RecordingNotifyIcons icons;
   icons.refuse = true;
-  Tray tray(main_loop, &icons);
-  const auto built = tray.build(
-      icon, [](const std::string&) {}, [](const TrayIconEvent&) {});
+  NotifyIconService notify_icon(main_loop, &icons);
+  const auto built = notify_icon.build(
+      icon, [](const std::string&) {}, [](const NotifyIconEvent&) {});
   ASSERT_FALSE(built);
   EXPECT_EQ(built.error().message, "no notification area");
-  EXPECT_FALSE(tray.icon());
+  EXPECT_FALSE(notify_icon.icon());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "webshell/services/tray.hpp"
+#include "webshell/services/notify_icon.hpp"
 
 #include <boost/asio/post.hpp>
 
@@ -7,7 +7,7 @@ namespace orivane::webshell {
 namespace {
 
 // The platform's menu numbers its commands from 1 in menu order; a separator has none.
-platform::NotifyIconSetup notify_icon_setup(const TrayIcon& icon) {
+platform::NotifyIconSetup notify_icon_setup(const NotifyIconContent& icon) {
   platform::NotifyIconSetup setup{.tooltip = icon.tooltip};
   for (std::size_t i = 0; i < icon.menu.size(); ++i) {
     const auto& item = icon.menu[i];
@@ -16,7 +16,7 @@ platform::NotifyIconSetup notify_icon_setup(const TrayIcon& icon) {
   return setup;
 }
 
-TrayIconEvent icon_event(platform::NotifyIconPointer pointer) {
+NotifyIconEvent icon_event(platform::NotifyIconPointer pointer) {
   using Button = platform::NotifyIconPointer::Button;
   const PointerButton button = pointer.button == Button::left    ? PointerButton::left
                                : pointer.button == Button::right ? PointerButton::right
@@ -26,10 +26,10 @@ TrayIconEvent icon_event(platform::NotifyIconPointer pointer) {
 
 }  // namespace
 
-Tray::Tray(boost::asio::io_context& main_loop, platform::NotifyIcons* notify_icons)
+NotifyIconService::NotifyIconService(boost::asio::io_context& main_loop, platform::NotifyIcons* notify_icons)
     : m_main_loop(main_loop), m_notify_icons(notify_icons) {}
 
-core::Result<void> Tray::build(TrayIcon icon, MenuHandler on_menu, IconHandler on_icon) {
+core::Result<void> NotifyIconService::build(NotifyIconContent icon, MenuHandler on_menu, IconHandler on_icon) {
   std::lock_guard guard(m_lock);
   if (m_icon) return core::user_error("the tray icon exists already");
   if (m_notify_icons != nullptr) {
@@ -48,12 +48,12 @@ core::Result<void> Tray::build(TrayIcon icon, MenuHandler on_menu, IconHandler o
   return core::ok();
 }
 
-std::optional<TrayIcon> Tray::icon() const {
+std::optional<NotifyIconContent> NotifyIconService::icon() const {
   std::lock_guard guard(m_lock);
   return m_icon;
 }
 
-void Tray::choose_menu_item(std::string item_id) {
+void NotifyIconService::choose_menu_item(std::string item_id) {
   boost::asio::post(m_main_loop, [this, item_id = std::move(item_id)] {
     MenuHandler handler;
     {
@@ -65,7 +65,7 @@ void Tray::choose_menu_item(std::string item_id) {
   });
 }
 
-void Tray::click_icon(TrayIconEvent event) {
+void NotifyIconService::click_icon(NotifyIconEvent event) {
   boost::asio::post(m_main_loop, [this, event] {
     IconHandler handler;
     {
@@ -77,7 +77,7 @@ void Tray::click_icon(TrayIconEvent event) {
   });
 }
 
-void Tray::remove() {
+void NotifyIconService::remove() {
   std::unique_ptr<platform::NotifyIcon> shown;
   {
     const std::lock_guard guard(m_lock);
