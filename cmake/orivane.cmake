@@ -95,24 +95,11 @@ function(orivane_register_suites target)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
-# Whether any of the files names `word`: a test folder whose files never name ORIVANE_EXE does not start the
-# program, so it need not wait for the program to be built. Each file read re-runs the configuration on a change.
-function(orivane_files_mention files word out_var)
-  set(${out_var} FALSE PARENT_SCOPE)
-  foreach(file IN LISTS files)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
-    file(STRINGS ${file} lines REGEX "${word}")
-    if(lines)
-      set(${out_var} TRUE PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-endfunction()
-
-# orivane_test(<name> [DEPS <module> ...] [LIBS <target> ...] [EXCLUDE <file.cpp> ...])
-# One GoogleTest executable per tests/<name>/ folder, registered with CTest.
+# orivane_test(<name> [STARTS_PROGRAM] [DEPS <module> ...] [LIBS <target> ...] [EXCLUDE <file.cpp> ...])
+# One GoogleTest executable per tests/<name>/ folder, registered with CTest. STARTS_PROGRAM: its tests start the
+# program (ORIVANE_EXE, its path), so it is built after the program; the others need not wait for it.
 function(orivane_test name)
-  cmake_parse_arguments(T "" "" "DEPS;LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(T "STARTS_PROGRAM" "" "DEPS;LIBS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(excluded IN LISTS T_EXCLUDE)
     list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
@@ -133,8 +120,8 @@ function(orivane_test name)
   endforeach()
   target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
-  orivane_files_mention("${srcs}" ORIVANE_EXE starts_program)
-  if(starts_program AND TARGET orivane)
+  # The Windows build leaves out the files that start the program (cmake/windows.cmake).
+  if(T_STARTS_PROGRAM AND TARGET orivane AND NOT CMAKE_CROSSCOMPILING)
     target_compile_definitions(test_${name} PRIVATE ORIVANE_EXE="$<TARGET_FILE:orivane>")
     add_dependencies(test_${name} orivane)
   endif()
