@@ -5,6 +5,7 @@
 
 #include "classify/classify.hpp"
 #include "classify/scoring.hpp"
+#include "core/spare_pool.hpp"
 #include "core/winpath.hpp"
 
 namespace orivane::classify {
@@ -33,15 +34,16 @@ std::optional<std::string> classify_by_target(std::string_view target, const Fol
 // Whether the target and arguments name a game's install path. They are searched as one text, joined by a
 // space, since a marker such as "riot games" may begin in one and end in the other.
 bool is_game_install_path(const ItemFacts& facts) {
-  thread_local std::string install_path;  // reused: one allocation per thread, not per item
+  std::string install_path = core::spares<std::string>().take();  // a kept buffer: no allocation per item
   install_path.assign(facts.target).append(1, ' ').append(facts.arguments);
-  return contains_any(install_path, GamePathMarkers);
+  const bool found = contains_any(install_path, GamePathMarkers);
+  core::spares<std::string>().give_back(std::move(install_path));
+  return found;
 }
 
 // The score of every row: per keyword, 6 for the product or description (once for both), 4 for the company, a
 // length-dependent amount for the name, 2 for the target, 3 for the URL; then the game path markers.
-const KeywordRowScores& keyword_scores(const ItemFacts& facts) {
-  thread_local KeywordRowScores scores;  // reused: its buffers are allocated once per thread, not per item
+void score_keywords(const ItemFacts& facts, KeywordRowScores& scores) {
   scores.clear();
   scores.add_found({facts.product, facts.description}, 6);
   scores.add_found({facts.company}, 4);
@@ -49,11 +51,14 @@ const KeywordRowScores& keyword_scores(const ItemFacts& facts) {
   scores.add_found({facts.target}, 2);
   if (!facts.url.empty()) scores.add_found({facts.url}, 3);
   if (is_game_install_path(facts)) scores.add_to_row("game", kGamePathMarkerPoints);
-  return scores;
 }
 
 std::string classify_by_keywords(const ItemFacts& facts) {
-  if (const auto best = best_row(keyword_scores(facts).rows()); best.score > 0) return std::string(best.key);
+  KeywordRowScores scores = core::spares<KeywordRowScores>().take();  // kept buffers: none allocated per item
+  score_keywords(facts, scores);
+  const RowScore best = best_row(scores.rows());  // its key is the table's, not the kept buffers'
+  core::spares<KeywordRowScores>().give_back(std::move(scores));
+  if (best.score > 0) return std::string(best.key);
 
   // Nothing known about it, but it starts something: a program, a link or a web page.
   const bool launches =

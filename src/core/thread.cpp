@@ -1,11 +1,24 @@
 #include "core/thread.hpp"
 
+#include <algorithm>
+#include <array>
 #include <mutex>
 
 namespace orivane::core {
 namespace {
 
-thread_local std::string t_thread_name;
+// Plain bytes rather than a std::string: a thread-local with a destructor corrupts the heap when a thread of the
+// Windows build ends (mingw-w64 frees its storage before running the destructor).
+thread_local std::array<char, 63> t_thread_name{};
+thread_local std::size_t t_thread_name_size = 0;
+
+// The longest prefix that fits and does not end inside a UTF-8 sequence.
+std::size_t fitting_size(std::string_view name) {
+  if (name.size() <= t_thread_name.size()) return name.size();
+  std::size_t size = t_thread_name.size();
+  while (size > 0 && (static_cast<unsigned char>(name[size]) & 0xC0) == 0x80) --size;
+  return size;
+}
 
 }  // namespace
 
@@ -31,13 +44,16 @@ void NamedThread::join() {
   if (m_thread.joinable()) m_thread.join();
 }
 
-std::string_view current_thread_name() { return t_thread_name; }
+std::string_view current_thread_name() { return {t_thread_name.data(), t_thread_name_size}; }
 
-void set_current_thread_name(std::string name) { t_thread_name = std::move(name); }
+void set_current_thread_name(std::string_view name) {
+  t_thread_name_size = fitting_size(name);
+  std::copy_n(name.begin(), t_thread_name_size, t_thread_name.begin());
+}
 
-void name_current_thread(std::string name) {
+void name_current_thread(std::string_view name) {
   os::set_thread_name(name);
-  set_current_thread_name(std::move(name));
+  set_current_thread_name(name);
 }
 
 WaitEnd wait_unless_stopped(const Clock& clock, const StopToken& token, std::chrono::steady_clock::duration period) {

@@ -17,11 +17,11 @@ namespace orivane::core {
 
 // The name of the calling thread: set by NamedThread for its threads, by `set_current_thread_name` for
 // others (the process entry names the main thread, which keeps the program's name for the operating
-// system); empty for a thread nobody named.
+// system); empty for a thread nobody named. A name is kept to its first 63 bytes.
 std::string_view current_thread_name();
-void set_current_thread_name(std::string name);
+void set_current_thread_name(std::string_view name);
 // Names the calling thread for fatal-error reports and for the operating system.
-void name_current_thread(std::string name);
+void name_current_thread(std::string_view name);
 
 class NamedThread {
  public:
@@ -33,7 +33,7 @@ class NamedThread {
       : m_name(std::move(name)),
         m_stop(),
         m_thread([name = m_name, token = m_stop.get_token(), body = std::move(body)]() mutable {
-          name_current_thread(std::move(name));
+          name_current_thread(name);
           if constexpr (std::invocable<Body&, StopToken>) {
             body(std::move(token));
           } else {
@@ -67,7 +67,7 @@ class NamedThread {
 template <std::invocable Body>
 void start_detached_reader(std::string name, Body body) {
   std::thread([name = std::move(name), body = std::move(body)]() mutable {
-    name_current_thread(std::move(name));
+    name_current_thread(name);
     body();
   }).detach();
 }

@@ -4,8 +4,10 @@
 
 #include <future>
 #include <string>
+#include <vector>
 
 #include "core/manual_clock.hpp"
+#include "core/spare_pool.hpp"
 
 namespace orivane::core {
 namespace {
@@ -47,6 +49,36 @@ TEST(DetachedReader, RunsUnderItsName) {
   start_detached_reader("menu-replies",
                         [seen = std::move(seen)]() mutable { seen.set_value(std::string(current_thread_name())); });
   EXPECT_EQ(name.get(), "menu-replies");
+}
+
+TEST(NamedThread, KeepsTheFirst63BytesOfALongNameWithoutSplittingACharacter) {
+  const struct {
+    std::string name;
+    std::string kept;
+  } cases[] = {
+      {std::string(63, 'a'), std::string(63, 'a')},
+      {std::string(70, 'a'), std::string(63, 'a')},
+      {std::string(62, 'a') + "\xc3\xa9z", std::string(62, 'a')},  // the 2-byte character would end at byte 64
+      {std::string(61, 'a') + "\xc3\xa9z", std::string(61, 'a') + "\xc3\xa9"},
+  };
+  for (const auto& [name, kept] : cases) {
+    std::promise<std::string> seen;
+    auto answer = seen.get_future();
+    NamedThread thread(name, [&seen] { seen.set_value(std::string(current_thread_name())); });
+    EXPECT_EQ(answer.get(), kept) << name.size();
+  }
+}
+
+TEST(SparePool, GivesBackABufferWithItsMemoryUpToItsCapacity) {
+  SparePool<std::vector<int>> pool(1);
+  std::vector<int> first = pool.take();
+  first.reserve(1000);
+  const int* memory = first.data();
+  pool.give_back(std::move(first));
+  pool.give_back(std::vector<int>(1, 7));  // beyond the capacity: dropped
+  std::vector<int> again = pool.take();
+  EXPECT_EQ(again.data(), memory);
+  EXPECT_EQ(pool.take().capacity(), 0U);  // none kept: a new one
 }
 
 }  // namespace

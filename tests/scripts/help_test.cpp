@@ -125,6 +125,7 @@ TEST(Scripts, EveryScriptRefusesWhatItDoesNotTakeBeforeAnyWork) {
       {"bench", "--filter=x"},
       {"tsan", "--repeat"},
       {"check-layers", "one", "two"},
+      {"check-thread-locals", "one", "two"},
       {"lib/installer-smoke", "only-one"},
   };
   calls.insert(calls.end(), typos.begin(), typos.end());

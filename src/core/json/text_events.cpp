@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "core/spare_pool.hpp"
+
 namespace orivane::core::json {
 namespace {
 
@@ -160,14 +162,12 @@ std::size_t event_end(std::string_view bytes, const Event& event, std::size_t in
 }
 
 // A kept list at most this large (events and texts): beyond it, one rare huge document would hold its memory for
-// the thread's whole life.
+// the process's whole life.
 constexpr std::size_t max_kept_bytes = std::size_t{4} << 20;
-
-thread_local EventList t_spare;
 
 }  // namespace
 
-TextEvents::TextEvents(std::string_view bytes) : m_list(std::exchange(t_spare, EventList{})) {
+TextEvents::TextEvents(std::string_view bytes) : m_list(spares<EventList>().take()) {
   EventList& list = m_list;
   list.events.clear();
   list.texts.clear();
@@ -188,7 +188,7 @@ TextEvents::TextEvents(std::string_view bytes) : m_list(std::exchange(t_spare, E
 
 TextEvents::~TextEvents() {
   if (m_list.events.capacity() * sizeof(Event) + m_list.texts.capacity() <= max_kept_bytes) {
-    t_spare = std::move(m_list);
+    spares<EventList>().give_back(std::move(m_list));
   }
 }
 

@@ -10,8 +10,8 @@
 
 namespace orivane::core::json {
 
-// The events of one document's bytes. The list's memory is kept per thread for the next document read there, so a
-// large file's list neither grows from nothing nor touches fresh pages on every read.
+// The events of one document's bytes. The list's memory is kept for the next document read, so a large file's list
+// neither grows from nothing nor touches fresh pages on every read.
 class TextEvents {
  public:
   explicit TextEvents(std::string_view bytes);
