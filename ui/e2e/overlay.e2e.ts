@@ -55,10 +55,10 @@ const stored = (): Stored => JSON.parse(readFileSync(join(program.dataDir, "conf
 const desktopFile = (name: string) => join(program.worldDir!, "drives", "c", "Users", "user", "Desktop", name);
 
 // config.json is written by the autosave within 1.5 s of a change, or much later on a busy machine.
-async function until<T>(read: () => T, ok: (value: T) => boolean, ms = 30_000): Promise<T> {
+async function until<T>(read: () => T | Promise<T>, ok: (value: T) => boolean, ms = 30_000): Promise<T> {
   const end = Date.now() + ms;
   for (;;) {
-    const value = read();
+    const value = await read();
     if (ok(value) || Date.now() > end) return value;
     await new Promise((resolve) => setTimeout(resolve, 150));
   }
@@ -230,14 +230,12 @@ describe("the overlay pages", () => {
     const inside = ([l, t, r, b]: number[], [sl, st, sr, sb]: number[]) => sl! <= l! && st! <= t! && sr! >= r! && sb! >= b!;
     // The window's region follows the page's layout once the page has sent it, which a busy machine delays: both
     // are read again until every box has its shape (or the time-out), then compared.
-    let boxes = await readBoxes();
-    let shapes = readShapes();
-    for (const end = Date.now() + 30_000; Date.now() < end; ) {
-      if (shapes.length === boxes.length && boxes.every((box) => shapes.some((shape) => inside(box, shape)))) break;
-      await new Promise((resolve) => setTimeout(resolve, 150));
-      boxes = await readBoxes();
-      shapes = readShapes();
-    }
+    const { boxes, shapes } = await until(
+      async () => ({ boxes: await readBoxes(), shapes: readShapes() }),
+      (read) =>
+        read.shapes.length === read.boxes.length &&
+        read.boxes.every((box) => read.shapes.some((shape) => inside(box, shape))),
+    );
     expect(shapes).toHaveLength(boxes.length);
     // Every drawn box lies inside one shape, and no shape reaches more than the hit margins beyond its box.
     for (const box of boxes) {
