@@ -25,3 +25,8 @@ no_arguments() {
 whole_number() {
   [[ $2 =~ ^[0-9]+$ ]] || usage_error "$1 must be a whole number, not '$2'"
 }
+
+# For a script's test-folder argument: a folder of tests/ with its own CMakeLists.txt.
+test_folder() {
+  [[ $1 =~ ^[a-z0-9_]+$ && -f "$root/tests/$1/CMakeLists.txt" ]] || usage_error "no test folder tests/$1"
+}

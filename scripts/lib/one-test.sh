@@ -45,7 +45,7 @@ one_browser_file() {
 
 one_windows_program() {
   (($# == 1 || $# == 2)) || usage_error "--windows takes a test program (a folder of tests/) and at most one Suite[.Case]"
-  [[ $1 =~ ^[a-z0-9_]+$ && -f "$root/tests/$1/CMakeLists.txt" ]] || usage_error "no test folder tests/$1"
+  test_folder "$1"
   (($# == 1)) || valid_test_name --windows "$2"
   exec "$root/scripts/test-windows" --program "$1" ${2:+"$(gtest_filter_for "$2")"}
 }
