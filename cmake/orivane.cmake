@@ -12,6 +12,28 @@ function(orivane_warnings target)
   endif()
 endfunction()
 
+# orivane_precompiled_headers(<set> [LIBS <target> ...])
+# With ORIVANE_PRECOMPILED_HEADERS, builds the headers of cmake/precompiled/<set>.hpp once, in the target
+# orivane_<set>_headers (LIBS give it their include folders and definitions), for orivane_reuse_headers to hand on.
+function(orivane_precompiled_headers set)
+  cmake_parse_arguments(P "" "" "LIBS" ${ARGN})
+  if(NOT ORIVANE_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  add_library(orivane_${set}_headers OBJECT ${CMAKE_SOURCE_DIR}/cmake/precompiled/holder.cpp)
+  target_link_libraries(orivane_${set}_headers PRIVATE ${P_LIBS})
+  target_precompile_headers(orivane_${set}_headers PRIVATE ${CMAKE_SOURCE_DIR}/cmake/precompiled/${set}.hpp)
+  # Without a time stamp inside, the same headers make the same file, which the compiler cache can then match.
+  target_compile_options(orivane_${set}_headers PRIVATE -Xclang -fno-pch-timestamp)
+  orivane_warnings(orivane_${set}_headers)
+endfunction()
+
+function(orivane_reuse_headers target set)
+  if(ORIVANE_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM orivane_${set}_headers)
+  endif()
+endfunction()
+
 # orivane_module(<name> LAYER <layer> [SOURCES ...] [DEPS <module> ...] [LIBS <target> ...])
 # Builds the static library orivane_<name> from the folder's .cpp files (or SOURCES when given). LAYER and
 # DEPS are what scripts/check-layers reads: a module includes only its own headers and those of the modules
@@ -33,6 +55,7 @@ function(orivane_module name)
   endforeach()
   target_link_libraries(orivane_${name} PUBLIC ${M_LIBS} Threads::Threads)
   orivane_warnings(orivane_${name})
+  orivane_reuse_headers(orivane_${name} program)
 endfunction()
 
 # Which test files a tree that runs only a few suites (ThreadSanitizer) compiles: ORIVANE_TEST_SUITES names
@@ -126,6 +149,7 @@ function(orivane_test name)
     add_dependencies(test_${name} orivane)
   endif()
   orivane_warnings(test_${name})
+  orivane_reuse_headers(test_${name} tests)
   if(orivane_test_forced_include)
     target_compile_options(test_${name} PRIVATE -include ${orivane_test_forced_include})
   endif()
