@@ -109,14 +109,27 @@ export async function startProgram(options: DemoOptions = {}): Promise<Program &
     }
   });
   const exited = new Promise<number | null>((resolve) => child.on("exit", (code) => resolve(code)));
+  const outputEnded = new Promise<void>((resolve) => child.stdout!.on("close", () => resolve()));
   const waitForLine = (pattern: RegExp) =>
     new Promise<RegExpMatchArray>((resolve, reject) => {
       const seen = lines.map((line) => line.match(pattern)).find((m) => m);
       if (seen) return resolve(seen);
-      waiters.push({ pattern, resolve });
+      const fail = (why: string) => reject(new Error(`no line matching ${pattern} (${why}) in:\n${lines.join("\n")}`));
       // Every process start under Wine is slow on two busy cores.
       const deadline = underWine ? 120_000 : 20_000;
-      setTimeout(() => reject(new Error(`no line matching ${pattern} in:\n${lines.join("\n")}`)), deadline);
+      const timer = setTimeout(() => fail(`none within ${deadline / 1000} s`), deadline);
+      waiters.push({
+        pattern,
+        resolve: (match) => {
+          clearTimeout(timer);
+          resolve(match);
+        },
+      });
+      // A program that has ended and printed its last line prints no more: that fails at once, saying how it ended.
+      void Promise.all([exited, outputEnded]).then(([code]) => {
+        clearTimeout(timer);
+        fail(`the program ended first, with ${child.signalCode ? `signal ${child.signalCode}` : `code ${code}`}`);
+      });
     });
   const name = `${exe} (pid ${child.pid})`;
   const stop = async () => {
