@@ -26,10 +26,7 @@ one_native_test() {
   valid_test_name --native "$1"
   local folder
   folder=$(folder_of_suite "${1%%.*}")
-  # Not scripts/build: the pages and their record types, which it makes first, link the whole program.
-  "$root/scripts/setup"
-  [ -f "$root/build/dev/build.ninja" ] || (cd "$root" && cmake --preset dev >/dev/null)
-  (cd "$root" && cmake --build --preset dev --target "test_$folder" -- -j"${ORIVANE_JOBS:-$(nproc)}")
+  "$root/scripts/build" --native-only dev "test_$folder"
   cd "$root/build/dev/tests/$folder"
   "./test_$folder" --gtest_filter="$(gtest_filter_for "$1")"
 }

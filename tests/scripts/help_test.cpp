@@ -118,6 +118,7 @@ TEST(Scripts, EveryScriptRefusesWhatItDoesNotTakeBeforeAnyWork) {
       {"build", "dev", "--verbose"},
       {"build", "debug"},
       {"build", "relase"},
+      {"build", "--native-only", "dev", "--verbose"},
       {"demo-world", "/nonexistent/run", "--monitors", "3"},
       {"demo-world", "/nonexistent/run", "--extra", "many"},
       {"fuzz", "ten"},
