@@ -5,6 +5,7 @@
 
 #include "classify/categories.hpp"
 #include "core/id.hpp"
+#include "scanner/fence_fit.hpp"
 #include "scanner/placement.hpp"
 
 namespace orivane::fences {
@@ -90,6 +91,7 @@ void replace_fence(config::Config& config, config::Fence fence) {
   append_missing(items, page_items);
   append_missing(items, found->items);
   fence.items = std::move(items);
+  scanner::refit_changed_fence(*found, fence, config.settings);
   *found = std::move(fence);
 }
 

@@ -9,6 +9,7 @@
 #include "core/id.hpp"
 #include "input/input_app.hpp"
 #include "input/input_flags.hpp"
+#include "scanner/fence_fit.hpp"
 #include "settings/follow_up.hpp"
 #include "state/status_card.hpp"
 #include "switcher/switcher_app.hpp"
@@ -44,6 +45,7 @@ CommandOutcome update_settings(const Desktop& desktop, SettingsFollowUp& follow_
   desktop.state.main.with([&](auto& main) {
     auto& stored = main.config.settings;
     before = {.show_ball = stored.show_ball, .hide_desktop_icons = stored.hide_desktop_icons};
+    const std::uint32_t icon_size_before = stored.icon_size;
     if (test_mode) {
       settings->hide_desktop_icons = false;
       settings->launch_at_startup = false;
@@ -52,6 +54,7 @@ CommandOutcome update_settings(const Desktop& desktop, SettingsFollowUp& follow_
     config::clamp_liquid_params(settings->liquid);
     apply_store_limits(*settings);
     stored = std::move(*settings);
+    scanner::refit_to_settings_icon_size(main.config, icon_size_before);
     input::apply_input_settings(stored);  // the hot-key flags are plain atomics: they follow at once
   });
   follow_up.request(before);

@@ -6,6 +6,7 @@
 #include "fences/fence_images.hpp"
 #include "fences/region.hpp"
 #include "imaging/imaging.hpp"
+#include "scanner/placement.hpp"
 #include "support/desk_fixture.hpp"
 
 namespace orivane::testing {
@@ -90,6 +91,38 @@ TEST(FenceCommands, UpdateKeepsItemsTheNativeSideMovedSinceThePagesSnapshot) {
   EXPECT_EQ(desk.config().fences[0].title, "Games");
   EXPECT_EQ(desk.config().fences[0].items, (std::vector<std::string>{"b", "a", "new"}));
   EXPECT_EQ(desk.config().fences[1].items, (std::vector<std::string>{"moved"}));
+}
+
+// A fence's own icon size re-fits it where the program sized it; a height the person gave, or one sent with
+// the change, stays.
+TEST(FenceCommands, AFencesOwnIconSizeReFitsAFenceTheProgramSized) {
+  const auto five = std::vector<std::string>{"a", "b", "c", "d", "e"};
+  const double at48 = scanner::fence_height(five.size(), 48);
+  const double at72 = scanner::fence_height(five.size(), 72);
+  ASSERT_NE(at48, at72);
+  struct Case {
+    const char* name;
+    double stored_h;
+    double sent_h;
+    double stored_after;
+  } cases[] = {
+      {"sized by the program", at48, at48, at72},
+      {"resized by the person", at48 + 30, at48 + 30, at48 + 30},
+      {"resized in the same change", at48, at48 + 30, at48 + 30},
+  };
+  for (const auto& c : cases) {
+    DeskFixture desk;
+    desk.edit([&](state::MainState& main) {
+      main.config.settings.icon_size = 48;
+      main.config.fences = {fence("f1", "game", five)};
+      main.config.fences[0].h = c.stored_h;
+    });
+    auto changed = desk.config().fences[0];
+    changed.style.icon_size = 72;
+    changed.h = c.sent_h;
+    desk.call("update_fence", fence_json(changed));
+    EXPECT_EQ(desk.config().fences[0].h, c.stored_after) << c.name;
+  }
 }
 
 TEST(FenceCommands, DeleteKeepsItemsInTheOtherFence) {

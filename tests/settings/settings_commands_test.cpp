@@ -5,6 +5,7 @@
 
 #include "core/coalescer.hpp"
 #include "core/json/json.hpp"
+#include "scanner/placement.hpp"
 #include "settings/settings_desk.hpp"
 #include "state/desktop_icons.hpp"
 
@@ -114,6 +115,45 @@ TEST(UpdateSettings, ABurstEndsWithTheBallOfTheLastChangeAndEveryCallBroadcasts)
   desk.follow_up->wait_idle();
   desk.settle();
   EXPECT_TRUE(desk.native("ball").empty());
+}
+
+// Fences follow the settings' icon size where the program sized them; the person's heights and the fences
+// with a size of their own stay, and so do the fences other spaces keep.
+TEST(UpdateSettings, FencesTheProgramSizedFollowTheIconSize) {
+  const auto fence = [](std::string id, std::size_t items, double h, std::optional<std::uint32_t> own = {}) {
+    config::Fence out = config::default_fence();
+    out.id = std::move(id);
+    for (std::size_t i = 0; i < items; ++i) out.items.push_back(out.id + std::to_string(i));
+    out.h = h;
+    out.style.icon_size = own;
+    return out;
+  };
+  const auto height = [](std::size_t items, std::uint32_t size) { return scanner::fence_height(items, size); };
+  SettingsDesk desk;
+  desk.state.main.with([&](state::MainState& main) {
+    main.config.settings.icon_size = 48;
+    main.config.fences = {fence("sized", 5, height(5, 48)), fence("resized", 5, height(5, 48) + 40),
+                          fence("own size", 5, height(5, 32), 32), fence("capped", 30, 420)};
+    main.config.spaces.push_back(config::Space{.id = "work", .fences = {fence("kept", 7, height(7, 48))}});
+  });
+  struct Expect {
+    std::uint32_t size;
+    std::vector<double> shown;
+    double kept;
+  } steps[] = {
+      {72, {height(5, 72), height(5, 48) + 40, height(5, 32), 420}, height(7, 72)},
+      {32, {height(5, 32), height(5, 48) + 40, height(5, 32), height(30, 32)}, height(7, 32)},
+      {48, {height(5, 48), height(5, 48) + 40, height(5, 32), 420}, height(7, 48)},
+  };
+  ASSERT_NE(height(5, 72), height(5, 48)) << "the case needs a size that changes the height";
+  for (const auto& step : steps) {
+    desk.update({{"iconSize", step.size}});
+    const auto config = desk.config();
+    std::vector<double> shown;
+    for (const auto& f : config.fences) shown.push_back(f.h);
+    EXPECT_EQ(shown, step.shown) << "icon size " << step.size;
+    EXPECT_EQ(config.spaces.back().fences.at(0).h, step.kept) << "icon size " << step.size;
+  }
 }
 
 TEST(Coalescer, RequestsDuringARunMakeOneMoreRun) {
