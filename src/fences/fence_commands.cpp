@@ -48,7 +48,9 @@ CommandOutcome create_fence(const state::Desktop& desktop, CommandCall& call) {
 CommandOutcome update_fence(const state::Desktop& desktop, CommandCall& call) {
   auto fence = config::read_fence_arg(call.args.json("fence"));
   if (!fence) return fence.error();
-  desktop.state.main.with([&](auto& main) { replace_fence(main.config, std::move(*fence)); });
+  std::vector<scanner::MonitorInfo> monitors;
+  desktop.state.monitors.with([&](const auto& all) { monitors = all; });
+  desktop.state.main.with([&](auto& main) { replace_fence(main.config, std::move(*fence), monitors); });
   commit(desktop);
   return null_value;
 }

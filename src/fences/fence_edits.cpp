@@ -72,7 +72,7 @@ std::optional<config::Fence> add_user_fence(config::Config& config, const std::v
   return fence;
 }
 
-void replace_fence(config::Config& config, config::Fence fence) {
+void replace_fence(config::Config& config, config::Fence fence, const std::vector<scanner::MonitorInfo>& monitors) {
   const auto found = std::find_if(config.fences.begin(), config.fences.end(),
                                   [&](const config::Fence& stored) { return stored.id == fence.id; });
   if (found == config.fences.end()) return;
@@ -91,7 +91,7 @@ void replace_fence(config::Config& config, config::Fence fence) {
   append_missing(items, page_items);
   append_missing(items, found->items);
   fence.items = std::move(items);
-  scanner::refit_changed_fence(*found, fence, config.settings);
+  scanner::refit_changed_fence(*found, fence, {config.fences, monitors, config.settings});
   *found = std::move(fence);
 }
 

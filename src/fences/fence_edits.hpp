@@ -21,7 +21,7 @@ std::optional<config::Fence> add_user_fence(config::Config& config, const std::v
 
 // Replaces the fence with the same id; an unknown id adds nothing. An id repeated in the fence's items is
 // kept once. A fence the program sized that now draws its items at another size is re-fitted to it.
-void replace_fence(config::Config& config, config::Fence fence);
+void replace_fence(config::Config& config, config::Fence fence, const std::vector<scanner::MonitorInfo>& monitors);
 
 // Removes the fence; its items go to the first fence of category "other" (ids that fence holds already
 // are not repeated there), or the fence comes back as that "other" fence with a new id. Returns the

@@ -41,6 +41,8 @@ CommandOutcome update_settings(const Desktop& desktop, SettingsFollowUp& follow_
   if (!settings)
     return core::user_error("invalid args `settings` for command `update_settings`: " + settings.error().message);
   const bool test_mode = desktop.state.test_mode;
+  std::vector<scanner::MonitorInfo> monitors;
+  desktop.state.monitors.with([&](const auto& all) { monitors = all; });
   SettingsFollowUp::Followed before;
   desktop.state.main.with([&](auto& main) {
     auto& stored = main.config.settings;
@@ -54,7 +56,7 @@ CommandOutcome update_settings(const Desktop& desktop, SettingsFollowUp& follow_
     config::clamp_liquid_params(settings->liquid);
     apply_store_limits(*settings);
     stored = std::move(*settings);
-    scanner::refit_to_settings_icon_size(main.config, icon_size_before);
+    scanner::refit_to_settings_icon_size(main.config, monitors, icon_size_before);
     input::apply_input_settings(stored);  // the hot-key flags are plain atomics: they follow at once
   });
   follow_up.request(before);

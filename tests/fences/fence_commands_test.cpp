@@ -93,28 +93,37 @@ TEST(FenceCommands, UpdateKeepsItemsTheNativeSideMovedSinceThePagesSnapshot) {
   EXPECT_EQ(desk.config().fences[1].items, (std::vector<std::string>{"moved"}));
 }
 
-// A fence's own icon size re-fits it where the program sized it; a height the person gave, or one sent with
-// the change, stays.
+// A fence's own icon size re-fits it where the program sized it, down to no further than the dock's band; a
+// height the person gave, or one sent with the change, stays.
 TEST(FenceCommands, AFencesOwnIconSizeReFitsAFenceTheProgramSized) {
   const auto five = std::vector<std::string>{"a", "b", "c", "d", "e"};
   const double at48 = scanner::fence_height(five.size(), 48);
   const double at72 = scanner::fence_height(five.size(), 72);
   ASSERT_NE(at48, at72);
+  const auto screen = monitor("main", 0, 1, true);
+  config::Settings settings;
+  const double band_top = scanner::dock_space(settings, {screen}, screen).band->y;
   struct Case {
     const char* name;
+    double y;
     double stored_h;
     double sent_h;
     double stored_after;
   } cases[] = {
-      {"sized by the program", at48, at48, at72},
-      {"resized by the person", at48 + 30, at48 + 30, at48 + 30},
-      {"resized in the same change", at48, at48 + 30, at48 + 30},
+      {"sized by the program", 20, at48, at48, at72},
+      {"sized by the program above the dock", band_top - 16 - 300, at48, at48, 300},
+      {"resized by the person", 20, at48 + 30, at48 + 30, at48 + 30},
+      {"resized in the same change", 20, at48, at48 + 30, at48 + 30},
   };
+  ASSERT_GT(at72, 300);
   for (const auto& c : cases) {
     DeskFixture desk;
+    desk.state.monitors.with([&](auto& monitors) { monitors = {screen}; });
     desk.edit([&](state::MainState& main) {
-      main.config.settings.icon_size = 48;
+      main.config.settings = settings;
       main.config.fences = {fence("f1", "game", five)};
+      main.config.fences[0].monitor = "main";
+      main.config.fences[0].y = c.y;
       main.config.fences[0].h = c.stored_h;
     });
     auto changed = desk.config().fences[0];

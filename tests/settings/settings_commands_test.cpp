@@ -117,13 +117,18 @@ TEST(UpdateSettings, ABurstEndsWithTheBallOfTheLastChangeAndEveryCallBroadcasts)
   EXPECT_TRUE(desk.native("ball").empty());
 }
 
-// Fences follow the settings' icon size where the program sized them; the person's heights and the fences
-// with a size of their own stay, and so do the fences other spaces keep.
+// Fences follow the settings' icon size where the program sized them, each where it stands and no further down
+// than the next fence below it; the person's heights and the fences with a size of their own stay, and the
+// fences other spaces keep follow too.
 TEST(UpdateSettings, FencesTheProgramSizedFollowTheIconSize) {
-  const auto fence = [](std::string id, std::size_t items, double h, std::optional<std::uint32_t> own = {}) {
+  double column = 0;
+  const auto fence = [&](std::string id, std::size_t items, double h, std::optional<std::uint32_t> own = {}) {
     config::Fence out = config::default_fence();
     out.id = std::move(id);
     for (std::size_t i = 0; i < items; ++i) out.items.push_back(out.id + std::to_string(i));
+    out.x = column;
+    out.y = 0;
+    column += 400;
     out.h = h;
     out.style.icon_size = own;
     return out;
@@ -133,7 +138,12 @@ TEST(UpdateSettings, FencesTheProgramSizedFollowTheIconSize) {
   desk.state.main.with([&](state::MainState& main) {
     main.config.settings.icon_size = 48;
     main.config.fences = {fence("sized", 5, height(5, 48)), fence("resized", 5, height(5, 48) + 40),
-                          fence("own size", 5, height(5, 32), 32), fence("capped", 30, 420)};
+                          fence("own size", 5, height(5, 32), 32), fence("capped", 30, 420),
+                          fence("over another", 5, height(5, 48))};
+    auto below = fence("below", 1, height(1, 48));
+    below.x = main.config.fences.back().x;
+    below.y = 300;
+    main.config.fences.push_back(below);
     main.config.spaces.push_back(config::Space{.id = "work", .fences = {fence("kept", 7, height(7, 48))}});
   });
   struct Expect {
@@ -141,11 +151,14 @@ TEST(UpdateSettings, FencesTheProgramSizedFollowTheIconSize) {
     std::vector<double> shown;
     double kept;
   } steps[] = {
-      {72, {height(5, 72), height(5, 48) + 40, height(5, 32), 420}, height(7, 72)},
-      {32, {height(5, 32), height(5, 48) + 40, height(5, 32), height(30, 32)}, height(7, 32)},
-      {48, {height(5, 48), height(5, 48) + 40, height(5, 32), 420}, height(7, 48)},
+      {72, {height(5, 72), height(5, 48) + 40, height(5, 32), 420, 300 - 16, height(1, 72)}, height(7, 72)},
+      {32,
+       {height(5, 32), height(5, 48) + 40, height(5, 32), height(30, 32), height(5, 32), height(1, 32)},
+       height(7, 32)},
+      {48, {height(5, 48), height(5, 48) + 40, height(5, 32), 420, height(5, 48), height(1, 48)}, height(7, 48)},
   };
-  ASSERT_NE(height(5, 72), height(5, 48)) << "the case needs a size that changes the height";
+  ASSERT_GT(height(5, 72), 300 - 16) << "the case needs a fence that would grow past the one below it";
+  ASSERT_LT(height(5, 48), 300 - 16);
   for (const auto& step : steps) {
     desk.update({{"iconSize", step.size}});
     const auto config = desk.config();
