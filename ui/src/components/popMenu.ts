@@ -27,3 +27,28 @@ export function menuMaxHeight(v: Vertical, y: number, windowHeight: number): num
   const room = v === "down" ? windowHeight - y - 8 : y - 8;
   return Math.max(160, room);
 }
+
+// Esc closes the innermost menu: of the menus open on the page the one opened last, and in it an open submenu
+// before the menu itself. The key is taken before any other handler of the page sees it, so the panel or
+// window that holds the menu stays open.
+const escapeClosers: (() => void)[] = [];
+
+function escape(event: KeyboardEvent) {
+  if (event.key !== "Escape" || event.isComposing) return;
+  const close = escapeClosers.at(-1);
+  if (!close) return;
+  event.preventDefault();
+  event.stopImmediatePropagation();
+  close();
+}
+
+// Registers a menu's closer while it is open; returns its removal.
+export function closeOnEscape(close: () => void): () => void {
+  if (escapeClosers.length === 0) window.addEventListener("keydown", escape, { capture: true });
+  escapeClosers.push(close);
+  return () => {
+    const index = escapeClosers.lastIndexOf(close);
+    if (index >= 0) escapeClosers.splice(index, 1);
+    if (escapeClosers.length === 0) window.removeEventListener("keydown", escape, { capture: true });
+  };
+}

@@ -55,6 +55,12 @@ export function holdKeyboardFocus(): () => void {
   };
 }
 
+// An overlay is never the window in front by itself: a menu on it takes the keyboard while it is open, so that
+// its Esc arrives. Other windows are in front while their menus are open and keep the keyboard as it is.
+export function holdOverlayKeyboard(): () => void {
+  return isOverlay ? holdKeyboardFocus() : none;
+}
+
 export function reassertKeyboardFocus(): void {
   if (focusHolders > 0) api.keyboardFocus(true).catch(quietFailure("再次接收键盘"));
 }
