@@ -144,6 +144,42 @@ describe("the collection window", () => {
     await page.close();
   });
 
+  // Regression: a pointer without a wheel could not reach the chips past the row's right end ("压缩包", "其他").
+  it("reaches every chip by clicks alone: the arrow at a cut end turns the row", async () => {
+    const page = await openCollection();
+    const row = page.getByRole("navigation", { name: "分类" });
+    const place = () =>
+      row.evaluate((nav) => {
+        const box = nav.getBoundingClientRect();
+        const last = nav.querySelector("button:last-of-type")!.getBoundingClientRect();
+        return { scrollLeft: nav.scrollLeft, lastInside: last.left >= box.left - 0.5 && last.right <= box.right + 0.5 };
+      });
+    const onward = page.getByRole("button", { name: "后面的分类" });
+    const back = page.getByRole("button", { name: "前面的分类" });
+    expect(await place()).toEqual({ scrollLeft: 0, lastInside: false });
+    expect(await back.isVisible()).toBe(false);
+    for (let turns = 0; !(await place()).lastInside; turns++) {
+      expect(turns).toBeLessThan(10);
+      const before = (await place()).scrollLeft;
+      await onward.click();
+      await expect.poll(async () => (await place()).scrollLeft).toBeGreaterThan(before);
+      await page.waitForFunction(() => new Promise((done) => {
+        const nav = document.querySelector("nav.chips")!;
+        const at = nav.scrollLeft;
+        requestAnimationFrame(() => requestAnimationFrame(() => done(nav.scrollLeft === at)));
+      }));
+    }
+    await onward.waitFor({ state: "hidden" });
+    const chips = row.getByRole("button");
+    await chips.last().click();
+    expect(await chips.last().getAttribute("aria-pressed")).toBe("true");
+    await back.click();
+    await expect.poll(async () => (await place()).lastInside).toBe(false);
+    await page.keyboard.press("Escape");
+    await expect.poll(() => page.getByRole("dialog", { name: "应用集合" }).count()).toBe(0);
+    await page.close();
+  });
+
   it("pins, reveals and launches an item", async () => {
     const page = await openCollection();
     const notes = page.locator('[data-item$="notes.txt"]');

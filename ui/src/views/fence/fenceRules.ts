@@ -6,6 +6,7 @@ import { fenceLayout } from "../../shell/records.gen";
 export const titleBarHeight = fenceLayout.titleBar;
 export const minFenceW = 180;
 export const minFenceH = 110;
+export const titleMaxLength = 24;
 
 // A rolled-up fence keeps only its title bar.
 export function shownHeight(fence: Pick<Fence, "collapsed" | "h">): number {
@@ -39,6 +40,19 @@ export function itemClass(id: string, marks: ItemMarks): string {
   if (marks.launching === id) name += " launching";
   if (marks.dropBefore === id) name += " drop-before";
   return name;
+}
+
+// A label's pieces between which a line may break besides its spaces: after punctuation, so that a name breaks
+// at "Budget." before it breaks inside "xlsx". The layout breaks inside a piece only where it is longer than
+// the line.
+const breakAfter = /(?<=[._\-+~,;:!?&@#/\\)\]}])(?=[^\s._\-+~,;:!?&@#/\\)\]}])/u;
+export function labelPieces(name: string): string[] {
+  return name.split(breakAfter);
+}
+
+// A hidden fence is off the desktop until the dock's menu brings it back: the notice says where.
+export function hiddenFenceNotice(title: string): string {
+  return `已隐藏「${title}」，可在常用栏「整理 · 设置」菜单的「恢复隐藏的框」中找回`;
 }
 
 export function badgeText(shown: number, total: number, searching: boolean): string {

@@ -5,7 +5,7 @@
 // Names go in as text and attributes, never as markup.
 import { tileLetter, tileStyle } from "../dock/appIcon";
 import type { DesktopItem } from "../../shell/records";
-import { itemClass, type ItemMarks } from "./fenceRules";
+import { itemClass, labelPieces, type ItemMarks } from "./fenceRules";
 
 // An item with its icon's address, or none when it has no icon or its file failed to load.
 export interface Tile {
@@ -45,7 +45,10 @@ function itemElement({ item, src }: Tile, iconSize: number): HTMLElement {
   }
   const name = document.createElement("span");
   name.className = "name";
-  name.textContent = item.name;
+  labelPieces(item.name).forEach((piece, index) => {
+    if (index > 0) name.append(document.createElement("wbr"));
+    name.append(piece);
+  });
   element.append(name);
   return element;
 }
