@@ -6,10 +6,12 @@ import { belongsHere, dockMonitor, landingElsewhere, overlayMonitor, screenToWin
 import { applyDrop, fenceUnder, insertionPoint } from "../src/views/overlay/drop";
 import { menuPlace, promptPlace, stylePanelPlace } from "../src/views/overlay/menuPlace";
 import { createShowSequence } from "../src/views/overlay/showSequence";
+import { noticeTop } from "../src/views/overlay/noticePlace";
 import { snapFence } from "../src/views/overlay/snap";
 import {
   badgeText,
   itemClass,
+  labelPieces,
   renameSelection,
   resized,
   safeColour,
@@ -355,6 +357,16 @@ describe("fence rules", () => {
     ["a.b.c", [0, 3]],
   ])("renaming %j selects %j", (name, range) => expect(renameSelection(name)).toEqual(range));
 
+  it.each([
+    ["Budget.xlsx", ["Budget.", "xlsx"]],
+    ["Downloads archive", ["Downloads archive"]],
+    ["Screenshot_2024-06-12.png", ["Screenshot_", "2024-", "06-", "12.", "png"]],
+    ["Report - final.docx", ["Report - final.", "docx"]],
+    ["..hidden", ["..", "hidden"]],
+    ["x.", ["x."]],
+    ["第三季度报告.docx", ["第三季度报告.", "docx"]],
+  ])("a label of %j may break between %j", (name, pieces) => expect(labelPieces(name)).toEqual(pieces));
+
   it("resizes within the minimum and the window", () => {
     const start = { x: 100, y: 100, w: 300, h: 200 };
     expect(resized(start, -500, -500, { right: true, bottom: true }, 1920, 1080)).toEqual({ w: 180, h: 110 });
@@ -421,4 +433,17 @@ describe("showing and hiding the fences", () => {
     await end();
     expect(runs).toEqual(["show", "hide"]);
   });
+});
+
+describe("the notices at the top centre", () => {
+  const work = [0, 0, 1920, 1032] as const;
+  const bar = (x: number, y: number) => ({ x, y, w: 300, h: 38 });
+  it.each([
+    ["no fence", [], 12],
+    ["fences beside the column only", [bar(16, 16), bar(1500, 16)], 12],
+    ["a title in the way", [bar(700, 16)], 16 + 38 + 8],
+    ["a title in the way and one under it with room between", [bar(700, 16), bar(900, 400)], 16 + 38 + 8],
+    ["titles in the way, the second too close under the first", [bar(700, 16), bar(900, 90)], 90 + 38 + 8],
+    ["a title lower down leaves the top free", [bar(700, 300)], 12],
+  ] as const)("with %s stand at %d", (_, bars, top) => expect(noticeTop(work, bars, 560, 60)).toBe(top));
 });
