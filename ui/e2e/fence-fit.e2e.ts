@@ -1,12 +1,12 @@
 // Fences sized by the program against what the page draws: a desktop of long names, organised at every icon
 // size, shows each fence's items without a scrollbar until the height cap, where scrolling is the way on.
-import { mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { bridgeCall } from "./bridgeCall";
-import { chooseTrayItem, launchBrowser, startProgram, type Program } from "./program";
+import { launchBrowser, openOverlayBesideSettings, startProgram, type Program } from "./program";
+import { desktopWorld } from "./world";
 
 // Each category a fence of its own: one row, a few rows, and more than the tallest fence holds.
 const desktop: Record<string, string[]> = {
@@ -27,28 +27,13 @@ let program: Program;
 let browser: BrowserContext;
 let page: Page;
 
-function makeWorld(): string {
-  const root = mkdtempSync(join(tmpdir(), "orivane-e2e-world-"));
-  writeFileSync(join(root, "world.json"), JSON.stringify({ version: 1 }));
-  const folder = join(root, "drives", "c", "Users", "user", "Desktop");
-  mkdirSync(folder, { recursive: true });
-  for (const names of Object.values(desktop)) for (const name of names) writeFileSync(join(folder, name), "x");
-  return root;
-}
-
 beforeAll(async () => {
   program = await startProgram({
-    env: { ORIVANE_SIM_ROOT: makeWorld() },
+    env: { ORIVANE_SIM_ROOT: desktopWorld(Object.values(desktop).flat()) },
     prepare: (dataDir) => writeFileSync(join(dataDir, "config.json"), JSON.stringify({ version: 3, fencesVisible: true })),
   });
-  const overlay = (await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!;
   browser = await launchBrowser();
-  // Commands go through the settings window's label, so the overlay keeps its own socket.
-  await chooseTrayItem(program, "settings");
-  await program.waitForLine(/^orivane: page settings /);
-  page = await browser.newPage();
-  await page.setViewportSize({ width: 1920, height: 1080 });
-  await page.goto(overlay);
+  page = await openOverlayBesideSettings(program, browser);
   await page.locator("[data-sid] [data-item]").first().waitFor();
 });
 

@@ -1,13 +1,13 @@
 // A day's use of the fences on a desktop of short and long names: a fence at its tallest shows that it scrolls,
 // right-click menus close on Esc, small labels break where a person reads a break, the title field says where
 // it stops, a hidden fence says where it comes back, and the notices at the top leave the fence titles in sight.
-import { mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { BrowserContext, Locator, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { bridgeCall } from "./bridgeCall";
-import { chooseTrayItem, launchBrowser, startProgram, type Program } from "./program";
+import { launchBrowser, openOverlayBesideSettings, startProgram, type Program } from "./program";
+import { desktopWorld } from "./world";
 
 const files: string[] = [
   "Budget.xlsx",
@@ -22,16 +22,6 @@ const folders = ["Downloads archive", "Projects", "Invoices 2024"];
 let program: Program;
 let browser: BrowserContext;
 let page: Page;
-
-function makeWorld(): string {
-  const root = mkdtempSync(join(tmpdir(), "orivane-e2e-world-"));
-  writeFileSync(join(root, "world.json"), JSON.stringify({ version: 1 }));
-  const desktop = join(root, "drives", "c", "Users", "user", "Desktop");
-  mkdirSync(desktop, { recursive: true });
-  for (const name of files) writeFileSync(join(desktop, name), "x");
-  for (const name of folders) mkdirSync(join(desktop, name));
-  return root;
-}
 
 interface FenceRecord {
   id: string;
@@ -67,17 +57,11 @@ async function setIconSize(iconSize: number) {
 beforeAll(async () => {
   // A damaged configuration: the notice of lost settings stays at the top of the overlay until it is closed.
   program = await startProgram({
-    env: { ORIVANE_SIM_ROOT: makeWorld() },
+    env: { ORIVANE_SIM_ROOT: desktopWorld(files, folders) },
     prepare: (dataDir) => writeFileSync(join(dataDir, "config.json"), '{"version": 3, "fences": [{"title": "work"'),
   });
-  const overlay = (await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!;
   browser = await launchBrowser();
-  // Commands go through the settings window's label, so the overlay keeps its own socket.
-  await chooseTrayItem(program, "settings");
-  await program.waitForLine(/^orivane: page settings /);
-  page = await browser.newPage();
-  await page.setViewportSize({ width: 1920, height: 1080 });
-  await page.goto(overlay);
+  page = await openOverlayBesideSettings(program, browser);
   await page.locator('main[data-view="OverlayView"]').waitFor();
   await bridgeCall(page, "settings", "organize_now", { full: true });
   if (!(await state()).config.fencesVisible) await bridgeCall(page, "settings", "toggle_fences", { origin: null });

@@ -6,7 +6,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { chromium, type BrowserContext } from "playwright-core";
+import { chromium, type BrowserContext, type Page } from "playwright-core";
 import { SanitizerWatch, sanitizerFailure, sanitizerOptions } from "./sanitizerReport";
 import { desktopOfRun, makeFixtureDesktop, requestEnd, underWine, windowsPath } from "./wine";
 
@@ -166,6 +166,18 @@ export async function startProgram(options: DemoOptions = {}): Promise<Program &
     exited,
     stop,
   };
+}
+
+// The primary overlay's page at full-HD size, opened once the settings window is: a test's own commands go through
+// the settings window's label, so that the overlay keeps its own socket.
+export async function openOverlayBesideSettings(program: Program, browser: BrowserContext): Promise<Page> {
+  const overlay = (await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!;
+  await chooseTrayItem(program, "settings");
+  await program.waitForLine(/^orivane: page settings /);
+  const page = await browser.newPage();
+  await page.setViewportSize({ width: 1920, height: 1080 });
+  await page.goto(overlay);
+  return page;
 }
 
 // A `prepare` that lays settings over the stored configuration (none yet under Wine) before the program starts.
