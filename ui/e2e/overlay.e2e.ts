@@ -160,7 +160,8 @@ describe("the overlay pages", () => {
     );
     const titles = await page.locator("[data-sid] .title").allTextContents();
     expect(titles).toContain("文档");
-    expect(await page.locator('[data-item] .name:text-is("Notes.txt")').count()).toBe(1);
+    // A label's text is the name, with places where it may break between its pieces (`<wbr>`).
+    expect(await page.locator("[data-item] .name", { hasText: /^Notes\.txt$/ }).count()).toBe(1);
     expect(await page.getByRole("toolbar", { name: "Orivane 底栏" }).count()).toBe(1);
 
     // A fence sent to the second monitor leaves this page and appears on the other, without a dock there.
