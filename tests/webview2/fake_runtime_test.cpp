@@ -462,6 +462,35 @@ TEST_F(FakeRuntime, ARestartInWhichOnePagesViewIsRefusedBringsThePagesBackAndTri
   EXPECT_TRUE(heard_messages.empty());
 }
 
+// A restart in which every page's view failed was reported as "the pages are shown again" and left every page blank
+// for good, telling nobody. It counts as failed: the browser is started again, and after the last attempt the person
+// is told.
+TEST_F(FakeRuntime, ARestartInWhichEveryViewFailsCountsAsFailedUntilThePersonIsTold) {
+  register_fake();
+  ASSERT_TRUE(platform->web_views->start(start_heard()));
+  auto first = open("first", page_address("first"), false);
+  auto second = open("second", page_address("second"), false);
+  ASSERT_TRUE(first && second);
+  (void)calls_once("first: Navigate " + page_address("first"));
+  (void)calls_once("second: Navigate " + page_address("second"));
+
+  fail_fake_views(2 * BrowserRecovery::attempts, 0);
+  end_fake_browser(0);
+  ASSERT_TRUE(eventually([&] {
+    std::lock_guard guard(heard_lock);
+    return !heard_messages.empty();
+  })) << "the person is told";
+  const auto seen = calls();
+  EXPECT_EQ(count(seen, "runtime: environment"), 1u + BrowserRecovery::attempts);
+  EXPECT_EQ(count(seen, "first: Navigate "), 1u);
+  EXPECT_FALSE(reported_line("webview: the pages are shown again"));
+  EXPECT_TRUE(reported_line("webview: the browser did not start again: every page's view failed ("));
+  EXPECT_TRUE(reported_line("webview: gave up bringing the pages back"));
+  std::lock_guard guard(heard_lock);
+  ASSERT_EQ(heard_messages.size(), 1u);
+  EXPECT_NE(heard_messages[0].find("every page's view failed"), std::string::npos) << heard_messages[0];
+}
+
 // An update of the runtime installs a new version in a folder of its own (and removes the old one once nothing uses
 // it): the browser started again after its end comes from the runtime found then, not the one found at the start.
 TEST_F(FakeRuntime, ARestartAfterAnUpdateStartsTheBrowserFromTheRuntimeFoundThen) {
