@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/log.hpp"
 #include "core/winpath.hpp"
 #include "items/open_target.hpp"
 #include "platform/types.hpp"
@@ -44,6 +45,8 @@ core::Result<void> run_item_action(platform::Platform& platform, std::string_vie
     // Never a permanent delete: the recycle bin keeps the entry even where Windows would rather drop it.
     if (is_shell_entry(path)) return core::ok();
     if (auto recycled = platform.files.recycle(path); !recycled) {
+      // The system's own words, which the person's message leaves out, for whoever reads the log.
+      core::write_log("recycle: " + recycled.error().message);
       return core::user_error(recycle_failure(path, recycled.error()));
     }
   } else if (action == "properties") {

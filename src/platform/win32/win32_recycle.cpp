@@ -22,9 +22,11 @@ namespace orivane::platform::win32 {
 namespace {
 
 // Hears the delete of each item: refuses one the shell would not recycle, and keeps the first item's failure, which
-// the operation itself reports only as "cancelled" when it shows no error of its own.
-class RecycleWatch final : public IFileOperationProgressSink {
+// the operation itself reports only as "cancelled" when it shows no error of its own. Handed out only as the sink,
+// through `sink`: the interface is released, never deleted through.
+class RecycleWatch final : private IFileOperationProgressSink {
  public:
+  IFileOperationProgressSink* sink() { return this; }
   bool refused() const { return m_refused; }
   HRESULT failure() const { return m_failure; }
 
@@ -99,8 +101,6 @@ HRESULT as_system_result(HRESULT result) {
       return HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
     case COPYENGINE_E_PATH_NOT_FOUND_SRC:
       return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
-    case COPYENGINE_E_REQUIRES_ELEVATION:
-      return HRESULT_FROM_WIN32(ERROR_ELEVATION_REQUIRED);
     default:
       return result;
   }
@@ -138,7 +138,7 @@ core::Result<void> Win32Files::recycle(std::string_view path) {
                                           FOF_NOERRORUI | FOFX_EARLYFAILURE);
   }
   DWORD cookie = 0;
-  if (SUCCEEDED(result)) result = operation->Advise(watch.get(), &cookie);
+  if (SUCCEEDED(result)) result = operation->Advise(watch->sink(), &cookie);
   if (SUCCEEDED(result)) {
     result = operation->DeleteItem(item.get(), nullptr);
     if (SUCCEEDED(result)) result = operation->PerformOperations();
