@@ -156,6 +156,18 @@ struct FakeRuntime : ::testing::Test {
     if (found == heard_lines.end()) return std::nullopt;
     return *found;
   }
+  // Starts the runtime heard here with two pages, "first" and "second", each loaded; none when one is not.
+  std::vector<std::unique_ptr<WebViewWindow>> start_with_two_pages() {
+    if (!platform->web_views->start(start_heard())) return {};
+    std::vector<std::unique_ptr<WebViewWindow>> pages;
+    for (const std::string label : {"first", "second"}) {
+      auto page = open(label, page_address(label), false);
+      if (!page) return {};
+      (void)calls_once(label + ": Navigate " + page_address(label));
+      pages.push_back(std::move(page));
+    }
+    return pages;
+  }
   static std::string page_address(const std::string& label) {
     return "http://127.0.0.1:1/index.html?label=" + label + "&token=t";
   }
@@ -435,12 +447,8 @@ TEST_F(FakeRuntime, AViewTheRuntimeRefusesOrFailsIsTriedOnceMoreWithTheFailureLo
 // refused one is tried again on its own, and nobody is told the pages are lost.
 TEST_F(FakeRuntime, ARestartInWhichOnePagesViewIsRefusedBringsThePagesBackAndTriesThatViewAgain) {
   register_fake();
-  ASSERT_TRUE(platform->web_views->start(start_heard()));
-  auto first = open("first", page_address("first"), false);
-  auto second = open("second", page_address("second"), false);
-  ASSERT_TRUE(first && second);
-  (void)calls_once("first: Navigate " + page_address("first"));
-  (void)calls_once("second: Navigate " + page_address("second"));
+  const auto pages = start_with_two_pages();
+  ASSERT_EQ(pages.size(), 2u);
 
   fail_fake_views(1, 0);
   end_fake_browser(0);
@@ -467,12 +475,8 @@ TEST_F(FakeRuntime, ARestartInWhichOnePagesViewIsRefusedBringsThePagesBackAndTri
 // is told.
 TEST_F(FakeRuntime, ARestartInWhichEveryViewFailsCountsAsFailedUntilThePersonIsTold) {
   register_fake();
-  ASSERT_TRUE(platform->web_views->start(start_heard()));
-  auto first = open("first", page_address("first"), false);
-  auto second = open("second", page_address("second"), false);
-  ASSERT_TRUE(first && second);
-  (void)calls_once("first: Navigate " + page_address("first"));
-  (void)calls_once("second: Navigate " + page_address("second"));
+  const auto pages = start_with_two_pages();
+  ASSERT_EQ(pages.size(), 2u);
 
   fail_fake_views(2 * BrowserRecovery::attempts, 0);
   end_fake_browser(0);
