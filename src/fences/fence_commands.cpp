@@ -98,9 +98,10 @@ CommandOutcome pick_fence_image(const state::Desktop& desktop, CommandCall& call
                                   .title = "选择框背景图片",
                                   .filters = {{"图片", {"jpg", "jpeg", "png", "webp", "bmp", "gif"}}},
                                   .owner_label = call.window_label};
-  const auto answer = call.app.dialogs().ask(std::move(request)).get();
-  if (!answer.accepted || answer.path.empty()) return null_value;
-  const auto stored = store_fence_background(desktop.platform.files, desktop.state.data_dir, id, answer.path);
+  const auto chosen = call.app.dialogs().choose_path(std::move(request));
+  if (!chosen) return chosen.error();
+  if (!*chosen) return null_value;
+  const auto stored = store_fence_background(desktop.platform.files, desktop.state.data_dir, id, **chosen);
   if (!stored) return null_value;
   // Empty when the fence went meanwhile; otherwise the picture it showed before, if any.
   const auto replaced =

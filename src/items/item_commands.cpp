@@ -74,9 +74,10 @@ core::Result<void> register_item_commands(commands::CommandTable& table, const s
                      .filters = {{"程序和快捷方式", {"exe", "lnk", "url", "bat", "cmd", "msc", "appref-ms"}},
                                  {"所有文件", {"*"}}},
                      .owner_label = call.window_label};
-                 const auto answer = call.app.dialogs().ask(std::move(request)).get();
-                 if (!answer.accepted || answer.path.empty()) return null_value;
-                 return boost::json::value(answer.path);
+                 const auto chosen = call.app.dialogs().choose_path(std::move(request));
+                 if (!chosen) return chosen.error();
+                 if (!*chosen) return null_value;
+                 return boost::json::value(**chosen);
                }}});
 }
 

@@ -2,13 +2,26 @@
 
 #include <string>
 
+#include "core/log.hpp"
+#include "core/winpath.hpp"
 #include "items/open_target.hpp"
+#include "platform/types.hpp"
 #include "windows_rules/error_reason.hpp"
 
 namespace orivane::items {
 namespace {
 
 bool is_shell_entry(std::string_view path) { return path.starts_with("::"); }
+
+// The entry stayed where it was; the person learns why. An entry the bin cannot take is refused rather than
+// deleted for good (Files::recycle).
+std::string recycle_failure(std::string_view path, const core::Error& error) {
+  if (error.code == platform::error_code::not_recyclable) {
+    return "无法移到回收站：“" + std::string(core::winpath::file_name(path)) +
+           "”太大或所在的驱动器没有回收站，不能放入回收站；文件没有删除";
+  }
+  return "无法移到回收站：" + windows_rules::reason_for_person(error);
+}
 
 }  // namespace
 
@@ -32,7 +45,9 @@ core::Result<void> run_item_action(platform::Platform& platform, std::string_vie
     // Never a permanent delete: the recycle bin keeps the entry even where Windows would rather drop it.
     if (is_shell_entry(path)) return core::ok();
     if (auto recycled = platform.files.recycle(path); !recycled) {
-      return core::user_error("无法移到回收站：" + windows_rules::reason_for_person(recycled.error()));
+      // The system's own words, which the person's message leaves out, for whoever reads the log.
+      core::write_log("recycle: " + recycled.error().message);
+      return core::user_error(recycle_failure(path, recycled.error()));
     }
   } else if (action == "properties") {
     (void)platform.shell.show_properties(path);

@@ -33,7 +33,8 @@ struct WindowHandle {
   auto operator<=>(const WindowHandle&) const = default;
 };
 
-// Codes carried in core::Error::code by every platform implementation (the Windows system error numbers).
+// Codes carried in core::Error::code by every platform implementation (the Windows system error numbers; a result of
+// the shell's where Windows has no such number).
 namespace error_code {
 constexpr int file_not_found = 2;
 constexpr int path_not_found = 3;
@@ -64,6 +65,9 @@ constexpr int class_already_exists = 1410;
 constexpr int timeout = 1460;
 constexpr int resource_type_not_found = 1813;
 constexpr int cant_resolve_filename = 1921;  // a link loops or leaves its drive
+// The recycle bin cannot take the entry (too large for it, on a drive without one, a bin set to delete at once):
+// moving it there would delete it for good. The shell's own result for that, COPYENGINE_E_RECYCLE_FORCE_NUKE.
+constexpr int not_recyclable = static_cast<int>(0x80270036u);
 }  // namespace error_code
 
 }  // namespace orivane::platform

@@ -59,10 +59,36 @@ void BrowserRecovery::attempted(core::Result<void> outcome) {
   m_restarting = false;
   m_given_up = true;
   m_steps.report("webview: gave up bringing the pages back");
-  m_steps.lost(
+  const std::string message =
       "Orivane's windows can no longer be shown: the browser process of the Microsoft Edge WebView2 Runtime ended "
       "and did not start again (" +
-      outcome.error().message + "). Quit Orivane from its notification-area icon and start it again.");
+      outcome.error().message + "). Quit Orivane from its notification-area icon and start it again.";
+  m_steps.later(std::chrono::milliseconds(0), [this, message] { m_steps.lost(message); });
+}
+
+RestartOutcome::RestartOutcome(std::size_t views, Done done) : m_waiting(views), m_done(std::move(done)) {
+  if (m_waiting == 0) succeed();
+}
+
+void RestartOutcome::view_made() {
+  --m_waiting;
+  if (!m_succeeded) succeed();
+}
+
+void RestartOutcome::view_failed(const core::Error& error, std::function<void()> hand_on) {
+  --m_waiting;
+  if (m_succeeded) {
+    hand_on();
+    return;
+  }
+  m_held.push_back(std::move(hand_on));
+  if (m_waiting == 0) m_done(core::user_error("every page's view failed (" + error.message + ")"));
+}
+
+void RestartOutcome::succeed() {
+  m_succeeded = true;
+  m_done(core::ok());
+  for (auto& hand_on : std::exchange(m_held, {})) hand_on();
 }
 
 }  // namespace orivane::platform

@@ -2,15 +2,19 @@
 // Bringing the pages back when the web views' browser process ended (it crashed, or someone ended it): every view
 // of it is closed for good, so the implementation starts a new browser and gives every page a new view, loaded
 // with its page again. Tried a bounded number of times, with growing pauses, each attempt logged; when it cannot be
-// done the person is told. A browser that keeps ending soon after coming back uses up the same bound, so a
-// runtime that cannot stay up is not restarted forever. A restart fails only when the new browser cannot be had: a
-// page whose view the runtime refuses or fails then, or at any other time, is tried once more on its own, each
-// failure logged with the runtime's error. Every call comes on the runtime's thread.
+// done the person is told, from a step of its own (never inside the runtime's answer, where no window may wait for
+// the person). A browser that keeps ending soon after coming back uses up the same bound, so a runtime that cannot
+// stay up is not restarted forever. A restart fails when the new browser cannot be had or when every page's view in
+// it fails: pages left blank are no recovery. A page whose view the runtime refuses or fails in a restart that
+// brought other pages back, or at any other time, is tried once more on its own, each failure logged with the
+// runtime's error. Every call comes on the runtime's thread.
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/clock.hpp"
 #include "core/result.hpp"
@@ -55,6 +59,27 @@ class BrowserRecovery {
   bool m_given_up = false;
   int m_used = 0;  // attempts since the pages last ran steadily
   std::optional<core::SteadyTime> m_restored_at;
+};
+
+// The outcome of one restart, as its pages' new views come: it succeeds with the first view made, and fails once
+// every view failed. A view failed before the outcome is known is handed on (tried again on its own) when the
+// restart succeeds, and at once after that. With no page open it succeeds at once.
+class RestartOutcome {
+ public:
+  using Done = std::function<void(core::Result<void>)>;
+
+  RestartOutcome(std::size_t views, Done done);
+  // The view came, or its page closed meanwhile and needs none.
+  void view_made();
+  void view_failed(const core::Error& error, std::function<void()> hand_on);
+
+ private:
+  void succeed();
+
+  std::size_t m_waiting;
+  Done m_done;
+  bool m_succeeded = false;
+  std::vector<std::function<void()>> m_held;
 };
 
 }  // namespace orivane::platform

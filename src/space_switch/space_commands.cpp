@@ -137,9 +137,10 @@ CommandOutcome list_drives(const state::Desktop& desktop) {
 // The dialog belongs to the calling page's window.
 CommandOutcome chosen_path(CommandCall& call, webshell::DialogRequest request) {
   request.owner_label = call.window_label;
-  const auto answer = call.app.dialogs().ask(std::move(request)).get();
-  if (!answer.accepted || answer.path.empty()) return null_value;
-  return boost::json::value(core::sanitize_utf8(answer.path));
+  const auto chosen = call.app.dialogs().choose_path(std::move(request));
+  if (!chosen) return chosen.error();
+  if (!*chosen) return null_value;
+  return boost::json::value(core::sanitize_utf8(**chosen));
 }
 
 CommandOutcome pick_space_folder(const state::Desktop& desktop, CommandCall& call) {

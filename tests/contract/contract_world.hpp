@@ -52,6 +52,9 @@ class ContractWorld {
   // The window that hears the end request while a watch is in place; none where the request is not a message.
   static std::optional<platform::WindowHandle> end_request_window();
 
+  // Holds the file open as another program does that lets it be read but not deleted or moved, while the value lives.
+  std::shared_ptr<void> hold_open(std::string_view path);
+
   // Opens the session-wide mutex of that name without taking it, as a program that only looks at it does; it
   // stays open while the value lives.
   static std::shared_ptr<void> open_mutex_untaken(std::string_view name);

@@ -252,5 +252,26 @@ TEST(FilesContract, RecycleTakesTheEntryAway) {
   EXPECT_FALSE(files.recycle(world.in_scratch("old.txt")));
 }
 
+// A file another program holds open stays where it was, and the failure says why in the system's terms: it was
+// told as the person's own cancellation.
+TEST(FilesContract, RecycleKeepsAFileHeldOpenAndSaysItIsInUse) {
+  CONTRACT_REQUIRE(Capability::recycle_bin);
+  ContractWorld world;
+  auto& files = world.platform().files;
+  const auto path = world.in_scratch("open.txt");
+  ASSERT_TRUE(files.write_file(path, "keep me"));
+  {
+    const auto held = world.hold_open(path);
+    ASSERT_TRUE(held);
+    auto recycled = files.recycle(path);
+    ASSERT_FALSE(recycled);
+    EXPECT_EQ(recycled.error().code, platform::error_code::sharing_violation) << recycled.error().message;
+    const auto kept = files.read_file(path);
+    EXPECT_TRUE(kept && *kept == "keep me");
+  }
+  auto recycled = files.recycle(path);
+  EXPECT_TRUE(recycled) << recycled.error().message;
+}
+
 }  // namespace
 }  // namespace orivane::contract

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 
 #include "core/json/json.hpp"
 #include "fences/fence_images.hpp"
@@ -8,6 +9,7 @@
 #include "imaging/imaging.hpp"
 #include "scanner/placement.hpp"
 #include "support/desk_fixture.hpp"
+#include "support/eventually.hpp"
 
 namespace orivane::testing {
 namespace {
@@ -297,6 +299,25 @@ TEST(FencePictures, PickStoresShrunkCopiesAndDropsTheOldOne) {
       << "an unknown id is refused before any dialog or file";
   EXPECT_EQ(desk.config(), before);
   EXPECT_EQ(desk.world.platform().files.list("C:\\data\\backgrounds")->size(), 2u);
+}
+
+// With a fence's picture dialog open, the dock's button opened a second modal dialog on another thread. It is refused
+// with a word to the person, and the open one is answered as before.
+TEST(FencePictures, ASecondFileDialogWhileTheFencesIsOpenIsRefused) {
+  PictureDesk desk;
+  desk.put_picture("C:\\pics\\glass.png", 50, 20, true);
+  auto picking = std::async(std::launch::async, [&] { return desk.call("pick_fence_image", R"({"id": "f1"})"); });
+  ASSERT_TRUE(testing_support::eventually([&] { return !desk.app.dialogs().pending().empty(); }));
+  auto second = std::async(std::launch::async, [&] { return desk.call("pick_launch_target"); });
+  const bool answered = second.wait_for(testing_support::generous_deadline) == std::future_status::ready;
+  if (!answered) desk.app.dialogs().cancel_all();  // a second dialog opened and waits: let both go
+  ASSERT_TRUE(answered) << "a second dialog opened";
+  EXPECT_EQ(second.get(), rejected("已经打开了一个选择文件的窗口，请先在那里选好或取消"));
+  EXPECT_EQ(desk.app.dialogs().pending().size(), 1u) << "no second dialog";
+  ASSERT_TRUE(desk.app.dialogs().answer(desk.app.dialogs().pending().front().id, {true, "C:\\pics\\glass.png"}));
+  EXPECT_TRUE(picking.get().is_string());
+  auto answering = desk.answer_dialog("C:\\Tools\\app.exe");
+  EXPECT_EQ(desk.call("pick_launch_target"), "C:\\Tools\\app.exe") << "once answered, a dialog opens again";
 }
 
 TEST(FencePictures, OnlyOwnUnusedCopiesAreEverDeleted) {

@@ -167,6 +167,38 @@ TEST(ItemCommands, AFailedRecycleIsReported) {
   EXPECT_TRUE(std::string(answer.at("error").as_string()).starts_with("无法移到回收站：")) << answer;
 }
 
+// A file the bin could not take was deleted for good with the fence reporting success, and a file in use was told
+// as cancelled by the person. Each is refused with its own reason and stays where it was.
+TEST(ItemCommands, ARecycleTheBinCannotTakeOrOfAFileInUseSaysWhyAndKeepsTheFile) {
+  DeskFixture desk;
+  desk.world.edit([](boost::json::object& state) {
+    auto& drives = state["drives"].as_array();
+    drives.push_back({{"letter", "N"}, {"folder", "drives/n"}, {"kind", "network"}, {"recycle_bin", false}});
+    state["held_open"] = boost::json::array{"c:\\users\\user\\desktop\\report.docx"};
+  });
+  std::filesystem::create_directories(desk.world.root() / "drives" / "n" / "Shared");
+  auto& files = desk.world.platform().files;
+  const struct {
+    std::string path;
+    std::string told;
+  } cases[] = {
+      {"N:\\Shared\\Big.iso", "无法移到回收站：“Big.iso”太大或所在的驱动器没有回收站，不能放入回收站；文件没有删除"},
+      {"C:\\Users\\user\\Desktop\\Report.docx",
+       "无法移到回收站：文件正被另一个程序使用（The process cannot access the file because it is being used by another "
+       "process.）"},
+  };
+  for (const auto& [path, told] : cases) {
+    ASSERT_TRUE(files.write_file(path, "keep me"));
+    desk.add_item(path, "item");
+    const std::string id = core::winpath::path_id(path);
+    EXPECT_EQ(desk.call("item_action", boost::json::serialize(boost::json::object{{"id", id}, {"action", "recycle"}})),
+              rejected(told));
+    const auto kept = files.read_file(path);
+    EXPECT_TRUE(kept && *kept == "keep me") << path;
+  }
+  EXPECT_TRUE(desk.world.state().at("recycle_bin").as_array().empty());
+}
+
 // An open that failed was answered as done, so opening a fence's item that cannot be opened showed nothing.
 TEST(ItemCommands, AFailedOpenIsReported) {
   DeskFixture desk;

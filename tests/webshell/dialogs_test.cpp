@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+
 namespace orivane::webshell {
 namespace {
 
@@ -59,6 +62,47 @@ TEST(Dialogs, FileAndFolderDialogsAreThePlatformsAndAFailureCountsAsCancelled) {
     EXPECT_EQ(asked.filters.front().extensions, std::vector<std::string>{"png"}) << name;
     EXPECT_TRUE(dialogs.pending().empty()) << name;
   }
+}
+
+// The system's dialog waits for the person until the test lets it go; a later one is answered at once.
+class HeldFileDialogs final : public platform::FileDialogs {
+ public:
+  core::Result<std::optional<std::string>> choose(const FileDialogRequest&) override {
+    if (asked++ == 0) {
+      shown.set_value();
+      let_go.get_future().wait();
+    }
+    return std::optional<std::string>("C:\\a.png");
+  }
+  core::Result<platform::PreparedDialog> prepare(const FileDialogRequest&) override {
+    return platform::PreparedDialog{};
+  }
+  void cancel_open() override {}
+
+  std::atomic<int> asked{0};
+  std::promise<void> shown;
+  std::promise<void> let_go;
+};
+
+// The owner of a system's dialog stays usable (the dialog runs on a thread of its own), so a second click opened a
+// second modal dialog beside the first. It is refused unshown, a message is not, and once the first is answered a
+// dialog opens again.
+TEST(Dialogs, AFileOrFolderDialogAskedWhileOneIsOpenIsRefusedUnshown) {
+  HeldFileDialogs platform_dialogs;
+  Dialogs dialogs(&platform_dialogs);
+  auto first = std::async(std::launch::async, [&] { return dialogs.choose_path({.kind = DialogKind::open_file}); });
+  platform_dialogs.shown.get_future().wait();
+  const auto second = dialogs.choose_path({.kind = DialogKind::pick_folder});
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.error().message, "已经打开了一个选择文件的窗口，请先在那里选好或取消");
+  auto message = dialogs.ask({.kind = DialogKind::message, .title = "提示"});
+  EXPECT_EQ(dialogs.pending().size(), 1u) << "a message is shown as ever";
+  platform_dialogs.let_go.set_value();
+  EXPECT_EQ(*first.get(), std::optional<std::string>("C:\\a.png"));
+  EXPECT_EQ(platform_dialogs.asked, 1);
+  EXPECT_TRUE(dialogs.choose_path({.kind = DialogKind::open_file})) << "the first was answered";
+  EXPECT_EQ(platform_dialogs.asked, 2);
+  dialogs.cancel_all();
 }
 
 TEST(Dialogs, MessagesStayWithTheStandInAndShutdownCancelsThePlatformsDialogs) {

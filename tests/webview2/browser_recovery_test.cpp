@@ -41,6 +41,15 @@ struct Recovery : ::testing::Test {
     restarts.pop_front();
     done(std::move(outcome));
   }
+  // Runs the one step due, with no pause: the telling of the person.
+  void tell_when_due() {
+    ASSERT_EQ(due.size(), 1u);
+    EXPECT_EQ(pauses.back(), std::chrono::milliseconds(0));
+    EXPECT_TRUE(told.empty()) << "never told inside the runtime's answer";
+    auto step = std::move(due.front());
+    due.pop_front();
+    step();
+  }
   // A loss reported by each of three pages' views.
   void browser_ends() {
     for (int page = 0; page < 3; ++page) recovery.browser_exited();
@@ -66,8 +75,9 @@ TEST_F(Recovery, FailedRestartsAreRetriedAfterGrowingPausesUntilTheBoundThenTheP
   restart_answering(core::user_error("E_FAIL"));
   EXPECT_TRUE(told.empty()) << "a third attempt remains";
   restart_answering(core::user_error("the profile is in use"));
+  tell_when_due();
   EXPECT_EQ(pauses, (std::vector<std::chrono::milliseconds>{std::chrono::seconds(0), std::chrono::seconds(1),
-                                                            std::chrono::seconds(4)}));
+                                                            std::chrono::seconds(4), std::chrono::seconds(0)}));
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].find("did not start again (the profile is in use)"), std::string::npos) << told[0];
   EXPECT_EQ(log.back(), "webview: gave up bringing the pages back");
@@ -91,7 +101,8 @@ TEST_F(Recovery, ABrowserThatKeepsEndingSoonAfterEachRestartUsesUpTheBoundAndOne
 
   clock.advance(std::chrono::seconds(5));
   browser_ends();  // ended again at once: the attempts are used up
-  EXPECT_TRUE(due.empty());
+  tell_when_due();
+  EXPECT_TRUE(restarts.empty());
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].find("it ended again soon after each of 3 restarts"), std::string::npos) << told[0];
 }
@@ -123,6 +134,36 @@ TEST_F(Recovery, AFailedViewIsTriedOnceMoreAfterAPauseAndASecondFailureIsOnlyLog
   EXPECT_TRUE(restarts.empty());
   EXPECT_TRUE(told.empty());
   EXPECT_FALSE(recovery.restarting());
+}
+
+// A restart whose every view failed left every page blank and reported "the pages are shown again". It succeeds
+// with the first view that comes; a view that failed before is only then tried again on its own.
+TEST(RestartOutcome, SucceedsWithTheFirstViewMadeAndFailsWhenEveryViewFailed) {
+  std::vector<std::string> outcomes;
+  int handed_on = 0;
+  const auto done = [&](core::Result<void> outcome) { outcomes.push_back(outcome ? "ok" : outcome.error().message); };
+  const auto hand_on = [&] { ++handed_on; };
+
+  RestartOutcome all_failed(2, done);
+  all_failed.view_failed(core::user_error("E_FAIL"), hand_on);
+  EXPECT_TRUE(outcomes.empty()) << "one view is still to come";
+  all_failed.view_failed(core::user_error("the WebView2 Runtime refused it"), hand_on);
+  EXPECT_EQ(outcomes, std::vector<std::string>{"every page's view failed (the WebView2 Runtime refused it)"});
+  EXPECT_EQ(handed_on, 0) << "the next restart gives every page a view";
+
+  outcomes.clear();
+  RestartOutcome one_came(3, done);
+  one_came.view_failed(core::user_error("E_FAIL"), hand_on);
+  one_came.view_made();
+  EXPECT_EQ(outcomes, std::vector<std::string>{"ok"});
+  EXPECT_EQ(handed_on, 1) << "the view failed before is tried again once the restart succeeded";
+  one_came.view_failed(core::user_error("E_FAIL"), hand_on);
+  EXPECT_EQ(handed_on, 2);
+  EXPECT_EQ(outcomes.size(), 1u) << "one outcome";
+
+  outcomes.clear();
+  RestartOutcome no_page(0, done);
+  EXPECT_EQ(outcomes, std::vector<std::string>{"ok"});
 }
 
 }  // namespace

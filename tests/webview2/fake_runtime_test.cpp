@@ -156,6 +156,18 @@ struct FakeRuntime : ::testing::Test {
     if (found == heard_lines.end()) return std::nullopt;
     return *found;
   }
+  // Starts the runtime heard here with two pages, "first" and "second", each loaded; none when one is not.
+  std::vector<std::unique_ptr<WebViewWindow>> start_with_two_pages() {
+    if (!platform->web_views->start(start_heard())) return {};
+    std::vector<std::unique_ptr<WebViewWindow>> pages;
+    for (const std::string label : {"first", "second"}) {
+      auto page = open(label, page_address(label), false);
+      if (!page) return {};
+      (void)calls_once(label + ": Navigate " + page_address(label));
+      pages.push_back(std::move(page));
+    }
+    return pages;
+  }
   static std::string page_address(const std::string& label) {
     return "http://127.0.0.1:1/index.html?label=" + label + "&token=t";
   }
@@ -435,12 +447,8 @@ TEST_F(FakeRuntime, AViewTheRuntimeRefusesOrFailsIsTriedOnceMoreWithTheFailureLo
 // refused one is tried again on its own, and nobody is told the pages are lost.
 TEST_F(FakeRuntime, ARestartInWhichOnePagesViewIsRefusedBringsThePagesBackAndTriesThatViewAgain) {
   register_fake();
-  ASSERT_TRUE(platform->web_views->start(start_heard()));
-  auto first = open("first", page_address("first"), false);
-  auto second = open("second", page_address("second"), false);
-  ASSERT_TRUE(first && second);
-  (void)calls_once("first: Navigate " + page_address("first"));
-  (void)calls_once("second: Navigate " + page_address("second"));
+  const auto pages = start_with_two_pages();
+  ASSERT_EQ(pages.size(), 2u);
 
   fail_fake_views(1, 0);
   end_fake_browser(0);
@@ -460,6 +468,31 @@ TEST_F(FakeRuntime, ARestartInWhichOnePagesViewIsRefusedBringsThePagesBackAndTri
   EXPECT_TRUE(retried);
   std::lock_guard guard(heard_lock);
   EXPECT_TRUE(heard_messages.empty());
+}
+
+// A restart in which every page's view failed was reported as "the pages are shown again" and left every page blank
+// for good, telling nobody. It counts as failed: the browser is started again, and after the last attempt the person
+// is told.
+TEST_F(FakeRuntime, ARestartInWhichEveryViewFailsCountsAsFailedUntilThePersonIsTold) {
+  register_fake();
+  const auto pages = start_with_two_pages();
+  ASSERT_EQ(pages.size(), 2u);
+
+  fail_fake_views(2 * BrowserRecovery::attempts, 0);
+  end_fake_browser(0);
+  ASSERT_TRUE(eventually([&] {
+    std::lock_guard guard(heard_lock);
+    return !heard_messages.empty();
+  })) << "the person is told";
+  const auto seen = calls();
+  EXPECT_EQ(count(seen, "runtime: environment"), 1u + BrowserRecovery::attempts);
+  EXPECT_EQ(count(seen, "first: Navigate "), 1u);
+  EXPECT_FALSE(reported_line("webview: the pages are shown again"));
+  EXPECT_TRUE(reported_line("webview: the browser did not start again: every page's view failed ("));
+  EXPECT_TRUE(reported_line("webview: gave up bringing the pages back"));
+  std::lock_guard guard(heard_lock);
+  ASSERT_EQ(heard_messages.size(), 1u);
+  EXPECT_NE(heard_messages[0].find("every page's view failed"), std::string::npos) << heard_messages[0];
 }
 
 // An update of the runtime installs a new version in a folder of its own (and removes the old one once nothing uses

@@ -1093,6 +1093,47 @@ describe("Explorer's entries in the icons' menus", () => {
     await page.close();
   });
 
+  // A file the bin cannot take was deleted for good with nothing said, and a file in use was told as cancelled: each
+  // is refused with its reason, and the file stays in its fence and on the desktop.
+  for (const c of [
+    {
+      what: "on a drive without a recycle bin",
+      world: (state: Record<string, unknown>) =>
+        void ((state.drives as Record<string, unknown>[]).find((d) => d.letter === "C")!.recycle_bin = false),
+      told: "删除「Notes.txt」失败：无法移到回收站：“Notes.txt”太大或所在的驱动器没有回收站，不能放入回收站；文件没有删除",
+    },
+    {
+      what: "held open by another program",
+      world: (state: Record<string, unknown>) => void (state.held_open = ["c:\\users\\user\\desktop\\notes.txt"]),
+      told: "删除「Notes.txt」失败：无法移到回收站：文件正被另一个程序使用（",
+    },
+  ]) {
+    it(`keeps a file ${c.what} when asked to recycle it, saying why`, async () => {
+      const page = await primary();
+      const settings = (await bridgeCall<{ config: { settings: Record<string, unknown> } }>(page, "settings", "get_state")).config.settings;
+      const before = world();
+      try {
+        await bridgeCall(page, "settings", "update_settings", { settings: { ...settings, shellMenu: false } });
+        editWorld(program.worldDir!, c.world, null);
+        const notes = page.locator(`[data-item="${CSS_escape("c:\\users\\user\\desktop\\notes.txt")}"]`);
+        await notes.click({ button: "right" });
+        await page.getByRole("menu").getByRole("button", { name: "删除到回收站" }).click();
+        await page.getByRole("menu").getByRole("button", { name: "确认删除" }).click();
+        await page.getByRole("alert").filter({ hasText: c.told }).waitFor();
+        expect(existsSync(desktopFile("Notes.txt"))).toBe(true);
+        expect(await notes.count()).toBe(1);
+        expect(world().recycle_bin ?? []).toEqual(before.recycle_bin ?? []);
+      } finally {
+        editWorld(program.worldDir!, (state, drives) => {
+          state.drives = drives;
+          delete state.held_open;
+        }, before.drives);
+        await bridgeCall(page, "settings", "update_settings", { settings });
+      }
+      await page.close();
+    });
+  }
+
   it("in native mode shows Windows' menu with the page's entries merged in and runs the one chosen there", async () => {
     const page = await primary();
     const settings = (await bridgeCall<{ config: { settings: Record<string, unknown> } }>(page, "settings", "get_state")).config.settings;

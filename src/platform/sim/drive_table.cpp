@@ -120,8 +120,8 @@ DriveTable::DriveTable(const std::vector<DriveEntry>& entries, const std::filesy
     if (!letter || folder.empty() || find(*letter) != nullptr) continue;
     std::string host = (folder.is_absolute() ? folder : root / folder).lexically_normal().string();
     while (host.size() > 1 && host.back() == '/') host.pop_back();
-    m_drives.push_back(
-        {*letter, std::move(host), kind_from_text(entry.kind), entry.label, entry.medium, entry.total, entry.free});
+    m_drives.push_back({*letter, std::move(host), kind_from_text(entry.kind), entry.label, entry.medium, entry.total,
+                        entry.free, entry.recycle_bin});
   }
   std::sort(m_drives.begin(), m_drives.end(), [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
 }

@@ -24,6 +24,7 @@ struct Drive {
   std::string label;
   bool medium = true;                        // false: a removable or optical drive without a disc or card
   std::optional<std::uint64_t> total, free;  // fixed figures instead of the host folder's file system
+  bool recycle_bin = true;                   // false: what is deleted on the drive is gone for good
 };
 
 class DriveTable {

@@ -64,4 +64,9 @@ core::Error not_found_error() {
   return make_error(error_code::file_not_found, "The system cannot find the file specified.");
 }
 
+core::Error in_use_error() {
+  return make_error(error_code::sharing_violation,
+                    "The process cannot access the file because it is being used by another process.");
+}
+
 }  // namespace orivane::platform::sim

@@ -14,5 +14,7 @@ core::Error last_host_error();
 core::Error make_error(int code, std::string message);
 // "The system cannot find the file specified.", for what the world does not hold.
 core::Error not_found_error();
+// Windows' text for a file another process has open without sharing, with its code.
+core::Error in_use_error();
 
 }  // namespace orivane::platform::sim

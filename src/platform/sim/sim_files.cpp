@@ -436,6 +436,11 @@ core::Result<void> SimFiles::recycle(std::string_view path) {
   auto resolved = host_path(path, FollowLinks::up_to_parent, Presence::must_exist);
   if (!resolved) return resolved.error();
   if (resolved->windows.size() <= 3) return make_error(error_code::access_denied, "a drive cannot be recycled");
+  if (!resolved->drive.recycle_bin) {
+    return make_error(error_code::not_recyclable, std::string(1, resolved->drive.letter) +
+                                                      ": has no recycle bin: the entry would be deleted for good");
+  }
+  if (held_open_within(resolved->windows)) return in_use_error();
   static std::atomic<std::uint64_t> counter{0};
   const std::string slot = std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
                            std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
@@ -463,6 +468,15 @@ core::Result<void> SimFiles::recycle(std::string_view path) {
   }
   move_attributes(resolved->windows, std::nullopt);
   return core::ok();
+}
+
+// A folder holding an entry held open cannot be moved either, as on Windows.
+bool SimFiles::held_open_within(std::string_view windows_path) {
+  const std::string id = path_id(windows_path);
+  const auto entries = m_world->entries();
+  return std::any_of(entries->held_open.begin(), entries->held_open.end(), [&](const std::string& held) {
+    return held == id || (held.starts_with(id) && held.size() > id.size() && held[id.size()] == '\\');
+  });
 }
 
 core::Result<void> SimFiles::set_attributes(std::string_view path, std::uint32_t attributes) {

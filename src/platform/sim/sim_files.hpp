@@ -88,6 +88,8 @@ class SimFiles final : public Files {
   // A descriptor of the drive's host folder to open names beneath, kept while the service lives.
   int drive_folder_handle(const std::string& drive_folder);
   core::Result<void> remove_entry(std::string_view path, int (*remove)(const char*));
+  // Whether the entry, or one inside it, is listed in the world's "held_open".
+  bool held_open_within(std::string_view windows_path);
   // Keeps the attribute store in step with entries that moved or vanished.
   void move_attributes(const std::string& from_windows, const std::optional<std::string>& to_windows);
   // Changes the attribute store through its table; a store that does not read is the error.

@@ -16,10 +16,7 @@ class SimLockFiles final : public LockFiles {
   core::Result<std::unique_ptr<HeldLock>> hold(std::string_view path) override {
     auto resolved = m_files.host_path(path, FollowLinks::final_component, SimFiles::Presence::may_be_missing);
     if (!resolved) return resolved.error();
-    // Windows' text for a file another process has open without sharing.
-    return hold_host_file<HeldLock>(
-        resolved->host, make_error(error_code::sharing_violation,
-                                   "The process cannot access the file because it is being used by another process."));
+    return hold_host_file<HeldLock>(resolved->host, in_use_error());
   }
 
  private:

@@ -1,16 +1,9 @@
 #include "platform/win32/win32_files.hpp"
 
-// <windows.h> comes first: the other system headers build on it.
-// clang-format off
 #include <windows.h>
-#include <objbase.h>
-#include <shobjidl.h>
-// clang-format on
 
 #include "core/winpath.hpp"
 #include "platform/types.hpp"
-#include "platform/win32/apartment.hpp"
-#include "platform/win32/com_ptr.hpp"
 #include "platform/win32/handle.hpp"
 #include "platform/win32/wide.hpp"
 
@@ -293,36 +286,6 @@ core::Result<void> Win32Files::remove_folder(std::string_view path) {
   auto wide_name = system_path(path);
   if (!wide_name) return wide_name.error();
   return checked(::RemoveDirectoryW(wide_name->c_str()), "cannot remove the folder " + std::string(path));
-}
-
-core::Result<void> Win32Files::recycle(std::string_view path) {
-  auto wide_name = system_path(path);
-  if (!wide_name) return wide_name.error();
-  const std::string context = "cannot move " + std::string(path) + " to the recycle bin";
-  // A missing entry is found out first, in the file system's own words.
-  if (::GetFileAttributesW(wide_name->c_str()) == INVALID_FILE_ATTRIBUTES) return last_error(context);
-  // The shell's file operation on the entry's shell item: its failures are HRESULTs with the system's words.
-  auto name = shell_path(path);
-  if (!name) return name.error();
-  Apartment apartment;
-  ComPtr<IShellItem> item;
-  HRESULT result =
-      ::SHCreateItemFromParsingName(name->c_str(), nullptr, IID_IShellItem, reinterpret_cast<void**>(item.out()));
-  if (FAILED(result)) return com_error(result, context);
-  ComPtr<IFileOperation> operation;
-  result = ::CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_IFileOperation,
-                              reinterpret_cast<void**>(operation.out()));
-  // Into the recycle bin, without a question or any window of the shell's: the person asked for it in a fence.
-  if (SUCCEEDED(result)) {
-    result = operation->SetOperationFlags(FOF_ALLOWUNDO | FOFX_RECYCLEONDELETE | FOF_NOCONFIRMATION | FOF_SILENT |
-                                          FOF_NOERRORUI);
-  }
-  if (SUCCEEDED(result)) result = operation->DeleteItem(item.get(), nullptr);
-  if (SUCCEEDED(result)) result = operation->PerformOperations();
-  if (FAILED(result)) return com_error(result, context, operation.get(), IID_IFileOperation);
-  BOOL aborted = FALSE;
-  if (SUCCEEDED(operation->GetAnyOperationsAborted(&aborted)) && aborted) return error_from(ERROR_CANCELLED, context);
-  return core::ok();
 }
 
 core::Result<void> Win32Files::set_attributes(std::string_view path, std::uint32_t attributes) {

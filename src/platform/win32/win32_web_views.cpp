@@ -410,31 +410,43 @@ class Win32WebViews final : public WebViews {
   }
 
   // Asks the environment for the window's controller; the page loads when it comes. Only the newest request speaks
-  // for the page: a restart or a retry makes the earlier ones stale. A refusal or failure is tried once more.
-  void attach_controller(const std::shared_ptr<PageView>& view, int attempt) {
+  // for the page: a restart or a retry makes the earlier ones stale. A refusal or failure is tried once more. In a
+  // restart, the view's outcome counts towards the restart's (`restart`).
+  void attach_controller(const std::shared_ptr<PageView>& view, int attempt,
+                         const std::shared_ptr<RestartOutcome>& restart = nullptr) {
     const int request = ++view->controller_requests;
     auto done = ControllerCompleted::make(
         wv::iid_controller_completed_handler,
-        [this, view, request, attempt](wv::HResult result, void* controller) -> wv::HResult {
-          if (view->closed || request != view->controller_requests) return 0;
-          if (result >= 0 && controller != nullptr) {
-            set_up(view, WvRef<wv::ControllerVtbl>::share(controller));
-          } else {
-            view_failed(view, attempt,
-                        hresult_error(result < 0 ? result : E_POINTER, "the WebView2 Runtime could not make it"));
+        [this, view, request, attempt, restart](wv::HResult result, void* controller) -> wv::HResult {
+          if (request != view->controller_requests) return 0;
+          if (view->closed || (result >= 0 && controller != nullptr)) {
+            if (!view->closed) set_up(view, WvRef<wv::ControllerVtbl>::share(controller));
+            if (restart) restart->view_made();
+            return 0;
           }
+          view_failed(view, attempt,
+                      hresult_error(result < 0 ? result : E_POINTER, "the WebView2 Runtime could not make it"),
+                      restart);
           return 0;
         });
     const auto asked = m_environment->CreateCoreWebView2Controller(m_environment.get(), view->window, done.get());
-    if (asked < 0) view_failed(view, attempt, hresult_error(asked, "the WebView2 Runtime refused it"));
+    if (asked < 0) view_failed(view, attempt, hresult_error(asked, "the WebView2 Runtime refused it"), restart);
   }
 
-  void view_failed(const std::shared_ptr<PageView>& view, int attempt, const core::Error& error) {
-    m_recovery->view_failed(view->label, attempt, error, [this, view, request = view->controller_requests, attempt] {
-      // A restart meanwhile gave the page a new view, or will.
-      if (view->closed || request != view->controller_requests || m_recovery->restarting()) return;
-      attach_controller(view, attempt + 1);
-    });
+  void view_failed(const std::shared_ptr<PageView>& view, int attempt, const core::Error& error,
+                   const std::shared_ptr<RestartOutcome>& restart) {
+    auto try_again = [this, view, attempt, error] {
+      m_recovery->view_failed(view->label, attempt, error, [this, view, request = view->controller_requests, attempt] {
+        // A restart meanwhile gave the page a new view, or will.
+        if (view->closed || request != view->controller_requests || m_recovery->restarting()) return;
+        attach_controller(view, attempt + 1);
+      });
+    };
+    if (restart) {
+      restart->view_failed(error, std::move(try_again));
+    } else {
+      try_again();
+    }
   }
 
   // Finds the runtime as its loader would now and loads it unless it is the one loaded: an update installs a new
@@ -500,7 +512,8 @@ class Win32WebViews final : public WebViews {
   }
 
   // A new environment from the runtime found now, and in it a new view for every page still open, loaded with its
-  // page. Only the environment decides the outcome: a page whose view fails is tried again on its own.
+  // page. The restart succeeds with the first view that comes; a page whose view fails is then tried again on its
+  // own. When every view fails, the restart failed.
   void restart(const std::function<void(core::Result<void>)>& done) {
     const std::string before = m_runtime_library;
     if (auto loaded = load_runtime(); !loaded) return done(loaded.error());
@@ -511,13 +524,13 @@ class Win32WebViews final : public WebViews {
                                        if (result < 0) return done(hresult_error(result, "it could not start"));
                                        m_environment = std::move(environment);
                                        forget_closed_views();
+                                       const auto outcome = std::make_shared<RestartOutcome>(m_views.size(), done);
                                        for (const auto& open : m_views) {
                                          const auto view = open.lock();
                                          view->webview.reset();
                                          view->controller.reset();
-                                         attach_controller(view, 1);
+                                         attach_controller(view, 1, outcome);
                                        }
-                                       done(core::ok());
                                      });
     if (!asked) done(asked.error());
   }

@@ -21,20 +21,41 @@ DialogAnswer ask_platform(platform::FileDialogs& dialogs, DialogRequest request,
   return {true, std::move(**chosen)};
 }
 
+bool is_file_or_folder(DialogKind kind) { return kind == DialogKind::open_file || kind == DialogKind::pick_folder; }
+
+std::future<DialogAnswer> answered_now(DialogAnswer answer) {
+  std::promise<DialogAnswer> answered;
+  answered.set_value(std::move(answer));
+  return answered.get_future();
+}
+
 }  // namespace
 
 std::future<DialogAnswer> Dialogs::ask(DialogRequest request) {
-  const bool file_or_folder = request.kind == DialogKind::open_file || request.kind == DialogKind::pick_folder;
-  if (m_file_dialogs != nullptr && file_or_folder) {
-    std::promise<DialogAnswer> answered;
-    const auto owner = m_window_of && !request.owner_label.empty() ? m_window_of(request.owner_label) : std::nullopt;
-    answered.set_value(ask_platform(*m_file_dialogs, std::move(request), owner));
-    return answered.get_future();
+  const bool file_or_folder = is_file_or_folder(request.kind);
+  std::unique_lock guard(m_lock);
+  if (file_or_folder) {
+    if (m_file_dialog_open) return answered_now({.refused = true});
+    m_file_dialog_open = true;
   }
-  std::lock_guard guard(m_lock);
+  if (m_file_dialogs != nullptr && file_or_folder) {
+    guard.unlock();
+    const auto owner = m_window_of && !request.owner_label.empty() ? m_window_of(request.owner_label) : std::nullopt;
+    auto answer = ask_platform(*m_file_dialogs, std::move(request), owner);
+    guard.lock();
+    m_file_dialog_open = false;
+    return answered_now(std::move(answer));
+  }
   auto& open = m_open[m_next_id++];
   open.request = std::move(request);
   return open.promise.get_future();
+}
+
+core::Result<std::optional<std::string>> Dialogs::choose_path(DialogRequest request) {
+  auto answer = ask(std::move(request)).get();
+  if (answer.refused) return core::user_error("已经打开了一个选择文件的窗口，请先在那里选好或取消");
+  if (!answer.accepted || answer.path.empty()) return std::optional<std::string>();
+  return std::optional<std::string>(std::move(answer.path));
 }
 
 std::vector<PendingDialog> Dialogs::pending() const {
@@ -51,6 +72,7 @@ bool Dialogs::answer(std::uint64_t id, DialogAnswer answer) {
     const auto found = m_open.find(id);
     if (found == m_open.end()) return false;
     promise = std::move(found->second.promise);
+    if (is_file_or_folder(found->second.request.kind)) m_file_dialog_open = false;
     m_open.erase(found);
   }
   promise.set_value(std::move(answer));

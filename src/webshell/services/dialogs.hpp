@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/result.hpp"
 #include "platform/file_dialogs.hpp"
 
 namespace orivane::webshell {
@@ -30,10 +31,13 @@ struct DialogRequest {
   std::string owner_label;  // the page that asked: its window owns a file or folder dialog
 };
 
-// Accepted is OK, yes or a chosen path; a cancelled file or folder dialog has no path.
+// Accepted is OK, yes or a chosen path; a cancelled file or folder dialog has no path. A file or folder dialog asked
+// for while another is open is refused, unshown: the person has one to answer already, and a second modal dialog of
+// another thread would open beside it.
 struct DialogAnswer {
   bool accepted = false;
   std::string path;
+  bool refused = false;
 };
 
 struct PendingDialog {
@@ -51,6 +55,8 @@ class Dialogs {
 
   // A platform dialog that cannot be shown is logged and answered as cancelled.
   std::future<DialogAnswer> ask(DialogRequest request);
+  // A file or folder dialog's choice, waited for: none when cancelled; the person's message when it was refused.
+  core::Result<std::optional<std::string>> choose_path(DialogRequest request);
   std::vector<PendingDialog> pending() const;
   // False when no dialog with that id is open.
   bool answer(std::uint64_t id, DialogAnswer answer);
@@ -68,6 +74,7 @@ class Dialogs {
   mutable std::mutex m_lock;
   std::uint64_t m_next_id = 1;
   std::map<std::uint64_t, Open> m_open;
+  bool m_file_dialog_open = false;
 };
 
 std::string_view dialog_kind_name(DialogKind kind);

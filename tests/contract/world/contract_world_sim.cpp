@@ -44,6 +44,16 @@ platform::Platform& ContractWorld::platform() { return m_state->sim.platform(); 
 const std::string& ContractWorld::scratch() const { return m_state->scratch; }
 std::string ContractWorld::in_scratch(std::string_view name) const { return core::winpath::join(scratch(), name); }
 
+// The world lists the file as held open by another program until the value ends.
+std::shared_ptr<void> ContractWorld::hold_open(std::string_view path) {
+  auto& sim = m_state->sim;
+  const std::string id = core::winpath::path_id(path);
+  sim.edit([&](boost::json::object& state) { state["held_open"] = boost::json::array{boost::json::value(id)}; });
+  return std::shared_ptr<void>(&sim, [](void* held) {
+    static_cast<testing::SimWorld*>(held)->edit([](boost::json::object& state) { state.erase("held_open"); });
+  });
+}
+
 // The simulated mutexes are locks on files: a file open without its lock holds nothing, as here.
 std::shared_ptr<void> ContractWorld::open_mutex_untaken(std::string_view) { return nullptr; }
 

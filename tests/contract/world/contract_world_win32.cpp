@@ -69,6 +69,13 @@ platform::Platform& ContractWorld::platform() { return *m_state->platform; }
 const std::string& ContractWorld::scratch() const { return m_state->scratch; }
 std::string ContractWorld::in_scratch(std::string_view name) const { return core::winpath::join(scratch(), name); }
 
+std::shared_ptr<void> ContractWorld::hold_open(std::string_view path) {
+  HANDLE file = ::CreateFileW(platform::win32::wide_path(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  return std::shared_ptr<void>(file, ::CloseHandle);
+}
+
 std::shared_ptr<void> ContractWorld::open_mutex_untaken(std::string_view name) {
   HANDLE mutex = ::CreateMutexW(nullptr, FALSE, platform::win32::wide(name).c_str());
   if (mutex == nullptr) return nullptr;

@@ -13,7 +13,8 @@ const core::json::Record<DriveEntry>& json_record(std::type_identity<DriveEntry>
                                                       {"label", &DriveEntry::label},
                                                       {"medium", &DriveEntry::medium, when_set},
                                                       {"total", &DriveEntry::total, when_set},
-                                                      {"free", &DriveEntry::free, when_set}}};
+                                                      {"free", &DriveEntry::free, when_set},
+                                                      {"recycle_bin", &DriveEntry::recycle_bin, when_set}}};
   return record;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A drive of the world file: "drives": [{"letter", "folder", "kind", "label", "medium", "total", "free"}]. The
-// last three are written only when set: a drive with a medium and the host's own figures is the usual case.
+// A drive of the world file: "drives": [{"letter", "folder", "kind", "label", "medium", "total", "free",
+// "recycle_bin"}]. The last four are written only when set: a drive with a medium, the host's own figures and a
+// recycle bin is the usual case.
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,7 @@ struct DriveEntry {
   std::string label;
   bool medium = true;
   std::optional<std::uint64_t> total, free;
+  bool recycle_bin = true;  // false: nothing on the drive can be recycled (a mapped network drive)
 };
 
 const core::json::Record<DriveEntry>& json_record(std::type_identity<DriveEntry>);

@@ -68,6 +68,7 @@ constexpr EntryReader entry_readers[] = {
     {"input", read_member<&WorldEntries::input>},
     {"version", read_member<&WorldEntries::version>},
     {"attributes", read_attributes},
+    {"held_open", read_member<&WorldEntries::held_open>},
     {"recycle_bin", read_member<&WorldEntries::recycle_bin>},
     {"launches", read_member<&WorldEntries::launches>},
     {"menu_invocations", read_member<&WorldEntries::menu_invocations>},

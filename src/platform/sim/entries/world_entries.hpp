@@ -60,6 +60,8 @@ struct WorldEntries {
   std::uint32_t version = 1;  // of the state file's form
   AttributesEntry attributes;
   AttributeIndex attribute_index;  // made from `attributes` as they are read
+  // Lower-case paths of entries another program holds open without letting them be deleted.
+  std::vector<std::string> held_open;
   std::vector<RecycledEntry> recycle_bin;
   std::vector<LaunchEntry> launches;
   std::vector<MenuInvocationEntry> menu_invocations;
