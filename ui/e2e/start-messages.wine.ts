@@ -54,7 +54,7 @@ describe("a second start on a data folder in use", () => {
     expect(second.code).toBe(1);
     expect(second.output).toBe("");
     expect(second.errors).toContain(
-      `error while building Orivane: the data folder ${windowsPath(first.dataDir)} is in use by another Orivane`,
+      `数据文件夹 ${windowsPath(first.dataDir)} 正由另一个运行中的 Orivane 使用。`,
     );
     const log = readFileSync(join(first.dataDir, "orivane.log"), "utf8");
     expect(log.split("] start v").length - 1).toBe(1);
