@@ -210,13 +210,13 @@ TEST(WebViewRuntimeSearch, AMissingOrTooOldRuntimeGivesAMessageNamingWhatToInsta
     std::optional<Registered> machine;
     const char* says;
   } cases[] = {
-      {"nothing registered", std::nullopt, "is not installed"},
-      {"uninstalled", Registered{RegistryRoot::local_machine, machine_key, "0.0.0.0"}, "is not installed"},
-      {"a damaged version", Registered{RegistryRoot::local_machine, machine_key, "120.0.x.55"}, "is not installed"},
+      {"nothing registered", std::nullopt, "但它没有安装。"},
+      {"uninstalled", Registered{RegistryRoot::local_machine, machine_key, "0.0.0.0"}, "但它没有安装。"},
+      {"a damaged version", Registered{RegistryRoot::local_machine, machine_key, "120.0.x.55"}, "但它没有安装。"},
       {"registered but its files are gone",
-       Registered{RegistryRoot::local_machine, machine_key, "120.0.2210.55", false}, "is not installed"},
+       Registered{RegistryRoot::local_machine, machine_key, "120.0.2210.55", false}, "但它没有安装。"},
       {"too old", Registered{RegistryRoot::local_machine, machine_key, "114.0.1823.31"},
-       "(version 114.0.1823.31) is older than 114.0.1823.32"},
+       "已安装的版本（114.0.1823.31）早于 114.0.1823.32"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

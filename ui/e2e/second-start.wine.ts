@@ -1,12 +1,11 @@
 // orivane.exe started as a person starts it, outside test mode: a second start while it runs hands over to the
 // first, which opens its settings window, and ends at once without a window or an address of its own.
-import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { chooseTrayItem, startProgram, withSettings, type Program } from "./program";
-import { pointShellFolder } from "./wine";
+import { pointShellFolder, startBeside } from "./wine";
 
 // The user's local application data, for this test only; the data folder is the program's own in it.
 const localAppData = mkdtempSync(join(tmpdir(), "orivane-local-"));
@@ -31,32 +30,11 @@ afterAll(async () => {
   restoreLocalAppData?.();
 });
 
-// A start of orivane.exe beside the test's: its exit code and what it printed.
-function secondStart(): Promise<{ code: number | null; output: string }> {
-  return new Promise((resolve, reject) => {
-    const child = spawn("wine", [process.env.ORIVANE_EXE!], {
-      env: { ...process.env, ...env },
-      stdio: ["ignore", "pipe", "inherit"],
-    });
-    let output = "";
-    child.stdout.setEncoding("utf8");
-    child.stdout.on("data", (chunk: string) => (output += chunk));
-    const deadline = setTimeout(() => {
-      child.kill("SIGKILL");
-      reject(new Error(`the second start did not end within 120 s; it printed:\n${output}`));
-    }, 120_000);
-    child.on("exit", (code) => {
-      clearTimeout(deadline);
-      resolve({ code, output });
-    });
-  });
-}
-
 describe("a second start outside test mode", () => {
   it("hands over to the running program, which opens its settings window, and ends with 0", async () => {
     expect(first.lines.some((line) => line.startsWith("orivane: page settings "))).toBe(false);
-    const second = await secondStart();
-    expect(second).toEqual({ code: 0, output: "" });
+    const second = await startBeside(env);
+    expect([second.code, second.output], second.errors).toEqual([0, ""]);
     await first.waitForLine(/^orivane: page settings /);
     expect(first.process.exitCode).toBeNull();
   });
