@@ -150,7 +150,7 @@ TEST(WebViewRuntimeSearch, AFixedVersionFolderThatHoldsNoRuntimeIsNamedAndNeverR
   const auto found = find_webview_runtime(sim.platform().files, sim.platform().registry, program_folder,
                                           {.browser_folder = "D:\\WebView2"});
   ASSERT_FALSE(found);
-  EXPECT_NE(found.error().message.find("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER names D:\\WebView2"), std::string::npos)
+  EXPECT_NE(found.error().message.find("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER 把 D:\\WebView2 指定为"), std::string::npos)
       << found.error().message;
 }
 
