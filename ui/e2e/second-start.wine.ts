@@ -1,5 +1,6 @@
 // orivane.exe started as a person starts it, outside test mode: a second start while it runs hands over to the
-// first, which opens its settings window, and ends at once without a window or an address of its own.
+// first, which opens its settings window, and ends at once without a window or an address of its own; beside a first
+// that does not answer, it says so within a bound and ends.
 import { mkdtempSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -37,6 +38,21 @@ describe("a second start outside test mode", () => {
     expect([second.code, second.output], second.errors).toEqual([0, ""]);
     await first.waitForLine(/^orivane: page settings /);
     expect(first.process.exitCode).toBeNull();
+  });
+
+  it("beside a first that is stopped, says in a message box that it does not answer and ends with 1", async () => {
+    const log = join(first.dataDir, "orivane.log");
+    // As a debugger that breaks in, or a crash report, holds every thread of the first.
+    process.kill(first.process.pid!, "SIGSTOP");
+    const second = await startBeside(env, { closeMessage: "Orivane 无法启动" }).finally(() =>
+      process.kill(first.process.pid!, "SIGCONT"),
+    );
+    expect(second.code).toBe(1);
+    expect(second.errors).toContain("Orivane 正在运行，但没有应答，这次启动无法交给它。");
+    // Going on, the first reads the hand-over its start gave up on, and leaves it.
+    await expect
+      .poll(() => readFileSync(log, "utf8"))
+      .toContain("instance: a second start gave up waiting before this program answered; nothing is shown");
   });
 
   it("leaves the first the one instance, which quits in order from its tray into the user's data folder", async () => {
