@@ -71,8 +71,8 @@ bool new_enough(const std::array<unsigned, 4>& version) {
 constexpr std::array<unsigned, 4> uninstalled{};  // the version an uninstalled runtime leaves in its key
 
 std::string install_advice() {
-  return "Install the Microsoft Edge WebView2 Runtime (Evergreen) from " + std::string(webview_runtime_download) +
-         " and start Orivane again.";
+  return "请从 " + std::string(webview_runtime_download) +
+         " 安装 Microsoft Edge WebView2 Runtime（Evergreen，常青版），再启动 Orivane。";
 }
 
 std::optional<std::string> read_text(Registry& registry, const Registration& at, std::string_view name) {
@@ -128,10 +128,9 @@ core::Result<WebViewRuntime> find_webview_runtime(Files& files, Registry& regist
   std::optional<std::string> missing_fixed;
   if (auto fixed = fixed_version(files, program_folder, overrides, missing_fixed)) return std::move(*fixed);
   if (missing_fixed) {
-    return core::user_error("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER names " + *missing_fixed +
-                            " for the Microsoft Edge WebView2 Runtime, but that folder holds none (" +
-                            std::string(library_in_folder) +
-                            "). Correct or remove the variable and start Orivane again.");
+    return core::user_error("环境变量 WEBVIEW2_BROWSER_EXECUTABLE_FOLDER 把 " + *missing_fixed +
+                            " 指定为 Microsoft Edge WebView2 Runtime 的文件夹，但其中没有它（" +
+                            std::string(library_in_folder) + "）。请改正或去掉这个变量，再启动 Orivane。");
   }
   Search search;
   for (const auto& at : client_states()) {
@@ -148,16 +147,11 @@ core::Result<WebViewRuntime> find_webview_runtime(Files& files, Registry& regist
     if (search.consider(files, *version_text, folder)) return std::move(*search.found);
   }
   if (search.too_old) {
-    return core::user_error(
-        "Orivane shows its windows with the Microsoft Edge WebView2 Runtime, but the installed one "
-        "(version " +
-        *search.too_old + ") is older than " + std::string(oldest_webview_runtime) +
-        ", the oldest with everything Orivane uses. " + install_advice());
+    return core::user_error("Orivane 用 Microsoft Edge WebView2 Runtime 显示它的窗口，但已安装的版本（" +
+                            *search.too_old + "）早于 " + std::string(oldest_webview_runtime) +
+                            "，即具备 Orivane 所用一切的最早版本。" + install_advice());
   }
-  return core::user_error(
-      "Orivane shows its windows with the Microsoft Edge WebView2 Runtime, which is not "
-      "installed. " +
-      install_advice());
+  return core::user_error("Orivane 用 Microsoft Edge WebView2 Runtime 显示它的窗口，但它没有安装。" + install_advice());
 }
 
 std::string webview_user_data_folder(std::string_view chosen, std::string_view program_folder,

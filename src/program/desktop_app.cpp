@@ -33,7 +33,8 @@ using webshell::Application;
 
 // A service that cannot start, a port or handle that cannot be had. `platform` is none before it is made.
 [[noreturn]] void fail_to_build(platform::Platform* platform, const core::Error& error) {
-  end_failed_start(build_failure(error.message, "Orivane 无法启动：" + error.message),
+  end_failed_start(build_failure(error.message, "Orivane 无法启动：" + error.message +
+                                                    "。请再启动一次 Orivane；若仍是这样，请重新安装它。"),
                    platform != nullptr ? &platform->message_boxes : nullptr);
 }
 
@@ -59,24 +60,27 @@ windows_rules::DataDirectory find_data_dir(platform::Platform& platform) {
   auto data_dir = windows_rules::resolve_data_dir(platform.files, platform.known_folders);
   if (!data_dir) {
     end_failed_start(build_failure("the user's local application-data folder is unknown: " + data_dir.error().message,
-                                   "找不到本用户的本地应用数据文件夹（LocalAppData），Orivane 无法保存设置。"),
+                                   "找不到本用户的本地应用数据文件夹（LocalAppData），Orivane 无法保存设置。"
+                                   "请注销并重新登录 Windows，再启动 Orivane。"),
                      &platform.message_boxes);
   }
   return std::move(*data_dir);
 }
 
-// Why this start could not hand over to the running program.
+// Why this start could not hand over to the running program, and what the person can do.
 std::string hand_over_failure_message(const core::Error& error) {
   if (error.code == platform::error_code::access_denied) {
     return "另一个 Orivane 正以管理员身份（或以另一个用户的身份）运行，这次启动无法交给它。请先从它的通知区域图标退出，"
            "或以同样的身份启动 Orivane。（" +
            error.message + "）";
   }
-  return "已在运行的 Orivane 没有应答，这次启动无法交给它。请稍后再试。（" + error.message + "）";
+  return "Orivane 正在运行，但没有应答，这次启动无法交给它。它可能正忙、被调试器暂停或在等待错误报告。请稍等片刻再启动 "
+         "Orivane；若仍是这样，请在任务管理器中结束 orivane.exe，再启动 Orivane。";
 }
 
 // A second start outside test mode hands its working folder to the first, letting it bring its settings window to
-// the front, and ends; test starts, each with its own data directory, run side by side.
+// the front, and ends; test starts, each with its own data directory, run side by side. One that gave up waiting
+// has told its person that nothing answered, so nothing comes to the front long after.
 std::optional<webshell::SingleInstanceGuard> claim_single_instance(Application& app, platform::Platform& platform,
                                                                    const windows_rules::DataDirectory& data_dir) {
   if (data_dir.test_mode) return std::nullopt;
@@ -84,7 +88,11 @@ std::optional<webshell::SingleInstanceGuard> claim_single_instance(Application& 
   const auto host = platform.files.to_outside(data_dir.path);
   if (!host) return std::nullopt;
   std::optional<webshell::SingleInstanceGuard> instance;
-  instance.emplace(app.main_loop(), *host, [&app](const webshell::SecondStart&) {
+  instance.emplace(app.main_loop(), *host, [&app](const webshell::SecondStart& start) {
+    if (start.hand_over == platform::HandOver::abandoned) {
+      core::write_log("instance: a second start gave up waiting before this program answered; nothing is shown");
+      return;
+    }
     core::write_log("instance: a second start handed over; the settings window comes to the front");
     webshell::show_settings_window(app);
   });
@@ -107,8 +115,7 @@ void install_page_host(Application& app, platform::Platform& platform, const win
   }
   const std::string& message = host.error().message;
   open_log(platform.files, data_dir.path);
-  end_failed_start({"Orivane cannot show its windows: " + message, "pages: " + message, message},
-                   &platform.message_boxes);
+  end_failed_start({"pages: " + message, "Orivane 无法显示它的窗口：" + message}, &platform.message_boxes);
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 namespace orivane::program {
 
 StartFailure build_failure(std::string_view reason, std::string message) {
-  return {"error while building Orivane: " + std::string(reason), "start: " + std::string(reason), std::move(message)};
+  return {"start: " + std::string(reason), std::move(message)};
 }
 
 void end_failed_start(const StartFailure& failure, platform::MessageBoxes* boxes) {
-  std::cerr << failure.standard_error << std::endl;
+  std::cerr << failure.message << std::endl;
   core::write_log(failure.log_line);  // nothing until the log is open
   if (boxes != nullptr) boxes->show(start_failure_title, failure.message, platform::MessageKind::error);
   std::exit(1);

@@ -1,8 +1,8 @@
 #pragma once
 // A start of the desktop application that cannot go on says why wherever the person may look, then ends with status
-// 1: one line on standard error (a terminal's or a test's), a log line when the log is open, and a message box the
-// person closes, since a program started from Explorer or at logon has no standard error anyone reads (the
-// simulated world records the box). Every start failure takes this one path.
+// 1: its message on standard error (a terminal's or a test's), a log line when the log is open, and the same message
+// in a box the person closes, since a program started from Explorer or at logon has no standard error anyone reads
+// (the simulated world records the box). Every start failure takes this one path.
 
 #include <string>
 #include <string_view>
@@ -12,12 +12,12 @@
 namespace orivane::program {
 
 struct StartFailure {
-  std::string standard_error;  // one line, without its line feed
-  std::string log_line;        // "<feature>: <fact>"
-  std::string message;         // the person's, in their language
+  std::string log_line;  // "<feature>: <fact>"
+  // The person's, in their language: what went wrong and what they can do. One line, without its line feed.
+  std::string message;
 };
 
-// "error while building Orivane: <reason>" on standard error, "start: <reason>" in the log.
+// "start: <reason>" in the log.
 StartFailure build_failure(std::string_view reason, std::string message);
 
 // The title of the message box every start failure shows.

@@ -16,9 +16,11 @@ core::Result<PageHostKind> choose_page_host(bool webview2_available, bool test_m
   if (*requested == "loopback") return PageHostKind::loopback;
   if (*requested == "webview2") {
     if (webview2_available) return PageHostKind::webview2;
-    return core::user_error("ORIVANE_PAGE_HOST=webview2 needs Windows and its WebView2 runtime");
+    return core::user_error(
+        "ORIVANE_PAGE_HOST=webview2 需要 Windows 和它的 WebView2 运行时。请去掉这个环境变量，再启动 Orivane。");
   }
-  return core::user_error("ORIVANE_PAGE_HOST must be \"loopback\" or \"webview2\", not \"" + *requested + "\"");
+  return core::user_error("ORIVANE_PAGE_HOST 只能是“loopback”或“webview2”，不能是“" + *requested +
+                          "”。请改正或去掉这个环境变量，再启动 Orivane。");
 }
 
 }  // namespace orivane::webshell

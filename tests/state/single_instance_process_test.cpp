@@ -1,6 +1,7 @@
 // Two starts of the program outside test mode: the second hands over to the running one and ends, and the
 // running one shows its settings window.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@ namespace {
 
 using testing_support::eventually;
 using testing_support::ProgramRun;
+using testing_support::read_text_file;
 using testing_support::RunningApp;
 using testing_support::TempFolder;
 
@@ -70,6 +72,36 @@ TEST_F(SingleInstance, ASecondStartHandsOverAndTheRunningProgramShowsItsSettings
     })) << boost::json::serialize(settings_window(first).value());
   }
 
+  first.terminate();
+  first.wait_for_line("orivane: exit 0");
+}
+
+// Regression: beside a first program that was stopped (by a debugger, a crash report), a second start ended at once
+// with 0 saying nothing, or waited for ever, one more process left behind at each try. It waits a bounded time for
+// the first's answer, then says so where the person looks and ends with 1; the first, going on, does not act on the
+// start that gave up.
+TEST_F(SingleInstance, ASecondStartBesideAStoppedFirstSaysThatItDoesNotAnswerAndEnds) {
+  const int pid = std::stoi(first.pid());
+  ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+  const ProgramRun second = start_again(sim, {});
+  ASSERT_EQ(::kill(pid, SIGCONT), 0);
+  EXPECT_EQ(second.exit_code, 1) << "124: the start waited for ever";
+  EXPECT_TRUE(second.standard_error.starts_with("Orivane 正在运行，但没有应答，这次启动无法交给它。"))
+      << second.standard_error;
+  const auto boxes = sim.state().at("message_boxes").as_array();
+  ASSERT_EQ(boxes.size(), 1U);
+  EXPECT_EQ(boxes[0].at("text").as_string(), second.standard_error.substr(0, second.standard_error.size() - 1));
+
+  const auto log = sim.host("C:\\Users\\user\\AppData\\Local\\com.orivane.app\\orivane.log");
+  EXPECT_TRUE(eventually([&] {
+    return read_text_file(log).find("instance: a second start gave up waiting before this program answered") !=
+           std::string::npos;
+  })) << read_text_file(log);
+  EXPECT_FALSE(settings_window(first)) << "the settings window came long after its start had given up";
+
+  const ProgramRun again = start_again(sim, {});
+  EXPECT_EQ(again.exit_code, 0) << again.standard_error;
+  first.wait_for_line("orivane: page settings ");
   first.terminate();
   first.wait_for_line("orivane: exit 0");
 }

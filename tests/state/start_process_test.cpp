@@ -75,8 +75,10 @@ TEST(StartProcess, ASecondStartOnADataFolderInUseSaysSoAndEndsHavingWrittenNothi
   const auto second = start_to_end(sim, {"ORIVANE_DATA_DIR=" + data.path().string()});
   EXPECT_EQ(second.exit_code, 1);
   EXPECT_EQ(second.standard_output, "") << "no address of its own";
-  EXPECT_EQ(second.standard_error, "error while building Orivane: the data folder " + data.path().string() +
-                                       " is in use by another Orivane; nothing was changed\n");
+  const std::string in_use = "数据文件夹 " + data.path().string() +
+                             " 正由另一个运行中的 Orivane 使用。这次启动已结束，没有改动其中的任何文件。"
+                             "请使用正在运行的那个，或先从它的通知区域图标退出，再启动 Orivane。";
+  EXPECT_EQ(second.standard_error, in_use + "\n");
   EXPECT_EQ(occurrences(read_text_file(data / "orivane.log"), "] start v"), 1U) << "the second opened no log";
 
   first->terminate();
@@ -86,9 +88,7 @@ TEST(StartProcess, ASecondStartOnADataFolderInUseSaysSoAndEndsHavingWrittenNothi
   ASSERT_EQ(boxes.size(), 1U);
   EXPECT_EQ(boxes[0].title, failure_title);
   EXPECT_EQ(boxes[0].kind, "error");
-  EXPECT_NE(boxes[0].text.find("数据文件夹 " + data.path().string() + " 正由另一个运行中的 Orivane 使用"),
-            std::string::npos)
-      << boxes[0].text;
+  EXPECT_EQ(boxes[0].text, in_use);
 }
 
 // The lock goes with its process: a killed program leaves the folder to the next start, and the lock file it leaves
@@ -109,21 +109,21 @@ TEST(StartProcess, AKilledProgramLeavesItsDataFolderToTheNextStartWhichHoldsItIn
   EXPECT_TRUE(std::filesystem::exists(data / "orivane.lock"));
   const auto third = start_to_end(sim, {"ORIVANE_DATA_DIR=" + data.path().string()});
   EXPECT_EQ(third.exit_code, 1);
-  EXPECT_NE(third.standard_error.find(" is in use by another Orivane"), std::string::npos) << third.standard_error;
+  EXPECT_NE(third.standard_error.find(" 正由另一个运行中的 Orivane 使用。"), std::string::npos) << third.standard_error;
 
   next->terminate();
   EXPECT_EQ(next->wait_for_exit(), 0);
 }
 
 // Regression: on Windows a start that failed for any reason but its pages went only to standard error, which a
-// program started from Explorer or at logon does not have. Every start failure takes one path: a line on standard
-// error, a log line once the log is open, and a message box.
+// program started from Explorer or at logon does not have; and standard error spoke English, of "building". Every
+// start failure takes one path: the person's message, saying what they can do, on standard error and in a message
+// box, and a log line once the log is open.
 TEST(StartProcess, EveryStartFailureIsToldOnStandardErrorInTheLogWhenOpenAndInAMessageBox) {
   struct Case {
     const char* name;
-    std::string standard_error;  // its start
-    std::string message;         // the message box's start
-    std::string log_line;        // empty: the start ended before its log was open
+    std::string message;   // its start
+    std::string log_line;  // empty: the start ended before its log was open
   };
   testing::SimWorld sim;
   const TempFolder scratch;
@@ -140,14 +140,12 @@ TEST(StartProcess, EveryStartFailureIsToldOnStandardErrorInTheLogWhenOpenAndInAM
   ASSERT_TRUE(silent_first.try_lock());
 
   const std::vector<std::pair<Case, std::vector<std::string>>> cases = {
-      {{"data folder cannot be made", "error while building Orivane: cannot make the data folder " + unmakeable + ": ",
-        "无法创建数据文件夹 " + unmakeable + "：", ""},
+      {{"data folder cannot be made", "无法创建数据文件夹 " + unmakeable + "：",
+        "" /* the log would be in that folder */},
        {"ORIVANE_DATA_DIR=" + unmakeable}},
-      {{"running program does not answer",
-        "error while building Orivane: single instance: ", "已在运行的 Orivane 没有应答，这次启动无法交给它。", ""},
-       {}},
-      {{"pages cannot be shown", "Orivane cannot show its windows: ORIVANE_PAGE_HOST must be ",
-        "ORIVANE_PAGE_HOST must be ", "pages: ORIVANE_PAGE_HOST must be "},
+      {{"running program does not answer", "Orivane 正在运行，但没有应答，这次启动无法交给它。", ""}, {}},
+      {{"pages cannot be shown", "Orivane 无法显示它的窗口：ORIVANE_PAGE_HOST 只能是",
+        "pages: ORIVANE_PAGE_HOST 只能是"},
        {"ORIVANE_DATA_DIR=" + pages_data.string(), "ORIVANE_PAGE_HOST=edge"}},
   };
   std::size_t boxes_before = 0;
@@ -156,14 +154,15 @@ TEST(StartProcess, EveryStartFailureIsToldOnStandardErrorInTheLogWhenOpenAndInAM
     const auto run = start_to_end(sim, variables);
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.standard_output, "");
-    EXPECT_TRUE(run.standard_error.starts_with(c.standard_error)) << run.standard_error;
+    EXPECT_TRUE(run.standard_error.starts_with(c.message)) << run.standard_error;
     EXPECT_EQ(occurrences(run.standard_error, "\n"), 1U) << run.standard_error;
+    EXPECT_TRUE(run.standard_error.ends_with("再启动 Orivane。\n")) << "what the person can do: " << run.standard_error;
     const auto boxes = message_boxes(sim);
     ASSERT_EQ(boxes.size(), boxes_before + 1);
     boxes_before = boxes.size();
     EXPECT_EQ(boxes.back().title, failure_title);
     EXPECT_EQ(boxes.back().kind, "error");
-    EXPECT_TRUE(boxes.back().text.starts_with(c.message)) << boxes.back().text;
+    EXPECT_EQ(boxes.back().text + "\n", run.standard_error);
     if (!c.log_line.empty()) {
       EXPECT_NE(read_text_file(pages_data / "orivane.log").find(c.log_line), std::string::npos);
     }

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/local/stream_protocol.hpp>
+#include <boost/asio/read_until.hpp>
 #include <boost/asio/write.hpp>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/eventually.hpp"  // generous_deadline
 #include "support/temp_folder.hpp"
 
 namespace orivane::webshell {
@@ -33,6 +36,8 @@ boost::system::error_code hand_over(asio::io_context& loop, const TempFolder& fo
 TEST(SingleInstanceGuard, AMovedGuardStillHearsLaterStartsUntilItEnds) {
   const TempFolder folder;
   asio::io_context loop;
+  // The program's main loop always has work; this one must not stop while the hand-over is on its way.
+  const auto keep_running = asio::make_work_guard(loop);
   std::vector<std::string> heard;
   std::optional<SingleInstanceGuard> held;
   {
@@ -53,6 +58,39 @@ TEST(SingleInstanceGuard, AMovedGuardStillHearsLaterStartsUntilItEnds) {
 
   held.reset();
   EXPECT_TRUE(hand_over(loop, folder, "/after")) << "the ended guard still listens";
+}
+
+// A later start waits for the first's answer (beside a stopped first it ended at once with 0, its line left unread),
+// so the first must give it even while its main loop is still busy starting; what the later start asked for waits
+// for the main loop.
+TEST(SingleInstanceGuard, TheFirstAnswersWhileItsMainLoopIsBusy) {
+  const TempFolder folder;
+  asio::io_context loop;
+  const auto keep_running = asio::make_work_guard(loop);
+  std::vector<SecondStart> heard;
+  SingleInstanceGuard first(loop, folder.path(), [&](const SecondStart& start) { heard.push_back(start); });
+  const auto role = first.acquire({"/first"});
+  ASSERT_TRUE(role) << role.error().message;
+
+  asio::io_context later_loop;
+  local::socket waiting(later_loop);
+  boost::system::error_code error;
+  waiting.connect(local::endpoint((folder / "instance.sock").string()), error);
+  ASSERT_FALSE(error) << error.message();
+  asio::write(waiting, asio::buffer(std::string(R"({"cwd":"/waiting"})") + "\n"), error);
+  ASSERT_FALSE(error) << error.message();
+  std::string answer;
+  asio::async_read_until(waiting, asio::dynamic_buffer(answer), '\n',
+                         [&](boost::system::error_code read, std::size_t) { error = read; });
+  later_loop.run_for(testing_support::generous_deadline);  // ends with the answer; the bound only ends a failing run
+  EXPECT_FALSE(error) << error.message();
+  EXPECT_EQ(answer, "ok\n") << "no answer while the first's main loop did not run";
+
+  EXPECT_TRUE(heard.empty());
+  loop.run_one_for(testing_support::generous_deadline);
+  ASSERT_EQ(heard.size(), 1U);
+  EXPECT_EQ(heard[0].working_directory, "/waiting");
+  EXPECT_EQ(heard[0].hand_over, platform::HandOver::answered);
 }
 
 }  // namespace

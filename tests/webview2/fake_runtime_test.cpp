@@ -203,7 +203,8 @@ TEST_F(FakeRuntime, WithNoRuntimeRegisteredTheStartSaysWhatToInstallAndWhere) {
   ASSERT_NE(platform->web_views, nullptr);
   const auto started = platform->web_views->start(start_options());
   ASSERT_FALSE(started);
-  EXPECT_NE(started.error().message.find("Microsoft Edge WebView2 Runtime, which is not installed"), std::string::npos)
+  EXPECT_NE(started.error().message.find("Microsoft Edge WebView2 Runtime 显示它的窗口，但它没有安装。"),
+            std::string::npos)
       << started.error().message;
   EXPECT_NE(started.error().message.find(webview_runtime_download), std::string::npos);
 }

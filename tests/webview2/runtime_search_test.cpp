@@ -150,7 +150,7 @@ TEST(WebViewRuntimeSearch, AFixedVersionFolderThatHoldsNoRuntimeIsNamedAndNeverR
   const auto found = find_webview_runtime(sim.platform().files, sim.platform().registry, program_folder,
                                           {.browser_folder = "D:\\WebView2"});
   ASSERT_FALSE(found);
-  EXPECT_NE(found.error().message.find("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER names D:\\WebView2"), std::string::npos)
+  EXPECT_NE(found.error().message.find("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER 把 D:\\WebView2 指定为"), std::string::npos)
       << found.error().message;
 }
 
@@ -210,13 +210,13 @@ TEST(WebViewRuntimeSearch, AMissingOrTooOldRuntimeGivesAMessageNamingWhatToInsta
     std::optional<Registered> machine;
     const char* says;
   } cases[] = {
-      {"nothing registered", std::nullopt, "is not installed"},
-      {"uninstalled", Registered{RegistryRoot::local_machine, machine_key, "0.0.0.0"}, "is not installed"},
-      {"a damaged version", Registered{RegistryRoot::local_machine, machine_key, "120.0.x.55"}, "is not installed"},
+      {"nothing registered", std::nullopt, "但它没有安装。"},
+      {"uninstalled", Registered{RegistryRoot::local_machine, machine_key, "0.0.0.0"}, "但它没有安装。"},
+      {"a damaged version", Registered{RegistryRoot::local_machine, machine_key, "120.0.x.55"}, "但它没有安装。"},
       {"registered but its files are gone",
-       Registered{RegistryRoot::local_machine, machine_key, "120.0.2210.55", false}, "is not installed"},
+       Registered{RegistryRoot::local_machine, machine_key, "120.0.2210.55", false}, "但它没有安装。"},
       {"too old", Registered{RegistryRoot::local_machine, machine_key, "114.0.1823.31"},
-       "(version 114.0.1823.31) is older than 114.0.1823.32"},
+       "已安装的版本（114.0.1823.31）早于 114.0.1823.32"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,7 +10,7 @@ import { dirname, join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { focusWindow, foregroundWindow } from "./desktopInput";
 import { chooseTrayItem, startProgram, withSettings, type Program } from "./program";
-import { pointShellFolder, windowsPath } from "./wine";
+import { pointShellFolder, startBeside, windowsPath } from "./wine";
 
 const runtimeKey = "HKCU\\Software\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
 const runtimeFolder = () => join(dirname(process.env.ORIVANE_EXE!), "tools", "fake_webview2", "runtime");
@@ -44,12 +44,6 @@ afterAll(async () => {
   reg("delete", runtimeKey, "/f");
 });
 
-// A start of orivane.exe beside the first: its exit code.
-function secondStart(): Promise<number | null> {
-  const child = spawn("wine", [process.env.ORIVANE_EXE!], { env: { ...process.env, ...env }, stdio: "ignore" });
-  return new Promise((resolve) => child.on("exit", (code) => resolve(code)));
-}
-
 describe("a second start while another program has the keyboard", () => {
   it("brings the settings window to the foreground", async () => {
     await chooseTrayItem(first, "settings");
@@ -59,7 +53,8 @@ describe("a second start while another program has the keyboard", () => {
     focusWindow("Untitled - Notepad");
     await expect.poll(foregroundWindow, windowsDeadline).toMatch(/^Notepad\t/);
 
-    expect(await secondStart()).toBe(0);
+    const second = await startBeside(env);
+    expect(second.code, second.errors).toBe(0);
     await expect.poll(foregroundWindow, windowsDeadline).toBe(settingsWindow);
     expect(readFileSync(join(first.dataDir, "orivane.log"), "utf8")).toContain("instance: a second start handed over");
   });

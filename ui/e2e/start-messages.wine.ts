@@ -1,43 +1,11 @@
 // orivane.exe under Wine when it cannot or need not start the desktop: a second start on a data folder in use, and
 // the command line's help and version. A Windows program started from Explorer has no console, so each says its text
 // in a message box; the process ends once the person has closed it.
-import { spawn } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { focusWindow, pressChord } from "./desktopInput";
 import { startProgram, type Program } from "./program";
-import { windowsPath } from "./wine";
-
-interface Run {
-  code: number | null;
-  output: string;
-  errors: string;
-}
-
-// Starts orivane.exe, closes the message box of this title as a person does (Enter on its button) once it shows, and
-// gives the start's exit code and what it printed.
-async function closeMessageOfStart(args: string[], env: Record<string, string>, title: string): Promise<Run> {
-  const child = spawn("wine", [process.env.ORIVANE_EXE!, ...args], {
-    env: { ...process.env, ...env },
-    stdio: ["ignore", "pipe", "pipe"],
-  });
-  let output = "";
-  let errors = "";
-  child.stdout.setEncoding("utf8");
-  child.stdout.on("data", (chunk: string) => (output += chunk));
-  child.stderr.setEncoding("utf8");
-  child.stderr.on("data", (chunk: string) => (errors += chunk));
-  const exited = new Promise<number | null>((resolve) => child.on("exit", (code) => resolve(code)));
-  try {
-    // Waits until a window of that title shows: none would mean the start said nothing a person could see.
-    focusWindow(title, true);
-    pressChord("Return");
-    return { code: await exited, output, errors };
-  } finally {
-    child.kill("SIGKILL");
-  }
-}
+import { startBeside, windowsPath } from "./wine";
 
 describe("a second start on a data folder in use", () => {
   let first: Program;
@@ -50,11 +18,14 @@ describe("a second start on a data folder in use", () => {
   });
 
   it("says so in a message box, ends with 1 once it is closed, and leaves the folder to the first", async () => {
-    const second = await closeMessageOfStart([], { ORIVANE_DATA_DIR: windowsPath(first.dataDir) }, "Orivane 无法启动");
+    const second = await startBeside(
+      { ORIVANE_DATA_DIR: windowsPath(first.dataDir) },
+      { closeMessage: "Orivane 无法启动" },
+    );
     expect(second.code).toBe(1);
     expect(second.output).toBe("");
     expect(second.errors).toContain(
-      `error while building Orivane: the data folder ${windowsPath(first.dataDir)} is in use by another Orivane`,
+      `数据文件夹 ${windowsPath(first.dataDir)} 正由另一个运行中的 Orivane 使用。`,
     );
     const log = readFileSync(join(first.dataDir, "orivane.log"), "utf8");
     expect(log.split("] start v").length - 1).toBe(1);
@@ -64,9 +35,9 @@ describe("a second start on a data folder in use", () => {
 
 describe("the command line's questions", () => {
   it("answers --version and --help in a message box and on standard output, and ends with 0", async () => {
-    const version = await closeMessageOfStart(["--version"], {}, "Orivane");
+    const version = await startBeside({}, { args: ["--version"], closeMessage: "Orivane" });
     expect([version.code, version.output]).toEqual([0, "Orivane 0.1.0\n"]);
-    const usage = await closeMessageOfStart(["--help"], {}, "Orivane");
+    const usage = await startBeside({}, { args: ["--help"], closeMessage: "Orivane" });
     expect(usage.code).toBe(0);
     expect(usage.output).toContain("--taskbar-guard <父进程 id> <恢复文件>");
     expect(usage.output).toContain("ORIVANE_DATA_DIR=<文件夹>");

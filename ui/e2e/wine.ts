@@ -1,8 +1,9 @@
 // The Windows program under Wine: when ORIVANE_EXE names orivane.exe (scripts/test-windows), each start goes
 // through `wine` in the prefix and on the display that script set up, on a desktop folder of the test's own.
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
+import { focusWindow, pressChord } from "./desktopInput";
 
 export const underWine = (process.env.ORIVANE_EXE ?? "").toLowerCase().endsWith(".exe");
 
@@ -67,4 +68,54 @@ export function pointShellFolder(name: string, hostFolder: string): () => void {
     if (earlier) reg("add", userShellFolders, "/v", name, "/t", earlier[2]!, "/d", earlier[3]!, "/f");
     else reg("delete", userShellFolders, "/v", name, "/f");
   };
+}
+
+export interface SecondStart {
+  code: number | null;
+  output: string;
+  errors: string;
+}
+
+export interface SecondStartOptions {
+  args?: string[];
+  // The title of the message box the start shows: it is closed as a person does (Enter on its button) once it shows.
+  // None showing fails the test: the start said nothing a person could see.
+  closeMessage?: string;
+}
+
+// A start of orivane.exe beside a running one, to its end: its exit code and what it printed. One still running after
+// two minutes is ended and fails the test: a start that cannot hand over shows a message box nobody here closes, and
+// a box left open would be found by a later file's test that looks for one of that title.
+export async function startBeside(
+  env: Record<string, string>,
+  { args = [], closeMessage }: SecondStartOptions = {},
+): Promise<SecondStart> {
+  const child = spawn("wine", [process.env.ORIVANE_EXE!, ...args], {
+    env: { ...process.env, ...env },
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  let output = "";
+  let errors = "";
+  child.stdout.setEncoding("utf8");
+  child.stdout.on("data", (chunk: string) => (output += chunk));
+  child.stderr.setEncoding("utf8");
+  child.stderr.on("data", (chunk: string) => (errors += chunk));
+  let deadline: NodeJS.Timeout | undefined;
+  const exited = new Promise<number | null>((resolve, reject) => {
+    deadline = setTimeout(() => {
+      child.kill("SIGKILL");
+      reject(new Error(`the second start did not end within 120 s; it printed:\n${output}${errors}`));
+    }, 120_000);
+    child.on("exit", (code) => resolve(code));
+  });
+  try {
+    if (closeMessage !== undefined) {
+      focusWindow(closeMessage, true);
+      pressChord("Return");
+    }
+    return { code: await exited, output, errors };
+  } finally {
+    clearTimeout(deadline);
+    child.kill("SIGKILL");
+  }
 }

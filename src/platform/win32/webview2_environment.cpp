@@ -16,9 +16,9 @@ core::Error hresult_error(wv::HResult result, std::string_view context) {
 core::Result<RuntimeLibrary> RuntimeLibrary::load(const WebViewRuntime& runtime) {
   auto library = load_dynamic_library(runtime.library, LibrarySearch::full_path);
   if (!library) {
-    return core::user_error("Orivane could not load the Microsoft Edge WebView2 Runtime (" + runtime.library +
-                            "): " + library.error().message + ". Install it again from " +
-                            std::string(webview_runtime_download) + " and start Orivane again.");
+    return core::user_error("Orivane 无法载入 Microsoft Edge WebView2 Runtime（" + runtime.library + "）：" +
+                            library.error().message + "。请从 " + std::string(webview_runtime_download) +
+                            " 重新安装它，再启动 Orivane。");
   }
   return RuntimeLibrary(std::move(*library), runtime.kind);
 }

@@ -2,9 +2,12 @@
 // own namespace ("Local\"), where another user started in it (run as) has names of his own; pipe names are
 // machine-wide, so the pipe's name carries the session number too. A name can be guessed, so a later start
 // writes to the pipe only after checking that the program serving it runs as the same user. The listener waits
-// on its pipe and on a stop event together, so destroying the instance ends it at once.
+// on its pipe and on a stop event together, so destroying the instance ends it at once. Every wait on the other
+// side of the pipe is bounded: either program may be stopped (a debugger, a crash report) and never read or answer.
 #include <windows.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <thread>
 
@@ -24,13 +27,70 @@ using win32::last_error;
 
 constexpr DWORD message_limit = 64 * 1024;
 constexpr DWORD pipe_wait_ms = 50;
-constexpr int connect_attempts = 40;
+// The first's answer to a hand-over it has read.
+constexpr std::string_view answer = "ok";
+// How long the first waits on a later start's side of the pipe: longer than any later start waits for its answer.
+constexpr DWORD later_start_wait_ms = 10'000;
+
+using Clock = std::chrono::steady_clock;
+
+DWORD milliseconds_left(Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return static_cast<DWORD>(std::clamp<long long>(left, 0, INFINITE - 1));
+}
+
+core::Error no_answer() {
+  return core::Error{error_code::timeout, "single instance: the running instance did not answer in time"};
+}
 
 // The process serving the pipe, when it is this user's: another user may have made a pipe of that name first.
 std::optional<DWORD> own_user_server(HANDLE client) {
   ULONG server = 0;
   if (!::GetNamedPipeServerProcessId(client, &server) || !win32::runs_as_own_user(server)) return std::nullopt;
   return server;
+}
+
+// Waits for a later start's overlapped call until the deadline, when it is cancelled: its bytes moved, or why not.
+core::Result<DWORD> finish_by(HANDLE client, OVERLAPPED& pending, BOOL started, Clock::time_point deadline) {
+  if (!started && ::GetLastError() != ERROR_IO_PENDING) {
+    return last_error("single instance: the running instance does not answer");
+  }
+  DWORD transferred = 0;
+  if (::WaitForSingleObject(pending.hEvent, milliseconds_left(deadline)) != WAIT_OBJECT_0) {
+    ::CancelIoEx(client, &pending);
+    ::GetOverlappedResult(client, &pending, &transferred, TRUE);
+    return no_answer();
+  }
+  if (!::GetOverlappedResult(client, &pending, &transferred, FALSE)) {
+    return last_error("single instance: the running instance does not answer");
+  }
+  return transferred;
+}
+
+// Writes the message to a connected pipe and reads the first's answer, both by the deadline.
+core::Result<void> hand_over(HANDLE client, std::string_view message, Clock::time_point deadline) {
+  const auto server = own_user_server(client);
+  if (!server) {
+    return core::Error{error_code::access_denied,
+                       "single instance: the pipe of the running instance belongs to another user"};
+  }
+  // This start may take the foreground (the person just started it); the first may only once it is let, and
+  // the message makes it bring a window to the front. Refused, the window flashes in the taskbar instead.
+  (void)::AllowSetForegroundWindow(*server);
+  const Handle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  OVERLAPPED pending{};
+  pending.hEvent = event.get();
+  const BOOL writing = ::WriteFile(client, message.data(), static_cast<DWORD>(message.size()), nullptr, &pending);
+  if (auto written = finish_by(client, pending, writing, deadline); !written) return written.error();
+  char reply[16];
+  pending = OVERLAPPED{};
+  pending.hEvent = event.get();
+  ::ResetEvent(event.get());
+  const BOOL reading = ::ReadFile(client, reply, sizeof reply, nullptr, &pending);
+  const auto read = finish_by(client, pending, reading, deadline);
+  if (!read) return read.error();
+  if (std::string_view(reply, *read) != answer) return no_answer();
+  return core::ok();
 }
 
 class Win32SessionInstance final : public SessionInstance {
@@ -48,12 +108,12 @@ class Win32SessionInstance final : public SessionInstance {
   }
 
  private:
-  // Waits for an overlapped call to finish or for the stop; false when stopped or failed. `more` tells that a
-  // message read stopped short of its end.
-  bool finish(HANDLE pipe, OVERLAPPED& pending, BOOL started, DWORD& transferred, bool& more) {
+  // Waits for an overlapped call to finish, for the stop or for `wait_ms`; false when stopped, failed or out of
+  // time. `more` tells that a message read stopped short of its end.
+  bool finish(HANDLE pipe, OVERLAPPED& pending, BOOL started, DWORD wait_ms, DWORD& transferred, bool& more) {
     if (!started && ::GetLastError() != ERROR_IO_PENDING && ::GetLastError() != ERROR_MORE_DATA) return false;
     const HANDLE waits[] = {m_stop.get(), pending.hEvent};
-    if (::WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) {
+    if (::WaitForMultipleObjects(2, waits, FALSE, wait_ms) != WAIT_OBJECT_0 + 1) {
       ::CancelIoEx(pipe, &pending);
       ::GetOverlappedResult(pipe, &pending, &transferred, TRUE);
       return false;
@@ -71,7 +131,7 @@ class Win32SessionInstance final : public SessionInstance {
       more = false;
       ::ResetEvent(pending.hEvent);
       const BOOL started = ::ReadFile(pipe, buffer, sizeof buffer, nullptr, &pending);
-      if (!finish(pipe, pending, started, read, more)) return false;
+      if (!finish(pipe, pending, started, later_start_wait_ms, read, more)) return false;
       message.append(buffer, read);
       if (message.size() > message_limit) return false;
     }
@@ -90,12 +150,34 @@ class Win32SessionInstance final : public SessionInstance {
       // A client may connect before the wait begins: it is connected already, or has closed with its message left.
       const DWORD status = ::GetLastError();
       const bool connected = status == ERROR_PIPE_CONNECTED || status == ERROR_NO_DATA ||
-                             finish(pipe.get(), pending, started, ignored, more);
+                             finish(pipe.get(), pending, started, INFINITE, ignored, more);
       if (::WaitForSingleObject(m_stop.get(), 0) == WAIT_OBJECT_0) return;
       std::string message;
-      if (connected && read_message(pipe.get(), pending, message)) m_on_message(std::move(message));
+      if (connected && read_message(pipe.get(), pending, message)) answer_and_pass_on(pipe.get(), pending, message);
       ::DisconnectNamedPipe(pipe.get());
     }
+  }
+
+  // A later start that gave up has closed its end, and the answer cannot be written to it.
+  void answer_and_pass_on(HANDLE pipe, OVERLAPPED& pending, std::string& message) {
+    DWORD written = 0;
+    bool more = false;
+    ::ResetEvent(pending.hEvent);
+    const BOOL started = ::WriteFile(pipe, answer.data(), static_cast<DWORD>(answer.size()), nullptr, &pending);
+    const bool answered =
+        finish(pipe, pending, started, later_start_wait_ms, written, more) && written == answer.size();
+    m_on_message(std::move(message), answered ? HandOver::answered : HandOver::abandoned);
+    if (answered) wait_for_close(pipe, pending);
+  }
+
+  // Disconnecting drops what the later start has not read yet, so the answer stays until it closes its end.
+  void wait_for_close(HANDLE pipe, OVERLAPPED& pending) {
+    char ignored = 0;
+    DWORD read = 0;
+    bool more = false;
+    ::ResetEvent(pending.hEvent);
+    const BOOL started = ::ReadFile(pipe, &ignored, 1, nullptr, &pending);
+    (void)finish(pipe, pending, started, later_start_wait_ms, read, more);
   }
 
   std::unique_ptr<NamedMutex> m_mutex;
@@ -120,42 +202,28 @@ core::Result<std::unique_ptr<SessionInstance>> claim_session_instance(std::strin
   // The pipe exists before this returns, so a later start that finds the mutex taken finds the pipe soon after.
   const std::wstring pipe = win32::instance_pipe_name(name);
   Handle first(::CreateNamedPipeW(pipe.c_str(),
-                                  PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                  PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
                                   PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
-                                  0, message_limit, 0, nullptr));
+                                  static_cast<DWORD>(answer.size()), message_limit, 0, nullptr));
   if (!first) return last_error("single instance: pipe");
   return std::unique_ptr<SessionInstance>(
       std::make_unique<Win32SessionInstance>(std::move(*mutex), std::move(first), std::move(on_message)));
 }
 
-core::Result<void> send_to_session_instance(std::string_view name, std::string_view message) {
+core::Result<void> send_to_session_instance(std::string_view name, std::string_view message,
+                                            std::chrono::milliseconds answer_within) {
   const std::wstring pipe = win32::instance_pipe_name(name);
-  DWORD failure = ERROR_FILE_NOT_FOUND;
-  for (int attempt = 0; attempt < connect_attempts; ++attempt) {
-    const Handle client(
-        ::CreateFileW(pipe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (client) {
-      const auto server = own_user_server(client.get());
-      if (!server) {
-        return core::Error{error_code::access_denied,
-                           "single instance: the pipe of the running instance belongs to another user"};
-      }
-      // This start may take the foreground (the person just started it); the first may only once it is let, and
-      // the message makes it bring a window to the front. Refused, the window flashes in the taskbar instead.
-      (void)::AllowSetForegroundWindow(*server);
-      DWORD written = 0;
-      // The flush returns once the first instance has read the message, so it is not lost with the closing handle.
-      if (::WriteFile(client.get(), message.data(), static_cast<DWORD>(message.size()), &written, nullptr) &&
-          ::FlushFileBuffers(client.get())) {
-        return core::ok();
-      }
-      return last_error("single instance: the running instance does not answer");
-    }
-    failure = ::GetLastError();
+  const auto deadline = Clock::now() + answer_within;
+  for (;;) {
+    const Handle client(::CreateFileW(pipe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OVERLAPPED, nullptr));
+    if (client) return hand_over(client.get(), message, deadline);
+    const DWORD failure = ::GetLastError();
+    const DWORD left = milliseconds_left(deadline);
+    if (left == 0) return win32::error_from(failure, "single instance: the running instance does not answer");
     // Busy: another start is being served; missing: the first start holds the mutex but has no pipe yet.
-    if (!::WaitNamedPipeW(pipe.c_str(), pipe_wait_ms)) ::Sleep(pipe_wait_ms);
+    if (!::WaitNamedPipeW(pipe.c_str(), std::min(pipe_wait_ms, left))) ::Sleep(std::min(pipe_wait_ms, left));
   }
-  return win32::error_from(failure, "single instance: the running instance does not answer");
 }
 
 }  // namespace orivane::platform

@@ -337,7 +337,7 @@ class Win32WebViews final : public WebViews {
     });
     if (!asked) return runtime_failure(asked.error().message);
     auto answer = pending->wait();
-    if (!answer) return runtime_failure("it did not answer within a minute");
+    if (!answer) return runtime_failure("它在一分钟内没有应答");
     if (answer->first < 0 || !answer->second) {
       return runtime_failure(hresult_error(answer->first, "it could not start").message);
     }
@@ -400,8 +400,8 @@ class Win32WebViews final : public WebViews {
 
  private:
   static core::Error runtime_failure(const std::string& why) {
-    return core::user_error("The Microsoft Edge WebView2 Runtime did not start: " + why + ". Install it again from " +
-                            std::string(webview_runtime_download) + " and start Orivane again.");
+    return core::user_error("Microsoft Edge WebView2 Runtime 没有启动：" + why + "。请从 " +
+                            std::string(webview_runtime_download) + " 重新安装它，再启动 Orivane。");
   }
 
   // While the browser is started again, the restart gives the page its view.

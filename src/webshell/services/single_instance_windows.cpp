@@ -13,20 +13,24 @@ struct SingleInstanceGuard::State {
   asio::io_context& main_loop;
   fs::path folder;
   Callback on_second_start;
+  std::chrono::milliseconds answer_within;
   std::unique_ptr<platform::SessionInstance> instance;
 };
 
-SingleInstanceGuard::SingleInstanceGuard(asio::io_context& main_loop, fs::path folder, Callback on_second_start)
-    : m_state(std::make_shared<State>(State{main_loop, std::move(folder), std::move(on_second_start), nullptr})) {}
+SingleInstanceGuard::SingleInstanceGuard(asio::io_context& main_loop, fs::path folder, Callback on_second_start,
+                                         std::chrono::milliseconds answer_within)
+    : m_state(std::make_shared<State>(
+          State{main_loop, std::move(folder), std::move(on_second_start), answer_within, nullptr})) {}
 
 SingleInstanceGuard::~SingleInstanceGuard() = default;
 
 core::Result<InstanceRole> SingleInstanceGuard::acquire(const SecondStart& this_start) {
   const std::string name = m_state->folder.generic_string();
   // The listener holds no strong reference: the state, and the listener with it, ends on the main loop.
-  auto claimed = platform::claim_session_instance(
-      name, [&loop = m_state->main_loop, state = std::weak_ptr<State>(m_state)](std::string working_directory) {
-        asio::post(loop, [state, start = SecondStart{std::move(working_directory)}] {
+  auto claimed =
+      platform::claim_session_instance(name, [&loop = m_state->main_loop, state = std::weak_ptr<State>(m_state)](
+                                                 std::string working_directory, platform::HandOver hand_over) {
+        asio::post(loop, [state, start = SecondStart{std::move(working_directory), hand_over}] {
           if (const auto held = state.lock()) held->on_second_start(start);
         });
       });
@@ -35,7 +39,8 @@ core::Result<InstanceRole> SingleInstanceGuard::acquire(const SecondStart& this_
     m_state->instance = std::move(*claimed);
     return InstanceRole::first;
   }
-  if (auto sent = platform::send_to_session_instance(name, this_start.working_directory); !sent) return sent.error();
+  if (auto sent = platform::send_to_session_instance(name, this_start.working_directory, m_state->answer_within); !sent)
+    return sent.error();
   return InstanceRole::handed_over;
 }
 
