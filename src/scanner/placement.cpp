@@ -98,12 +98,12 @@ std::optional<FencePoint> column_scan(const std::vector<Box>& obstacles, const W
   const double right = room.x + room.w - margin;
   const double bottom = room.y + room.h - margin;
   for (double x = room.x + column_start; x + fence_width <= right; x += column_step) {
-    for (double y = room.y + column_start; y + height <= bottom; y += column_step) {
+    for (double y = room.y + column_start; y + height <= bottom;) {
       const Box* hit = first_collision(obstacles, x, y, height);
       if (hit == nullptr) return {{x, y}};
-      // Lower spots of this column overlap the same obstacle until past its bottom edge: stepped over
-      // without asking every obstacle again, on the same steps.
-      while (y + column_step < hit->y + hit->h && y + column_step + height <= bottom) y += column_step;
+      // Lower spots of this column overlap the same obstacle until its bottom edge, so the next one tried is right
+      // there: fences stacked down a column stand exactly a margin apart, wasting no room to the steps.
+      y = std::max(y + column_step, hit->y + hit->h);
     }
   }
   return std::nullopt;

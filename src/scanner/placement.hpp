@@ -79,7 +79,8 @@ struct FenceRequest {
 // margin, inside the work area above the dock's band, 16 pixels in from its edges. A fence is searched for as
 // tall as asked, but on the dock's monitor no taller than the room from the column scan's first row down to 16
 // pixels above the band, and no shorter than least_fence_height (it scrolls instead). Without an origin each
-// fence takes the first free spot of columns scanned from the work area's top-left corner (column_scan); with
+// fence takes the first free spot of columns scanned from the work area's top-left corner, 12 pixels apart, down
+// each in steps of 12 or to the bottom edge of what blocks it (column_scan); with
 // one, the free spot nearest to a fence centred on it, in one of the scan's columns or against a neighbour
 // (nearest_free).
 //

@@ -66,7 +66,7 @@ TEST(PlaceNewFence, ColumnScanSkipsObstaclesOnTheSameMonitor) {
   EXPECT_EQ(place_new_fence(config, monitor, {}, 200).at, (FencePoint{24, 240}));
 
   config.fences.front().collapsed = true;  // a collapsed fence blocks 72 pixels from y - 16
-  EXPECT_EQ(place_new_fence(config, monitor, {}, 200).at, (FencePoint{24, 84}));
+  EXPECT_EQ(place_new_fence(config, monitor, {}, 200).at, (FencePoint{24, 80}));
 
   config::Widget card;
   card.monitor = "display-0";
