@@ -92,7 +92,8 @@ bool is_free(const std::vector<Box>& obstacles, double x, double y, double heigh
 }
 
 // Where a fence of `height` may stand free in `room`, or none.
-using SpotFinder = std::function<std::optional<FencePoint>(const std::vector<Box>& obstacles, double height)>;
+using SpotFinder =
+    std::function<std::optional<FencePoint>(const std::vector<Box>& obstacles, const WorkArea& room, double height)>;
 
 std::optional<FencePoint> column_scan(const std::vector<Box>& obstacles, const WorkArea& room, double height) {
   const double right = room.x + room.w - margin;
@@ -158,13 +159,14 @@ double height_above_dock(const std::optional<WorkArea>& band, double y, double h
 
 // The fences placed free, the open ones no taller than `cap` and those from `open_count` on rolled up; none when
 // one of them finds no free spot.
-std::optional<std::vector<FencePlace>> free_layout(std::vector<Box> obstacles, const std::vector<FenceRequest>& wanted,
-                                                   std::size_t open_count, double cap, const SpotFinder& find) {
+std::optional<std::vector<FencePlace>> free_layout(std::vector<Box> obstacles, const WorkArea& room,
+                                                   const std::vector<FenceRequest>& wanted, std::size_t open_count,
+                                                   double cap, const SpotFinder& find) {
   std::vector<FencePlace> places;
   for (std::size_t i = 0; i < wanted.size(); ++i) {
     const bool rolled_up = wanted[i].collapsed || i >= open_count;
     const double height = rolled_up ? wanted[i].height : std::min(wanted[i].height, cap);
-    const auto spot = find(obstacles, rolled_up ? fence_layout.title_bar : height);
+    const auto spot = find(obstacles, room, rolled_up ? fence_layout.title_bar : height);
     if (!spot) return std::nullopt;
     places.push_back({*spot, height, rolled_up});
     obstacles.push_back(fence_obstacle(spot->x, spot->y, fence_width, height, rolled_up));
@@ -183,11 +185,13 @@ std::vector<double> caps_for(const std::vector<FenceRequest>& wanted) {
 }
 
 // Every fence free, as tall as the room lets them all be, as few rolled up as lets the others stand open.
-std::optional<std::vector<FencePlace>> fitted_layout(const std::vector<Box>& obstacles,
+std::optional<std::vector<FencePlace>> fitted_layout(const std::vector<Box>& obstacles, const WorkArea& room,
                                                      const std::vector<FenceRequest>& wanted, const SpotFinder& find) {
   const std::vector<double> caps = caps_for(wanted);
   for (std::size_t open = wanted.size() + 1; open-- > 0;) {
-    const auto at_cap = [&](std::size_t index) { return free_layout(obstacles, wanted, open, caps[index], find); };
+    const auto at_cap = [&](std::size_t index) {
+      return free_layout(obstacles, room, wanted, open, caps[index], find);
+    };
     auto shortest = at_cap(caps.size() - 1);
     if (!shortest) continue;
     // Shorter fences leave more room, so the tallest cap that still fits is found by halving: caps[fits] fits,
@@ -221,9 +225,16 @@ std::vector<double> positions_along(double area_start, double area_length, doubl
   return positions;
 }
 
+// A spot where a fence is not free, and whether it stands there open and hides nothing all the same (the
+// margins are what it lacks).
+struct CoveringSpot {
+  FencePlace place;
+  bool as_good_as_free = false;
+};
+
 // Where no spot is free: the one that hides the least (see the header).
-FencePlace least_covering_spot(const Surroundings& around, const MonitorInfo& monitor, const DockSpace& dock,
-                               const FenceRequest& wanted, std::optional<FencePoint> near) {
+CoveringSpot least_covering_spot(const Surroundings& around, const MonitorInfo& monitor, const DockSpace& dock,
+                                 const FenceRequest& wanted, std::optional<FencePoint> near) {
   const WorkArea room = room_above_dock(monitor, dock);
   const std::vector<double> xs = positions_along(room.x, room.w, fence_width);
   const std::vector<double> ys = positions_along(room.y, room.h, fence_layout.title_bar);
@@ -247,12 +258,13 @@ FencePlace least_covering_spot(const Surroundings& around, const MonitorInfo& mo
                         wanted.height - height,      near ? std::hypot(x - near->x, y - near->y) : 0};
         const FencePlace place{{x, y}, height, rolled_up};
         // Without an origin the column order decides, so the first spot that hides nothing is the answer.
-        if (!near && cost == Cost{}) return place;
+        if (!near && cost == Cost{}) return {place, true};
         if (!best || cost < best->first) best.emplace(cost, place);
       }
     }
   }
-  return best->second;
+  const Cost& cost = best->first;
+  return {best->second, cost[0] == 0 && cost[1] == 0 && cost[2] == 0 && cost[3] == 0};
 }
 
 // Where the margins leave no free spot, a rolled-up fence's title bar may stand this close to other fences.
@@ -280,21 +292,27 @@ std::vector<FencePlace> place_fences(const config::Config& config, const Monitor
   // takes the room that the titles of the fences added after it need.
   if (near) {
     for (const std::size_t open : {wanted.size(), std::size_t{0}}) {
-      if (auto all = free_layout(around.obstacles, wanted, open, caps_for(wanted).front(), find))
+      if (auto all = free_layout(around.obstacles, room, wanted, open, caps_for(wanted).front(), find))
         return *std::move(all);
     }
   }
-  if (auto all = fitted_layout(around.obstacles, wanted, find)) return *std::move(all);
-  // More than the room holds even rolled up: each in turn free where it can be, else rolled up close to other
-  // fences, else where it hides the least.
+  if (auto all = fitted_layout(around.obstacles, room, wanted, find)) return *std::move(all);
+  // More than the room holds even rolled up: each in turn free where it can be, else (in an area too narrow for a
+  // fence and its margins) open where it hides nothing, else rolled up close to other fences and up to the work
+  // area's sides and top, else where it hides the least.
+  const WorkArea up_to_edges{room.x - margin, room.y - margin, room.w + 2 * margin, room.h + margin};
+  const bool too_narrow = !fits_along(room.w, fence_width);
   std::vector<FencePlace> places;
   for (const FenceRequest& request : wanted) {
-    if (const auto free = fitted_layout(around.obstacles, {request}, find)) {
+    if (const auto free = fitted_layout(around.obstacles, room, {request}, find)) {
       places.push_back(free->front());
-    } else if (const auto close = find(close_obstacles(around), fence_layout.title_bar)) {
+    } else if (const CoveringSpot least = least_covering_spot(around, monitor, dock, request, near);
+               least.as_good_as_free && too_narrow) {
+      places.push_back(least.place);
+    } else if (const auto close = find(close_obstacles(around), up_to_edges, fence_layout.title_bar)) {
       places.push_back({*close, request.height, true});
     } else {
-      places.push_back(least_covering_spot(around, monitor, dock, request, near));
+      places.push_back(least.place);
     }
     around.add(places.back());
   }
@@ -337,10 +355,11 @@ DockSpace dock_space(const config::Settings& settings, const std::vector<Monitor
 
 std::vector<FencePlace> place_new_fences(const config::Config& config, const MonitorInfo& monitor,
                                          const DockSpace& dock, const std::vector<FenceRequest>& requests) {
-  const WorkArea room = room_above_dock(monitor, dock);
   return place_fences(
       config, monitor, dock, requests,
-      [&](const std::vector<Box>& obstacles, double height) { return column_scan(obstacles, room, height); },
+      [](const std::vector<Box>& obstacles, const WorkArea& room, double height) {
+        return column_scan(obstacles, room, height);
+      },
       std::nullopt);
 }
 
@@ -354,8 +373,8 @@ FencePlace place_new_fence(const config::Config& config, const MonitorInfo& moni
     const Box strip = grown(*dock.running_strip);
     while (first_column < strip.x + strip.w && first_column + fence_width > strip.x) first_column += column_step;
   }
-  const auto near = [&](const std::vector<Box>& obstacles, double searched) {
-    return nearest_free(obstacles, room, searched, *origin, first_column);
+  const auto near = [&](const std::vector<Box>& obstacles, const WorkArea& searched_room, double searched) {
+    return nearest_free(obstacles, searched_room, searched, *origin, first_column);
   };
   const double tallest = height_above_dock(dock.band, room.y + column_start, height);
   return place_fences(config, monitor, dock, {{height}}, near,

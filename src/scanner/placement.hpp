@@ -92,10 +92,11 @@ struct FenceRequest {
 // titles of fences added after it need. A fence that is already rolled up is placed as such.
 //
 // Where even a title bar finds no free spot (a monitor with more fences than its area holds, or an area too narrow
-// or low for a fence and its margins), each fence in turn stands free where it can, else rolled up with its title
-// bar 4 pixels clear of the fences as drawn, else where it hides the least: over no widget or strip where the area
-// allows, then the least of any one title of another fence, the least of their boxes, open rather than rolled up,
-// the least shortening, and the first in column order or the nearest to the origin.
+// or low for a fence and its margins), each fence in turn stands free where it can, else, in an area too narrow
+// for the margins, open where it hides nothing, else rolled up with its title
+// bar 4 pixels clear of the fences as drawn and up to the work area's sides and top, else where it hides the least:
+// over no widget or strip where the area allows, then the least of any one title of another fence, the least of their
+// boxes, open rather than rolled up, the least shortening, and the first in column order or the nearest to the origin.
 std::vector<FencePlace> place_new_fences(const config::Config& config, const MonitorInfo& monitor,
                                          const DockSpace& dock, const std::vector<FenceRequest>& requests);
 
