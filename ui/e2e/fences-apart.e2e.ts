@@ -3,14 +3,17 @@
 // organised again at icon sizes 32, 48 and 72. No fence is drawn over another's title bar or items; where the room runs out a
 // fence stands rolled up, its title in sight.
 // Fault guarded: fences that found no free spot were cascaded over one another, hiding the items of most of them.
+// Each measured state is also kept as a picture in the temporary folder's orivane-fences-apart, to look at.
 import { mkdirSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { bridgeCall } from "./bridgeCall";
 import { chooseTrayItem, launchBrowser, startProgram, type Program } from "./program";
-import { screenshotFolder } from "./shots";
 import { editWorld } from "./world";
+
+const pictures = join(tmpdir(), "orivane-fences-apart");
 
 interface FenceRecord {
   id: string;
@@ -71,9 +74,8 @@ describe.each([
   const fenceRecords = async () =>
     (await bridgeCall<{ config: { fences: FenceRecord[] } }>(page, "settings", "get_state")).config.fences;
 
-  // The fences as the page draws them, once each stands where the program put it and nothing moves: the pairs
-  // where one is drawn over the other's title bar or items, how many stand rolled up, and how many items the
-  // open fences show.
+  // The fences as the page draws them, once each stands where the program put it and nothing moves (saved as a
+  // screenshot): the pairs where one is drawn over the other's title bar or items, and how many stand rolled up.
   async function drawnFences(shot: string) {
     const fences = await fenceRecords();
     await page.waitForFunction(
@@ -90,28 +92,26 @@ describe.each([
         }),
       fences,
     );
-    await page.screenshot({ path: join(screenshotFolder, `${shot}.png`) });
+    mkdirSync(pictures, { recursive: true });
+    await page.screenshot({ path: join(pictures, `${shot}.png`) });
     const drawn = await page.evaluate(() => {
       const boxes = [...document.querySelectorAll<HTMLElement>("[data-sid]")].map((fence) => ({
         name: fence.querySelector(".title")?.textContent?.trim() ?? "",
         box: fence.getBoundingClientRect(),
-        title: fence.querySelector(".title")!.getBoundingClientRect(),
         rolledUp: fence.classList.contains("collapsed"),
       }));
       const overlaps = (a: DOMRect, b: DOMRect) =>
         a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
       const faults: string[] = [];
-      const titlesHidden: string[] = [];
       boxes.forEach((fence, i) => {
         for (const under of boxes.slice(0, i)) {
           if (overlaps(fence.box, under.box)) faults.push(`${fence.name} over ${under.name}`);
-          if (overlaps(fence.box, under.title)) titlesHidden.push(`${fence.name} over the title of ${under.name}`);
         }
         if (fence.box.left < 0 || fence.box.top < 0 || fence.box.right > innerWidth || fence.box.bottom > innerHeight) {
           faults.push(`${fence.name} off the screen`);
         }
       });
-      return { faults, titlesHidden, count: boxes.length, rolledUp: boxes.filter((b) => b.rolledUp).length };
+      return { faults, count: boxes.length, rolledUp: boxes.filter((b) => b.rolledUp).length };
     });
     expect(drawn.count).toBe(fences.length);
     return drawn;
@@ -125,15 +125,14 @@ describe.each([
     if (full) expect(rolledUp).toBe(0);
   });
 
-  it("places the fences added from the dock's menu apart while the room lasts, then keeps every title in sight", async () => {
+  it("places the fences added from the dock's menu apart, rolled up where the room runs out", async () => {
     // Asked for at the work area's centre, as the dock's menu asks, in screen pixels.
     const origin = [Math.round(width / 2), Math.round((height - 40) / 2)];
     for (let i = 0; i < added; i++) await bridgeCall(page, "settings", "create_fence", { origin });
-    const { faults, titlesHidden, rolledUp } = await drawnFences(`fences-apart-${width}-added`);
-    expect(titlesHidden).toEqual([]);
-    // The full desktop on the full-HD screen still has room for these, two open and the rest rolled up; the small
-    // screen has none left after its first start, so they may cover items there but no title.
-    if (full) expect([faults, rolledUp > 0]).toEqual([[], true]);
+    const { faults, rolledUp } = await drawnFences(`fences-apart-${width}-added`);
+    // The full-HD screen holds two of them open, the small one none: the rest stand rolled up where their title
+    // bars fit, on the small screen up to its right edge.
+    expect([faults, rolledUp > 0]).toEqual([[], true]);
   });
 
   // A full organise lays the fences added above out again with the rest.
