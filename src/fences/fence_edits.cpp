@@ -67,6 +67,7 @@ std::optional<config::Fence> add_user_fence(config::Config& config, const std::v
   fence.y = place.at.y;
   fence.w = scanner::fence_width;
   fence.h = place.height;
+  fence.collapsed = place.collapsed;
   config.fences.push_back(fence);
   config.fences_visible = true;
   return fence;

@@ -44,6 +44,10 @@ TitlesInSight::TitlesInSight(const std::vector<config::Fence>& fences, std::stri
       }
     }
     m_titles.push_back(std::move(title));
+    if (!fence->hidden) {
+      const DrawnRect box = drawn_area(*fence);
+      m_shown.push_back({box.x, box.y, box.w, box.h});
+    }
   }
 }
 
@@ -54,13 +58,14 @@ TitleCover TitlesInSight::cover(FencePoint at, double width, double height) cons
     const double covered =
         overlap(at.x, width, title.at.x, title.width) * overlap(at.y, height, title.at.y, fence_layout.title_bar);
     if (covered == 0) continue;
-    cover.covered_area += covered;
     const auto newly_hidden =
         std::count_if(title.seen.begin(), title.seen.end(), [&](FencePoint p) { return spot.holds(p); });
     if (newly_hidden == 0) continue;
     const double still_seen = static_cast<double>(title.seen.size()) - static_cast<double>(newly_hidden);
     cover.largest_hidden_share = std::max(cover.largest_hidden_share, 1 - still_seen / points_per_title);
   }
+  for (const Drawn& box : m_shown)
+    cover.covered_area += overlap(at.x, width, box.x, box.w) * overlap(at.y, height, box.y, box.h);
   return cover;
 }
 

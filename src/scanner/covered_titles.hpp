@@ -1,5 +1,5 @@
 #pragma once
-// What a new fence at some spot would hide of the titles of the fences already on a monitor. A fence is drawn
+// What a new fence at some spot would hide of the fences already on a monitor, their titles above all. A fence is drawn
 // over every fence before it in the list, so a new one, appended, covers what lies under it. Only the start
 // of a title bar counts (title_in_sight wide: the title's text); it is followed as a grid of points, each
 // either still seen or already covered by a fence drawn over it.
@@ -15,7 +15,7 @@ namespace orivane::scanner {
 struct TitleCover {
   // Of the title texts this spot hides a part of, the largest share of one that is hidden once it is there.
   double largest_hidden_share = 0;
-  // The area of all title texts under the spot.
+  // The area of the other fences as drawn (a rolled-up one its title bar) under the spot.
   double covered_area = 0;
 };
 
@@ -31,7 +31,11 @@ class TitlesInSight {
     double width = 0;
     std::vector<FencePoint> seen;  // its points no later fence covers
   };
+  struct Drawn {
+    double x, y, w, h;
+  };
   std::vector<Title> m_titles;
+  std::vector<Drawn> m_shown;
 };
 
 }  // namespace orivane::scanner

@@ -70,18 +70,30 @@ struct Area {
   DockSpace dock;
 };
 
-void lay_out(const config::Config& config, config::Fence& fence, const Area& area) {
-  fence.monitor = area.monitor.name;
-  const FencePlace place = place_new_fence(config, area.monitor, area.dock,
-                                           fence_height(fence.items.size(), icon_size_of(fence, config.settings)));
-  fence.x = place.at.x;
-  fence.y = place.at.y;
-  fence.h = place.height;
-  fence.w = fence_width;
+// Places the fences together, clear of those already in `config`, and appends them to it.
+void lay_out(config::Config& config, std::vector<config::Fence> fences, const Area& area) {
+  std::vector<FenceRequest> requests;
+  requests.reserve(fences.size());
+  for (const config::Fence& fence : fences) {
+    requests.push_back({fence_height(fence.items.size(), icon_size_of(fence, config.settings)), fence.collapsed});
+  }
+  const std::vector<FencePlace> places = place_new_fences(config, area.monitor, area.dock, requests);
+  for (std::size_t i = 0; i < fences.size(); ++i) {
+    config::Fence& fence = fences[i];
+    fence.monitor = area.monitor.name;
+    fence.x = places[i].at.x;
+    fence.y = places[i].at.y;
+    fence.h = places[i].height;
+    fence.w = fence_width;
+    fence.collapsed = places[i].collapsed;
+    config.fences.push_back(std::move(fence));
+  }
 }
 
-// Refills and re-places every fence that stays; returns the groups that found no fence.
-std::vector<Group> rebuild_fences(config::Config& config, std::vector<Group> groups, const Area& area) {
+// Refills every fence that stays and moves it to `placing`, to be laid out again; returns the groups that found no
+// fence.
+std::vector<Group> rebuild_fences(config::Config& config, std::vector<Group> groups,
+                                  std::vector<config::Fence>& placing) {
   const auto group_of = [&](const std::optional<std::string>& category) {
     return std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return category == g.category; });
   };
@@ -96,20 +108,18 @@ std::vector<Group> rebuild_fences(config::Config& config, std::vector<Group> gro
       fence.items = std::move(group->ids);
       groups.erase(group);
     }
-    lay_out(config, fence, area);
-    config.fences.push_back(std::move(fence));
+    placing.push_back(std::move(fence));
   }
   return groups;
 }
 
-config::Fence new_category_fence(const config::Config& config, Group group, const Area& area) {
+config::Fence new_category_fence(Group group) {
   config::Fence fence = config::default_fence();
   fence.id = core::new_id("fence");
   fence.title = group.category == inbox_category ? std::string(inbox_title)
                                                  : std::string(classify::category_label(group.category));
   fence.category = group.category;
   fence.items = std::move(group.ids);
-  lay_out(config, fence, area);
   return fence;
 }
 
@@ -182,7 +192,9 @@ FencesChange organize_fences(config::Config& config, const ItemMap& items, const
   }
   std::vector<Group> groups = unplaced_groups(organize_context(config, run), config, items);
   changed |= !groups.empty();
-  if (run == OrganizeRun::full) groups = rebuild_fences(config, std::move(groups), area);
+  // Laid out together, so that they share the room.
+  std::vector<config::Fence> placing;
+  if (run == OrganizeRun::full) groups = rebuild_fences(config, std::move(groups), placing);
   for (Group& group : groups) {
     const auto fence = std::find_if(config.fences.begin(), config.fences.end(),
                                     [&](const config::Fence& f) { return f.category == group.category; });
@@ -190,9 +202,10 @@ FencesChange organize_fences(config::Config& config, const ItemMap& items, const
       fence->items.insert(fence->items.end(), std::make_move_iterator(group.ids.begin()),
                           std::make_move_iterator(group.ids.end()));
     } else {
-      config.fences.push_back(new_category_fence(config, std::move(group), area));
+      placing.push_back(new_category_fence(std::move(group)));
     }
   }
+  lay_out(config, std::move(placing), area);
   config.initialized = true;
   return changed ? FencesChange::changed : FencesChange::none;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Where a new fence goes and how tall it is: a pure function of the fences and widgets already on the
-// monitor and of the space the dock keeps there, so that organising and the fence commands place fences alike.
+// Where new fences go, how tall they are and whether they stand rolled up: a pure function of the fences and
+// widgets already on the monitor and of the space the dock keeps there, so that organising and the fence commands
+// place fences alike, none over what a person needs to see (place_new_fences says how).
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +16,7 @@ namespace orivane::scanner {
 // Width of every fence made or laid out by the program.
 inline constexpr double fence_width = 300;
 
-// How much of a title bar, from its left end, a fence placed where nothing is free leaves uncovered: the
-// padding and about eight characters of the title.
+// How much of a title bar, from its left end, holds its text: the padding and about eight characters.
 inline constexpr double title_in_sight = 120;
 
 // The least height the program gives a fence.
@@ -56,29 +56,51 @@ struct DockSpace {
 DockSpace dock_space(const config::Settings& settings, const std::vector<MonitorInfo>& monitors,
                      const MonitorInfo& monitor);
 
-// Where a new fence goes, and how tall it is there.
+// Where a new fence goes, how tall it is, and whether it stands rolled up there.
 struct FencePlace {
   FencePoint at;
+  // The fence's height; a rolled-up fence keeps the height it opens to.
   double height = 0;
+  // Rolled up (`collapsed`): only its title bar stands, since no free spot holds the fence open.
+  bool collapsed = false;
   bool operator==(const FencePlace&) const = default;
 };
 
-// Where a new fence of fence_width by `height` goes on the monitor: a spot that collides with no fence, widget
-// or running-apps strip there (each grown by a 16-pixel margin) and lies in the work area above the dock's
-// band, 16 pixels clear of it. With an origin: the free spot nearest to a fence centred on it, searched in
-// rings; without one: the first free spot of columns scanned from the work area's top-left corner.
-// On the dock's monitor a fence taller than the room above the band (from the column scan's first row down to
-// 16 pixels above the band) is shortened to that room, so that none of its items lies out of reach under the
-// dock (it scrolls instead), but never below least_fence_height.
-// When no spot is free, the fence may cover other fences' items but keeps their titles in sight. It takes a
-// spot of the column scan's grid in the work area above the dock's band, clear of the strip where the area
-// leaves room beside it, with the whole fence inside that area (on the dock's monitor shortened where it stands
-// lower, down to the least height), or only its title bar where even so it does not fit: one that covers none
-// of the other fences' title texts (the start of each title bar, title_in_sight wide) and is not shortened, the
-// first in column order or, with an origin, the one nearest to the fence centred on it. Else the one that
-// hides the least: the smallest share of any one title, then the least shortening, then the least title text
-// in all (see covered_titles.hpp). Fences placed one after another this way cascade down the columns, each
-// drawn over the one before it below that one's title.
+// A fence to place: the height that shows its items, and whether it is rolled up already.
+struct FenceRequest {
+  double height = 0;
+  bool collapsed = false;
+};
+
+// Where new fences go on a monitor, in order, each fence_width wide. A placed fence covers nothing a person needs
+// to see: no other fence's title or items, no widget, no running-apps strip, not the dock's band.
+//
+// Free means clear of every fence (hidden ones too), widget and running-apps strip there, each grown by a 16-pixel
+// margin, inside the work area above the dock's band, 16 pixels in from its edges. A fence is searched for as
+// tall as asked, but on the dock's monitor no taller than the room from the column scan's first row down to 16
+// pixels above the band, and no shorter than least_fence_height (it scrolls instead). Without an origin each
+// fence takes the first free spot of columns scanned from the work area's top-left corner, 12 pixels apart, down
+// each in steps of 12 or to the bottom edge of what blocks it (column_scan); with
+// one, the free spot nearest to a fence centred on it, in one of the scan's columns or against a neighbour
+// (nearest_free).
+//
+// When the fences do not all fit as tall as asked, they are made shorter alike, all taller ones cut to one
+// height, the tallest such height with which every fence stands free, down to the least height. Where even that
+// leaves no room, the last fences are placed rolled up, each in a free spot its title bar fits (grown as a rolled-
+// up fence is), as few as lets the others stand open; a person sees the title and opens the fence where they like.
+// A fence asked for at a point is rolled up before it is shortened, since a shortened one would take the room the
+// titles of fences added after it need. A fence that is already rolled up is placed as such.
+//
+// Where even a title bar finds no free spot (a monitor with more fences than its area holds, or an area too narrow
+// or low for a fence and its margins), each fence in turn stands free where it can, else, in an area too narrow
+// for the margins, open where it hides nothing, else rolled up with its title
+// bar 4 pixels clear of the fences as drawn and up to the work area's sides and top, else where it hides the least:
+// over no widget or strip where the area allows, then the least of any one title of another fence, the least of their
+// boxes, open rather than rolled up, the least shortening, and the first in column order or the nearest to the origin.
+std::vector<FencePlace> place_new_fences(const config::Config& config, const MonitorInfo& monitor,
+                                         const DockSpace& dock, const std::vector<FenceRequest>& requests);
+
+// One new fence of `height`, placed as above, without an origin as one of place_new_fences.
 FencePlace place_new_fence(const config::Config& config, const MonitorInfo& monitor, const DockSpace& dock,
                            double height, std::optional<FencePoint> origin = std::nullopt);
 

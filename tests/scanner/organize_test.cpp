@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop_fixture.hpp"
+#include "scanner/fence_layout.hpp"
 #include "scanner/placement.hpp"
 
 namespace orivane::scanner {
@@ -101,7 +102,8 @@ TEST(OrganizeFences, FirstRunMakesCategoryFencesInRankOrderDownTheFirstColumnBes
   EXPECT_EQ(fence_of(config, "game")->items, std::vector<std::string>{"2"});
 }
 
-// Organised fences used to run under the dock on a small screen: the lowest of the first column reached into it.
+// Organised fences used to run under the dock on a small screen: the lowest of the first column reached into it;
+// later they cascaded over one another's items there.
 TEST(OrganizeFences, KeepsEveryFenceAboveTheDockOnItsMonitorOnly) {
   // Fourteen categories of a few items each, as a full desktop has, on a 1024 by 728 work area.
   const std::vector<std::string> categories{"system", "game",          "design",  "dev",    "office",
@@ -123,7 +125,18 @@ TEST(OrganizeFences, KeepsEveryFenceAboveTheDockOnItsMonitorOnly) {
     organize_fences(config, items, monitors, OrganizeRun::full);
     EXPECT_EQ(config.fences.size(), categories.size());
     double lowest = 0;
-    for (const auto& fence : config.fences) lowest = std::max(lowest, fence.y + fence.h);
+    // As drawn: a fence placed rolled up shows its title bar only. None is drawn over another.
+    const auto bottom = [](const config::Fence& f) { return f.y + (f.collapsed ? fence_layout.title_bar : f.h); };
+    for (std::size_t i = 0; i < config.fences.size(); ++i) {
+      const config::Fence& fence = config.fences[i];
+      lowest = std::max(lowest, bottom(fence));
+      for (std::size_t j = 0; j < i; ++j) {
+        const config::Fence& under = config.fences[j];
+        EXPECT_FALSE(fence.x < under.x + under.w && under.x < fence.x + fence.w && fence.y < bottom(under) &&
+                     under.y < bottom(fence))
+            << fence.title << " over " << under.title;
+      }
+    }
     return lowest;
   };
   EXPECT_LE(lowest_bottom(std::nullopt), 594);

@@ -66,7 +66,7 @@ TEST(PlaceNewFence, ColumnScanSkipsObstaclesOnTheSameMonitor) {
   EXPECT_EQ(place_new_fence(config, monitor, {}, 200).at, (FencePoint{24, 240}));
 
   config.fences.front().collapsed = true;  // a collapsed fence blocks 72 pixels from y - 16
-  EXPECT_EQ(place_new_fence(config, monitor, {}, 200).at, (FencePoint{24, 84}));
+  EXPECT_EQ(place_new_fence(config, monitor, {}, 200).at, (FencePoint{24, 80}));
 
   config::Widget card;
   card.monitor = "display-0";
@@ -88,16 +88,17 @@ TEST(PlaceNewFence, FullColumnsMoveRightAndATooSmallAreaFallsBack) {
   EXPECT_EQ(place_new_fence(config::Config{}, narrow, {}, 200, FencePoint{100, 600}).at, (FencePoint{20, 504}));
 }
 
-TEST(PlaceNewFence, OriginCentresTheFenceAndSearchesRingsAroundIt) {
+TEST(PlaceNewFence, OriginCentresTheFenceOrTakesTheNearestFreeSpot) {
   const MonitorInfo monitor = work_monitor("display-0", 1920, 1040);
   config::Config config;
-  EXPECT_EQ(place_new_fence(config, monitor, {}, 200, FencePoint{800, 500}).at, (FencePoint{650, 400}));
+  // In the column of the scan nearest to the start (24 + 2 × 316), halfway down the origin's height.
+  EXPECT_EQ(place_new_fence(config, monitor, {}, 200, FencePoint{800, 500}).at, (FencePoint{656, 400}));
   // Clamped 16 inside the work area.
   EXPECT_EQ(place_new_fence(config, monitor, {}, 200, FencePoint{0, 1040}).at, (FencePoint{16, 824}));
 
-  // An obstacle right of the start: ring 1 tries +24 (blocked), then -24, which is free.
+  // An obstacle right of the start: the nearest free spot ends at its left margin.
   config.fences.push_back(fence_at(950, 400, 300, 200));
-  EXPECT_EQ(place_new_fence(config, monitor, {}, 200, FencePoint{800, 500}).at, (FencePoint{626, 400}));
+  EXPECT_EQ(place_new_fence(config, monitor, {}, 200, FencePoint{800, 500}).at, (FencePoint{634, 400}));
 }
 
 TEST(DockSpace, StandsOnTheDocksMonitorOnly) {
@@ -129,21 +130,24 @@ TEST(PlaceNewFence, ShortensAFenceToTheRoomAboveTheDockButNotBelowTheLeast) {
     std::optional<double> reserve;
     double height;
     double expected;
+    bool rolled_up = false;
   };
   // The room is the work area above the band less the column scan's 24 pixels above a fence and 16 below it.
+  // Where not even the least height fits there, the fence stands rolled up, keeping the height it opens to.
   const Case cases[] = {
       {"room to spare", 728, 118, 420, 420},
       {"shortened to 282 - 40", 400, 118, 420, 242},
-      {"the least height kept", 200, 108, 420, least_fence_height},
-      {"never lengthened", 200, 108, 100, 100},
-      {"another monitor than the dock's", 300, std::nullopt, 420, 420},
+      {"the least height kept", 200, 108, 420, least_fence_height, true},
+      {"never lengthened", 200, 108, 100, 100, true},
+      // Elsewhere a fence taller than the work area is cut as well, to a height of the shortening's steps.
+      {"another monitor than the dock's", 300, std::nullopt, 420, 252},
   };
   for (const Case& c : cases) {
     const MonitorInfo monitor = work_monitor("display-0", 1024, c.work_height);
     DockSpace dock;
     if (c.reserve) dock.band = WorkArea{0, c.work_height - *c.reserve, 1024, *c.reserve};
     const FencePlace place = place_new_fence(config::Config{}, monitor, dock, c.height);
-    EXPECT_EQ(place, (FencePlace{{24, 24}, c.expected})) << c.what;
+    EXPECT_EQ(place, (FencePlace{{24, 24}, c.expected, c.rolled_up})) << c.what;
   }
 }
 
@@ -163,8 +167,9 @@ TEST(PlaceNewFence, KeepsClearOfTheRunningStrip) {
       // The first column of the scan whose fence clears the strip's right edge (170) by the 16-pixel margin.
       {"column scan, strip", strip, std::nullopt, {196, 24}},
       {"origin at the left edge, no strip", std::nullopt, FencePoint{100, 500}, {116, 400}},
-      {"origin at the left edge, strip", strip, FencePoint{100, 500}, {188, 400}},
-      {"origin far from the strip", strip, FencePoint{800, 500}, {650, 400}},
+      {"origin right of the strip, no strip", std::nullopt, FencePoint{800, 500}, {756, 400}},
+      {"origin at the left edge, strip", strip, FencePoint{100, 500}, {186, 400}},
+      {"origin far from the strip", strip, FencePoint{800, 500}, {512, 400}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(place_new_fence(config::Config{}, monitor, {c.strip, std::nullopt}, 200, c.origin).at, c.expected)
@@ -172,63 +177,71 @@ TEST(PlaceNewFence, KeepsClearOfTheRunningStrip) {
   }
 }
 
-// Fences placed one after another where no spot is free used to pile up exactly on one fallback spot, over
-// each other and over the running-apps strip.
+// Where the room ran out, fences used to cascade over one another, each over the items of the one before it: on a
+// full desktop of a full-HD screen, on a small screen's first start, and for fences added at points.
 struct Crowd {
   const char* what;
   WorkArea work;
   DockSpace dock;
-  std::vector<std::size_t> item_counts;  // one fence each, at icon size 48, in order
-  std::optional<FencePoint> origin{};    // where the user asks for each fence; none: organised
-  double least_title_seen = 1;           // the share of each title's text left in sight
+  std::vector<double> heights;  // one fence each, in order
+  // Where the user asks for each fence in turn (cycled); none: organised, laid out together.
+  std::vector<FencePoint> origins{};
+  std::size_t most_rolled_up = SIZE_MAX;
+  std::optional<FencePoint> status_card{};
+  // More fences asked for one by one than the room holds even rolled up: the last may cover items, not titles.
+  bool room_runs_out = false;
 };
 
-bool intersects(double ax, double ay, double aw, double ah, const config::Fence& b) {
-  return ax < b.x + b.w && b.x < ax + aw && ay < b.y + b.h && b.y < ay + ah;
+struct Rect {
+  double x, y, w, h;
+  bool overlaps(const Rect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+};
+
+// What a fence draws: its title bar alone when rolled up.
+Rect drawn(const config::Fence& fence) {
+  return {fence.x, fence.y, fence.w, fence.collapsed ? fence_layout.title_bar : fence.h};
 }
 
-// The share of a title's text, pixel by pixel, that no fence drawn over it (later in the list) covers.
-double title_seen(const std::vector<config::Fence>& fences, std::size_t index) {
-  const config::Fence& fence = fences[index];
-  int seen = 0;
-  int pixels = 0;
-  for (double x = fence.x + 0.5; x < fence.x + title_in_sight; ++x) {
-    for (double y = fence.y + 0.5; y < fence.y + fence_layout.title_bar; ++y, ++pixels) {
-      seen += std::none_of(fences.begin() + static_cast<std::ptrdiff_t>(index) + 1, fences.end(),
-                           [&](const config::Fence& later) {
-                             return later.monitor == fence.monitor && intersects(x, y, 0, 0, later);
-                           })
-                  ? 1
-                  : 0;
-    }
-  }
-  return static_cast<double>(seen) / pixels;
-}
+// The status card as the page draws it (the placement keeps 292 by 232 from 16 above and left of it clear).
+constexpr double card_width = 260;
+constexpr double card_height = 200;
 
-// What a person would miss on the crowded monitor: a title bar outside the work area, less of a title's text in
-// sight than the crowd leaves room for, two fences on one spot, or a fence over the strip or the dock's band.
-std::vector<std::string> hidden_titles(const Crowd& crowd, const std::vector<config::Fence>& fences) {
+// What a person would miss on the crowded monitor: a title bar outside the room above the dock, a fence over the
+// strip, the dock's band or the status card, or a fence's drawn box over another's title bar or items.
+std::vector<std::string> hidden_things(const Crowd& crowd, const std::vector<config::Fence>& fences) {
   const WorkArea& work = crowd.work;
+  const double room_bottom = crowd.dock.band ? crowd.dock.band->y : work.y + work.h;
   std::vector<std::string> faults;
+  const auto name = [&](std::size_t i) {
+    const config::Fence& fence = fences[i];
+    return "fence " + std::to_string(i) + " at " + std::to_string(fence.x) + ", " + std::to_string(fence.y) + " (" +
+           (fence.collapsed ? std::string("rolled up") : std::to_string(fence.h) + " high") + ")";
+  };
+  std::vector<std::pair<Rect, std::string>> kept_clear;
+  if (crowd.dock.running_strip) {
+    const WorkArea& strip = *crowd.dock.running_strip;
+    kept_clear.push_back({{strip.x, strip.y, strip.w, strip.h}, "running-apps strip"});
+  }
+  if (crowd.dock.band)
+    kept_clear.push_back({{work.x, room_bottom, work.w, work.y + work.h - room_bottom}, "dock's band"});
+  if (crowd.status_card) {
+    kept_clear.push_back({{crowd.status_card->x, crowd.status_card->y, card_width, card_height}, "status card"});
+  }
   for (std::size_t i = 0; i < fences.size(); ++i) {
     const config::Fence& fence = fences[i];
     if (fence.monitor != "display-0") continue;
-    const std::string name = "fence " + std::to_string(i) + " at " + std::to_string(fence.x) + ", " +
-                             std::to_string(fence.y) + " (" + std::to_string(fence.h) + " high)";
     if (fence.x < work.x || fence.x + fence.w > work.x + work.w || fence.y < work.y ||
-        fence.y + fence_layout.title_bar > work.y + work.h) {
-      faults.push_back(name + ": title bar outside the work area");
+        fence.y + fence_layout.title_bar > room_bottom) {
+      faults.push_back(name(i) + ": title bar outside the room above the dock");
     }
-    for (const auto& [kept, what] :
-         {std::pair{crowd.dock.running_strip, "running-apps strip"}, std::pair{crowd.dock.band, "dock's band"}}) {
-      if (kept && intersects(kept->x, kept->y, kept->w, kept->h, fence)) faults.push_back(name + ": over the " + what);
+    for (const auto& [rect, what] : kept_clear) {
+      if (drawn(fence).overlaps(rect)) faults.push_back(name(i) + ": over the " + what);
     }
-    if (const double seen = title_seen(fences, i); seen < crowd.least_title_seen) {
-      faults.push_back(name + ": " + std::to_string(seen) + " of its title in sight");
-    }
-    for (std::size_t j = i + 1; j < fences.size(); ++j) {
-      if (fences[j].monitor == fence.monitor && fences[j].x == fence.x && fences[j].y == fence.y) {
-        faults.push_back(name + ": same spot as fence " + std::to_string(j));
+    for (std::size_t j = 0; j < i; ++j) {
+      const config::Fence& under = fences[j];
+      const Rect title_text{under.x, under.y, std::min(under.w, title_in_sight), fence_layout.title_bar};
+      if (under.monitor == fence.monitor && drawn(fence).overlaps(crowd.room_runs_out ? title_text : drawn(under))) {
+        faults.push_back(name(i) + ": over " + name(j));
       }
     }
   }
@@ -256,13 +269,57 @@ config::Settings dock_named_here(std::uint32_t bottom_gap = 10, std::uint32_t ic
   return settings;
 }
 
-TEST(PlaceNewFence, WhereNothingIsFreeFencesCascadeWithTheirTitlesInSight) {
+// The crowd's fences placed on its monitor, after a second monitor's (which neither block nor count here).
+config::Config placed_crowd(const Crowd& crowd) {
+  const MonitorInfo monitor = crowd_monitor(crowd.work);
+  config::Config config;
+  config.fences = {fence_at(96, 24, 300, 420, "display-1"), fence_at(24, 24, 300, 420, "display-1")};
+  if (crowd.status_card) {
+    config::Widget card;
+    card.monitor = "display-0";
+    card.x = crowd.status_card->x;
+    card.y = crowd.status_card->y;
+    config.widgets.push_back(card);
+  }
+  const auto append = [&](const FencePlace& place) {
+    config.fences.push_back(fence_at(place.at.x, place.at.y, fence_width, place.height));
+    config.fences.back().collapsed = place.collapsed;
+  };
+  if (crowd.origins.empty()) {
+    std::vector<FenceRequest> requests;
+    for (const double height : crowd.heights) requests.push_back({height});
+    for (const FencePlace& place : place_new_fences(config, monitor, crowd.dock, requests)) append(place);
+  }
+  for (std::size_t i = 0; i < crowd.heights.size() && !crowd.origins.empty(); ++i) {
+    const FencePoint origin = crowd.origins[i % crowd.origins.size()];
+    append(place_new_fence(config, monitor, crowd.dock, crowd.heights[i], origin));
+  }
+  return config;
+}
+
+TEST(PlaceNewFence, NoFenceHidesAnothersTitleOrItems) {
   const WorkArea small{0, 0, 1024, 728};
   const WorkArea strip{12, 0, 58, 728};
-  // A desktop's fourteen category fences.
-  const std::vector<std::size_t> categories{3, 19, 5, 9, 4, 16, 15, 16, 13, 7, 4, 16, 1, 13};
-  const std::vector<std::size_t> tallest(12, 40);
+  // The heights of fences holding so many items at icon size 48.
+  const auto for_items = [](std::vector<std::size_t> counts) {
+    std::vector<double> heights;
+    for (const std::size_t items : counts) heights.push_back(fence_height(items, 48));
+    return heights;
+  };
+  // A desktop's fourteen category fences, and one of about 120 items in fourteen categories.
+  const std::vector<double> categories = for_items({3, 19, 5, 9, 4, 16, 15, 16, 13, 7, 4, 16, 1, 13});
+  const std::vector<double> full_desktop = for_items({12, 4, 9, 15, 6, 3, 11, 8, 14, 5, 7, 10, 2, 14});
+  const std::vector<double> tallest(12, 420);
+  // Fences the user adds are 200 high.
+  const std::vector<double> added(14, 200);
+  const std::vector<double> thirty(30, 200);
+  const std::vector<double> twenty(20, 200);
+  // From the dock's menu (260 beside its button, above the dock) and from the desktop's menu here and there.
+  const std::vector<FencePoint> points{{700, 1000}, {1220, 1000}, {960, 500}, {200, 900}, {1700, 100}, {500, 300}};
   const WorkArea wide{0, 0, 1366, 728};
+  const WorkArea full_hd{0, 0, 1920, 1040};
+  const WorkArea full_hd_guarded{0, 0, 1920, 1080};
+  const WorkArea laptop{0, 0, 1093, 614};
   config::Settings no_tray_row = dock_named_here();
   no_tray_row.dock_tray = false;
   const Crowd crowds[] = {
@@ -272,12 +329,11 @@ TEST(PlaceNewFence, WhereNothingIsFreeFencesCascadeWithTheirTitlesInSight) {
       {"taskbar on the left", {100, 0, 924, 728}, {WorkArea{112, 0, 58, 728}}, categories},
       {"taskbar at the top", {0, 40, 1024, 688}, {WorkArea{12, 40, 58, 688}}, categories},
       {"the tallest fences", small, {strip}, tallest},
-      {"800 by 600", {0, 0, 800, 600}, {WorkArea{12, 0, 58, 600}}, {3, 5, 9, 4, 16, 2, 7, 1}},
-      {"lower than the fences", {0, 0, 1024, 300}, {WorkArea{12, 0, 58, 300}}, {1, 9, 40, 40, 40, 40}},
-      {"narrower than a fence", {0, 0, 320, 700}, {}, {1, 4, 7, 1}},
-      {"user fences asked for at one point", small, {strip}, categories, FencePoint{500, 300}},
-      // Asked for away from the free columns, more fences than keep their titles whole: each keeps a part.
-      {"user fences asked for at the strip", small, {strip}, categories, FencePoint{30, 700}, 0.4},
+      {"800 by 600", {0, 0, 800, 600}, {WorkArea{12, 0, 58, 600}}, for_items({3, 5, 9, 4, 16, 2, 7, 1})},
+      {"lower than the fences", {0, 0, 1024, 300}, {WorkArea{12, 0, 58, 300}}, for_items({1, 9, 40, 40, 40, 40})},
+      {"narrower than a fence", {0, 0, 320, 700}, {}, for_items({1, 4, 7, 1})},
+      {"user fences asked for at one point", small, {strip}, added, {{500, 300}}},
+      {"user fences asked for at the strip", small, {strip}, added, {{30, 700}}},
       // With the dock's band at the bottom too (118 high at 1024 by 728 with the tray row, 88 without).
       {"1024 by 728 with the dock", small, dock_of(small, dock_named_here()), categories},
       {"1024 by 728 with the dock, no tray row", small, dock_of(small, no_tray_row), categories},
@@ -289,36 +345,83 @@ TEST(PlaceNewFence, WhereNothingIsFreeFencesCascadeWithTheirTitlesInSight) {
        {0, 40, 1024, 688},
        dock_of({0, 40, 1024, 688}, dock_named_here()),
        categories},
-      // Where the room above the dock is short, the cascade steps down by three rows of the scan (36 pixels) past a
-      // 38-pixel title bar: the bar's lowest pixels may go under the next fence, its text stays in sight.
       {"800 by 600 with the dock",
        {0, 0, 800, 600},
        dock_of({0, 0, 800, 600}, dock_named_here()),
-       {3, 5, 9, 4, 16, 2, 7, 1},
-       std::nullopt,
-       0.9},
+       for_items({3, 5, 9, 4, 16, 2, 7, 1})},
       {"lower than the fences with the dock",
        {0, 0, 1024, 400},
        dock_of({0, 0, 1024, 400}, dock_named_here()),
-       {1, 9, 40, 40, 40, 40},
+       for_items({1, 9, 40, 40, 40, 40})},
+      {"user fences asked for above the dock",
+       small,
+       dock_of(small, dock_named_here()),
+       added,
+       {{500, 700}},
+       SIZE_MAX,
        std::nullopt,
-       0.9},
-      {"user fences asked for above the dock", small, dock_of(small, dock_named_here()), categories,
-       FencePoint{500, 700}, 0.9},
-      {"user fences asked for at one point with the dock", small, dock_of(small, dock_named_here()), categories,
-       FencePoint{500, 300}, 0.9},
+       true},
+      {"user fences asked for at one point with the dock",
+       small,
+       dock_of(small, dock_named_here()),
+       added,
+       {{500, 300}}},
+      {"1093 by 614 (1366 by 768 at 125 %) with the dock", laptop, dock_of(laptop, dock_named_here()), categories},
+      {"1024 by 728 with the dock and the status card",
+       small,
+       dock_of(small, dock_named_here()),
+       categories,
+       {},
+       SIZE_MAX,
+       FencePoint{740, 360}},
+      // A full desktop on a full-HD screen: every fence stands open, shorter where it must.
+      {"about 120 items on 1920 by 1040 with the dock",
+       full_hd,
+       dock_of(full_hd, dock_named_here()),
+       full_desktop,
+       {},
+       0},
+      {"about 120 items on 1920 by 1080 with the dock",
+       full_hd_guarded,
+       dock_of(full_hd_guarded, dock_named_here()),
+       full_desktop,
+       {},
+       0},
+      {"141 items on 1920 by 1040 with the dock and the status card",
+       full_hd,
+       dock_of(full_hd, dock_named_here()),
+       categories,
+       {},
+       0,
+       FencePoint{1636, 680}},
+      {"30 fences added at points on 1920 by 1040 with the dock", full_hd, dock_of(full_hd, dock_named_here()), thirty,
+       points},
+      {"30 fences added at points on 1920 by 1080 with the dock", full_hd_guarded,
+       dock_of(full_hd_guarded, dock_named_here()), thirty, points},
+      {"20 fences added at points on 1024 by 728 with the dock", small, dock_of(small, dock_named_here()), twenty,
+       points, SIZE_MAX, std::nullopt, true},
   };
   for (const Crowd& crowd : crowds) {
-    const MonitorInfo monitor = crowd_monitor(crowd.work);
-    // A second monitor's fences, where this one's go first: they neither block nor count here.
-    config::Config config;
-    config.fences = {fence_at(96, 24, 300, 420, "display-1"), fence_at(24, 24, 300, 420, "display-1")};
-    for (const std::size_t items : crowd.item_counts) {
-      const FencePlace place = place_new_fence(config, monitor, crowd.dock, fence_height(items, 48), crowd.origin);
-      config.fences.push_back(fence_at(place.at.x, place.at.y, fence_width, place.height));
-    }
-    EXPECT_EQ(hidden_titles(crowd, config.fences), std::vector<std::string>{}) << crowd.what;
+    const config::Config config = placed_crowd(crowd);
+    EXPECT_EQ(hidden_things(crowd, config.fences), std::vector<std::string>{}) << crowd.what;
+    const auto rolled_up = std::count_if(config.fences.begin(), config.fences.end(),
+                                         [](const config::Fence& fence) { return fence.collapsed; });
+    EXPECT_LE(static_cast<std::size_t>(rolled_up), crowd.most_rolled_up) << crowd.what;
   }
+}
+
+// A fence asked for at a point used to be searched for along eight rays only: a free spot off them stayed empty
+// while the fence went over another's items.
+TEST(PlaceNewFence, AFenceAskedForAtAPointTakesTheNearestFreeSpotAnywhere) {
+  const MonitorInfo monitor = work_monitor("display-0", 1024, 728);
+  config::Config config;
+  // Three columns of fences 200 high fill the area but for one spot at the right of the second row.
+  for (const double x : {24.0, 356.0, 688.0}) {
+    for (const double y : {24.0, 264.0, 504.0}) {
+      if (x != 688 || y != 264) config.fences.push_back(fence_at(x, y, 300, 200));
+    }
+  }
+  EXPECT_EQ(place_new_fence(config, monitor, {}, 200, FencePoint{190, 124}), (FencePlace{{672, 240}, 200, false}));
 }
 
 }  // namespace

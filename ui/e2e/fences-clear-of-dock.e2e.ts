@@ -17,6 +17,7 @@ interface FenceRecord {
   x: number;
   y: number;
   h: number;
+  collapsed: boolean;
 }
 // A monitor of the simulated world: its rectangle and work area as left, top, right and bottom in screen pixels.
 interface WorldMonitor {
@@ -89,7 +90,9 @@ describe.each([
       (fences) =>
         fences.every((fence) => {
           const box = document.querySelector<HTMLElement>(`[data-sid="${fence.id}"]`);
-          return box && box.style.left === `${fence.x}px` && box.style.top === `${fence.y}px` && box.style.height === `${fence.h}px`;
+          // A fence placed rolled up is drawn as its title bar.
+          const height = fence.collapsed || box?.style.height === `${fence.h}px`;
+          return box && box.style.left === `${fence.x}px` && box.style.top === `${fence.y}px` && height;
         }) &&
         [...document.querySelectorAll("[data-sid], [aria-label='Orivane 底栏']")].every((e) => e.getAnimations({ subtree: true }).length === 0),
       fences,
