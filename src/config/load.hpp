@@ -10,6 +10,7 @@
 
 #include "config/records.hpp"
 #include "core/clock.hpp"
+#include "core/json/text_events.hpp"
 #include "core/result.hpp"
 #include "platform/files.hpp"
 
@@ -27,6 +28,10 @@ struct UnreadableConfig {
   UnreadableForm form = UnreadableForm::damaged_text;
   core::Error reason;                 // why it did not read: the reader's error or the system's
   core::Result<std::string> kept_as;  // the path it was kept under, or why it could not be kept
+  // A text that is no configuration: whether it opens with a byte-order mark (which editors save unseen and the
+  // reader refuses), and where the text after any such mark stopped reading, none when the mark is all that is wrong.
+  bool byte_order_mark = false;
+  std::optional<core::json::TextFailure> stopped_at;
 };
 
 // The result is complete and normalised; its settings are normalised in memory only (they reach the
