@@ -75,6 +75,13 @@ UnreadableConfig damaged_text(std::string_view bytes, core::Error reason, core::
   return out;
 }
 
+// The target of a config.json that is a symbolic link to nothing; none for any other entry.
+std::optional<std::string> gone_link_target(platform::Files& files, const std::string& path) {
+  auto destination = platform::write_destination(files, path);
+  if (!destination || *destination == path || files.exists(*destination)) return std::nullopt;
+  return *std::move(destination);
+}
+
 }  // namespace
 
 Config load_config(platform::Files& files, std::string_view data_dir, const core::Clock& clock,
@@ -90,6 +97,16 @@ Config load_config(platform::Files& files, std::string_view data_dir, const core
       // Kept now, so that the person can be told where the bytes are before anything replaces them.
       auto kept = keep_unreadable_aside(files, data_dir, *bytes, clock);
       if (unreadable) *unreadable = damaged_text(*bytes, parsed.error(), std::move(kept));
+    }
+  } else if (auto target = gone_link_target(files, path)) {
+    // The link stays, so that it works again when its target comes back. Should it come back before the first save,
+    // it holds the person's settings: that save keeps it aside first.
+    keep_stored_config(data_dir) = true;
+    if (unreadable) {
+      unreadable->emplace(UnreadableConfig{.form = UnreadableForm::missing_link_target,
+                                           .reason = bytes.error(),
+                                           .kept_as = path,
+                                           .link_target = *target});
     }
   } else if (files.exists(path)) {
     const auto entry = files.info(path);

@@ -17,12 +17,16 @@ namespace {
 constexpr std::string_view fences_setting = "设置的「行为」页「在桌面显示文件框」";
 
 // What stood in config.json's place and why it did not read: the notice's opening, naming the file as `file`.
-std::string what_was_found(const config::UnreadableConfig& unreadable, std::string_view file) {
+std::string what_was_found(const config::UnreadableConfig& unreadable, std::string_view file,
+                           const state::Desktop& desktop) {
   switch (unreadable.form) {
     case config::UnreadableForm::damaged_text:
       return std::string(file) + " 已损坏：" + why_the_text_did_not_read(unreadable) + "。";
     case config::UnreadableForm::not_a_file:
       return std::string(file) + " 是一个文件夹，不是设置文件。";
+    case config::UnreadableForm::missing_link_target:
+      return std::string(file) + " 是一个链接，它指向的 " +
+             desktop.platform.files.display_path(unreadable.link_target) + " 不存在。";
     case config::UnreadableForm::unreadable:
       break;
   }
@@ -39,6 +43,10 @@ std::string where_it_was_kept(const config::UnreadableConfig& unreadable, const 
     return "原文件未能另存：" + windows_rules::reason_for_person(unreadable.kept_as.error()) +
            "，在另存之前不会替换它。";
   }
+  if (unreadable.form == config::UnreadableForm::missing_link_target) {
+    return "链接保持不变，设置会保存到它指向的位置。若原文件还在别处，在 Orivane "
+           "未运行时将它放回该位置，即可找回原来的设置。";
+  }
   const std::string& copy = *unreadable.kept_as;
   const std::string place = std::string(core::winpath::file_name(copy)) + "，位于 " +
                             desktop.platform.files.display_path(core::winpath::parent(copy)) + "。";
@@ -50,6 +58,7 @@ std::string where_it_was_kept(const config::UnreadableConfig& unreadable, const 
     case config::UnreadableForm::not_a_file:
       return "该文件夹已改名为 " + place;
     case config::UnreadableForm::unreadable:
+    case config::UnreadableForm::missing_link_target:
       break;
   }
   return "原文件已改名为 " + place + "待它能够读取后，" + std::string(take_back);
@@ -87,8 +96,8 @@ void tell_unreadable_config(const state::Desktop& desktop, const config::Unreada
   std::vector<std::string> rest{std::string(what_went_back), where_it_was_kept(unreadable, desktop)};
   if (auto fences = how_to_show_fences(desktop); !fences.empty()) rest.push_back(std::move(fences));
   // The page shows a paragraph a line; the log keeps one line, with the reader's own words where it stopped.
-  std::string text = what_was_found(unreadable, config::config_file_name);
-  std::string fact = what_was_found(unreadable, config_display_path(desktop));
+  std::string text = what_was_found(unreadable, config::config_file_name, desktop);
+  std::string fact = what_was_found(unreadable, config_display_path(desktop), desktop);
   for (const std::string& paragraph : rest) {
     text += "\n" + paragraph;
     fact += paragraph;

@@ -238,6 +238,31 @@ TEST(ConfigFileProcess, AConfigurationThatIsAFolderIsSetAsideAndToldAtStart) {
   EXPECT_TRUE(config::parse_config(read_text_file(data / "config.json")));
 }
 
+// Regression: a config.json linked to a file that is gone (a synced folder not there yet) was set aside at start, so
+// the link stayed broken when its target came back. The link stays, the person is told, and the saves make its target.
+TEST(ConfigFileProcess, ALinkWhoseTargetIsGoneStaysALinkIsToldAndGetsItsTargetMade) {
+  std::filesystem::path target;
+  OverlayRun run([&target](const std::filesystem::path& data) {
+    target = data.parent_path() / "synced" / "orivane.json";
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::create_directories(data);
+    std::filesystem::create_symlink(target, data / "config.json");
+  });
+  const std::string text(only_lasting_notice(run.overlay).at("text").as_string());
+  EXPECT_TRUE(text.starts_with("config.json 是一个链接，它指向的 " + target.string() +
+                               " 不存在。\n桌面文件框、底栏常用软件、空间和全部设置都已恢复为默认。\n"
+                               "链接保持不变，设置会保存到它指向的位置。"))
+      << text;
+  run.app.terminate();
+  EXPECT_EQ(run.app.wait_for_exit(), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(run.data / "config.json"));
+  EXPECT_EQ(std::filesystem::read_symlink(run.data / "config.json"), target);
+  EXPECT_TRUE(config::parse_config(read_text_file(target)));
+  for (const auto& entry : std::filesystem::directory_iterator(run.data)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("config.json.bad-")) << entry.path();
+  }
+}
+
 // Regression: a kill between a write to a temporary twin and its rename left the twin in the data folder for
 // ever. A start removes the program's own twins, and nothing else.
 TEST(ConfigFileProcess, AStartRemovesOnlyItsOwnLeftOverTemporaryFiles) {
