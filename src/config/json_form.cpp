@@ -4,7 +4,9 @@
 
 namespace orivane::config {
 
-core::Result<Config> parse_config(std::string_view bytes) { return core::json::read_text<Config>(bytes); }
+core::Result<Config> parse_config(std::string_view bytes, std::optional<core::json::TextFailure>* explained) {
+  return core::json::read_text<Config>(bytes, explained);
+}
 
 core::Result<Settings> read_settings_arg(const boost::json::value& value) {
   return core::json::read_value<Settings>(value);

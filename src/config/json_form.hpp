@@ -5,17 +5,19 @@
 // Other payloads (the state snapshot) write the records with core::json::write, compact.
 
 #include <boost/json/value.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "config/records.hpp"
+#include "core/json/text_events.hpp"
 #include "core/result.hpp"
 
 namespace orivane::config {
 
 // Exactly one JSON value (a `Config` object, or its array form) with only white space around it;
-// a failure's text ends with " at line L column C".
-core::Result<Config> parse_config(std::string_view bytes);
+// a failure's text ends with " at line L column C", and `explained`, when given, receives it in parts.
+core::Result<Config> parse_config(std::string_view bytes, std::optional<core::json::TextFailure>* explained = nullptr);
 
 // The record arguments of update_settings, update_fence and update_widget. A key that the
 // argument leaves out takes the record's default, not the stored value.

@@ -64,6 +64,24 @@ bool migrate_version(Config& config, bool changed) {
   return true;
 }
 
+// A text that did not read, described so that the person can mend it: a byte-order mark at its start is told apart
+// from where the rest stopped reading.
+UnreadableConfig damaged_text(std::string_view bytes, core::Error reason, core::Result<std::string> kept_as) {
+  constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+  UnreadableConfig out{UnreadableForm::damaged_text, std::move(reason), std::move(kept_as)};
+  out.byte_order_mark = bytes.starts_with(byte_order_mark);
+  if (out.byte_order_mark) bytes.remove_prefix(byte_order_mark.size());
+  (void)parse_config(bytes, &out.stopped_at);
+  return out;
+}
+
+// The target of a config.json that is a symbolic link to nothing; none for any other entry.
+std::optional<std::string> gone_link_target(platform::Files& files, const std::string& path) {
+  auto destination = platform::write_destination(files, path);
+  if (!destination || *destination == path || files.exists(*destination)) return std::nullopt;
+  return *std::move(destination);
+}
+
 }  // namespace
 
 Config load_config(platform::Files& files, std::string_view data_dir, const core::Clock& clock,
@@ -78,9 +96,17 @@ Config load_config(platform::Files& files, std::string_view data_dir, const core
     } else {
       // Kept now, so that the person can be told where the bytes are before anything replaces them.
       auto kept = keep_unreadable_aside(files, data_dir, *bytes, clock);
-      if (unreadable) {
-        unreadable->emplace(UnreadableConfig{UnreadableForm::damaged_text, parsed.error(), std::move(kept)});
-      }
+      if (unreadable) *unreadable = damaged_text(*bytes, parsed.error(), std::move(kept));
+    }
+  } else if (auto target = gone_link_target(files, path)) {
+    // The link stays, so that it works again when its target comes back. Should it come back before the first save,
+    // it holds the person's settings: that save keeps it aside first.
+    keep_stored_config(data_dir) = true;
+    if (unreadable) {
+      unreadable->emplace(UnreadableConfig{.form = UnreadableForm::missing_link_target,
+                                           .reason = bytes.error(),
+                                           .kept_as = path,
+                                           .link_target = *target});
     }
   } else if (files.exists(path)) {
     const auto entry = files.info(path);

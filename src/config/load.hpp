@@ -10,6 +10,7 @@
 
 #include "config/records.hpp"
 #include "core/clock.hpp"
+#include "core/json/text_events.hpp"
 #include "core/result.hpp"
 #include "platform/files.hpp"
 
@@ -17,23 +18,31 @@ namespace orivane::config {
 
 // What stood in config.json's place when it did not read.
 enum class UnreadableForm {
-  damaged_text,  // a file whose text is no configuration
-  not_a_file,    // a folder
-  unreadable,    // a file the system would not read
+  damaged_text,         // a file whose text is no configuration
+  not_a_file,           // a folder
+  unreadable,           // a file the system would not read
+  missing_link_target,  // a symbolic link whose target is gone: it stays, and the saves make its target
 };
 
 // A config.json that did not read, which the person must be told of: the defaults took its place.
 struct UnreadableConfig {
   UnreadableForm form = UnreadableForm::damaged_text;
-  core::Error reason;                 // why it did not read: the reader's error or the system's
-  core::Result<std::string> kept_as;  // the path it was kept under, or why it could not be kept
+  core::Error reason;  // why it did not read: the reader's error or the system's
+  // The path it was kept under, or why it could not be kept; a link whose target is gone stays where it is.
+  core::Result<std::string> kept_as;
+  std::string link_target;  // the target of a link whose target is gone, which the saves make
+  // A text that is no configuration: whether it opens with a byte-order mark (which editors save unseen and the
+  // reader refuses), and where the text after any such mark stopped reading, none when the mark is all that is wrong.
+  bool byte_order_mark = false;
+  std::optional<core::json::TextFailure> stopped_at;
 };
 
 // The result is complete and normalised; its settings are normalised in memory only (they reach the
 // file at the next save). `clock` makes the id of a status card created from retired widgets. A file that does
 // not read is kept as config.json.bad-<Unix seconds> (see keep_unreadable_aside); an entry that cannot be read at
-// all (a folder in its place) is renamed to that name, so that the saves can write config.json again. When
-// `unreadable` is given, either is described there.
+// all (a folder in its place) is renamed to that name, so that the saves can write config.json again; a symbolic link
+// whose target is gone stays, for the saves to make its target through it. When `unreadable` is given, each is
+// described there.
 Config load_config(platform::Files& files, std::string_view data_dir, const core::Clock& clock = core::system_clock(),
                    std::optional<UnreadableConfig>* unreadable = nullptr);
 

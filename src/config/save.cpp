@@ -76,13 +76,13 @@ std::string unreadable_copy_path(std::string_view data_dir, const core::Clock& c
   return join(data_dir, std::string(unreadable_copy_prefix) + std::to_string(core::unix_seconds(clock)));
 }
 
-// Keeps what the coming save would lose of the stored file.
+// Keeps what the coming save would lose of the stored file, which lies at `destination` (a link's target).
 core::Result<void> keep_what_the_save_replaces(platform::Files& files, std::string_view data_dir,
-                                               const core::Clock& clock) {
+                                               std::string_view destination, const core::Clock& clock) {
   const std::string stored_path = join(data_dir, config_file_name);
   auto stored = files.read_file(stored_path);
   if (!stored) {
-    if (!files.exists(stored_path)) return core::ok();
+    if (!files.exists(destination)) return core::ok();
     auto copied = files.copy_file(stored_path, unreadable_copy_path(data_dir, clock), platform::ExistingTarget::fail);
     if (copied) keep_stored_config(data_dir) = false;
     return copied;
@@ -118,16 +118,18 @@ core::Result<void> write_config_text(platform::Files& files, std::string_view da
                                      std::optional<bool> retired_widgets, const core::Clock& clock) {
   const auto lock = lock_config_file(data_dir);
   (void)files.create_folder(data_dir);  // a real failure shows in the write below
-  if (auto kept = keep_what_the_save_replaces(files, data_dir, clock); !kept) return kept;
-  auto& written = last_written_config(data_dir);
-  written.reset();  // a failed write may have left either text behind
   const std::string stored = join(data_dir, config_file_name);
   const auto destination = platform::write_destination(files, stored);
   if (!destination) return destination.error();
+  if (auto kept = keep_what_the_save_replaces(files, data_dir, *destination, clock); !kept) return kept;
+  auto& written = last_written_config(data_dir);
+  written.reset();  // a failed write may have left either text behind
   // Through a link, the twin lies beside the target under the target's own name.
   const std::string_view twin = *destination == stored ? config_temp_file_name : "";
   auto saved = files.write_file_atomic(*destination, text, twin);
-  if (saved && retired_widgets) written = fingerprint(text, *retired_widgets);
+  if (!saved) return saved;
+  keep_stored_config(data_dir) = false;  // the stored text is this process's own now
+  if (retired_widgets) written = fingerprint(text, *retired_widgets);
   return saved;
 }
 

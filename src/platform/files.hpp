@@ -61,6 +61,9 @@ class Files {
   virtual bool exists(std::string_view path) = 0;
   // The path with every component in its stored case and links resolved.
   virtual core::Result<std::string> canonical(std::string_view path) = 0;
+  // Where a symbolic link points, read from the link itself, so also when nothing is there: a full path (a relative
+  // target taken from the link's folder). Fails for an entry that is no symbolic link.
+  virtual core::Result<std::string> link_target(std::string_view path) = 0;
 
   virtual core::Result<std::string> read_file(std::string_view path) = 0;
   // Creates or truncates the file, writes the bytes and flushes them to disk before returning.
@@ -106,8 +109,9 @@ class Files {
 };
 
 // Where a write of `path` must land for a symbolic link to stay one: the link's final target when `path` is a
-// symbolic link, else `path` itself. A user file the person keeps elsewhere and links into place is replaced beside
-// its target, never by a file of the link's own. Fails when the link cannot be followed to its end.
+// symbolic link, whether or not that target exists (the write then makes it), else `path` itself. A user file the
+// person keeps elsewhere and links into place is replaced beside its target, never by a file of the link's own.
+// Fails when the link cannot be followed to its end (a loop, a link that cannot be read).
 core::Result<std::string> write_destination(Files& files, std::string_view path);
 
 // A read batch of a file service for the lifetime of the object.

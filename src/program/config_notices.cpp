@@ -1,9 +1,11 @@
 #include "program/config_notices.hpp"
 
 #include <string>
+#include <vector>
 
 #include "config/files.hpp"
 #include "core/winpath.hpp"
+#include "program/config_damage_words.hpp"
 #include "program/notify_icon_menu.hpp"
 #include "state/notices.hpp"
 #include "windows_rules/error_reason.hpp"
@@ -14,31 +16,52 @@ namespace {
 // Where the settings window shows the fences' switch: its page and the switch's label (the page's own texts).
 constexpr std::string_view fences_setting = "设置的「行为」页「在桌面显示文件框」";
 
-// What stood in config.json's place, and what became of it: the opening of the notice, naming the file as `file`.
-std::string what_was_found(const config::UnreadableConfig& unreadable, std::string_view file) {
+// What stood in config.json's place and why it did not read: the notice's opening, naming the file as `file`.
+std::string what_was_found(const config::UnreadableConfig& unreadable, std::string_view file,
+                           const state::Desktop& desktop) {
   switch (unreadable.form) {
     case config::UnreadableForm::damaged_text:
-      return std::string(file) + " 已损坏";
+      return std::string(file) + " 已损坏：" + why_the_text_did_not_read(unreadable) + "。";
     case config::UnreadableForm::not_a_file:
-      return std::string(file) + " 是一个文件夹，不是设置文件";
+      return std::string(file) + " 是一个文件夹，不是设置文件。";
+    case config::UnreadableForm::missing_link_target:
+      return std::string(file) + " 是一个链接，它指向的 " +
+             desktop.platform.files.display_path(unreadable.link_target) + " 不存在。";
     case config::UnreadableForm::unreadable:
       break;
   }
-  return std::string(file) + " 无法读取：" + windows_rules::reason_for_person(unreadable.reason);
+  return std::string(file) + " 无法读取：" + windows_rules::reason_for_person(unreadable.reason) + "。";
 }
 
+// Everything config.json holds went back with it, not only the fences' layout.
+constexpr std::string_view what_went_back = "桌面文件框、底栏常用软件、空间和全部设置都已恢复为默认。";
+
+// Where it was kept, and what takes the person's settings back from there.
 std::string where_it_was_kept(const config::UnreadableConfig& unreadable, const state::Desktop& desktop) {
   if (!unreadable.kept_as) {
     // The save keeps trying to keep it first, and replaces nothing until it can.
     return "原文件未能另存：" + windows_rules::reason_for_person(unreadable.kept_as.error()) +
            "，在另存之前不会替换它。";
   }
+  if (unreadable.form == config::UnreadableForm::missing_link_target) {
+    return "链接保持不变，设置会保存到它指向的位置。若原文件还在别处，在 Orivane "
+           "未运行时将它放回该位置，即可找回原来的设置。";
+  }
   const std::string& copy = *unreadable.kept_as;
-  const std::string_view kept = unreadable.form == config::UnreadableForm::damaged_text ? "原文件保存为 "
-                                : unreadable.form == config::UnreadableForm::not_a_file ? "该文件夹已改名为 "
-                                                                                        : "原文件已改名为 ";
-  return std::string(kept) + std::string(core::winpath::file_name(copy)) + "，位于 " +
-         desktop.platform.files.display_path(core::winpath::parent(copy)) + "。";
+  const std::string place = std::string(core::winpath::file_name(copy)) + "，位于 " +
+                            desktop.platform.files.display_path(core::winpath::parent(copy)) + "。";
+  // Replaced while the program runs, config.json would be overwritten by its next save.
+  constexpr std::string_view take_back = "在 Orivane 未运行时用它替换 config.json，即可找回原来的设置。";
+  switch (unreadable.form) {
+    case config::UnreadableForm::damaged_text:
+      return "原文件保存为 " + place + what_to_mend(unreadable) + "，然后" + std::string(take_back);
+    case config::UnreadableForm::not_a_file:
+      return "该文件夹已改名为 " + place;
+    case config::UnreadableForm::unreadable:
+    case config::UnreadableForm::missing_link_target:
+      break;
+  }
+  return "原文件已改名为 " + place + "待它能够读取后，" + std::string(take_back);
 }
 
 // The defaults keep the fences off, so the person meets an empty desktop: where they are turned on again.
@@ -70,14 +93,17 @@ config::SaveStreakReport save_streak_notices(const state::Desktop& desktop) {
 }
 
 void tell_unreadable_config(const state::Desktop& desktop, const config::UnreadableConfig& unreadable) {
-  const std::string rest = "，已恢复默认布局；" + where_it_was_kept(unreadable, desktop);
-  // The log keeps where the text stopped reading; the other forms said their reason already.
-  const std::string parser_said =
-      unreadable.form == config::UnreadableForm::damaged_text ? "（" + unreadable.reason.message + "）" : std::string();
-  state::tell_user(desktop, state::NoticeKind::error,
-                   what_was_found(unreadable, config::config_file_name) + rest + how_to_show_fences(desktop), "config",
-                   what_was_found(unreadable, config_display_path(desktop)) + rest + parser_said,
-                   state::NoticeLife::until_closed);
+  std::vector<std::string> rest{std::string(what_went_back), where_it_was_kept(unreadable, desktop)};
+  if (auto fences = how_to_show_fences(desktop); !fences.empty()) rest.push_back(std::move(fences));
+  // The page shows a paragraph a line; the log keeps one line, with the reader's own words where it stopped.
+  std::string text = what_was_found(unreadable, config::config_file_name, desktop);
+  std::string fact = what_was_found(unreadable, config_display_path(desktop), desktop);
+  for (const std::string& paragraph : rest) {
+    text += "\n" + paragraph;
+    fact += paragraph;
+  }
+  if (unreadable.form == config::UnreadableForm::damaged_text) fact += "（" + unreadable.reason.message + "）";
+  state::tell_user(desktop, state::NoticeKind::error, std::move(text), "config", fact, state::NoticeLife::until_closed);
 }
 
 }  // namespace orivane::program

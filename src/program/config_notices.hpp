@@ -17,8 +17,9 @@ std::string config_display_path(const state::Desktop& desktop);
 // The autosave's report of a failure streak's start and end, as notices.
 config::SaveStreakReport save_streak_notices(const state::Desktop& desktop);
 
-// A config.json that did not read: the defaults took its place, and where it was kept (or why it could not be) is
-// named, with where the fences, off in the defaults, are turned on again.
+// A config.json that did not read, told a paragraph a line: why, that the fences, the dock's pins, the spaces and the
+// settings went back to the defaults, where it was kept (or why it could not be) and how it takes config.json's place
+// again, and where the fences, off in the defaults, are turned on again.
 void tell_unreadable_config(const state::Desktop& desktop, const config::UnreadableConfig& unreadable);
 
 }  // namespace orivane::program

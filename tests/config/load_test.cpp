@@ -63,6 +63,33 @@ TEST_F(LoadConfig, UnreadableFileGivesDefaultsAndKeepsItsBytesAsideAtOnce) {
   EXPECT_FALSE(unreadable) << "a file that reads is nothing to tell";
 }
 
+// Regression: a text saved with a byte-order mark was told as damaged like any other, and nothing said where a text
+// stopped reading. A mark is told apart from the rest, which is read as if the mark were not there, as an editor
+// shows it.
+TEST_F(LoadConfig, AnUnreadableTextTellsAByteOrderMarkApartFromWhereTheRestStopped) {
+  struct Case {
+    std::string bytes;
+    bool byte_order_mark;
+    std::optional<std::size_t> line_stopped;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF" + config_file_text(default_config()), true, std::nullopt},
+      {"\xEF\xBB\xBF{\n\"version\": 3,\n}", true, 3},
+      {"{\"version\": \"3\"}", false, 1},
+  };
+  for (const Case& c : cases) {
+    files.files.clear();
+    files.put(config_path, c.bytes);
+    std::optional<UnreadableConfig> unreadable;
+    (void)load_config(files, data_dir, clock, &unreadable);
+    ASSERT_TRUE(unreadable) << c.bytes;
+    EXPECT_EQ(unreadable->byte_order_mark, c.byte_order_mark) << c.bytes;
+    EXPECT_EQ(unreadable->stopped_at ? std::optional(unreadable->stopped_at->line) : std::nullopt, c.line_stopped)
+        << c.bytes;
+    EXPECT_FALSE(unreadable->reason.message.empty()) << "the reader's own words, for the log";
+  }
+}
+
 // A config.json that could be neither read nor set aside at start (another program held it) was replaced by the first
 // save once it could be read, lost while the person had been told it would be kept. That save keeps it first.
 TEST_F(LoadConfig, AFileNeitherReadNorSetAsideAtStartIsKeptBeforeASaveReplacesIt) {

@@ -42,6 +42,11 @@ bool MemoryFiles::exists(std::string_view path) { return has(path) || folders.co
 
 core::Result<std::string> MemoryFiles::canonical(std::string_view path) { return std::string(path); }
 
+// No entry here is a link.
+core::Result<std::string> MemoryFiles::link_target(std::string_view) {
+  return core::Error{4390, "not a reparse point"};
+}
+
 core::Result<std::string> MemoryFiles::read_file(std::string_view path) {
   if (fails(path) || unreadable_names.contains(core::to_lower(core::winpath::file_name(path)))) return failure("read");
   const auto found = files.find(path_id(path));

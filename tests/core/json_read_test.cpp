@@ -158,6 +158,47 @@ TEST(JsonRead, FileSideGrammarAndDuplicateErrors) {
   for (const auto& [input, message] : cases) EXPECT_EQ(file_error(input), message) << input;
 }
 
+// What a person is told of a file that did not read is built from these parts, never from the message's words.
+TEST(JsonRead, FileSideFailuresAreExplainedInParts) {
+  struct Case {
+    std::string input;
+    FailureKind kind;
+    std::size_t line, column, characters;
+    std::string path, met, expected;
+  };
+  const Case cases[] = {
+      {"\xef\xbb\xbf{}", FailureKind::not_json, 1, 1, 1, "", "U+FEFF", ""},
+      {"{\"theme\": \"\xff\"}", FailureKind::not_json, 1, 12, 12, "theme", "\\xFF", ""},
+      {"{\n  \"theme\": 'a'}", FailureKind::not_json, 2, 12, 12, "theme", "'", ""},
+      // An editor counts the characters of a line, the reader its bytes.
+      {"{\"theme\": \"\u62c9\u4e01\" ;}", FailureKind::not_json, 1, 20, 16, "theme", ";", ""},
+      {"{\"theme\": \"a\"}\n\u4e2d\u6587 and some more text", FailureKind::trailing_text, 2, 1, 1, "",
+       "\u4e2d\u6587 and some more…", ""},
+      {"{\"cards\": [{\"x\": 1,\n", FailureKind::ends_early, 2, 0, 0, "cards[0].x", "", ""},
+      {R"({"cards": [{"x": 1e400}]})", FailureKind::number_too_large, 1, 22, 22, "cards[0].x", "", ""},
+      {R"({"cards": [{}, {"look": {"size": 48.0}}]})", FailureKind::wrong_type, 1, 37, 37, "cards[1].look.size", "48.0",
+       "u32"},
+      {R"({"theme": ["a"]})", FailureKind::wrong_type, 1, 11, 11, "theme", "[…]", "a string"},
+      {R"({"version": -1})", FailureKind::out_of_range, 1, 14, 14, "version", "-1", "u32"},
+      {R"({"ball": [1]})", FailureKind::too_few_elements, 1, 12, 12, "ball", "", "a tuple of size 2"},
+      {R"({"cards": [{"id": "a", "id": "b"}]})", FailureKind::repeated_key, 1, 27, 27, "cards[0]", "id", ""},
+  };
+  for (const Case& c : cases) {
+    std::optional<TextFailure> explained;
+    const auto read = read_text<Doc>(c.input, &explained);
+    ASSERT_FALSE(read) << c.input;
+    ASSERT_TRUE(explained) << c.input;
+    EXPECT_EQ(explained->message, read.error().message);
+    EXPECT_EQ(explained->kind, c.kind) << c.input;
+    EXPECT_EQ(explained->line, c.line) << c.input;
+    EXPECT_EQ(explained->column, c.column) << c.input;
+    EXPECT_EQ(explained->character_column, c.characters) << c.input;
+    EXPECT_EQ(explained->path, c.path) << c.input;
+    EXPECT_EQ(explained->met, c.met) << c.input;
+    EXPECT_EQ(explained->expected, c.expected) << c.input;
+  }
+}
+
 TEST(JsonRead, NestingIsLimitedTo128Levels) {
   const auto nested = [](int levels) {
     return "{\"extra\": " + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}";

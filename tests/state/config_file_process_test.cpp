@@ -163,11 +163,24 @@ TEST(ConfigFileProcess, ADamagedConfigurationIsKeptAsideAndToldToTheFirstPage) {
   const auto notice = only_lasting_notice(run.overlay);
   EXPECT_EQ(notice.at("kind"), "error");
   const std::string text(notice.at("text").as_string());
-  EXPECT_TRUE(text.starts_with("config.json 已损坏，已恢复默认布局；原文件保存为 config.json.bad-")) << text;
+  // Why, what went back, where the bytes are and how they take config.json's place again, a paragraph a line.
+  EXPECT_TRUE(
+      text.starts_with("config.json 已损坏：第 1 行第 42 列，文件就结束了，内容不完整。\n"
+                       "桌面文件框、底栏常用软件、空间和全部设置都已恢复为默认。\n"
+                       "原文件保存为 config.json.bad-"))
+      << text;
+  EXPECT_NE(text.find("。改正它的第 1 行，然后在 Orivane 未运行时用它替换 config.json，即可找回原来的设置。\n"),
+            std::string::npos)
+      << text;
   const std::string copy = kept_copy_name(text);
   EXPECT_EQ(read_text_file(data / copy), R"({"version": 3, "fences": [{"title": "work")");
-  EXPECT_NE(read_text_file(data / "orivane.log").find("config: "), std::string::npos);
-  EXPECT_NE(read_text_file(data / "orivane.log").find(copy), std::string::npos);
+  // The log keeps it on one line, with the reader's own words.
+  const std::string log = read_text_file(data / "orivane.log");
+  const auto logged = log.find("config: " + (data / "config.json").string() + " 已损坏：第 1 行第 42 列");
+  ASSERT_NE(logged, std::string::npos) << log;
+  const std::string line = log.substr(logged, log.find('\n', logged) - logged);
+  EXPECT_NE(line.find("已恢复为默认。原文件保存为 " + copy), std::string::npos) << line;
+  EXPECT_TRUE(line.ends_with("（EOF while parsing a value at line 1 column 42）")) << line;
   EXPECT_NE(app.standard_error().find(copy), std::string::npos) << app.standard_error();
 
   app.terminate();
@@ -215,13 +228,39 @@ TEST(ConfigFileProcess, AConfigurationThatIsAFolderIsSetAsideAndToldAtStart) {
   const auto& data = run.data;
   auto& app = run.app;
   const std::string text(only_lasting_notice(run.overlay).at("text").as_string());
-  EXPECT_TRUE(
-      text.starts_with("config.json 是一个文件夹，不是设置文件，已恢复默认布局；该文件夹已改名为 config.json.bad-"))
+  EXPECT_TRUE(text.starts_with(
+      "config.json 是一个文件夹，不是设置文件。\n桌面文件框、底栏常用软件、空间和全部设置都已恢复为默认。\n"
+      "该文件夹已改名为 config.json.bad-"))
       << text;
   EXPECT_EQ(read_text_file(data / kept_copy_name(text) / "notes.txt"), "the person's own");
   app.terminate();
   EXPECT_EQ(app.wait_for_exit(), 0);
   EXPECT_TRUE(config::parse_config(read_text_file(data / "config.json")));
+}
+
+// Regression: a config.json linked to a file that is gone (a synced folder not there yet) was set aside at start, so
+// the link stayed broken when its target came back. The link stays, the person is told, and the saves make its target.
+TEST(ConfigFileProcess, ALinkWhoseTargetIsGoneStaysALinkIsToldAndGetsItsTargetMade) {
+  std::filesystem::path target;
+  OverlayRun run([&target](const std::filesystem::path& data) {
+    target = data.parent_path() / "synced" / "orivane.json";
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::create_directories(data);
+    std::filesystem::create_symlink(target, data / "config.json");
+  });
+  const std::string text(only_lasting_notice(run.overlay).at("text").as_string());
+  EXPECT_TRUE(text.starts_with("config.json 是一个链接，它指向的 " + target.string() +
+                               " 不存在。\n桌面文件框、底栏常用软件、空间和全部设置都已恢复为默认。\n"
+                               "链接保持不变，设置会保存到它指向的位置。"))
+      << text;
+  run.app.terminate();
+  EXPECT_EQ(run.app.wait_for_exit(), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(run.data / "config.json"));
+  EXPECT_EQ(std::filesystem::read_symlink(run.data / "config.json"), target);
+  EXPECT_TRUE(config::parse_config(read_text_file(target)));
+  for (const auto& entry : std::filesystem::directory_iterator(run.data)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("config.json.bad-")) << entry.path();
+  }
 }
 
 // Regression: a kill between a write to a temporary twin and its rename left the twin in the data folder for
@@ -315,7 +354,10 @@ TEST(ConfigFileProcess, AConfigurationDamagedLongAfterTheMigrationIsToldNotTaken
       << "taken again from the earlier folder: " << boost::json::serialize(fences);
   PageConnection overlay(app.port(), app.token(), "overlay-0");
   const std::string text(only_lasting_notice(overlay).at("text").as_string());
-  EXPECT_TRUE(text.starts_with("config.json 已损坏")) << text;
+  // Editors on Windows may save the mark unseen: it is named, and so is what takes the settings back.
+  EXPECT_TRUE(text.starts_with("config.json 已损坏：文件开头有字节顺序标记（BOM）。\n")) << text;
+  EXPECT_NE(text.find("将它另存为不带 BOM 的 UTF-8，然后在 Orivane 未运行时用它替换 config.json"), std::string::npos)
+      << text;
   EXPECT_EQ(read_text_file(data / kept_copy_name(text)), edited);
   app.terminate();
   EXPECT_EQ(app.wait_for_exit(), 0);

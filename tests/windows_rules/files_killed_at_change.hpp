@@ -23,6 +23,7 @@ class FilesKilledAtChange final : public platform::Files {
   core::Result<platform::FileInfo> info(std::string_view path) override { return m_files.info(path); }
   bool exists(std::string_view path) override { return m_files.exists(path); }
   core::Result<std::string> canonical(std::string_view path) override { return m_files.canonical(path); }
+  core::Result<std::string> link_target(std::string_view path) override { return m_files.link_target(path); }
   core::Result<std::string> read_file(std::string_view path) override { return m_files.read_file(path); }
 
   core::Result<void> write_file(std::string_view path, std::string_view bytes) override;

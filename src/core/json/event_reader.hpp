@@ -18,6 +18,9 @@ enum class Side { file, command };
 struct ReadFailure {
   std::string message;
   std::size_t event = 0;  // index in EventList::events
+  FailureKind kind = FailureKind::not_json;
+  std::string expected;  // what the reader takes there, for a wrong type, range or length
+  std::string key;       // the key given twice or left out
 };
 
 class EventReader {
@@ -47,8 +50,8 @@ class EventReader {
   const std::optional<ReadFailure>& failure() const { return m_failure; }
 
  private:
-  bool fail_at(std::size_t event, std::string message);
-  bool fail_last(std::string message) { return fail_at(m_cursor - 1, std::move(message)); }
+  bool fail_at(std::size_t event, ReadFailure failure);
+  bool fail_last(ReadFailure failure) { return fail_at(m_cursor - 1, std::move(failure)); }
   void note_grammar_error();
 
   const EventList& m_list;

@@ -26,6 +26,21 @@ enum class EventKind : std::uint8_t {
   grammar_error,  // the input stops being JSON here; EventList::grammar_message says why
 };
 
+// What stopped a read, for those who put it in a person's words; the reader's own message says it in the log's.
+enum class FailureKind : std::uint8_t {
+  not_json,           // the grammar broke at a character
+  ends_early,         // the text ended inside the value
+  trailing_text,      // something follows the complete value
+  too_deep,           // arrays and objects nested beyond the limit
+  number_too_large,   // a number no double holds
+  wrong_type,         // a value of the wrong JSON kind
+  out_of_range,       // an integer outside the field's range
+  too_few_elements,   // an array too short for a fixed-size field
+  too_many_elements,  // an array longer than the record it stands for
+  repeated_key,       // a record's key given twice in one object
+  missing_key,        // a required key left out
+};
+
 // Kept small: a large file is tens of thousands of events, and their list's size is most of what reading costs.
 // Each kind uses at most one member of the union.
 struct Event {
@@ -46,6 +61,7 @@ struct EventList {
   std::vector<Event> events;
   std::string texts;
   std::string grammar_message;
+  FailureKind grammar_kind = FailureKind::not_json;
   std::size_t grammar_offset = 0;  // byte of the input at which the grammar error was found
 
   std::string_view text(const Event& event) const {

@@ -47,13 +47,17 @@ std::optional<T> read_events(EventReader& in) {
   return std::nullopt;
 }
 
-// File side: the bytes must hold exactly one JSON value. Errors end with " at line L column C".
+// File side: the bytes must hold exactly one JSON value. Errors end with " at line L column C"; `explained`, when
+// given, receives the failure in parts, for telling a person where and what.
 template <typename T>
-Result<T> read_text(std::string_view bytes) {
+Result<T> read_text(std::string_view bytes, std::optional<TextFailure>* explained = nullptr) {
   const TextEvents events(bytes);
   EventReader in(events.list(), Side::file);
   if (auto out = read_events<T>(in)) return std::move(*out);
-  return user_error(describe_text_failure(bytes, events.list(), *in.failure()));
+  TextFailure failure = explain_text_failure(bytes, events.list(), *in.failure());
+  Error error = user_error(failure.message);
+  if (explained) *explained = std::move(failure);
+  return error;
 }
 
 // Command side: a value already parsed, such as one argument of a command.

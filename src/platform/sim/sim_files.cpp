@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "core/text.hpp"
@@ -306,6 +307,19 @@ core::Result<std::string> SimFiles::canonical(std::string_view path) {
   if (::realpath(resolved->host.c_str(), buffer) == nullptr) return last_host_error();
   auto windows = drive_table()->to_windows(buffer);
   if (!windows) return make_error(error_code::cant_resolve_filename, "the path leads out of every drive");
+  return *windows;
+}
+
+core::Result<std::string> SimFiles::link_target(std::string_view path) {
+  auto resolved = host_path(path, FollowLinks::up_to_parent, Presence::must_exist);
+  if (!resolved) return resolved.error();
+  std::array<char, PATH_MAX> buffer{};
+  const ssize_t length = ::readlink(resolved->host.c_str(), buffer.data(), buffer.size());
+  if (length < 0) return last_host_error();
+  std::string target(buffer.data(), static_cast<std::size_t>(length));
+  if (!target.starts_with('/')) target = resolved->parent_host() + "/" + target;
+  auto windows = drive_table()->to_windows(std::filesystem::path(target).lexically_normal().string());
+  if (!windows) return make_error(error_code::cant_resolve_filename, "the link leads out of every drive: " + target);
   return *windows;
 }
 

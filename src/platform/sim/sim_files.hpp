@@ -29,6 +29,7 @@ class SimFiles final : public Files {
   core::Result<FileInfo> info(std::string_view path) override;
   bool exists(std::string_view path) override;
   core::Result<std::string> canonical(std::string_view path) override;
+  core::Result<std::string> link_target(std::string_view path) override;
   core::Result<std::string> read_file(std::string_view path) override;
   core::Result<void> write_file(std::string_view path, std::string_view bytes) override;
   core::Result<void> write_file_atomic(std::string_view path, std::string_view bytes,

@@ -1,6 +1,12 @@
 #include "platform/win32/win32_files.hpp"
 
+// <windows.h> comes first: the other system headers build on it.
+// clang-format off
 #include <windows.h>
+// After windows.h: the reparse data's layout and the control code that reads it.
+#include <ntdef.h>
+#include <winioctl.h>
+// clang-format on
 
 #include "core/winpath.hpp"
 #include "platform/types.hpp"
@@ -209,6 +215,37 @@ core::Result<std::string> Win32Files::canonical(std::string_view path) {
     }
     out.resize(length);
   }
+}
+
+core::Result<std::string> Win32Files::link_target(std::string_view path) {
+  auto wide_name = system_path(path);
+  if (!wide_name) return wide_name.error();
+  const std::string context = "cannot read the link " + std::string(path);
+  Handle entry(::CreateFileW(wide_name->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!entry) return last_error(context);
+  std::vector<unsigned char> buffer(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+  DWORD returned = 0;
+  if (!::DeviceIoControl(entry.get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer.data(),
+                         static_cast<DWORD>(buffer.size()), &returned, nullptr)) {
+    return last_error(context);
+  }
+  const auto* data = reinterpret_cast<const REPARSE_DATA_BUFFER*>(buffer.data());
+  if (data->ReparseTag != IO_REPARSE_TAG_SYMLINK) return error_from(ERROR_NOT_A_REPARSE_POINT, context);
+  const auto& link = data->SymbolicLinkReparseBuffer;
+  const auto name_at = [&link](USHORT offset, USHORT length) {
+    return std::wstring_view(link.PathBuffer + offset / sizeof(WCHAR), length / sizeof(WCHAR));
+  };
+  // The print name is the target as the link's maker gave it; the substitute name, the same in the kernel's "\??\"
+  // form, serves when a tool left the print name out.
+  std::wstring_view target = name_at(link.PrintNameOffset, link.PrintNameLength);
+  if (target.empty()) {
+    target = name_at(link.SubstituteNameOffset, link.SubstituteNameLength);
+    if (target.starts_with(L"\\??\\")) target.remove_prefix(4);
+  }
+  const std::string text = narrow(target);
+  if ((link.Flags & SYMLINK_FLAG_RELATIVE) == 0) return core::winpath::normalized_full_path(text);
+  return core::winpath::normalized_full_path(core::winpath::join(core::winpath::parent(path), text));
 }
 
 core::Result<std::string> Win32Files::read_file(std::string_view path) {
