@@ -1,8 +1,10 @@
 #pragma once
-// One holder at a time for a file that stands for something larger (the program's data folder): the file is opened,
-// made when missing, and held exclusively until the value `hold` gives ends or the process ends, however it ends, so
-// that a kill never leaves it held. The file itself stays; only its holding matters. Children do not inherit it. On
-// Linux an flock on the open file; on Windows a handle opened without sharing.
+// One holder at a time for a file that stands for something larger (the program's data folder): the file is opened
+// for reading only (made when missing), so that a file restored read-only or made immutable serves as well, and held
+// exclusively until the value `hold` gives ends or the process ends, however it ends, so that a kill never leaves it
+// held. The file itself stays; only its holding matters. Children do not inherit it. On Linux an flock on the open
+// file; on Windows a handle opened without sharing, which refuses every other open of the file while it lasts, and
+// which another program's open (a scanner, a backup or sync agent, for a moment) refuses in turn.
 
 #include <memory>
 #include <string_view>
@@ -21,7 +23,8 @@ class LockFiles {
  public:
   virtual ~LockFiles() = default;
   // Fails with error_code::sharing_violation while another holder has the file (an earlier hold of this process
-  // too), and with the system's error when it cannot be made or opened (its folder missing or not writable).
+  // too; on Windows any other program that has it open), and with the system's error when it cannot be made or
+  // opened (its folder missing, or not writable while the file is missing).
   virtual core::Result<std::unique_ptr<HeldLock>> hold(std::string_view path) = 0;
 };
 

@@ -56,6 +56,14 @@ class ContractWorld {
   // stays open while the value lives.
   static std::shared_ptr<void> open_mutex_untaken(std::string_view name);
 
+  // Makes the file refuse every open for writing, an administrator's too, as a file restored read-only does (the
+  // read-only attribute on Windows; immutable on Linux); undone when the value ends. None where this environment
+  // cannot.
+  std::shared_ptr<void> refuse_writing(std::string_view path) const;
+  // Opens the file as another program that looks at it for a moment does (a scanner, a backup or sync agent):
+  // reading, sharing reading and writing; closed when the value ends.
+  std::shared_ptr<void> open_as_a_scanner(std::string_view path) const;
+
   // Sets this process's environment variable as a program's own start-up would (none removes it), so that both
   // the system's and the C library's views of it change.
   static void set_environment_variable(std::string_view name, const std::optional<std::string>& value);

@@ -61,5 +61,43 @@ TEST(LockFilesContract, AHoldEndsWithItsProcessAndNoChildInheritsIt) {
   EXPECT_EQ((*child)->wait_exit(generous_deadline), 0);
 }
 
+// Regression: the file was opened for writing too, so a lock file restored read-only (from a backup, by an access
+// rule) refused every hold, and the program every start.
+TEST(LockFilesContract, AFileThatRefusesWritingIsHeldAllTheSame) {
+  ContractWorld world;
+  auto& locks = world.platform().lock_files;
+  const std::string path = world.in_scratch("data.lock");
+  ASSERT_TRUE(world.platform().files.write_file(path, ""));
+  const auto read_only = world.refuse_writing(path);
+  if (!read_only) GTEST_SKIP() << "this file system or process cannot make a file refuse writing";
+  ASSERT_FALSE(world.platform().files.write_file(path, "x")) << "the file still takes writing";
+
+  auto held = locks.hold(path);
+  ASSERT_TRUE(held) << held.error().message;
+  const auto again = locks.hold(path);
+  ASSERT_FALSE(again);
+  EXPECT_EQ(again.error().code, error_code::sharing_violation) << again.error().message;
+}
+
+// Another program that opens the file for a moment (a scanner, a backup or sync agent) is, on Windows, a holder
+// like any other until it closes the file: a sharing violation, which the program tries again, never another error.
+// On Linux it holds nothing.
+TEST(LockFilesContract, AProgramLookingAtTheFileForAMomentIsAtMostABriefHolder) {
+  ContractWorld world;
+  auto& locks = world.platform().lock_files;
+  const std::string path = world.in_scratch("data.lock");
+  ASSERT_TRUE(world.platform().files.write_file(path, ""));
+  {
+    const auto scanner = world.open_as_a_scanner(path);
+    ASSERT_TRUE(scanner);
+    const auto meanwhile = locks.hold(path);
+    if (!meanwhile) {
+      EXPECT_EQ(meanwhile.error().code, error_code::sharing_violation) << meanwhile.error().message;
+    }
+  }
+  auto held = locks.hold(path);
+  EXPECT_TRUE(held) << held.error().message;
+}
+
 }  // namespace
 }  // namespace orivane::contract
