@@ -31,65 +31,92 @@ void put(const std::filesystem::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
-// A host path as the program names it inside a JSON string: on drive Z:, every backslash doubled.
-std::string json_escaped(const std::filesystem::path& host) {
-  std::string text = "Z:";
-  for (const char c : host.string()) text += c == '/' ? std::string("\\\\") : std::string(1, c);
+// The data folder and the earlier one, on the host and as the program names them.
+struct Folders {
+  std::filesystem::path data;
+  std::filesystem::path earlier;
+  std::string data_name;
+  std::string earlier_name;
+};
+
+// A test start's folders, side by side in `scratch`: the program names a host path on drive Z:.
+Folders test_mode_folders(const TempFolder& scratch) {
+  const auto name = [](const std::filesystem::path& host) {
+    std::string text = "Z:";
+    for (const char c : host.string()) text += c == '/' ? '\\' : c;
+    return text;
+  };
+  return {scratch / "data", scratch / "com.tellumo.app", name(scratch / "data"), name(scratch / "com.tellumo.app")};
+}
+
+// A normal start's folders: the user's, in the world's local application data.
+Folders normal_folders(const testing::SimWorld& sim) {
+  const std::string local = "C:\\Users\\user\\AppData\\Local\\";
+  return {sim.host(local + "com.orivane.app"), sim.host(local + "com.tellumo.app"), local + "com.orivane.app",
+          local + "com.tellumo.app"};
+}
+
+// A path as it stands inside a JSON string: every backslash doubled.
+std::string json_escaped(const std::string& path) {
+  std::string text;
+  for (const char c : path) text += c == '\\' ? std::string("\\\\") : std::string(1, c);
   return text;
 }
 
 // An earlier folder as an upgrading person has it: a configuration naming a picture in that folder, the web view's
 // data, the picture.
-void put_earlier_folder(const std::filesystem::path& earlier) {
-  put(earlier / "config.json", R"({"version": 3, "fences": [{"id": "f1", "title": "work", "style": {"image": ")" +
-                                   json_escaped(earlier / "backgrounds" / "a.png") + R"("}}]})");
-  put(earlier / "EBWebView" / "Local State", "web");
-  put(earlier / "backgrounds" / "a.png", "png");
+void put_earlier_folder(const Folders& folders) {
+  put(folders.earlier / "config.json",
+      R"({"version": 3, "fences": [{"id": "f1", "title": "work", "style": {"image": ")" +
+          json_escaped(folders.earlier_name + "\\backgrounds\\a.png") + R"("}}]})");
+  put(folders.earlier / "EBWebView" / "Local State", "web");
+  put(folders.earlier / "backgrounds" / "a.png", "png");
 }
 
-// What a migration into `data` leaves in any case: the picture, the configuration naming it in its new place, the
-// record of the end.
-void expect_migrated(const std::filesystem::path& data) {
-  EXPECT_EQ(read_text_file(data / "backgrounds" / "a.png"), "png");
-  const std::string config = read_text_file(data / "config.json");
-  EXPECT_NE(config.find(json_escaped(data / "backgrounds" / "a.png")), npos) << config;
+// What a migration leaves in any case: the picture, the configuration naming it in its new place, the record of the
+// end, one log line.
+void expect_migrated(const Folders& folders, const std::string& word) {
+  EXPECT_EQ(read_text_file(folders.data / "backgrounds" / "a.png"), "png");
+  const std::string config = read_text_file(folders.data / "config.json");
+  EXPECT_NE(config.find(json_escaped(folders.data_name + "\\backgrounds\\a.png")), npos) << config;
   EXPECT_EQ(config.find("com.tellumo.app"), npos) << config;
-  EXPECT_TRUE(std::filesystem::exists(data / "migrated-from-com.tellumo.app"));
+  EXPECT_TRUE(std::filesystem::exists(folders.data / "migrated-from-com.tellumo.app"));
+  const std::string log = read_text_file(folders.data / "orivane.log");
+  const std::string line = "rename: 已从改名前的 Tellumo 数据目录";
+  EXPECT_EQ(occurrences(log, line + word + "配置"), 1U) << log;
+  EXPECT_EQ(occurrences(log, line), 1U) << log;
 }
 
-constexpr const char* migration_line = "rename: 已从改名前的 Tellumo 数据目录";
-
-// Regression: the lock file made the data folder before the migration looked, so an upgrade never moved the earlier
-// folder: the person kept a stale com.tellumo.app beside a copy, the web view's data stayed behind, and "搬来" was
-// never logged. A data folder that exists already is still copied into, without the web view's data.
+// Regression: the lock file (and, outside test mode, the single-instance guard) made the data folder before the
+// migration looked, so an upgrade never moved the earlier folder: the person kept a stale com.tellumo.app beside a
+// copy, the web view's data stayed behind, and "搬来" was never logged. A data folder that exists already is still
+// copied into, without the web view's data.
 TEST(DataFolderProcess, TheEarlierFolderIsMovedWholeIntoAMissingDataFolderAndCopiedIntoAnExistingOne) {
   const ScopedVariable migrate("ORIVANE_TEST_MIGRATE", "1");
   struct Case {
     const char* name;
+    bool test_mode;
     bool data_folder_there;
     std::string word;
     bool moved;
   };
-  for (const Case& c : {Case{"no data folder yet", false, "搬来", true},
-                        Case{"a data folder holding only its log", true, "复制了", false}}) {
+  for (const Case& c : {Case{"no data folder yet", true, false, "搬来", true},
+                        Case{"no data folder yet, a normal start", false, false, "搬来", true},
+                        Case{"a data folder holding only its log", true, true, "复制了", false}}) {
     SCOPED_TRACE(c.name);
     testing::SimWorld sim;
     const TempFolder scratch;
-    const auto data = scratch / "data";
-    const auto earlier = scratch / "com.tellumo.app";
-    put_earlier_folder(earlier);
-    if (c.data_folder_there) put(data / "orivane.log", "");
+    const Folders folders = c.test_mode ? test_mode_folders(scratch) : normal_folders(sim);
+    put_earlier_folder(folders);
+    if (c.data_folder_there) put(folders.data / "orivane.log", "");
 
-    RunningApp app(sim.root(), data, scratch);
+    RunningApp app(sim.root(), c.test_mode ? folders.data : std::filesystem::path(), scratch);
     app.wait_for_line("orivane: page overlay-0 ");
     app.terminate();
     EXPECT_EQ(app.wait_for_exit(), 0);
-    const std::string log = read_text_file(data / "orivane.log");
-    EXPECT_EQ(occurrences(log, migration_line + c.word + "配置"), 1U) << log;
-    EXPECT_EQ(occurrences(log, migration_line), 1U) << log;
-    expect_migrated(data);
-    EXPECT_EQ(std::filesystem::exists(data / "EBWebView" / "Local State"), c.moved);
-    EXPECT_EQ(std::filesystem::exists(earlier), !c.moved);
+    expect_migrated(folders, c.word);
+    EXPECT_EQ(std::filesystem::exists(folders.data / "EBWebView" / "Local State"), c.moved);
+    EXPECT_EQ(std::filesystem::exists(folders.earlier), !c.moved);
   }
 }
 
@@ -101,28 +128,24 @@ TEST(DataFolderProcess, OfTwoFirstStartsAtOnceOneMovesTheEarlierFolderAndTheOthe
   const TempFolder scratch;
   const TempFolder first_output;
   const TempFolder second_output;
-  const auto data = scratch / "data";
-  const auto earlier = scratch / "com.tellumo.app";
-  put_earlier_folder(earlier);
+  const Folders folders = test_mode_folders(scratch);
+  put_earlier_folder(folders);
 
-  RunningApp first(sim.root(), data, first_output, RunningApp::Wait::for_start);
-  RunningApp second(sim.root(), data, second_output, RunningApp::Wait::for_start);
+  RunningApp first(sim.root(), folders.data, first_output, RunningApp::Wait::for_start);
+  RunningApp second(sim.root(), folders.data, second_output, RunningApp::Wait::for_start);
   ASSERT_TRUE(eventually([&] { return first.ended() || second.ended(); }));
   RunningApp& ended = first.ended() ? first : second;
   RunningApp& running = first.ended() ? second : first;
   EXPECT_EQ(ended.wait_for_exit(), 1);
-  EXPECT_NE(ended.standard_error().find(data.string()), npos) << ended.standard_error();
+  EXPECT_NE(ended.standard_error().find(folders.data.string()), npos) << ended.standard_error();
   EXPECT_EQ(ended.output().find("orivane: page "), npos) << ended.output();
   running.wait_for_line("orivane: page overlay-0 ");
   running.terminate();
   EXPECT_EQ(running.wait_for_exit(), 0);
 
-  const std::string log = read_text_file(data / "orivane.log");
-  EXPECT_EQ(occurrences(log, std::string(migration_line) + "搬来配置"), 1U) << log;
-  EXPECT_EQ(occurrences(log, migration_line), 1U) << log;
-  expect_migrated(data);
-  EXPECT_TRUE(std::filesystem::exists(data / "EBWebView" / "Local State"));
-  EXPECT_FALSE(std::filesystem::exists(earlier));
+  expect_migrated(folders, "搬来");
+  EXPECT_TRUE(std::filesystem::exists(folders.data / "EBWebView" / "Local State"));
+  EXPECT_FALSE(std::filesystem::exists(folders.earlier));
 }
 
 // Regression: the lock file was opened for writing, so an orivane.lock that refuses writing (made immutable, or
