@@ -1,35 +1,10 @@
 #include "program/data_folder_lock.hpp"
 
-#include <algorithm>
-#include <condition_variable>
-#include <mutex>
-
 #include "core/winpath.hpp"
 #include "platform/types.hpp"
 #include "program/start_failure.hpp"
 
 namespace orivane::program {
-
-namespace {
-
-constexpr std::chrono::milliseconds retry_interval{100};
-
-}  // namespace
-
-core::Result<std::unique_ptr<platform::HeldLock>> hold_lock_file(platform::LockFiles& locks, std::string_view path,
-                                                                 const core::Clock& clock) {
-  const core::SteadyTime deadline = clock.steady_now() + brief_holder_patience;
-  std::mutex mutex;
-  std::condition_variable_any never_woken;
-  std::unique_lock lock(mutex);
-  for (;;) {
-    auto held = locks.hold(path);
-    if (held || held.error().code != platform::error_code::sharing_violation) return held;
-    const core::SteadyTime now = clock.steady_now();
-    if (now >= deadline) return held;
-    clock.wait_until(lock, never_woken, std::min(deadline, now + retry_interval));
-  }
-}
 
 std::unique_ptr<platform::HeldLock> lock_data_folder(platform::Platform& platform, std::string_view data_dir) {
   const std::string shown = platform.files.display_path(data_dir);
@@ -39,8 +14,7 @@ std::unique_ptr<platform::HeldLock> lock_data_folder(platform::Platform& platfor
                                    "无法创建数据文件夹 " + shown + "：" + made.error().message),
                      boxes);
   }
-  auto held =
-      hold_lock_file(platform.lock_files, core::winpath::join(data_dir, data_folder_lock_name), core::system_clock());
+  auto held = platform.lock_files.hold(core::winpath::join(data_dir, data_folder_lock_name), core::system_clock());
   if (held) return std::move(*held);
   if (held.error().code == platform::error_code::sharing_violation) {
     end_failed_start(build_failure("the data folder " + shown + " is in use by another Orivane; nothing was changed",

@@ -28,6 +28,7 @@ enum class Capability {
   taskbar_window,    // the notification area reached through the top window of the taskbar's class
   session_notices,   // the session's unlock and the machine's resume heard by the hook thread's window
   dialog_windows,    // a file dialog shown as a window of the system's, which the test can close
+  sharing_modes,     // a file opened without sharing refuses every other open of it, a plain one's too
 };
 
 class ContractWorld {

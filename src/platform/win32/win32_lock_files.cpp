@@ -22,7 +22,7 @@ class Win32HeldLock final : public HeldLock {
 
 class Win32LockFiles final : public LockFiles {
  public:
-  core::Result<std::unique_ptr<HeldLock>> hold(std::string_view path) override {
+  core::Result<std::unique_ptr<HeldLock>> try_hold(std::string_view path) override {
     const auto system = system_path(path);
     if (!system) return system.error();
     // No sharing, and a handle no child inherits (no security attributes).

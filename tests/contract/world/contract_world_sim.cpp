@@ -102,6 +102,7 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
   if (capability == Capability::taskbar_window) return "the simulated notification area has no taskbar window";
   if (capability == Capability::session_notices) return "the simulated world has no session lock or sleep";
   if (capability == Capability::dialog_windows) return "the simulated world answers file dialogs without a window";
+  if (capability == Capability::sharing_modes) return "the simulated world's held files are flocks, unseen by opens";
   return std::nullopt;
 }
 

@@ -161,6 +161,7 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
       return "Wine's IShellItemImageFactory::GetImage is a stub that gives a 1 by 1 picture";
     case Capability::taskbar_window:
     case Capability::session_notices:
+    case Capability::sharing_modes:
       return std::nullopt;
     case Capability::menu_tracking:
       break;
