@@ -15,7 +15,7 @@ std::unique_ptr<platform::HeldLock> lock_data_folder(platform::Platform& platfor
                                        "。请确认该位置存在、可以写入且磁盘未满，再启动 Orivane。"),
                      boxes);
   }
-  auto held = platform.lock_files.hold(core::winpath::join(data_dir, data_folder_lock_name));
+  auto held = platform.lock_files.hold(core::winpath::join(data_dir, data_folder_lock_name), core::system_clock());
   if (held) return std::move(*held);
   if (held.error().code == platform::error_code::sharing_violation) {
     end_failed_start(build_failure("the data folder " + shown + " is in use by another Orivane; nothing was changed",

@@ -13,8 +13,8 @@ namespace orivane::program {
 
 inline constexpr std::string_view data_folder_lock_name = "orivane.lock";
 
-// Makes the folder and holds its lock. A folder that cannot be made or written, or that another program holds, ends
-// the start (program/start_failure.hpp).
+// Makes the folder and holds its lock. A folder that cannot be made or written, or that another program holds (after
+// the lock files' patience with a brief holder), ends the start (program/start_failure.hpp).
 std::unique_ptr<platform::HeldLock> lock_data_folder(platform::Platform& platform, std::string_view data_dir);
 
 }  // namespace orivane::program

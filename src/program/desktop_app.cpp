@@ -15,6 +15,7 @@
 #include "program/close_requests.hpp"
 #include "program/commands/app_commands.hpp"
 #include "program/data_folder_lock.hpp"
+#include "program/earlier_data_folder.hpp"
 #include "program/page_host_setup.hpp"
 #include "program/setup.hpp"
 #include "program/shutdown.hpp"
@@ -140,6 +141,7 @@ void run_desktop_application() {
   };
   Application app(std::move(options));
   const windows_rules::DataDirectory data_dir = find_data_dir(*platform);
+  move_earlier_data_folder(platform->files, data_dir);  // before anything is made in the data folder
   const auto instance = claim_single_instance(app, *platform, data_dir);
   // Held until the process ends; the single-instance guard first, so that a second start hands over instead.
   const auto data_folder_lock = lock_data_folder(*platform, data_dir.path);

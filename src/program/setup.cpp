@@ -4,9 +4,7 @@
 #include <string>
 
 #include "config/autosave.hpp"
-#include "config/json_form.hpp"
 #include "config/load.hpp"
-#include "config/save.hpp"
 #include "core/env.hpp"
 #include "core/fatal.hpp"
 #include "core/log.hpp"
@@ -23,6 +21,7 @@
 #include "pie/pie_runtime.hpp"
 #include "pins/pin_icons.hpp"
 #include "program/config_notices.hpp"
+#include "program/earlier_data_folder.hpp"
 #include "program/leftover_temporaries.hpp"
 #include "program/notify_icon_menu.hpp"
 #include "program/panic_hook.hpp"
@@ -116,14 +115,6 @@ constexpr std::string_view earlier_run_value = "Tellumo";
 
 bool env_is_one(std::string_view name) { return core::env_var(name) == "1"; }
 
-std::optional<windows_rules::Migration> migrate(platform::Files& files, const windows_rules::DataDirectory& data_dir) {
-  if (!windows_rules::should_migrate(data_dir)) return std::nullopt;
-  const windows_rules::ConfigFileAccess config{
-      [](std::string_view text) { return config::parse_config(text).ok(); },
-      [&files, &data_dir](std::string_view text) { return config::replace_config_text(files, data_dir.path, text); }};
-  return windows_rules::migrate_earlier_data_dir(files, data_dir.path, config);
-}
-
 // The panic hook reads config.json afresh: the live state may be what failed.
 std::vector<PanicRestoreStep> panic_restore_steps(platform::Platform& platform) {
   return {
@@ -200,15 +191,12 @@ core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platfor
   const auto resolved = windows_rules::resolve_data_dir(files, platform.known_folders);
   if (!resolved) core::fatal("data dir");
   const windows_rules::DataDirectory& data_dir = *resolved;
-  const auto migration = migrate(files, data_dir);
+  const bool copied = copy_earlier_data_folder(files, data_dir);
   (void)files.create_folder(data_dir.path);
   allow_local_files(app, platform, data_dir);
   open_log(files, data_dir.path);
   core::write_log("start v" + std::string(program_version()));
-  if (migration) {
-    core::write_log("rename: 已从改名前的 Tellumo 数据目录" + std::string(windows_rules::migration_word(*migration)) +
-                    "配置");
-  }
+  if (copied) log_migration(windows_rules::Migration::copied);
   remove_leftover_temporaries(files, data_dir.path);
   install_panic_hook(data_dir.path, data_dir.test_mode ? TestMode::on : TestMode::off, panic_restore_steps(platform));
 

@@ -62,21 +62,11 @@ void record_finished(platform::Files& files, std::string_view data_dir, std::str
   (void)files.write_file_atomic(join(data_dir, migration_marker_name), earlier, "");
 }
 
-std::optional<Migration> move_or_copy(platform::Files& files, std::string_view data_dir, const std::string& earlier,
-                                      const ConfigFileAccess& config) {
-  if (!files.exists(data_dir) && files.rename(earlier, data_dir, platform::ExistingTarget::fail)) {
-    if (auto text = files.read_file(join(data_dir, config_file))) {
-      const std::string rewritten = with_new_folder(*text, earlier, data_dir);
-      // A failed rewrite leaves the moved file with the old folder's paths.
-      if (rewritten != *text) (void)config.write(rewritten);
-    }
-    return Migration::moved;
-  }
-  if (!copy_data_dir(files, earlier, data_dir, config_file)) return std::nullopt;
-  // Last: until this write, the next start finds no configuration here and copies again.
-  const auto text = files.read_file(join(earlier, config_file));
-  if (!text || !config.write(with_new_folder(*text, earlier, data_dir))) return std::nullopt;
-  return Migration::copied;
+// The sibling folder of the earlier identifier, none when the data directory has no parent.
+std::optional<std::string> earlier_folder(std::string_view data_dir) {
+  const std::string parent = core::winpath::parent(data_dir);
+  if (parent.empty()) return std::nullopt;
+  return join(parent, earlier_app_identifier);
 }
 
 // A file copied as every user file is written: whole under its name, or not at all.
@@ -103,26 +93,38 @@ bool should_migrate(const DataDirectory& data_dir) {
 
 std::string_view migration_word(Migration migration) { return migration == Migration::moved ? "搬来" : "复制了"; }
 
-std::optional<Migration> migrate_earlier_data_dir(platform::Files& files, std::string_view data_dir,
-                                                  const ConfigFileAccess& config) {
-  const std::string parent = core::winpath::parent(data_dir);
-  if (parent.empty()) return std::nullopt;
-  const std::string earlier = join(parent, earlier_app_identifier);
-  if (!files.exists(join(earlier, config_file)) || files.exists(join(data_dir, migration_marker_name))) {
-    return std::nullopt;
+bool move_earlier_data_dir(platform::Files& files, std::string_view data_dir, const ConfigFileAccess& config) {
+  const auto earlier = earlier_folder(data_dir);
+  if (!earlier || files.exists(data_dir) || !files.exists(join(*earlier, config_file))) return false;
+  if (!files.rename(*earlier, data_dir, platform::ExistingTarget::fail)) return false;
+  if (auto text = files.read_file(join(data_dir, config_file))) {
+    const std::string rewritten = with_new_folder(*text, *earlier, data_dir);
+    if (rewritten != *text) (void)config.write(rewritten);
   }
-  switch (migration_state(files, data_dir, earlier, config)) {
+  record_finished(files, data_dir, *earlier);
+  return true;
+}
+
+bool copy_earlier_data_dir(platform::Files& files, std::string_view data_dir, const ConfigFileAccess& config) {
+  const auto earlier = earlier_folder(data_dir);
+  if (!earlier || !files.exists(join(*earlier, config_file)) || files.exists(join(data_dir, migration_marker_name))) {
+    return false;
+  }
+  switch (migration_state(files, data_dir, *earlier, config)) {
     case MigrationState::finished:
-      record_finished(files, data_dir, earlier);
-      return std::nullopt;
+      record_finished(files, data_dir, *earlier);
+      return false;
     case MigrationState::unknown:
-      return std::nullopt;
+      return false;
     case MigrationState::not_finished:
       break;
   }
-  const auto migration = move_or_copy(files, data_dir, earlier, config);
-  if (migration) record_finished(files, data_dir, earlier);
-  return migration;
+  if (!copy_data_dir(files, *earlier, data_dir, config_file)) return false;
+  // Last: until this write, the next start finds no configuration here and copies again.
+  const auto text = files.read_file(join(*earlier, config_file));
+  if (!text || !config.write(with_new_folder(*text, *earlier, data_dir))) return false;
+  record_finished(files, data_dir, *earlier);
+  return true;
 }
 
 core::Result<void> copy_data_dir(platform::Files& files, std::string_view source, std::string_view target,

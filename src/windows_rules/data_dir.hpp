@@ -44,15 +44,21 @@ struct ConfigFileAccess {
   std::function<core::Result<void>(std::string_view text)> write;
 };
 
-// Moves (or, when the data directory exists already, copies) the earlier identifier's sibling folder into the
-// data directory when it holds a config.json and the migration has not finished, then rewrites the old folder's
-// JSON-escaped path inside config.json, and records the end (migration_marker_name). A copy writes config.json
-// last, through `config.write`, so that a copy cut short leaves none. Without the record, a config.json that reads
-// shows a migration finished (by an earlier version, or cut short after its last write), and so does one that
-// does not read unless it is a torn copy of the earlier one, as an earlier version's copy in place left it. Every
-// failure is silent.
-std::optional<Migration> migrate_earlier_data_dir(platform::Files& files, std::string_view data_dir,
-                                                  const ConfigFileAccess& config);
+// The first step of the migration, taken before anything is made in the data directory: when the data directory
+// does not exist and the earlier identifier's sibling folder holds a config.json, renames that folder into place
+// whole (the web view's data included), rewrites the earlier folder's JSON-escaped path inside config.json and
+// records the end (migration_marker_name). The rename is atomic and never replaces: of two first starts at once,
+// one moves and the other finds the data directory. False when nothing moved; a rename that fails leaves the
+// earlier folder for the copy. A failed rewrite leaves the moved file with the old folder's paths.
+bool move_earlier_data_dir(platform::Files& files, std::string_view data_dir, const ConfigFileAccess& config);
+
+// The second step, once the data directory is held: copies the earlier identifier's sibling folder into the data
+// directory when it holds a config.json and the migration has not finished, rewrites the earlier folder's path
+// inside the copied config.json, and records the end. config.json is written last, through `config.write`, so that
+// a copy cut short leaves none. Without the record, a config.json that reads shows a migration finished (by an
+// earlier version, or cut short after its last write), and so does one that does not read unless it is a torn copy
+// of the earlier one, as an earlier version's copy in place left it. Every failure is silent. True when copied.
+bool copy_earlier_data_dir(platform::Files& files, std::string_view data_dir, const ConfigFileAccess& config);
 
 // Copies the tree, leaving out folders named "EBWebView" and the top folder's file named `left_out` (when one is
 // named), and never overwriting; each file goes through a flushed temporary twin, so that a copy cut short leaves

@@ -28,6 +28,7 @@ enum class Capability {
   taskbar_window,    // the notification area reached through the top window of the taskbar's class
   session_notices,   // the session's unlock and the machine's resume heard by the hook thread's window
   dialog_windows,    // a file dialog shown as a window of the system's, which the test can close
+  sharing_modes,     // a file opened without sharing refuses every other open of it, a plain one's too
 };
 
 class ContractWorld {
@@ -58,6 +59,14 @@ class ContractWorld {
   // Opens the session-wide mutex of that name without taking it, as a program that only looks at it does; it
   // stays open while the value lives.
   static std::shared_ptr<void> open_mutex_untaken(std::string_view name);
+
+  // Makes the file refuse every open for writing, an administrator's too, as a file restored read-only does (the
+  // read-only attribute on Windows; immutable on Linux); undone when the value ends. None where this environment
+  // cannot.
+  std::shared_ptr<void> refuse_writing(std::string_view path) const;
+  // Opens the file as another program that looks at it for a moment does (a scanner, a backup or sync agent):
+  // reading, sharing reading and writing; closed when the value ends.
+  std::shared_ptr<void> open_as_a_scanner(std::string_view path) const;
 
   // Sets this process's environment variable as a program's own start-up would (none removes it), so that both
   // the system's and the C library's views of it change.

@@ -14,6 +14,7 @@
 #include "page_connection.hpp"
 #include "running_app.hpp"
 #include "support/occurrences.hpp"
+#include "support/scoped_variable.hpp"
 #include "support/sim_world.hpp"
 
 namespace orivane {
@@ -24,6 +25,7 @@ using testing_support::occurrences;
 using testing_support::PageConnection;
 using testing_support::read_text_file;
 using testing_support::RunningApp;
+using testing_support::ScopedVariable;
 using testing_support::TempFolder;
 
 void write_file(const std::filesystem::path& path, const std::string& bytes) {
@@ -286,18 +288,6 @@ TEST(ConfigFileProcess, AStartRemovesOnlyItsOwnLeftOverTemporaryFiles) {
   app.terminate();
   EXPECT_EQ(app.wait_for_exit(), 0);
 }
-
-// Sets a variable of the program for one test and removes it again.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : m_name(name) { ::setenv(name, value, 1); }
-  ~ScopedVariable() { ::unsetenv(m_name); }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* m_name;
-};
 
 // Regression: a kill while the earlier folder was copied left a torn config.json; every later start showed the
 // defaults, and its first save wrote them over the file, while the earlier folder held the whole configuration.

@@ -13,7 +13,8 @@
 
 namespace orivane::testing_support {
 
-RunningApp::RunningApp(const std::filesystem::path& world, const std::filesystem::path& data, const TempFolder& scratch)
+RunningApp::RunningApp(const std::filesystem::path& world, const std::filesystem::path& data, const TempFolder& scratch,
+                       Wait wait)
     : m_out(scratch / "out"), m_err(scratch / "err"), m_pid_file(scratch / "pid"), m_code_file(scratch / "code") {
   // A shell stays the program's parent and reaps it the moment it ends, as a desktop's init would, so that
   // an ended program cannot be opened by id any more.
@@ -26,11 +27,12 @@ RunningApp::RunningApp(const std::filesystem::path& world, const std::filesystem
       " " + shell_quoted(m_pid_file.string()) + "; wait $!; echo $? >" + shell_quoted(code_temp) + " && mv " +
       shell_quoted(code_temp) + " " + shell_quoted(m_code_file.string()) + ") >/dev/null 2>&1 &";
   std::system(command.c_str());
-  const std::smatch control =
-      wait_for_line(R"(orivane: control http://127\.0\.0\.1:(\d+)/shell/\?token=([0-9a-f]+)\n)");
   if (!eventually([&] { return std::filesystem::exists(m_pid_file); })) {
     throw std::runtime_error("no process id in " + m_pid_file.string());
   }
+  if (wait == Wait::for_start) return;
+  const std::smatch control =
+      wait_for_line(R"(orivane: control http://127\.0\.0\.1:(\d+)/shell/\?token=([0-9a-f]+)\n)");
   m_port = static_cast<unsigned short>(std::stoi(control[1]));
   m_token = control[2];
 }

@@ -21,8 +21,12 @@ namespace orivane::testing_support {
 
 class RunningApp {
  public:
+  // Whether the constructor waits for the program's control address (the program then serves its pages), or only
+  // for its start, for a start that may end without serving (the control calls need the address).
+  enum class Wait { for_address, for_start };
   // An empty `data` starts the program outside test mode, on its own folder inside the world.
-  RunningApp(const std::filesystem::path& world, const std::filesystem::path& data, const TempFolder& scratch);
+  RunningApp(const std::filesystem::path& world, const std::filesystem::path& data, const TempFolder& scratch,
+             Wait wait = Wait::for_address);
 
   // Waits for an output line matching the pattern; throws when it never comes.
   std::smatch wait_for_line(const std::string& pattern);
@@ -57,6 +61,7 @@ class RunningApp {
   int wait_for_exit();
   // Ends the program at once, as a crash or the task manager would: no shutdown runs.
   void kill_now();
+  bool ended() const { return std::filesystem::exists(m_code_file); }
 
   const std::string& output() const { return m_output; }
   std::string standard_error() const { return read_text_file(m_err); }

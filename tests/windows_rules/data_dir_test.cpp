@@ -88,7 +88,7 @@ TEST(DataDir, MovesTheEarlierFolderAndRewritesItsPaths) {
           "{\"image\":\"" + escaped_earlier + "\\\\bg.png\",\"other\":\"" + escaped_earlier + "-old\"}");
   sim.put(earlier + "\\EBWebView\\state", "web");
   RecordingWriter writer{files};
-  EXPECT_EQ(migrate_earlier_data_dir(files, data_dir, writer.writer()), Migration::moved);
+  EXPECT_TRUE(move_earlier_data_dir(files, data_dir, writer.writer()));
   EXPECT_EQ(migration_word(Migration::moved), "搬来");
   EXPECT_FALSE(files.exists(earlier));
   EXPECT_TRUE(files.exists(data_dir + "\\EBWebView\\state"));
@@ -96,8 +96,10 @@ TEST(DataDir, MovesTheEarlierFolderAndRewritesItsPaths) {
   EXPECT_EQ(*files.read_file(data_dir + "\\config.json"),
             "{\"image\":\"" + escaped_new + "\\\\bg.png\",\"other\":\"" + escaped_new + "-old\"}");
   EXPECT_EQ(writer.calls, 1);
-  // A second start finds config.json and does nothing.
-  EXPECT_FALSE(migrate_earlier_data_dir(files, data_dir, writer.writer()));
+  EXPECT_EQ(*files.read_file(data_dir + "\\" + std::string(migration_marker_name)), earlier);
+  // A second start finds the data directory and moves nothing; nor is there anything left to copy.
+  EXPECT_FALSE(move_earlier_data_dir(files, data_dir, writer.writer()));
+  EXPECT_FALSE(copy_earlier_data_dir(files, data_dir, writer.writer()));
 }
 
 TEST(DataDir, CopiesIntoAnExistingFolderWithoutWebDataOrOverwriting) {
@@ -109,7 +111,8 @@ TEST(DataDir, CopiesIntoAnExistingFolderWithoutWebDataOrOverwriting) {
   sim.put(earlier + "\\EBWebView\\state", "web");
   sim.put(data_dir + "\\log.txt", "new log");
   RecordingWriter writer{files};
-  EXPECT_EQ(migrate_earlier_data_dir(files, data_dir, writer.writer()), Migration::copied);
+  EXPECT_FALSE(move_earlier_data_dir(files, data_dir, writer.writer())) << "the data directory exists";
+  EXPECT_TRUE(copy_earlier_data_dir(files, data_dir, writer.writer()));
   EXPECT_EQ(migration_word(Migration::copied), "复制了");
   EXPECT_EQ(*files.read_file(data_dir + "\\config.json"), "{\"version\":3}");
   EXPECT_EQ(*files.read_file(data_dir + "\\log.txt"), "new log");
@@ -148,8 +151,7 @@ TEST(DataDir, ACopyCutShortIsMadeAgainAndItsConfigurationWrittenLast) {
     sim.put(data_dir + "\\icons\\a.png", "png");
     if (!here.empty()) sim.put(data_dir + "\\config.json", here);
     RecordingWriter writer{files};
-    const auto result = migrate_earlier_data_dir(files, data_dir, writer.writer());
-    EXPECT_EQ(result == Migration::copied, migrated) << here << " beside " << there;
+    EXPECT_EQ(copy_earlier_data_dir(files, data_dir, writer.writer()), migrated) << here << " beside " << there;
     EXPECT_EQ(*files.read_file(data_dir + "\\config.json"), migrated ? there : here) << here;
     EXPECT_EQ(writer.log_there_at_write, migrated) << here;
     EXPECT_FALSE(files.exists(data_dir + "\\config.json.tmp"));
@@ -173,14 +175,14 @@ TEST(DataDir, AFinishedMigrationIsNotMadeAgainWhenTheConfigurationIsDamagedLater
       sim.put(data_dir + "\\orivane.log", "log");
       RecordingWriter writer{files};
       if (finished == FinishedBy::this_version) {
-        ASSERT_EQ(migrate_earlier_data_dir(files, data_dir, writer.writer()), Migration::copied);
+        ASSERT_TRUE(copy_earlier_data_dir(files, data_dir, writer.writer()));
       }
       // The person's own configuration since, read at a start.
       sim.put(data_dir + "\\config.json", current);
-      EXPECT_FALSE(migrate_earlier_data_dir(files, data_dir, writer.writer()));
+      EXPECT_FALSE(copy_earlier_data_dir(files, data_dir, writer.writer()));
 
       sim.put(data_dir + "\\config.json", damaged);
-      EXPECT_FALSE(migrate_earlier_data_dir(files, data_dir, writer.writer())) << damaged;
+      EXPECT_FALSE(copy_earlier_data_dir(files, data_dir, writer.writer())) << damaged;
       EXPECT_EQ(*files.read_file(data_dir + "\\config.json"), damaged) << "left for the load to keep aside and tell";
     }
   }
@@ -203,12 +205,12 @@ TEST(DataDir, ACopyKilledAtAnyWriteIsMadeWholeByTheNextStart) {
     sim.put(data_dir + "\\orivane.log", "the new folder's own");
     testing::FilesKilledAtChange killed(files, kill_at);
     RecordingWriter killed_writer{killed};
-    (void)migrate_earlier_data_dir(killed, data_dir, killed_writer.writer());
+    (void)copy_earlier_data_dir(killed, data_dir, killed_writer.writer());
     if (!killed.killed()) break;  // the copy made every change before the kill came
     ++rounds;
 
     RecordingWriter writer{files};
-    (void)migrate_earlier_data_dir(files, data_dir, writer.writer());
+    (void)copy_earlier_data_dir(files, data_dir, writer.writer());
     for (const auto& [name, bytes] : earlier_files) {
       const auto copied = files.read_file(data_dir + "\\" + name);
       EXPECT_TRUE(copied && *copied == bytes) << name << ", killed at change " << kill_at;
@@ -224,11 +226,11 @@ TEST(DataDir, NothingToMigrate) {
   SimWorld sim;
   auto& files = sim.platform().files;
   RecordingWriter writer{files};
-  EXPECT_FALSE(migrate_earlier_data_dir(files, data_dir, writer.writer()));  // no earlier folder
+  EXPECT_FALSE(copy_earlier_data_dir(files, data_dir, writer.writer()));  // no earlier folder
   sim.put(earlier + "\\log.txt", "only a log");
-  EXPECT_FALSE(migrate_earlier_data_dir(files, data_dir, writer.writer()));  // earlier folder without config.json
+  EXPECT_FALSE(copy_earlier_data_dir(files, data_dir, writer.writer()));  // earlier folder without config.json
   EXPECT_FALSE(files.exists(data_dir));
-  EXPECT_FALSE(migrate_earlier_data_dir(files, "C:\\", writer.writer()));  // no parent folder
+  EXPECT_FALSE(copy_earlier_data_dir(files, "C:\\", writer.writer()));  // no parent folder
 }
 
 TEST(DataDir, CopyFailsOnlyForAnUnusableTargetOrSource) {

@@ -13,7 +13,7 @@ class SimLockFiles final : public LockFiles {
  public:
   explicit SimLockFiles(SimFiles& files) : m_files(files) {}
 
-  core::Result<std::unique_ptr<HeldLock>> hold(std::string_view path) override {
+  core::Result<std::unique_ptr<HeldLock>> try_hold(std::string_view path) override {
     auto resolved = m_files.host_path(path, FollowLinks::final_component, SimFiles::Presence::may_be_missing);
     if (!resolved) return resolved.error();
     return hold_host_file<HeldLock>(resolved->host, in_use_error());

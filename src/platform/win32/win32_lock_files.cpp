@@ -1,5 +1,6 @@
-// Lock files on Windows: the file opened without sharing, so a second open of it fails with a sharing violation
-// until the handle closes, which the system does when the process ends, however it ends.
+// Lock files on Windows: the file opened for reading without sharing, so a second open of it fails with a sharing
+// violation until the handle closes, which the system does when the process ends, however it ends. Reading only: a
+// lock file made read-only (restored from a backup, an access rule) is held all the same.
 #include <windows.h>
 
 #include "platform/lock_files.hpp"
@@ -21,12 +22,11 @@ class Win32HeldLock final : public HeldLock {
 
 class Win32LockFiles final : public LockFiles {
  public:
-  core::Result<std::unique_ptr<HeldLock>> hold(std::string_view path) override {
+  core::Result<std::unique_ptr<HeldLock>> try_hold(std::string_view path) override {
     const auto system = system_path(path);
     if (!system) return system.error();
     // No sharing, and a handle no child inherits (no security attributes).
-    Handle file(::CreateFileW(system->c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(::CreateFileW(system->c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return last_error("cannot hold the lock file " + std::string(path));
     return std::unique_ptr<HeldLock>(std::make_unique<Win32HeldLock>(std::move(file)));
   }

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   if (mode == "hold-lock" && argc > 2) {
     auto platform = orivane::platform::make_platform();
     if (!platform) return 1;
-    auto held = (*platform)->lock_files.hold(argv[2]);
+    auto held = (*platform)->lock_files.try_hold(argv[2]);
     std::cout << (held ? "held" : "refused: " + held.error().message) << std::endl;
     std::string line;
     while (std::getline(std::cin, line)) {

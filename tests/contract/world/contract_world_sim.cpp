@@ -1,5 +1,8 @@
 // The contract tests' world on Linux: the simulated Windows world, with the contract helper as our executable.
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -57,6 +60,39 @@ std::shared_ptr<void> ContractWorld::hold_open(std::string_view path) {
 // The simulated mutexes are locks on files: a file open without its lock holds nothing, as here.
 std::shared_ptr<void> ContractWorld::open_mutex_untaken(std::string_view) { return nullptr; }
 
+namespace {
+
+// The file's inode flags with `flag` set or cleared; false when the file system or this process may not.
+bool set_inode_flag(const std::filesystem::path& file, int flag, bool on) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? flags | flag : flags & ~flag;
+    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return done;
+}
+
+}  // namespace
+
+std::shared_ptr<void> ContractWorld::refuse_writing(std::string_view path) const {
+  auto file = std::make_shared<std::filesystem::path>(m_state->sim.host(path));
+  if (!set_inode_flag(*file, FS_IMMUTABLE_FL, true)) return nullptr;
+  return std::shared_ptr<void>(file.get(), [file](void*) { set_inode_flag(*file, FS_IMMUTABLE_FL, false); });
+}
+
+std::shared_ptr<void> ContractWorld::open_as_a_scanner(std::string_view path) const {
+  const int fd = ::open(m_state->sim.host(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  return std::shared_ptr<void>(new int(fd), [](void* held) {
+    ::close(*static_cast<int*>(held));
+    delete static_cast<int*>(held);
+  });
+}
+
 void ContractWorld::set_environment_variable(std::string_view name, const std::optional<std::string>& value) {
   if (value) {
     ::setenv(std::string(name).c_str(), value->c_str(), 1);
@@ -76,6 +112,7 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
   if (capability == Capability::taskbar_window) return "the simulated notification area has no taskbar window";
   if (capability == Capability::session_notices) return "the simulated world has no session lock or sleep";
   if (capability == Capability::dialog_windows) return "the simulated world answers file dialogs without a window";
+  if (capability == Capability::sharing_modes) return "the simulated world's held files are flocks, unseen by opens";
   return std::nullopt;
 }
 

@@ -82,6 +82,24 @@ std::shared_ptr<void> ContractWorld::open_mutex_untaken(std::string_view name) {
   return std::shared_ptr<void>(mutex, ::CloseHandle);
 }
 
+std::shared_ptr<void> ContractWorld::refuse_writing(std::string_view path) const {
+  auto file = std::make_shared<std::wstring>(platform::win32::wide(path));
+  const DWORD attributes = ::GetFileAttributesW(file->c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      !::SetFileAttributesW(file->c_str(), attributes | FILE_ATTRIBUTE_READONLY)) {
+    return nullptr;
+  }
+  return std::shared_ptr<void>(file.get(),
+                               [file, attributes](void*) { ::SetFileAttributesW(file->c_str(), attributes); });
+}
+
+std::shared_ptr<void> ContractWorld::open_as_a_scanner(std::string_view path) const {
+  HANDLE file = ::CreateFileW(platform::win32::wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  return std::shared_ptr<void>(file, ::CloseHandle);
+}
+
 void ContractWorld::set_environment_variable(std::string_view name, const std::optional<std::string>& value) {
   // The C library's own copy changes too; an empty value removes the variable there.
   (void)::_wputenv_s(platform::win32::wide(name).c_str(), value ? platform::win32::wide(*value).c_str() : L"");
@@ -150,6 +168,7 @@ std::optional<std::string> ContractWorld::missing(Capability capability) {
       return "Wine's IShellItemImageFactory::GetImage is a stub that gives a 1 by 1 picture";
     case Capability::taskbar_window:
     case Capability::session_notices:
+    case Capability::sharing_modes:
       return std::nullopt;
     case Capability::menu_tracking:
       break;
