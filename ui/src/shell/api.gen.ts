@@ -143,6 +143,7 @@ export interface EventMap {
   "collection-closed": null;
   "space-switched": SpaceSwitched;
   "space-error": string;
+  "pin-exists": string;
   "notice": Notice;
   "lasting-notices": Notice[];
   "sysmon": SysmonSample;
