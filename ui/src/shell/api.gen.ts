@@ -151,6 +151,7 @@ export interface EventMap {
   "running-windows": RunningWindow[];
   "tray-dock": TrayDockState;
   "native-bare-alt": null;
+  "system-key": { vk: number; up: boolean };
   "outside-click": null;
   "pointer-left": null;
   "moved": WindowMoved;
