@@ -21,8 +21,10 @@ namespace orivane::testing_support {
 
 class RunningApp {
  public:
-  // An empty `data` starts the program outside test mode, on its own folder inside the world.
-  RunningApp(const std::filesystem::path& world, const std::filesystem::path& data, const TempFolder& scratch);
+  // An empty `data` starts the program outside test mode, on its own folder inside the world; `variables`
+  // ("NAME=value") are set for it too.
+  RunningApp(const std::filesystem::path& world, const std::filesystem::path& data, const TempFolder& scratch,
+             const std::vector<std::string>& variables = {});
 
   // Waits for an output line matching the pattern; throws when it never comes.
   std::smatch wait_for_line(const std::string& pattern);
