@@ -189,6 +189,16 @@ describe("the collection window", () => {
     expect(pinCount()).toBe(before);
     await page.keyboard.press("Escape");
     await page.close();
+
+    // The same from the shortcut's own fence: the dock's notice says it in as few words.
+    await overlay.evaluate(() => (window as unknown as { shownPins: Set<string> }).shownPins.clear());
+    await overlay.locator('[data-item$="editor.lnk"]').first().click({ button: "right" });
+    await overlay.getByRole("menu").getByText("固定到常用栏").click();
+    await overlay.getByText("「Editor」已在常用栏中", { exact: true }).waitFor();
+    await expect
+      .poll(() => overlay.evaluate(() => [...(window as unknown as { shownPins: Set<string> }).shownPins]))
+      .toEqual(["pin-demo-editor"]);
+    expect(pinCount()).toBe(before);
   });
 
   it("hands the dock's preview over without replaying the entrance", async () => {
