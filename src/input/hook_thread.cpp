@@ -30,7 +30,8 @@ void input_hook_thread(const HookThreadContext& context, std::optional<core::Sen
                                         installed.error().message);
       },
       [](const std::string& line) { core::write_log("desktop Alt: " + line); },
-      [&] { return std::string(hook.pass_reason()); }};
+      [&] { return std::string(hook.pass_reason()); },
+      context.passed_key};
   const auto ran = context.platform.input.run_hooks(
       callbacks, [&] { start_hook_relay(context.platform.processes); }, stop);
   if (!ran) core::write_log("desktop Alt unavailable: " + ran.error().message);

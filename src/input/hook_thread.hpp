@@ -2,6 +2,7 @@
 // The thread "desktop-alt-hook": it owns the low-level keyboard and mouse hooks, runs the hook's decisions on the
 // platform's key state and windows, and starts the hook relay once the keyboard hook is in place.
 
+#include <functional>
 #include <optional>
 
 #include "core/channel.hpp"
@@ -19,6 +20,8 @@ struct HookThreadContext {
   const state::WindowLayerState& window_layer;
   KeyInjector& injector;
   InputFlags& flags;
+  // Hands a key the hooks let pass to the program's own window in front, where the world asks for it.
+  std::function<void(const platform::KeyEvent&)> passed_key;
 };
 
 // Returns when stopped, or at once when the keyboard hook cannot be installed ("desktop Alt unavailable: …" in

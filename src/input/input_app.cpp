@@ -7,6 +7,7 @@
 #include "input/alt_dispatch.hpp"
 #include "input/hook_thread.hpp"
 #include "input/input_flags.hpp"
+#include "input/own_window_keys.hpp"
 #include "input/synthetic.hpp"
 
 namespace orivane::input {
@@ -19,12 +20,7 @@ class AppDispatchEnvironment final : public AltDispatchEnvironment {
   bool shutting_down() override { return m_desktop.state.shutting_down.load(); }
   std::optional<platform::WindowHandle> foreground() override { return m_desktop.platform.windows.foreground(); }
   std::optional<std::string> page_label(platform::WindowHandle window) override {
-    return m_desktop.state.native_windows.with([&](const auto& windows) -> std::optional<std::string> {
-      for (const auto& [label, handle] : windows) {
-        if (handle == window) return label;
-      }
-      return std::nullopt;
-    });
+    return own_page_label(m_desktop.state, window);
   }
   core::Result<platform::GuiThreadInfo> gui_thread_of(platform::WindowHandle window) override {
     auto& windows = m_desktop.platform.windows;
@@ -48,7 +44,8 @@ class InputThreads {
  public:
   InputThreads(const state::Desktop& desktop, SwitchSpaceByIndex switch_space)
       : m_injector(desktop.platform.input),
-        m_context{desktop.platform, desktop.state.window_layer, m_injector, shared_input_flags()},
+        m_context{desktop.platform, desktop.state.window_layer, m_injector, shared_input_flags(),
+                  [desktop](const platform::KeyEvent& key) { hand_key_to_own_window(desktop, key); }},
         m_dispatch_environment(desktop),
         m_space_worker(std::move(switch_space)) {
     const bool qa = input_qa_mode();

@@ -13,6 +13,8 @@ namespace {
 
 namespace json = boost::json;
 constexpr std::size_t shown_entries = 40;
+// Chords are named from as far back as the world keeps, so that a modifier pressed before the shown entries counts.
+constexpr std::size_t named_entries = 1000;
 
 std::optional<std::int64_t> number(std::optional<std::string_view> text) {
   if (!text) return std::nullopt;
@@ -83,6 +85,15 @@ json::object key_names_of(const json::object& record) {
   return names;
 }
 
+// A hook of the program itself, not of its relay or another process, is marked as the program's.
+void mark_own_hooks(json::array& hooks, std::uint32_t own_process) {
+  for (auto& hook : hooks) {
+    auto& fields = hook.as_object();
+    const auto* pid = fields.if_contains("pid");
+    fields["orivane"] = pid != nullptr && pid->is_int64() && pid->as_int64() == static_cast<std::int64_t>(own_process);
+  }
+}
+
 // The window in front, which decides what some keys do (the pie ignores its key over the program's own windows).
 json::value foreground_of(platform::Platform& platform) {
   const auto window = platform.windows.foreground();
@@ -113,8 +124,18 @@ void add_input_panel(webshell::Application& app, platform::Platform& platform) {
                          const webshell::bridge::Target& target) -> std::optional<webshell::ControlAnswer> {
         if (!path.starts_with("/shell/input/")) return std::nullopt;
         if (!post && path == "/shell/input/status") {
-          json::object record = panel->record(shown_entries);
+          json::object record = panel->record(named_entries);
+          auto& delivered = record.at("delivered").as_array();
+          name_chords(delivered);
+          if (delivered.size() > shown_entries) {
+            delivered.erase(delivered.begin(), delivered.end() - static_cast<std::ptrdiff_t>(shown_entries));
+          }
+          auto& sent = record.at("sent").as_array();
+          if (sent.size() > shown_entries) {
+            sent.erase(sent.begin(), sent.end() - static_cast<std::ptrdiff_t>(shown_entries));
+          }
           record["names"] = key_names_of(record);
+          mark_own_hooks(record.at("hooks").as_array(), platform.processes.own_process_id());
           record["foreground"] = foreground_of(platform);
           record["dropped"] = dropped_signals_text();
           return webshell::ControlAnswer{200, "application/json", json::serialize(record)};

@@ -4,6 +4,7 @@
 
 #include "commands/bodies.hpp"
 #include "core/json/json.hpp"
+#include "core/text.hpp"
 #include "pins/pin_icons.hpp"
 #include "pins/pin_rules.hpp"
 #include "windows_rules/launch_target.hpp"
@@ -22,6 +23,18 @@ LaunchTargetTest launch_test(platform::Platform& platform) {
   };
 }
 
+// A shortcut starts its own target; a shortcut that cannot be read is compared as the file it is.
+FollowShortcut follow_shortcuts(platform::Platform& platform) {
+  return [&platform](std::string_view target) -> StartedProgram {
+    if (core::to_lower(target).ends_with(".lnk")) {
+      if (auto link = platform.shell.read_shortcut(target); link && !core::trim(link->target).empty()) {
+        return {std::move(link->target), std::move(link->arguments)};
+      }
+    }
+    return {std::string(target), ""};
+  };
+}
+
 // Marks the change and tells every window, after the main lock was released.
 void commit(const state::Desktop& desktop) {
   desktop.state.dirty = true;
@@ -30,24 +43,26 @@ void commit(const state::Desktop& desktop) {
 
 CommandOutcome add_pin_command(const state::Desktop& desktop, CommandCall& call) {
   const auto& args = call.args;
-  auto added = desktop.state.main.with([&](state::MainState& main) -> core::Result<config::Pin> {
+  auto added = desktop.state.main.with([&](state::MainState& main) -> PinAddition {
     PinSource source;
     if (const auto item_id = args.optional_text("itemId")) {
       const auto item = main.items.find(*item_id);
-      if (item == main.items.end()) return core::user_error("该图标已不在桌面上，请刷新后重试");
+      if (item == main.items.end()) return {core::user_error("该图标已不在桌面上，请刷新后重试")};
       source = {item->second.path, item->second.name, item->second.icon};
     } else if (const auto path = args.optional_text("path")) {
       source = {*path, default_pin_name(*path), std::nullopt};
     } else {
-      return core::user_error("没有指定要添加的程序");
+      return {core::user_error("没有指定要添加的程序")};
     }
     return add_pin_to(
         main.config.pins,
         {std::move(source), args.optional_text("name"), args.optional_text("args"), args.optional_index("index")},
-        launch_test(desktop.platform));
+        launch_test(desktop.platform), follow_shortcuts(desktop.platform));
   });
-  if (!added) return added.error();
-  const config::Pin& pin = *added;
+  // The dock shows the tile that is already there, whichever window asked.
+  if (added.already_there) desktop.app.emit_all("pin-exists", boost::json::value(*added.already_there));
+  if (!added.pin) return added.pin.error();
+  const config::Pin& pin = *added.pin;
   if (!pin.icon) queue_pin_icons(desktop.state, desktop.platform.files, {pin});
   commit(desktop);
   return pin_value(pin);

@@ -33,6 +33,17 @@ const config::Pin* find_duplicate(const std::vector<config::Pin>& pins, const st
   return found == pins.end() ? nullptr : &*found;
 }
 
+// The pin with the key, else the first that starts the same program once shortcuts are followed.
+const config::Pin* find_same_program(const std::vector<config::Pin>& pins, std::string_view target,
+                                     std::string_view args, const FollowShortcut& follow) {
+  if (const auto* same_key = find_duplicate(pins, pin_target_key(target, args), "")) return same_key;
+  const std::string key = started_program_key(follow(target), args);
+  const auto found = std::find_if(pins.begin(), pins.end(), [&](const config::Pin& pin) {
+    return started_program_key(follow(pin.target), pin.args) == key;
+  });
+  return found == pins.end() ? nullptr : &*found;
+}
+
 }  // namespace
 
 core::Result<std::string> validate_launch_target(std::string_view target, const LaunchTargetTest& can_launch) {
@@ -52,6 +63,14 @@ std::string pin_target_key(std::string_view target, std::string_view args) {
   return core::winpath::to_backslashes(core::to_lower(core::trim(target))) + "|" + std::string(core::trim(args));
 }
 
+std::string started_program_key(const StartedProgram& started, std::string_view args) {
+  const std::string_view shortcut_arguments = core::trim(started.arguments);
+  const std::string_view own_arguments = core::trim(args);
+  const std::string separator = !shortcut_arguments.empty() && !own_arguments.empty() ? " " : "";
+  return core::winpath::path_id(core::winpath::normalized_full_path(core::trim(started.target))) + "|" +
+         std::string(shortcut_arguments) + separator + std::string(own_arguments);
+}
+
 std::string default_pin_name(std::string_view path) {
   const std::string_view name = core::winpath::file_name(path);
   const std::string extension = core::winpath::extension(name);
@@ -59,18 +78,18 @@ std::string default_pin_name(std::string_view path) {
   return stem.empty() ? std::string(path) : std::string(stem);
 }
 
-core::Result<config::Pin> add_pin_to(std::vector<config::Pin>& pins, const NewPin& request,
-                                     const LaunchTargetTest& can_launch) {
+PinAddition add_pin_to(std::vector<config::Pin>& pins, const NewPin& request, const LaunchTargetTest& can_launch,
+                       const FollowShortcut& follow) {
   const bool named = request.name && !core::trim(*request.name).empty();
   auto target = validate_launch_target(request.source.target, can_launch);
-  if (!target) return target.error();
+  if (!target) return {target.error()};
   auto name = validate_pin_name(named ? *request.name : request.source.default_name);
-  if (!name) return name.error();
+  if (!name) return {name.error()};
   const std::string args(core::trim(request.args.value_or("")));
-  if (const auto* duplicate = find_duplicate(pins, pin_target_key(*target, args), "")) {
-    return core::user_error("「" + duplicate->name + "」已在常用栏中");
+  if (const auto* duplicate = find_same_program(pins, *target, args, follow)) {
+    return {core::user_error("「" + duplicate->name + "」已在常用栏中"), duplicate->id};
   }
-  if (pins.size() >= max_pins) return core::user_error("常用栏最多 " + std::to_string(max_pins) + " 个");
+  if (pins.size() >= max_pins) return {core::user_error("常用栏最多 " + std::to_string(max_pins) + " 个")};
   config::Pin pin{.id = core::new_id("pin"),
                   .name = std::move(*name),
                   .target = std::move(*target),
@@ -78,7 +97,7 @@ core::Result<config::Pin> add_pin_to(std::vector<config::Pin>& pins, const NewPi
                   .icon = request.source.icon};
   const bool inside = request.index && *request.index <= pins.size();
   pins.insert(inside ? pins.begin() + static_cast<std::ptrdiff_t>(*request.index) : pins.end(), pin);
-  return pin;
+  return {pin};
 }
 
 core::Result<UpdatedPin> apply_pin_update(std::vector<config::Pin>& pins, const PinChange& change,

@@ -49,6 +49,10 @@ struct HookCallbacks {
   // words, or empty. A world that records what it delivered (the simulated one, for its control page) writes it
   // beside the verdict; Windows keeps no such record.
   std::function<std::string()> pass_reason;
+  // Optional; called with each key the keyboard callback let pass, by a world whose windows take no keys themselves
+  // (the simulated one: the pages are shown in a browser), for the program to hand it to its own window in front
+  // as the system would. Windows hands keys to the focused window itself and never calls it.
+  std::function<void(const KeyEvent&)> passed;
 };
 
 // Whether the key is one a keyboard sends with the extended prefix (E0): the arrows, Insert, Delete, Home, End,

@@ -16,6 +16,7 @@
 #include "program/commands/app_commands.hpp"
 #include "program/data_folder_lock.hpp"
 #include "program/earlier_data_folder.hpp"
+#include "program/kept_page_address.hpp"
 #include "program/page_host_setup.hpp"
 #include "program/setup.hpp"
 #include "program/shutdown.hpp"
@@ -139,6 +140,11 @@ void run_desktop_application() {
     if (!path.starts_with('/') && !core::winpath::drive_letter(path)) return core::user_error("not an absolute path");
     return files.to_outside(files.from_outside(path));
   };
+  const auto kept_address = read_kept_page_address(platform->files);
+  if (kept_address) {
+    if (kept_address->note) std::cout << *kept_address->note << std::endl;
+    options.serve_again = kept_address->address;
+  }
   Application app(std::move(options));
   const windows_rules::DataDirectory data_dir = find_data_dir(*platform);
   move_earlier_data_folder(platform->files, data_dir);  // before anything is made in the data folder
@@ -150,6 +156,12 @@ void run_desktop_application() {
   const auto table = build_command_table(*platform);
   app.set_invoke_handler(commands::invoke_handler(table));
   if (auto started = app.start(); !started) fail_to_build(platform.get(), started.error());
+  if (kept_address) {
+    const auto& served = app.bridge_policy();
+    if (auto kept = keep_page_address(platform->files, kept_address->file, served.port, served.token); !kept) {
+      std::cout << "orivane: cannot keep the page address for the next start: " << kept.error().message << std::endl;
+    }
+  }
   auto started = setup_app(app, *platform);
   if (!started) fail_to_build(platform.get(), started.error());
   const state::Desktop desktop = started->desktop;

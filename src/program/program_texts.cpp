@@ -32,6 +32,9 @@ std::string usage_text() {
          "  ORIVANE_PAGE_HOST=loopback|webview2\n"
          "                                 页面显示在浏览器里（打印各页面的地址）或 WebView2 窗口里；\n"
          "                                 不设时，Windows 上测试模式以外用 WebView2，其余用浏览器\n"
+         "  ORIVANE_PAGE_ADDRESS_FILE=<文件>\n"
+         "                                 页面服务的端口和口令记在这个文件里，下次启动沿用，留着的页面就能重新连上；\n"
+         "                                 端口被占用时换一个并说明（scripts/run --keep 和 --again 用它）\n"
          "  ORIVANE_SIM_ROOT=<文件夹>      （Linux 版）模拟的 Windows 世界所在的文件夹\n"
          "  每个变量也可以用旧名，以 TELLUMO_ 开头。\n";
 }

@@ -54,7 +54,11 @@ Application::~Application() {
 }
 
 core::Result<void> Application::start() {
-  if (auto started = m_server.start(); !started) return started;
+  if (auto started = m_server.start(m_options.serve_again); !started) return started;
+  if (const auto taken = m_server.port_taken()) {
+    announce("orivane: port " + std::to_string(*taken) + " is taken; serving on port " +
+             std::to_string(m_server.policy().port) + ", so pages left open must be opened again at the new addresses");
+  }
   announce("orivane: control " + control_address());
   return core::ok();
 }

@@ -67,6 +67,8 @@ struct ShellOptions {
   std::function<core::Result<std::string>(std::string_view path)> local_path_to_host;
   // Where address lines go; standard output when empty.
   std::function<void(std::string_view line)> announce;
+  // The port and token of an earlier run to serve on again (a kept test run), so that its open pages reconnect.
+  std::optional<bridge::ServeAgain> serve_again;
 };
 
 class Application {

@@ -124,11 +124,14 @@ async function refreshInput() {
   document.getElementById("foreground").textContent = !front ? "no window"
     : (front.title || "(untitled)") + " [" + front.class + "]" + (front.orivane ? ", an Orivane window" : "");
   document.getElementById("held").textContent = record.held.map(key).join(", ") || "none";
-  document.getElementById("hooks").textContent = record.hooks.map((h) => h.kind + " " + h.pid).join(", ") || "none";
+  // "keyboard on desktop-alt-hook (Orivane)": the thread that holds the hook, and whose process it is.
+  const hook = (h) => h.kind + " on " + (h.thread || "an unnamed thread") + " (" + (h.orivane ? "Orivane" : "process " + h.pid) + ")";
+  document.getElementById("hooks").textContent = record.hooks.map(hook).join(", ") || "none";
   document.getElementById("dropped").textContent = record.dropped;
-  // "Left Alt down: pass (why)"; an event the world could not read is shown as it was queued.
+  // "Alt+Q down: pass (why)", the key named with the modifiers held before it; an event the world could not read is
+  // shown as it was queued.
   const verdict = (e) => {
-    const event = typeof e.key === "number" ? key(e.key) + edge(e.up) + (e.injected ? " (injected)" : "")
+    const event = typeof e.key === "number" ? (e.chord ?? key(e.key)) + edge(e.up) + (e.injected ? " (injected)" : "")
       : typeof e.mouse === "string" ? "mouse " + e.mouse + edge(e.up) + ("x" in e ? " at " + e.x + ", " + e.y : "")
       : JSON.stringify(e.event ?? e);
     const why = e.why ?? e.reason;

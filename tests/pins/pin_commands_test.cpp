@@ -44,6 +44,53 @@ TEST(PinCommands, AddRefusalsLeaveThePinsAlone) {
   EXPECT_EQ(desk.broadcasts, broadcasts);
 }
 
+// The fault: pinning a desktop shortcut whose program was already on the dock (or the program itself while a
+// shortcut to it was pinned) added a second identical tile, since only the targets' texts were compared.
+TEST(PinCommands, AddRefusesAProgramTheDockAlreadyStarts) {
+  struct Case {
+    std::string_view what;
+    std::string_view pinned;  // add_pin's arguments of the pin already there
+    std::string_view added;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"a shortcut to a pinned program", R"({"path": "C:\\Tools\\app.exe"})",
+       R"({"itemId": "c:\\users\\user\\desktop\\app.lnk"})", true},
+      {"a program a pinned shortcut starts, spelt otherwise", R"({"path": "C:\\Menu\\App.lnk", "name": "app"})",
+       R"({"path": "c:/TOOLS/App.exe"})", true},
+      {"a second shortcut to the program of a pinned one", R"({"path": "C:\\Menu\\App.lnk", "name": "app"})",
+       R"({"itemId": "c:\\users\\user\\desktop\\app.lnk"})", true},
+      {"a shortcut through a roundabout path", R"({"path": "C:\\Tools\\app.exe"})",
+       R"({"path": "C:\\Menu\\Roundabout.lnk"})", true},
+      {"a shortcut that adds arguments", R"({"path": "C:\\Tools\\app.exe"})",
+       R"({"path": "C:\\Menu\\App Private.lnk"})", false},
+      {"a shortcut to another program", R"({"path": "C:\\Tools\\app.exe"})", R"({"path": "C:\\Menu\\Other.lnk"})",
+       false},
+  };
+  for (const auto& [what, pinned, added, refused] : cases) {
+    DeskFixture desk;
+    auto& shell = desk.world.platform().shell;
+    desk.world.put("C:\\Tools\\app.exe", "");
+    desk.world.put("C:\\Tools\\other.exe", "");
+    desk.world.put("C:\\Menu\\desktop.ini", "");
+    ASSERT_TRUE(shell.write_shortcut("C:\\Users\\user\\Desktop\\App.lnk", {.target = "C:\\Tools\\app.exe"}));
+    ASSERT_TRUE(shell.write_shortcut("C:\\Menu\\App.lnk", {.target = "c:\\tools\\APP.EXE"}));
+    ASSERT_TRUE(shell.write_shortcut("C:\\Menu\\Roundabout.lnk", {.target = "C:\\Tools\\.\\bin\\..\\app.exe"}));
+    ASSERT_TRUE(
+        shell.write_shortcut("C:\\Menu\\App Private.lnk", {.target = "C:\\Tools\\app.exe", .arguments = "-private"}));
+    ASSERT_TRUE(shell.write_shortcut("C:\\Menu\\Other.lnk", {.target = "C:\\Tools\\other.exe"}));
+    desk.add_item("C:\\Users\\user\\Desktop\\App.lnk", "App");
+    ASSERT_TRUE(desk.call("add_pin", pinned).is_object()) << what;
+    const auto answer = desk.call("add_pin", added);
+    if (refused) {
+      EXPECT_EQ(answer, rejected("「app」已在常用栏中")) << what;
+    } else {
+      EXPECT_TRUE(answer.at("id").is_string()) << what << ": " << answer;
+    }
+    EXPECT_EQ(desk.config().pins.size(), refused ? 1u : 2u) << what;
+  }
+}
+
 TEST(PinCommands, AddPlacesPinsAndStopsAtSixtyFour) {
   DeskFixture desk;
   desk.add_item("C:\\Users\\user\\Desktop\\Notes.txt", "Notes");

@@ -248,8 +248,8 @@ TEST(WorldEntries, TheDemoWorldRoundTripsThroughTheTables) {
     state["hotkeys"] = boost::json::parse(R"({"taken": [{"ctrl": true, "alt": false, "shift": false, "win": true,
         "vk": 68}], "registered": [{"ctrl": true, "alt": true, "shift": false, "win": false, "vk": 49, "pid": 812,
         "owner": 1, "id": 3}], "presses": [{"pid": 812, "owner": 1, "id": 3}]})");
-    state["input"] = boost::json::parse(R"({"held": [162, 65], "hooks": [{"pid": 812, "kind": "keyboard"}, {"pid": 812,
-        "kind": "mouse"}], "sent": [{"pid": 812, "extra": 18446744073709551615, "steps": [{"key": 65, "up": false},
+    state["input"] = boost::json::parse(R"({"held": [162, 65], "hooks": [{"pid": 812, "kind": "keyboard", "thread":
+        "desktop-alt-hook"}, {"pid": 812, "kind": "mouse", "thread": ""}], "sent": [{"pid": 812, "extra": 18446744073709551615, "steps": [{"key": 65, "up": false},
         {"key": 65, "up": true}]}]})");
     state["tray_icons"].as_array().push_back(boost::json::parse(
         R"({"owner": 36865, "id": 2, "callback": 32769, "version": 0, "tip": "Sync", "icon": {"handle": 20481,

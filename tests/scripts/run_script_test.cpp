@@ -35,10 +35,10 @@ class RunScript : public ::testing::Test {
     write_script(
         m_tree / "scripts" / "demo-world",
         "echo demo-world >>'" + calls + "'\nmkdir -p \"$1/world\" \"$1/data\"\necho demo >\"$1/data/config.json\"\n");
-    // The program tells where it ran and which configuration it found there.
+    // The program tells where it ran, which configuration it found there and where it keeps its pages' address.
     write_script(m_tree / "build" / "release" / "orivane",
                  "echo \"program: world $ORIVANE_SIM_ROOT, data $ORIVANE_DATA_DIR, config $(cat "
-                 "\"$ORIVANE_DATA_DIR/config.json\")\"\n");
+                 "\"$ORIVANE_DATA_DIR/config.json\"), page address ${ORIVANE_PAGE_ADDRESS_FILE:-none}\"\n");
   }
 
   ProgramRun run(const std::vector<std::string>& arguments) {
@@ -72,13 +72,22 @@ TEST_F(RunScript, RunsAgainOnAKeptRunAsItWasLeft) {
 
   const auto again = run({"--again", folder.string()});
   ASSERT_EQ(again.exit_code, 0) << again.standard_error;
+  EXPECT_NE(kept.standard_output.find(", page address " + (folder / "page-address").string()), std::string::npos)
+      << kept.standard_output;
   EXPECT_NE(again.standard_output.find("program: world " + (folder / "world").string() + ", data " +
-                                       (folder / "data").string() + ", config edited"),
+                                       (folder / "data").string() + ", config edited, page address " +
+                                       (folder / "page-address").string()),
             std::string::npos)
-      << again.standard_output;
+      << "a page left open reconnects to the run again: " << again.standard_output;
   EXPECT_EQ(calls(), "build\ndemo-world\nbuild\n") << "a run again makes no new demo desktop";
   EXPECT_EQ(read_text_file(folder / "data" / "config.json"), "edited") << "and the kept folder stays";
   EXPECT_NE(again.standard_output.find("scripts/run --again " + folder.string()), std::string::npos);
+}
+
+TEST_F(RunScript, ARunNotKeptKeepsNoPageAddress) {
+  const auto run_once = run({});
+  ASSERT_EQ(run_once.exit_code, 0) << run_once.standard_error;
+  EXPECT_NE(run_once.standard_output.find(", page address none"), std::string::npos) << run_once.standard_output;
 }
 
 TEST_F(RunScript, RefusesAFolderThatHoldsNoKeptRunBeforeAnyWork) {

@@ -14,15 +14,18 @@
 namespace orivane::testing_support {
 
 RunningApp::RunningApp(const std::filesystem::path& world, const std::filesystem::path& data, const TempFolder& scratch,
-                       Wait wait)
+                       Wait wait, const std::vector<std::string>& variables)
     : m_out(scratch / "out"), m_err(scratch / "err"), m_pid_file(scratch / "pid"), m_code_file(scratch / "code") {
   // A shell stays the program's parent and reaps it the moment it ends, as a desktop's init would, so that
   // an ended program cannot be opened by id any more.
   const std::string pid_temp = (scratch / "pid.tmp").string();
   const std::string code_temp = (scratch / "code.tmp").string();
+  // Through env, which takes quoted assignments and then becomes the program (the same process id).
+  std::string assignments = "env ";
+  for (const auto& variable : variables) assignments += shell_quoted(variable) + " ";
   const std::string command =
       "(ORIVANE_SIM_ROOT=" + shell_quoted(world.string()) + " ORIVANE_DATA_DIR=" + shell_quoted(data.string()) + " " +
-      shell_quoted(ORIVANE_EXE) + " </dev/null >" + shell_quoted(m_out.string()) + " 2>" +
+      assignments + shell_quoted(ORIVANE_EXE) + " </dev/null >" + shell_quoted(m_out.string()) + " 2>" +
       shell_quoted(m_err.string()) + " & echo $! >" + shell_quoted(pid_temp) + " && mv " + shell_quoted(pid_temp) +
       " " + shell_quoted(m_pid_file.string()) + "; wait $!; echo $? >" + shell_quoted(code_temp) + " && mv " +
       shell_quoted(code_temp) + " " + shell_quoted(m_code_file.string()) + ") >/dev/null 2>&1 &";

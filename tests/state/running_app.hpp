@@ -24,9 +24,10 @@ class RunningApp {
   // Whether the constructor waits for the program's control address (the program then serves its pages), or only
   // for its start, for a start that may end without serving (the control calls need the address).
   enum class Wait { for_address, for_start };
-  // An empty `data` starts the program outside test mode, on its own folder inside the world.
+  // An empty `data` starts the program outside test mode, on its own folder inside the world; `variables`
+  // ("NAME=value") are set for it too.
   RunningApp(const std::filesystem::path& world, const std::filesystem::path& data, const TempFolder& scratch,
-             Wait wait = Wait::for_address);
+             Wait wait = Wait::for_address, const std::vector<std::string>& variables = {});
 
   // Waits for an output line matching the pattern; throws when it never comes.
   std::smatch wait_for_line(const std::string& pattern);

@@ -201,6 +201,42 @@ describe("the collection window", () => {
     await page.close();
   });
 
+  // The fault: pinning a desktop shortcut whose program was already on the dock (the demo's Editor.lnk, while its
+  // editor.exe is pinned) added a second identical tile.
+  it("says a shortcut's program is already on the dock and shows its tile", async () => {
+    const pinCount = () => (config().pins as unknown[]).length;
+    const before = pinCount();
+    // The ring lasts a moment: every tile that wears it is noted as it comes, however long the test takes to look.
+    await overlay.evaluate(() => {
+      const shown = new Set<string>();
+      (window as unknown as { shownPins: Set<string> }).shownPins = shown;
+      new MutationObserver(() => {
+        for (const pin of document.querySelectorAll<HTMLElement>(".pin.shown")) shown.add(pin.dataset.pin ?? "");
+      }).observe(document.body, { subtree: true, attributes: true, attributeFilter: ["class"] });
+    });
+    const page = await openCollection();
+    const shortcut = page.locator('[data-item$="editor.lnk"]');
+    await shortcut.hover();
+    await shortcut.getByRole("button", { name: /^把 .* 固定到常用栏$/ }).click();
+    await page.getByText("「Editor」已在常用栏中").waitFor();
+    await expect
+      .poll(() => overlay.evaluate(() => [...(window as unknown as { shownPins: Set<string> }).shownPins]))
+      .toEqual(["pin-demo-editor"]);
+    expect(pinCount()).toBe(before);
+    await page.keyboard.press("Escape");
+    await page.close();
+
+    // The same from the shortcut's own fence: the dock's notice says it in as few words.
+    await overlay.evaluate(() => (window as unknown as { shownPins: Set<string> }).shownPins.clear());
+    await overlay.locator('[data-item$="editor.lnk"]').first().click({ button: "right" });
+    await overlay.getByRole("menu").getByText("固定到常用栏").click();
+    await overlay.getByText("「Editor」已在常用栏中", { exact: true }).waitFor();
+    await expect
+      .poll(() => overlay.evaluate(() => [...(window as unknown as { shownPins: Set<string> }).shownPins]))
+      .toEqual(["pin-demo-editor"]);
+    expect(pinCount()).toBe(before);
+  });
+
   it("hands the dock's preview over without replaying the entrance", async () => {
     await overlay.mouse.move(0, 0);
     await overlay.getByRole("button", { name: "应用集合" }).first().hover();

@@ -3,7 +3,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { BrowserContext } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { launchBrowser, startProgram, type Program } from "./program";
+import { chooseTrayItem, launchBrowser, startProgram, type Program } from "./program";
 import { editWorld } from "./world";
 
 let program: Program;
@@ -30,9 +30,10 @@ describe("the control page's keyboard", () => {
     await page.goto(program.control.href);
     await page.locator("#input:not([hidden])").waitFor();
     await page.getByRole("button", { name: "Bare Alt" }).click();
-    // The Alt key-up is swallowed and handed back behind the unassigned key 0xE8.
+    // The Alt key-up is swallowed and handed back behind the unassigned key 0xE8, named for what it does.
     await page.locator("#delivered li", { hasText: "Left Alt up: swallow" }).first().waitFor();
-    await page.locator("#sent li", { hasText: "0xE8 down" }).first().waitFor();
+    await page.locator("#sent li", { hasText: "Menu mask key down" }).first().waitFor();
+    await page.locator("#delivered li", { hasText: "Menu mask key down (injected): pass" }).first().waitFor();
     await expect.poll(() => page.locator("#held").textContent()).toBe("none");
 
     await page.locator("#vk").fill("300");
@@ -61,13 +62,48 @@ describe("the control page's keyboard", () => {
     await expect.poll(() => page.locator("#foreground").textContent()).toContain("an Orivane window");
     await page.getByRole("button", { name: "Alt+Q (pie)" }).click();
     await page
-      .locator("#delivered li", { hasText: "Q down: pass (the pie ignores its key while an Orivane window is in front)" })
+      .locator("#delivered li", { hasText: "Alt+Q down: pass (the pie ignores its key while an Orivane window is in front)" })
       .waitFor();
     await page.locator("#vk").fill("left alt");
     await page.getByRole("button", { name: "down", exact: true }).click();
     await expect.poll(() => page.locator("#held").textContent()).toBe("Left Alt");
     await page.getByRole("button", { name: "up", exact: true }).click();
     await expect.poll(() => page.locator("#held").textContent()).toBe("none");
+    await page.close();
+  });
+
+  // The fault: the panel's keys reached the hook and stopped there: Esc with the collection in front left it open,
+  // where the system hands a key the hook passed to the window in front. Its lines named the hooks by process ids.
+  it("hands a passed key to the program's window in front and names the hooks' threads", async () => {
+    const page = await browser.newPage();
+    await page.goto(program.control.href);
+    await page.locator("#input:not([hidden])").waitFor();
+    await expect.poll(() => page.locator("#hooks").textContent()).toContain("keyboard on desktop-alt-hook (Orivane)");
+    await expect.poll(() => page.locator("#hooks").textContent()).toMatch(/keyboard on hook-relay \(process \d+\)/);
+
+    // The dock of the overlay's page opens the collection the tray asks for.
+    const overlay = await browser.newPage();
+    await overlay.goto((await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!);
+    await overlay.getByRole("button", { name: "应用集合" }).first().waitFor();
+    await chooseTrayItem(program, "collection");
+    const collection = await browser.newPage();
+    await collection.goto((await program.waitForLine(/^orivane: page collection (\S+)$/))[1]!);
+    const panel = collection.getByRole("dialog", { name: "应用集合" });
+    await panel.waitFor();
+    editWorld(
+      world,
+      (state, title) => {
+        const windows = state.windows as { handle: number; title: string }[];
+        state.foreground = windows.find((w) => w.title === title)!.handle;
+      },
+      "Orivane Collection",
+    );
+    await expect.poll(() => page.locator("#foreground").textContent()).toContain("Orivane Collection");
+    await page.getByRole("button", { name: "Esc", exact: true }).click();
+    await page.locator("#delivered li", { hasText: "Esc down: pass" }).first().waitFor();
+    await panel.waitFor({ state: "detached" });
+    await collection.close();
+    await overlay.close();
     await page.close();
   });
 });

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/stop.hpp"
+#include "core/thread.hpp"
 #include "platform/sim/world_changes.hpp"
 #include "platform/typing_panel.hpp"
 
@@ -152,8 +153,9 @@ class SimInput final : public Input {
     auto listed = m_world->update([&](json::object& state) {
       return edit_entry<InputEntry>(state, "input", [&](InputEntry& input, json::object& out) -> core::Result<void> {
         prune_dead(input.hooks);
-        input.hooks.push_back({own_pid(), "keyboard"});
-        if (with_mouse) input.hooks.push_back({own_pid(), "mouse"});
+        const std::string thread{core::current_thread_name()};
+        input.hooks.push_back({own_pid(), "keyboard", thread});
+        if (with_mouse) input.hooks.push_back({own_pid(), "mouse", thread});
         out["hooks"] = core::json::write_value(input.hooks);
         return core::ok();
       });
@@ -397,6 +399,7 @@ class SimInput final : public Input {
       }
       const bool repeat = !key.up && keys.held[key.vk];
       keys.held[key.vk] = !key.up;
+      if (callbacks.passed) callbacks.passed(key);
       if (!key.up && !repeat) {
         for (const auto& hotkey : registrations) {
           if (hotkey.vk == key.vk && modifiers_match(hotkey, keys))

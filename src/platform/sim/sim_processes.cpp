@@ -84,6 +84,9 @@ class Spawn {
     std::vector<char*> envp;
     for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
     envp.push_back(nullptr);
+    // Descriptors opened without close-on-exec stay ours alone: a library's, or the page bridge's listening socket
+    // (Asio opens it so), which a child would otherwise hold on to after we end, keeping the port from a restart.
+    ::posix_spawn_file_actions_addclosefrom_np(&m_actions, 3);
     pid_t pid = 0;
     const int failed = ::posix_spawn(&pid, program.c_str(), &m_actions, &m_attributes, argv.data(), envp.data());
     if (failed != 0) return host_error(failed);
@@ -335,8 +338,6 @@ core::Result<std::unique_ptr<DetachedProcess>> SimProcesses::start_detached_self
   ::posix_spawn_file_actions_addopen(spawn.actions(), 0, "/dev/null", O_RDONLY, 0);
   ::posix_spawn_file_actions_adddup2(spawn.actions(), from_child[1], 1);
   ::posix_spawn_file_actions_addopen(spawn.actions(), 2, "/dev/null", O_WRONLY, 0);
-  // Descriptors opened without close-on-exec (by a library, say) stay ours alone.
-  ::posix_spawn_file_actions_addclosefrom_np(spawn.actions(), 3);
   // Its own session: no terminal of ours and no process group a signal to ours would reach.
   spawn.add_flags(POSIX_SPAWN_SETSID);
   auto pid = spawn.run(m_self_executable, args, child_environment(*m_world));

@@ -71,6 +71,7 @@ struct Server::Core : std::enable_shared_from_this<Server::Core> {
   ServerHandlers handlers;
   ServerLimits limits;
   AccessPolicy policy;
+  std::optional<unsigned short> port_taken;
   std::map<std::string, std::weak_ptr<PageSocket>, std::less<>> pages;
 };
 
@@ -349,19 +350,42 @@ Server::Server(asio::io_context& main_loop, ServerHandlers handlers, ServerLimit
 
 Server::~Server() = default;
 
-core::Result<void> Server::start() {
+namespace {
+
+beast::error_code listen_on(tcp::acceptor& acceptor, unsigned short port) {
   beast::error_code error;
-  const tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"), 0);
-  m_core->acceptor.open(endpoint.protocol(), error);
-  if (!error) m_core->acceptor.bind(endpoint, error);
-  if (!error) m_core->acceptor.listen(asio::socket_base::max_listen_connections, error);
+  const tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"), port);
+  acceptor.open(endpoint.protocol(), error);
+  // A port asked for again still holds the connections our last run closed (TIME_WAIT, a minute on Linux), which
+  // would refuse the bind; a port another program listens on stays refused.
+  if (!error && port != 0) acceptor.set_option(asio::socket_base::reuse_address(true), error);
+  if (!error) acceptor.bind(endpoint, error);
+  if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+  if (error) {
+    beast::error_code ignored;
+    acceptor.close(ignored);
+  }
+  return error;
+}
+
+}  // namespace
+
+core::Result<void> Server::start(const std::optional<ServeAgain>& again) {
+  beast::error_code error;
+  if (again) {
+    error = listen_on(m_core->acceptor, again->port);
+    if (error) m_core->port_taken = again->port;
+  }
+  if (!again || error) error = listen_on(m_core->acceptor, 0);
   if (error) return core::Error{error.value(), "page bridge: cannot listen on 127.0.0.1: " + error.message()};
-  m_core->policy = AccessPolicy{m_core->acceptor.local_endpoint().port(), new_token()};
+  m_core->policy = AccessPolicy{m_core->acceptor.local_endpoint().port(), again ? again->token : new_token()};
   m_core->accept();
   return core::ok();
 }
 
 const AccessPolicy& Server::policy() const { return m_core->policy; }
+
+std::optional<unsigned short> Server::port_taken() const { return m_core->port_taken; }
 
 void Server::deliver(const LabelFilter& to, std::string message) { m_core->deliver(to, std::move(message)); }
 

@@ -9,6 +9,7 @@
 #include <boost/beast/http/string_body.hpp>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,12 @@ struct ServerHandlers {
 // trying to connect), or only that its connection went away (1001: it tries again).
 enum class Goodbye { program_ended, going_away };
 
+// The port and token a run serves on again, so that the pages a person left open reconnect after a restart.
+struct ServeAgain {
+  unsigned short port = 0;
+  std::string token;
+};
+
 struct ServerLimits {
   std::size_t message_max = 1 << 20;
   std::size_t request_body_max = 64 << 10;
@@ -54,8 +61,11 @@ class Server {
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  core::Result<void> start();
+  // On an ephemeral port with a new token; or on `again`'s port with its token, and when that port cannot be had,
+  // on an ephemeral one with the token (`port_taken` then names the port asked for).
+  core::Result<void> start(const std::optional<ServeAgain>& again = std::nullopt);
   const AccessPolicy& policy() const;
+  std::optional<unsigned short> port_taken() const;
 
   // Sends a message to the page of every label the filter accepts, after what waits for it. Main loop only.
   void deliver(const LabelFilter& to, std::string message);

@@ -143,6 +143,7 @@ export interface EventMap {
   "collection-closed": null;
   "space-switched": SpaceSwitched;
   "space-error": string;
+  "pin-exists": string;
   "notice": Notice;
   "lasting-notices": Notice[];
   "sysmon": SysmonSample;
@@ -150,6 +151,7 @@ export interface EventMap {
   "running-windows": RunningWindow[];
   "tray-dock": TrayDockState;
   "native-bare-alt": null;
+  "system-key": { vk: number; up: boolean };
   "outside-click": null;
   "pointer-left": null;
   "moved": WindowMoved;

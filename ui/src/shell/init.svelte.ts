@@ -3,6 +3,7 @@ import { api, listen, transport } from "./bridge";
 import type { StateSnapshot } from "./records";
 import { reducedEffects } from "./effects";
 import { applyIcons, applySnapshot, store } from "./store.svelte";
+import { typeSystemKey } from "./systemKeys";
 import { applyTheme, frostK } from "./theme";
 
 export async function initShell(
@@ -15,6 +16,7 @@ export async function initShell(
   // connection drop once more before the answer, the next reconnection asks again, so a failure is let go.
   transport.onReconnect(() => void api.getState().then(applySnapshot, () => undefined));
   listen("icons", (icons) => applyIcons(icons));
+  listen("system-key", (key) => typeSystemKey(key));
   const motion = window.matchMedia("(prefers-reduced-motion: reduce)");
   store.prefersReducedMotion = motion.matches;
   motion.addEventListener("change", (event) => (store.prefersReducedMotion = event.matches));

@@ -3,9 +3,10 @@
 namespace orivane::platform::sim {
 
 const core::json::Record<InputHookEntry>& json_record(std::type_identity<InputHookEntry>) {
-  static const core::json::Record<InputHookEntry> record{
-      "InputHookEntry",
-      {{"pid", &InputHookEntry::pid, core::json::required}, {"kind", &InputHookEntry::kind, core::json::required}}};
+  static const core::json::Record<InputHookEntry> record{"InputHookEntry",
+                                                         {{"pid", &InputHookEntry::pid, core::json::required},
+                                                          {"kind", &InputHookEntry::kind, core::json::required},
+                                                          {"thread", &InputHookEntry::thread}}};
   return record;
 }
 

@@ -15,6 +15,7 @@ namespace orivane::platform::sim {
 struct InputHookEntry {
   std::int64_t pid = 0;
   std::string kind;
+  std::string thread;  // the name of the thread that holds the hook, empty when it has none
 };
 
 struct SentStepEntry {
