@@ -197,7 +197,8 @@ std::vector<std::string> Args::texts(std::string_view key) const {
 }
 
 const json::value& Args::json(std::string_view key) const {
-  static const json::value absent;
+  // Never destroyed: a command may read its arguments while the process ends.
+  static const json::value& absent = *new json::value;
   const auto* value = find(key);
   return value ? *value : absent;
 }

@@ -56,8 +56,9 @@ std::vector<ContractCommand> parse_contract() {
 }  // namespace
 
 const std::vector<ContractCommand>& command_contract() {
-  // The contract is compiled in; a malformed one fails every test at once, never a user.
-  static const std::vector<ContractCommand> commands = parse_contract();
+  // The contract is compiled in; a malformed one fails every test at once, never a user. It is never destroyed:
+  // the command table points into it, and a command may still read its arguments while the process ends.
+  static const std::vector<ContractCommand>& commands = *new std::vector<ContractCommand>(parse_contract());
   return commands;
 }
 

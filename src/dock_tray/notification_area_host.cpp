@@ -23,12 +23,18 @@ WindowHandle owner_window(std::int64_t owner) { return {static_cast<std::uint64_
 
 }  // namespace
 
-NotificationAreaHost::NotificationAreaHost(platform::Platform& platform, HostPeriods periods)
-    : m_platform(platform), m_periods(periods) {}
+std::shared_ptr<core::NamedThread> start_host_thread(const std::function<core::NamedThread()>& start) {
+  return std::make_shared<core::NamedThread>(start());
+}
+
+NotificationAreaHost::NotificationAreaHost(platform::Platform& platform, HostPeriods periods,
+                                           HostThreadStarter start_thread)
+    : m_platform(platform), m_periods(periods), m_start_thread(std::move(start_thread)) {}
 
 void NotificationAreaHost::start() {
   if (m_started.exchange(true)) return;
-  m_thread = core::NamedThread("tray-host", [this](core::StopToken stop) { run(std::move(stop)); });
+  m_thread = m_start_thread(
+      [this] { return core::NamedThread("tray-host", [this](core::StopToken stop) { run(std::move(stop)); }); });
 }
 
 std::vector<HostIcon> NotificationAreaHost::icons() {

@@ -2,10 +2,12 @@
 // The program's own tray host, for Windows 11, where Explorer's notification toolbars can no longer be read: an
 // invisible window of the taskbar's class, kept top-most over the real taskbar, receives the applications'
 // notify-icon messages, records them and hands each on to Explorer unchanged. It runs on the thread "tray-host",
-// started by the first snapshot that needs it, until the program ends.
+// started by the first snapshot that needs it, until the program's end joins it or the host goes.
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,9 +22,17 @@ struct HostPeriods {
   std::chrono::milliseconds check{2000};  // noticing a new taskbar and dropping dead owners
 };
 
+// Starts the host's thread with `start`, keeping it where the program's end joins it too; gives none when no
+// thread may start any more.
+using HostThreadStarter =
+    std::function<std::shared_ptr<core::NamedThread>(const std::function<core::NamedThread()>& start)>;
+// Keeps the thread with the host alone.
+std::shared_ptr<core::NamedThread> start_host_thread(const std::function<core::NamedThread()>& start);
+
 class NotificationAreaHost {
  public:
-  explicit NotificationAreaHost(platform::Platform& platform, HostPeriods periods = {});
+  explicit NotificationAreaHost(platform::Platform& platform, HostPeriods periods = {},
+                                HostThreadStarter start_thread = start_host_thread);
   NotificationAreaHost(const NotificationAreaHost&) = delete;
   NotificationAreaHost& operator=(const NotificationAreaHost&) = delete;
 
@@ -45,7 +55,8 @@ class NotificationAreaHost {
   // Used by the host's thread alone.
   platform::WindowHandle m_window;
   std::optional<platform::WindowHandle> m_taskbar;
-  core::NamedThread m_thread;  // last: stopped and joined before the rest goes
+  HostThreadStarter m_start_thread;
+  std::shared_ptr<core::NamedThread> m_thread;  // last: stopped and joined before the rest goes, unless joined earlier
 };
 
 }  // namespace orivane::dock_tray

@@ -39,9 +39,13 @@ CommandOutcome set_tray_dock(const state::Desktop& desktop, DockWishes& wishes, 
       [&](auto& guard) { return send_guard_line(guard, any ? "DOCK 1" : "DOCK 0", "系统任务栏未被本实例接管"); }));
 }
 
-// The tray host, the snapshots that read it and the watch that follows them live as long as the command table.
+// The tray host, the snapshots that read it and the watch that follows them live as long as the command table; the
+// host's thread and the watch are command threads, which the program's end joins.
 struct TrayDock {
-  explicit TrayDock(platform::Platform& platform) : host(platform) {}
+  explicit TrayDock(const state::Desktop& desktop)
+      : host(desktop.platform, {}, [&state = desktop.state](const std::function<core::NamedThread()>& start) {
+          return state::start_command_thread(state, start);
+        }) {}
   NotificationAreaHost host;
   TraySnapshots snapshots{host};
   std::once_flag watch_started;
@@ -70,7 +74,7 @@ CommandOutcome tray_dock_click(const state::Desktop& desktop, TrayDock& dock, Co
 
 core::Result<void> register_tray_commands(commands::CommandTable& table, const state::Desktop& desktop) {
   auto wishes = std::make_shared<DockWishes>();
-  auto dock = std::make_shared<TrayDock>(desktop.platform);
+  auto dock = std::make_shared<TrayDock>(desktop);
   return commands::add_bodies(
       table,
       {{"show_system_tray", [desktop](CommandCall&) { return show_system_tray(desktop); }},

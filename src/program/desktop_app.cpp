@@ -189,9 +189,14 @@ void run_desktop_application() {
   const int code = exit_status(desktop, app.run([desktop](webshell::Application&, const webshell::RunEvent& event) {
     return on_run_event(desktop, event);
   }));
+  // The end below runs the destructors of objects with static storage, so every thread that may read them, or the
+  // state, is joined first: the blocking pool's commands (one may wait for the search or the tray's watch), the
+  // search's threads, the workers and the command threads, the notify icon's thread, the end request's watch.
+  app.end_blocking_work();
   search->stop();
   started->workers.reset();
   app.notify_icon().remove();
+  end_watch->reset();
   std::cout << "orivane: exit " << code << std::endl;
   std::exit(code);
 }

@@ -31,7 +31,8 @@ AppInfo AppInfoCache::lookup(platform::Platform& platform, std::string_view icon
 }
 
 AppInfoCache& app_info_cache() {
-  static AppInfoCache cache;
+  // Never destroyed: a command still listing windows while the process ends must not find it freed.
+  static AppInfoCache& cache = *new AppInfoCache;
   return cache;
 }
 

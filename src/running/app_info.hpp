@@ -32,7 +32,7 @@ class AppInfoCache {
   std::map<std::string, AppInfo, std::less<>> m_entries;
 };
 
-// The cache of the process.
+// The cache of the process, made on first use and never destroyed.
 AppInfoCache& app_info_cache();
 
 // The name alone, as the cache makes it.

@@ -18,7 +18,9 @@ struct CommandThreads {
 
 struct AppState;
 
-// The thread `start` makes, kept for the join; none once the threads were joined.
+// The thread `start` makes, kept for the join; none once the threads were joined (a thread made while they were
+// being joined is stopped and joined before this returns). `start` runs without the threads' lock and may start
+// command threads itself, or wait for a thread that does.
 std::shared_ptr<core::NamedThread> start_command_thread(AppState& state,
                                                         const std::function<core::NamedThread()>& start);
 // Stops and joins every command thread still running; later starts make none.

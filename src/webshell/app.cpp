@@ -6,6 +6,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <iostream>
 
+#include "core/thread.hpp"
 #include "webshell/bridge/protocol.hpp"
 #include "webshell/bridge/url.hpp"
 
@@ -47,10 +48,33 @@ Application::Application(ShellOptions options)
                 }}) {}
 
 Application::~Application() {
+  stop_blocking_pool();
+  m_blocking_pool.join();
+}
+
+void Application::stop_blocking_pool() {
   // A command waiting for a dialog would hold the pool forever; unanswered dialogs count as cancelled.
   m_dialogs.cancel_all();
   m_blocking_pool.stop();
-  m_blocking_pool.join();
+}
+
+void Application::end_blocking_work() {
+  stop_blocking_pool();
+  // A task under way may wait for the main loop (a window it builds), which runs again until the pool is joined;
+  // a stop left from the exit (the pages' goodbye) may end a run early, so it runs until it hears the join.
+  bool joined = false;
+  core::NamedThread joiner("pool-end", [this, &joined] {
+    m_blocking_pool.join();
+    asio::post(m_main_loop, [this, &joined] {
+      joined = true;
+      m_main_loop.stop();
+    });
+  });
+  auto work = asio::make_work_guard(m_main_loop);
+  while (!joined) {
+    m_main_loop.restart();
+    m_main_loop.run();
+  }
 }
 
 core::Result<void> Application::start() {

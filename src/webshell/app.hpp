@@ -84,6 +84,9 @@ class Application {
   int run(RunEventHandler on_run_event);
   // Requests an exit with a code (any thread); the run-event handler may prevent it.
   void exit(int code);
+  // After `run` returned, on its thread: ends the blocking pool before the process ends. Open dialogs are answered
+  // as cancelled, tasks not yet started never start, and those under way are waited for.
+  void end_blocking_work();
 
   boost::asio::io_context& main_loop() { return m_main_loop; }
   boost::asio::thread_pool& blocking_pool() { return m_blocking_pool; }
@@ -138,6 +141,7 @@ class Application {
   void handle_invocation(Invocation invocation);
   bool handle_window_operation(Invocation& invocation);
   void request_exit(std::optional<int> code);
+  void stop_blocking_pool();
   bridge::Response route(const bridge::Request& request, const bridge::Target& target);
   bridge::Response route_control(const bridge::Request& request, const bridge::Target& target);
   bridge::Response route_control_panels(const bridge::Request& request, const bridge::Target& target, bool post);

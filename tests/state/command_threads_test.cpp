@@ -39,6 +39,29 @@ TEST(CommandThreads, AreStoppedAndJoinedWithTheWorkersAndNoneStartsAfter) {
   EXPECT_FALSE(started_late);
 }
 
+// The tray watch's start waits for its first read, which starts the tray host, a command thread too: the start held
+// the threads' lock meanwhile, and the two waited for each other for ever.
+TEST(CommandThreads, AStartMayWaitForItsThreadStartingAnotherOne) {
+  AppState state("/data", config::Config{}, true);
+  std::shared_ptr<core::NamedThread> inner;
+  auto outer = start_command_thread(state, [&] {
+    std::promise<void> first_step;
+    core::NamedThread thread("outer", [&](core::StopToken stop) {
+      inner = start_command_thread(state, [] { return core::NamedThread("inner", [](core::StopToken) {}); });
+      first_step.set_value();
+      core::DirtyFlag never;
+      never.wait_until_set(stop);
+    });
+    first_step.get_future().wait();
+    return thread;
+  });
+  ASSERT_NE(outer, nullptr);
+  EXPECT_NE(inner, nullptr);
+  join_command_threads(state);
+  EXPECT_FALSE(outer->joinable());
+  EXPECT_FALSE(inner->joinable());
+}
+
 TEST(CommandThreads, AThreadItsOwnerAlreadyEndedIsLeftAlone) {
   AppState state("/data", config::Config{}, true);
   auto watch = start_command_thread(state, [] { return core::NamedThread("watch", [](core::StopToken) {}); });

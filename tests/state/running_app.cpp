@@ -10,12 +10,17 @@
 #include <stdexcept>
 
 #include "support/run_program.hpp"
+#include "support/sanitizer_logs.hpp"
 
 namespace orivane::testing_support {
 
 RunningApp::RunningApp(const std::filesystem::path& world, const std::filesystem::path& data, const TempFolder& scratch,
                        Wait wait, const std::vector<std::string>& variables)
-    : m_out(scratch / "out"), m_err(scratch / "err"), m_pid_file(scratch / "pid"), m_code_file(scratch / "code") {
+    : m_out(scratch / "out"),
+      m_err(scratch / "err"),
+      m_pid_file(scratch / "pid"),
+      m_code_file(scratch / "code"),
+      m_sanitizer_log(scratch / "sanitizer") {
   // A shell stays the program's parent and reaps it the moment it ends, as a desktop's init would, so that
   // an ended program cannot be opened by id any more.
   const std::string pid_temp = (scratch / "pid.tmp").string();
@@ -25,10 +30,11 @@ RunningApp::RunningApp(const std::filesystem::path& world, const std::filesystem
   for (const auto& variable : variables) assignments += shell_quoted(variable) + " ";
   const std::string command =
       "(ORIVANE_SIM_ROOT=" + shell_quoted(world.string()) + " ORIVANE_DATA_DIR=" + shell_quoted(data.string()) + " " +
-      assignments + shell_quoted(ORIVANE_EXE) + " </dev/null >" + shell_quoted(m_out.string()) + " 2>" +
-      shell_quoted(m_err.string()) + " & echo $! >" + shell_quoted(pid_temp) + " && mv " + shell_quoted(pid_temp) +
-      " " + shell_quoted(m_pid_file.string()) + "; wait $!; echo $? >" + shell_quoted(code_temp) + " && mv " +
-      shell_quoted(code_temp) + " " + shell_quoted(m_code_file.string()) + ") >/dev/null 2>&1 &";
+      assignments + sanitizer_log_assignments(m_sanitizer_log) + shell_quoted(ORIVANE_EXE) + " </dev/null >" +
+      shell_quoted(m_out.string()) + " 2>" + shell_quoted(m_err.string()) + " & echo $! >" + shell_quoted(pid_temp) +
+      " && mv " + shell_quoted(pid_temp) + " " + shell_quoted(m_pid_file.string()) + "; wait $!; echo $? >" +
+      shell_quoted(code_temp) + " && mv " + shell_quoted(code_temp) + " " + shell_quoted(m_code_file.string()) +
+      ") >/dev/null 2>&1 &";
   std::system(command.c_str());
   if (!eventually([&] { return std::filesystem::exists(m_pid_file); })) {
     throw std::runtime_error("no process id in " + m_pid_file.string());
@@ -39,6 +45,13 @@ RunningApp::RunningApp(const std::filesystem::path& world, const std::filesystem
   m_port = static_cast<unsigned short>(std::stoi(control[1]));
   m_token = control[2];
 }
+
+RunningApp::~RunningApp() {
+  m_open_pages.reset();
+  fail_on_sanitizer_reports(m_sanitizer_log);
+}
+
+std::string RunningApp::sanitizer_report() const { return sanitizer_reports(m_sanitizer_log); }
 
 std::smatch RunningApp::wait_for_line(const std::string& pattern) {
   const std::regex wanted(pattern);
@@ -91,19 +104,49 @@ boost::json::object RunningApp::invoke(const std::string& label, const std::stri
   return invoke_burst(label, command, args, 1).back();
 }
 
-std::vector<boost::json::object> RunningApp::invoke_burst(const std::string& label, const std::string& command,
-                                                          const boost::json::object& args, int count) {
-  namespace websocket = boost::beast::websocket;
-  boost::asio::io_context io;
-  websocket::stream<boost::beast::tcp_stream> socket(io);
-  boost::beast::get_lowest_layer(socket).connect({boost::asio::ip::make_address("127.0.0.1"), m_port});
-  socket.set_option(websocket::stream_base::decorator(
-      [origin = "http://" + host()](websocket::request_type& request) { request.set("Origin", origin); }));
-  socket.handshake(host(), "/bridge?label=" + label + "&token=" + m_token);
+namespace {
+
+namespace websocket = boost::beast::websocket;
+using PageSocket = websocket::stream<boost::beast::tcp_stream>;
+
+// A page's bridge connection, as the page of `label` opens it.
+std::unique_ptr<PageSocket> open_page(boost::asio::io_context& io, const std::string& host, const std::string& label,
+                                      const std::string& token, unsigned short port) {
+  auto socket = std::make_unique<PageSocket>(io);
+  boost::beast::get_lowest_layer(*socket).connect({boost::asio::ip::make_address("127.0.0.1"), port});
+  socket->set_option(websocket::stream_base::decorator(
+      [origin = "http://" + host](websocket::request_type& request) { request.set("Origin", origin); }));
+  socket->handshake(host, "/bridge?label=" + label + "&token=" + token);
+  return socket;
+}
+
+void send_calls(PageSocket& socket, const std::string& command, const boost::json::object& args, int count) {
   for (int id = 1; id <= count; ++id) {
     socket.write(boost::asio::buffer(boost::json::serialize(
         boost::json::object{{"kind", "invoke"}, {"id", id}, {"command", command}, {"args", args}})));
   }
+}
+
+}  // namespace
+
+struct RunningApp::OpenPages {
+  boost::asio::io_context io;
+  std::vector<std::unique_ptr<PageSocket>> sockets;  // after the context they use, so closed first
+};
+
+void RunningApp::call_without_waiting(const std::string& label, const std::string& command,
+                                      const boost::json::object& args, int count) {
+  if (!m_open_pages) m_open_pages = std::make_shared<OpenPages>();
+  auto& socket = m_open_pages->sockets.emplace_back(open_page(m_open_pages->io, host(), label, m_token, m_port));
+  send_calls(*socket, command, args, count);
+}
+
+std::vector<boost::json::object> RunningApp::invoke_burst(const std::string& label, const std::string& command,
+                                                          const boost::json::object& args, int count) {
+  boost::asio::io_context io;
+  const auto page = open_page(io, host(), label, m_token, m_port);
+  PageSocket& socket = *page;
+  send_calls(socket, command, args, count);
   std::vector<boost::json::object> replies;
   while (static_cast<int>(replies.size()) < count) {
     boost::beast::flat_buffer buffer;

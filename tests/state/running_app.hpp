@@ -2,12 +2,14 @@
 // The real program started in the background on a given world, in test mode on a given data folder or outside
 // it, for process tests: its address lines, the shell's control page, a page's bridge connection, and its end
 // by a termination signal. The bridge and control calls are compiled once, in running_app.cpp: Beast's
-// templates cost each file that would expand them.
+// templates cost each file that would expand them. A sanitizer's report goes to a file in the scratch folder; one
+// found when the RunningApp goes is printed and fails the test.
 
 #include <boost/json.hpp>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -28,6 +30,9 @@ class RunningApp {
   // ("NAME=value") are set for it too.
   RunningApp(const std::filesystem::path& world, const std::filesystem::path& data, const TempFolder& scratch,
              Wait wait = Wait::for_address, const std::vector<std::string>& variables = {});
+  ~RunningApp();
+  RunningApp(const RunningApp&) = delete;
+  RunningApp& operator=(const RunningApp&) = delete;
 
   // Waits for an output line matching the pattern; throws when it never comes.
   std::smatch wait_for_line(const std::string& pattern);
@@ -56,6 +61,11 @@ class RunningApp {
   std::vector<boost::json::object> invoke_burst(const std::string& label, const std::string& command,
                                                 const boost::json::object& args, int count);
 
+  // Sends `count` calls of one command as the page of `label` and returns at once: the page's connection stays
+  // open, and the program goes on with the calls while the test does what comes next.
+  void call_without_waiting(const std::string& label, const std::string& command, const boost::json::object& args,
+                            int count);
+
   void terminate();
   // Waits for the program to end and gives its exit status (128 + the signal's number when a signal ended it);
   // throws when it does not end.
@@ -65,6 +75,8 @@ class RunningApp {
   bool ended() const { return std::filesystem::exists(m_code_file); }
 
   const std::string& output() const { return m_output; }
+  // The sanitizers' reports so far (the program's and its children's); empty when there is none.
+  std::string sanitizer_report() const;
   std::string standard_error() const { return read_text_file(m_err); }
   std::string pid() const {
     std::string text = read_text_file(m_pid_file);
@@ -84,6 +96,9 @@ class RunningApp {
   std::filesystem::path m_err;
   std::filesystem::path m_pid_file;
   std::filesystem::path m_code_file;
+  std::filesystem::path m_sanitizer_log;
+  struct OpenPages;
+  std::shared_ptr<OpenPages> m_open_pages;  // the connections of call_without_waiting
   std::string m_output;
   unsigned short m_port = 0;
   std::string m_token;

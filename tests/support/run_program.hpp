@@ -1,11 +1,14 @@
 #pragma once
 // Runs a program to its end for process tests and gives back its exit code and output. The shell reports
 // the exit code (128 + the signal number for a program ended by a signal), which keeps OS headers out of
-// the tests.
+// the tests. A sanitizer's report goes to a file of the run (support/sanitizer_logs.hpp), fails the test, is
+// printed on its error output and given back.
 
 #include <string>
 #include <vector>
 
+#include "support/sanitizer_logs.hpp"
+#include "support/shell_quoted.hpp"
 #include "support/temp_folder.hpp"
 
 namespace orivane::testing_support {
@@ -14,17 +17,12 @@ struct ProgramRun {
   int exit_code = -1;
   std::string standard_output;
   std::string standard_error;
+  std::string sanitizer_report;  // empty when there is none
 };
-
-inline std::string shell_quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 inline ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments) {
   const TempFolder folder;
-  std::string command = shell_quoted(program);
+  std::string command = sanitizer_log_assignments(folder / "sanitizer") + shell_quoted(program);
   for (const auto& argument : arguments) command += " " + shell_quoted(argument);
   command +=
       " </dev/null >" + shell_quoted((folder / "out").string()) + " 2>" + shell_quoted((folder / "err").string());
@@ -34,6 +32,7 @@ inline ProgramRun run_program(const std::string& program, const std::vector<std:
   run.exit_code = std::stoi("0" + read_text_file(folder / "code"));
   run.standard_output = read_text_file(folder / "out");
   run.standard_error = read_text_file(folder / "err");
+  run.sanitizer_report = fail_on_sanitizer_reports(folder / "sanitizer");
   return run;
 }
 

@@ -1,13 +1,13 @@
 // Starts the built program in test mode and reads the address lines it prints:
 //   orivane: control <address>   orivane: page <label> <address>   orivane: exit <code>
-// and, until it is stopped, its error output for a sanitizer's report.
+// and, once it has ended, the sanitizers' reports it wrote into the files this harness keeps.
 import { execFileSync, spawn, type ChildProcess } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium, type BrowserContext, type Page } from "playwright-core";
-import { SanitizerWatch, sanitizerFailure, sanitizerOptions } from "./sanitizerReport";
+import { SanitizerWatch, readSanitizerLogs, sanitizerFailure, sanitizerOptions } from "./sanitizerReport";
 import { desktopOfRun, makeFixtureDesktop, requestEnd, underWine, windowsPath } from "./wine";
 
 export interface Program {
@@ -20,7 +20,7 @@ export interface Program {
   waitForLine(pattern: RegExp): Promise<RegExpMatchArray>;
   exited: Promise<number | null>;
   // Asks the program to end as the system does (under Wine a signal ends it on the spot), or takes its own end,
-  // waits until it has ended and its error output is read, and throws when a sanitizer reported in it.
+  // waits until it has ended, and throws when a sanitizer reported in it (printing the whole report).
   stop(): Promise<void>;
 }
 
@@ -63,30 +63,17 @@ export async function startProgram(options: DemoOptions = {}): Promise<Program &
     worldDir = join(runDir, "world");
   }
   options.prepare?.(dataDir);
-  // The Windows build has no sanitizers, and Wine's own processes may hold its error output open.
-  const sanitizers = underWine ? null : new SanitizerWatch();
+  // The Windows build has no sanitizers. The reports' files stay after the run, beside no other run's.
+  const sanitizerLog = underWine ? null : join(mkdtempSync(join(tmpdir(), "orivane-sanitizer-")), "sanitizer");
   const child = spawn(underWine ? "wine" : exe, underWine ? [exe] : [], {
     env: {
       ...process.env,
-      ...(sanitizers ? sanitizerOptions(process.env) : {}),
+      ...(sanitizerLog ? sanitizerOptions(process.env, sanitizerLog) : {}),
       ...(options.userDataDir ? {} : { ORIVANE_DATA_DIR: underWine ? windowsPath(dataDir) : dataDir }),
       ...(worldDir ? { ORIVANE_SIM_ROOT: worldDir } : {}),
       ...options.env,
     },
-    stdio: ["ignore", "pipe", sanitizers ? "pipe" : "inherit"],
-  });
-  // The error output still shows on the console, as it is read.
-  const errorOutputRead = new Promise<void>((resolve) => {
-    if (!sanitizers) return resolve();
-    child.stderr!.setEncoding("utf8");
-    child.stderr!.on("data", (chunk: string) => {
-      process.stderr.write(chunk);
-      sanitizers.feed(chunk);
-    });
-    child.stderr!.on("close", () => {
-      sanitizers.end();
-      resolve();
-    });
+    stdio: ["ignore", "pipe", "inherit"],
   });
   const lines: string[] = [];
   const waiters: { pattern: RegExp; resolve: (m: RegExpMatchArray) => void }[] = [];
@@ -144,12 +131,19 @@ export async function startProgram(options: DemoOptions = {}): Promise<Program &
       hung = true;
       child.kill("SIGKILL");
     }, 30_000);
-    const [code] = await Promise.all([exited, errorOutputRead]).finally(() => clearTimeout(deadline));
-    const failure = sanitizerFailure(name, sanitizers?.report() ?? null, code);
-    if (failure) throw failure;
+    const code = await exited.finally(() => clearTimeout(deadline));
+    if (sanitizerLog) {
+      const logs = readSanitizerLogs(sanitizerLog);
+      const watch = new SanitizerWatch();
+      watch.feed(logs);
+      watch.end();
+      const failure = sanitizerFailure(name, watch.report(), code);
+      if (logs) process.stderr.write(logs);
+      if (failure) throw failure;
+    }
     if (hung) throw new Error(`${name} did not end within 30 s of being asked to`);
     // An orderly end is a clean one: a crash on the way out, with no sanitizer to report it, fails as well.
-    if (sanitizers && code !== 0) {
+    if (sanitizerLog && code !== 0) {
       throw new Error(`${name} ended with ${child.signalCode ? `signal ${child.signalCode}` : `code ${code}`}, not 0`);
     }
   };

@@ -1,7 +1,11 @@
+import { mkdtempSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import {
   SanitizerWatch,
   quotedLines,
+  readSanitizerLogs,
   sanitizerExitCode,
   sanitizerFailure,
   sanitizerOptions,
@@ -46,18 +50,20 @@ function watch(chunks: string[]): string[] | null {
   return watcher.report();
 }
 
+// The lines of a report a failure quotes.
+const firstLinesOf = (text: string, from: number) => text.split("\n").slice(from, from + quotedLines);
+
 describe("SanitizerWatch", () => {
-  const firstLines = (text: string, from: number) => text.split("\n").slice(from, from + quotedLines);
   const inFirstLine = useAfterFree.indexOf("Addre") + 5;
   it.each([
-    ["an AddressSanitizer report, cut to its first lines", [`${useAfterFree}\n`], firstLines(useAfterFree, 2)],
+    ["an AddressSanitizer report, cut to its first lines", [`${useAfterFree}\n`], firstLinesOf(useAfterFree, 2)],
     ["an undefined-behaviour report", [`${overflow}\n`], overflow.split("\n")],
-    ["a leak report", [`${leak}\n`], firstLines(leak, 2)],
+    ["a leak report", [`${leak}\n`], firstLinesOf(leak, 2)],
     ["no report in clean output", [`${clean}\n`], null],
     [
       "a report split across two chunks inside its first line",
       [useAfterFree.slice(0, inFirstLine), `${useAfterFree.slice(inFirstLine)}\n`],
-      firstLines(useAfterFree, 2),
+      firstLinesOf(useAfterFree, 2),
     ],
     ["a report whose last line has no newline when the program ends", [`${clean}\n`, overflow], overflow.split("\n")],
   ])("reads %s", (_, chunks, expected) => {
@@ -81,10 +87,27 @@ describe("sanitizerFailure", () => {
     expect(sanitizerFailure("build/dev/orivane (pid 4711)", null, null)).toBeNull();
   });
 
-  it("gives the program the sanitizers' exit code after the caller's own options", () => {
-    expect(sanitizerOptions({ ASAN_OPTIONS: "detect_leaks=0" })).toEqual({
-      ASAN_OPTIONS: `detect_leaks=0:exitcode=${sanitizerExitCode}`,
-      UBSAN_OPTIONS: `exitcode=${sanitizerExitCode}:print_stacktrace=1`,
+  it("gives the program the sanitizers' exit code and log files after the caller's own options", () => {
+    expect(sanitizerOptions({ ASAN_OPTIONS: "detect_leaks=0" }, "/tmp/run/sanitizer")).toEqual({
+      ASAN_OPTIONS: `detect_leaks=0:exitcode=${sanitizerExitCode}:log_path=/tmp/run/sanitizer`,
+      UBSAN_OPTIONS: `exitcode=${sanitizerExitCode}:print_stacktrace=1:log_path=/tmp/run/sanitizer`,
+      TSAN_OPTIONS: "log_path=/tmp/run/sanitizer",
     });
+  });
+});
+
+describe("readSanitizerLogs", () => {
+  it("reads every report under the prefix, the program's and its children's, and nothing else", () => {
+    const folder = mkdtempSync(join(tmpdir(), "orivane-sanitizer-test-"));
+    const prefix = join(folder, "sanitizer");
+    expect(readSanitizerLogs(prefix)).toBe("");
+    writeFileSync(`${prefix}.4711`, `${useAfterFree}\n`);
+    writeFileSync(`${prefix}.4712`, `${leak}\n`);
+    writeFileSync(join(folder, "sanitizers.txt"), clean);
+    const logs = readSanitizerLogs(prefix);
+    expect(logs).toContain(`== ${prefix}.4711:\n${useAfterFree}\n`);
+    expect(logs).toContain(`== ${prefix}.4712:\n${leak}\n`);
+    expect(logs).not.toContain(clean);
+    expect(watch([logs])).toEqual(firstLinesOf(useAfterFree, 2));
   });
 });

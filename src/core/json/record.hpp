@@ -7,7 +7,9 @@
 //
 //   const core::json::Record<Fence>& json_record(std::type_identity<Fence>);
 //
-// whose definition returns a static table, see json.hpp.
+// whose definition returns a static table, see json.hpp. A table is never destroyed: what it holds is made once
+// and never freed, so the table has nothing to run at the process's end, and a thread that still reads or writes
+// a record then (one the end has not joined yet) never reads a freed table.
 
 #include <concepts>
 #include <initializer_list>
@@ -89,33 +91,33 @@ class Record {
   // table (a literal). A missing key keeps the value it has in `make_default()`, or in R{} when no maker is
   // given: the member initialisers of R.
   Record(std::string_view name, std::initializer_list<Field<R>> fields, MakeDefault maker = nullptr)
-      : m_name(name), m_expected("struct " + std::string(name)), m_fields(fields), m_make_default(maker) {
-    for (const Field<R>& field : m_fields) m_any_when_set = m_any_when_set || field.written_when_set();
+      : m_name(name), m_table(new Table{"struct " + std::string(name), fields}), m_make_default(maker) {
+    for (const Field<R>& field : m_table->fields) m_any_when_set = m_any_when_set || field.written_when_set();
   }
 
   R make_default() const { return m_make_default ? m_make_default() : R{}; }
-  const std::vector<Field<R>>& fields() const { return m_fields; }
+  const std::vector<Field<R>>& fields() const { return m_table->fields; }
 
   bool read(EventReader& in, R& out) const {
     out = make_default();
     const Event& begin = in.next();
     if (begin.kind == EventKind::array_begin) return read_positions(in, out, begin);
-    if (begin.kind != EventKind::object_begin) return in.fail_type(begin, m_expected);
-    std::vector<bool> seen(m_fields.size());
+    if (begin.kind != EventKind::object_begin) return in.fail_type(begin, m_table->expected);
+    std::vector<bool> seen(m_table->fields.size());
     while (in.peek_kind() == EventKind::key) {
       const std::string_view key = in.text(in.next());
       const std::size_t index = find(key);
-      if (index == m_fields.size()) {
+      if (index == m_table->fields.size()) {
         if (!in.skip_value()) return false;
         continue;
       }
       if (seen[index]) return in.fail_duplicate(key);
       seen[index] = true;
-      if (!m_fields[index].read(in, out)) return false;
+      if (!m_table->fields[index].read(in, out)) return false;
     }
     if (in.next().kind != EventKind::object_end) return false;
-    for (std::size_t index = 0; index < m_fields.size(); ++index) {
-      if (m_fields[index].required() && !seen[index]) return in.fail_missing(m_fields[index].key());
+    for (std::size_t index = 0; index < m_table->fields.size(); ++index) {
+      if (m_table->fields[index].required() && !seen[index]) return in.fail_missing(m_table->fields[index].key());
     }
     return true;
   }
@@ -123,7 +125,7 @@ class Record {
   void write(Writer& out, const R& record) const {
     const std::optional<R> fallback = m_any_when_set ? std::optional<R>(make_default()) : std::nullopt;
     out.begin_object();
-    for (const Field<R>& field : m_fields) {
+    for (const Field<R>& field : m_table->fields) {
       if (field.written_when_set() && field.equal(record, *fallback)) continue;
       out.key(field.prepared_key());
       field.write(out, record);
@@ -132,7 +134,7 @@ class Record {
   }
 
   bool equal(const R& a, const R& b) const {
-    for (const Field<R>& field : m_fields) {
+    for (const Field<R>& field : m_table->fields) {
       if (!field.equal(a, b)) return false;
     }
     return true;
@@ -142,7 +144,7 @@ class Record {
   std::string page_type(PageTypes& types) const {
     types.declare(m_name, this, [this](PageTypes& nested) {
       std::string lines;
-      for (const Field<R>& field : m_fields) {
+      for (const Field<R>& field : m_table->fields) {
         lines += "  " + std::string(field.key()) + (field.written_when_set() ? "?: " : ": ") + field.page_type(nested) +
                  ";\n";
       }
@@ -156,8 +158,8 @@ class Record {
   bool read_positions(EventReader& in, R& out, const Event& begin) const {
     std::size_t index = 0;
     while (in.peek_kind() != EventKind::array_end) {
-      if (index == m_fields.size()) return in.fail_too_long(begin);
-      if (!m_fields[index++].read(in, out)) return false;
+      if (index == m_table->fields.size()) return in.fail_too_long(begin);
+      if (!m_table->fields[index++].read(in, out)) return false;
     }
     in.next();
     return true;
@@ -165,13 +167,18 @@ class Record {
 
   std::size_t find(std::string_view key) const {
     std::size_t index = 0;
-    while (index < m_fields.size() && m_fields[index].key() != key) ++index;
+    while (index < m_table->fields.size() && m_table->fields[index].key() != key) ++index;
     return index;
   }
 
+  // What the table owns, made once and never freed (see the top of this file).
+  struct Table {
+    std::string expected;
+    std::vector<Field<R>> fields;
+  };
+
   std::string_view m_name;
-  std::string m_expected;
-  std::vector<Field<R>> m_fields;
+  const Table* m_table;
   MakeDefault m_make_default;
   bool m_any_when_set = false;
 };
@@ -183,6 +190,7 @@ concept JsonRecord = requires {
 
 template <JsonRecord R>
 struct Rule<R> {
+  static_assert(std::is_trivially_destructible_v<Record<R>>, "a record's table is never destroyed");
   static bool read(EventReader& in, R& out) { return json_record(std::type_identity<R>{}).read(in, out); }
   static void write(Writer& out, const R& value) { json_record(std::type_identity<R>{}).write(out, value); }
   static bool equal(const R& a, const R& b) { return json_record(std::type_identity<R>{}).equal(a, b); }
