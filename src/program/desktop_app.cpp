@@ -148,7 +148,7 @@ void run_desktop_application() {
   Application app(std::move(options));
   const windows_rules::DataDirectory data_dir = find_data_dir(*platform);
   move_earlier_data_folder(platform->files, data_dir);  // before anything is made in the data folder
-  const auto instance = claim_single_instance(app, *platform, data_dir);
+  auto instance = claim_single_instance(app, *platform, data_dir);
   // Held until the process ends; the single-instance guard first, so that a second start hands over instead.
   const auto data_folder_lock = lock_data_folder(*platform, data_dir.path);
   install_page_host(app, *platform, data_dir);
@@ -191,12 +191,14 @@ void run_desktop_application() {
   }));
   // The end below runs the destructors of objects with static storage, so every thread that may read them, or the
   // state, is joined first: the blocking pool's commands (one may wait for the search or the tray's watch), the
-  // search's threads, the workers and the command threads, the notify icon's thread, the end request's watch.
+  // search's threads, the workers and the command threads, the notify icon's thread, the end request's watch, the
+  // single-instance guard's listener.
   app.end_blocking_work();
   search->stop();
   started->workers.reset();
   app.notify_icon().remove();
   end_watch->reset();
+  instance.reset();
   std::cout << "orivane: exit " << code << std::endl;
   std::exit(code);
 }
