@@ -165,8 +165,15 @@ int RunningApp::wait_for_exit() {
   return std::stoi(read_text_file(m_code_file));
 }
 
-void RunningApp::terminate() { std::system(("kill -TERM " + pid()).c_str()); }
+// A program that has already ended is no failure here: its end is what the callers check.
+void RunningApp::send_signal(const char* name) { std::system(("kill -" + std::string(name) + " " + pid()).c_str()); }
 
-void RunningApp::kill_now() { std::system(("kill -KILL " + pid()).c_str()); }
+void RunningApp::terminate() { send_signal("TERM"); }
+
+void RunningApp::kill_now() { send_signal("KILL"); }
+
+void RunningApp::stop() { send_signal("STOP"); }
+
+void RunningApp::resume() { send_signal("CONT"); }
 
 }  // namespace orivane::testing_support

@@ -72,6 +72,9 @@ class RunningApp {
   int wait_for_exit();
   // Ends the program at once, as a crash or the task manager would: no shutdown runs.
   void kill_now();
+  // Stops the program as a debugger or a pending crash report would, and lets it go on again.
+  void stop();
+  void resume();
   bool ended() const { return std::filesystem::exists(m_code_file); }
 
   const std::string& output() const { return m_output; }
@@ -87,6 +90,7 @@ class RunningApp {
   const std::string& token() const { return m_token; }
 
  private:
+  void send_signal(const char* name);
   std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
 
   enum class Method { get, post };

@@ -1,7 +1,6 @@
 // Two starts of the program outside test mode: the second hands over to the running one and ends, and the
 // running one shows its settings window.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <optional>
 #include <string>
@@ -81,10 +80,9 @@ TEST_F(SingleInstance, ASecondStartHandsOverAndTheRunningProgramShowsItsSettings
 // the first's answer, then says so where the person looks and ends with 1; the first, going on, does not act on the
 // start that gave up.
 TEST_F(SingleInstance, ASecondStartBesideAStoppedFirstSaysThatItDoesNotAnswerAndEnds) {
-  const int pid = std::stoi(first.pid());
-  ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+  first.stop();
   const ProgramRun second = start_again(sim, {});
-  ASSERT_EQ(::kill(pid, SIGCONT), 0);
+  first.resume();
   EXPECT_EQ(second.exit_code, 1) << "124: the start waited for ever";
   EXPECT_TRUE(second.standard_error.starts_with("Orivane 正在运行，但没有应答，这次启动无法交给它。"))
       << second.standard_error;
