@@ -75,7 +75,8 @@ void lay_out(config::Config& config, std::vector<config::Fence> fences, const Ar
   std::vector<FenceRequest> requests;
   requests.reserve(fences.size());
   for (const config::Fence& fence : fences) {
-    requests.push_back({fence_height(fence.items.size(), icon_size_of(fence, config.settings)), fence.collapsed});
+    const std::uint32_t icon_size = icon_size_of(fence, config.settings);
+    requests.push_back({fence_height(fence.items.size(), icon_size), fence.collapsed, first_row_height(icon_size)});
   }
   const std::vector<FencePlace> places = place_new_fences(config, area.monitor, area.dock, requests);
   for (std::size_t i = 0; i < fences.size(); ++i) {

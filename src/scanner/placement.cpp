@@ -165,7 +165,7 @@ std::optional<std::vector<FencePlace>> free_layout(std::vector<Box> obstacles, c
   std::vector<FencePlace> places;
   for (std::size_t i = 0; i < wanted.size(); ++i) {
     const bool rolled_up = wanted[i].collapsed || i >= open_count;
-    const double height = rolled_up ? wanted[i].height : std::min(wanted[i].height, cap);
+    const double height = rolled_up ? wanted[i].height : std::min(wanted[i].height, std::max(cap, wanted[i].shortest));
     const auto spot = find(obstacles, room, rolled_up ? fence_layout.title_bar : height);
     if (!spot) return std::nullopt;
     places.push_back({*spot, height, rolled_up});
@@ -334,6 +334,8 @@ double fence_height(std::size_t item_count, std::uint32_t icon_size) {
   const double grid = 2 * layout.grid_padding_y + rows * item + (rows - 1) * layout.grid_gap;
   return std::clamp(layout.title_bar + grid, least_fence_height, 420.0);
 }
+
+double first_row_height(std::uint32_t icon_size) { return fence_height(1, icon_size); }
 
 std::uint32_t icon_size_of(const config::Fence& fence, const config::Settings& settings) {
   const std::uint32_t own = fence.style.icon_size.value_or(0);

@@ -66,11 +66,17 @@ struct FencePlace {
   bool operator==(const FencePlace&) const = default;
 };
 
-// A fence to place: the height that shows its items, and whether it is rolled up already.
+// A fence to place: the height that shows its items, whether it is rolled up already, and the least height it may
+// be cut to where the room is short (first_row_height: a fence cut below its first row shows items without names).
 struct FenceRequest {
   double height = 0;
   bool collapsed = false;
+  double shortest = least_fence_height;
 };
+
+// The height that shows one whole row of items of `icon_size` pixels, labels included: the least a fence the
+// program places open is cut to, so that every open fence shows at least its first items with their names.
+double first_row_height(std::uint32_t icon_size);
 
 // Where new fences go on a monitor, in order, each fence_width wide. A placed fence covers nothing a person needs
 // to see: no other fence's title or items, no widget, no running-apps strip, not the dock's band.
@@ -85,7 +91,9 @@ struct FenceRequest {
 // (nearest_free).
 //
 // When the fences do not all fit as tall as asked, they are made shorter alike, all taller ones cut to one
-// height, the tallest such height with which every fence stands free, down to the least height. Where even that
+// height, the tallest such height with which every fence stands free, down to the least height, but none below its
+// request's `shortest` (organising asks for its first row whole, so an open fence never shows items without their
+// names). Where even that
 // leaves no room, the last fences are placed rolled up, each in a free spot its title bar fits (grown as a rolled-
 // up fence is), as few as lets the others stand open; a person sees the title and opens the fence where they like.
 // A fence asked for at a point is rolled up before it is shortened, since a shortened one would take the room the

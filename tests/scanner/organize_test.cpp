@@ -119,9 +119,12 @@ TEST(OrganizeFences, KeepsEveryFenceAboveTheDockOnItsMonitorOnly) {
   const std::vector<MonitorInfo> monitors{work_monitor("display-0", 1024, 728),
                                           work_monitor("display-1", 1920, 1040, false)};
   // The default dock keeps 118 pixels at the bottom of the primary monitor: fences end 16 above 610.
-  const auto lowest_bottom = [&](std::optional<std::string> dock_monitor) {
+  // Regression: short of room, open fences were cut to the least height, which at larger icons shows no item's
+  // name and makes a fence of one item scroll; an open fence keeps at least its first row whole.
+  const auto lowest_bottom = [&](std::optional<std::string> dock_monitor, std::uint32_t icon_size = 48) {
     config::Config config;
     config.settings.dock_monitor = std::move(dock_monitor);
+    config.settings.icon_size = icon_size;
     organize_fences(config, items, monitors, OrganizeRun::full);
     EXPECT_EQ(config.fences.size(), categories.size());
     double lowest = 0;
@@ -130,6 +133,7 @@ TEST(OrganizeFences, KeepsEveryFenceAboveTheDockOnItsMonitorOnly) {
     for (std::size_t i = 0; i < config.fences.size(); ++i) {
       const config::Fence& fence = config.fences[i];
       lowest = std::max(lowest, bottom(fence));
+      if (!fence.collapsed) EXPECT_GE(fence.h, first_row_height(icon_size)) << fence.title << " at " << icon_size;
       for (std::size_t j = 0; j < i; ++j) {
         const config::Fence& under = config.fences[j];
         EXPECT_FALSE(fence.x < under.x + under.w && under.x < fence.x + fence.w && fence.y < bottom(under) &&
@@ -140,6 +144,7 @@ TEST(OrganizeFences, KeepsEveryFenceAboveTheDockOnItsMonitorOnly) {
     return lowest;
   };
   EXPECT_LE(lowest_bottom(std::nullopt), 594);
+  EXPECT_LE(lowest_bottom(std::nullopt, 72), 594);
   EXPECT_GT(lowest_bottom("display-1"), 610);  // the dock on the other monitor leaves this one's bottom free
 }
 
