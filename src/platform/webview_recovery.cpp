@@ -60,9 +60,8 @@ void BrowserRecovery::attempted(core::Result<void> outcome) {
   m_given_up = true;
   m_steps.report("webview: gave up bringing the pages back");
   const std::string message =
-      "Orivane's windows can no longer be shown: the browser process of the Microsoft Edge WebView2 Runtime ended "
-      "and did not start again (" +
-      outcome.error().message + "). Quit Orivane from its notification-area icon and start it again.";
+      "Orivane 的窗口无法再显示：Microsoft Edge WebView2 Runtime 的浏览器进程已结束，且没能重新启动（" +
+      outcome.error().message + "）。请在通知区域右键 Orivane 的图标选择「退出 Orivane」，再重新启动 Orivane。";
   m_steps.later(std::chrono::milliseconds(0), [this, message] { m_steps.lost(message); });
 }
 

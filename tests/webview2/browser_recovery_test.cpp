@@ -79,7 +79,7 @@ TEST_F(Recovery, FailedRestartsAreRetriedAfterGrowingPausesUntilTheBoundThenTheP
   EXPECT_EQ(pauses, (std::vector<std::chrono::milliseconds>{std::chrono::seconds(0), std::chrono::seconds(1),
                                                             std::chrono::seconds(4), std::chrono::seconds(0)}));
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_NE(told[0].find("did not start again (the profile is in use)"), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("且没能重新启动（the profile is in use）"), std::string::npos) << told[0];
   EXPECT_EQ(log.back(), "webview: gave up bringing the pages back");
   EXPECT_FALSE(recovery.restarting());
 

@@ -400,7 +400,7 @@ TEST_F(FakeRuntime, ABrowserThatCannotStartAgainIsTriedABoundedNumberOfTimesThen
   EXPECT_EQ(count(seen, "page: CreateCoreWebView2Controller"), 1u);
   std::lock_guard guard(lock);
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_NE(told[0].find("Microsoft Edge WebView2 Runtime ended and did not start again"), std::string::npos)
+  EXPECT_NE(told[0].find("Microsoft Edge WebView2 Runtime 的浏览器进程已结束，且没能重新启动"), std::string::npos)
       << told[0];
 }
 
