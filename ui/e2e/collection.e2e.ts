@@ -152,24 +152,27 @@ describe("the collection window", () => {
       row.evaluate((nav) => {
         const box = nav.getBoundingClientRect();
         const last = nav.querySelector("button:last-of-type")!.getBoundingClientRect();
-        return { scrollLeft: nav.scrollLeft, lastInside: last.left >= box.left - 0.5 && last.right <= box.right + 0.5 };
+        // A pixel of rounding counts as inside, as the row's own marks count it.
+        return { scrollLeft: nav.scrollLeft, lastInside: last.left >= box.left - 1 && last.right <= box.right + 1 };
       });
     const onward = page.getByRole("button", { name: "后面的分类" });
     const back = page.getByRole("button", { name: "前面的分类" });
     expect(await place()).toEqual({ scrollLeft: 0, lastInside: false });
     expect(await back.isVisible()).toBe(false);
-    for (let turns = 0; !(await place()).lastInside; turns++) {
+    await onward.waitFor();
+    // Each turn waits for its smooth scroll to end: on busy cores a scroll may stand still for a few frames, and a
+    // click while it is still under way found the arrow gone once the row reached its end.
+    for (let turns = 0; await onward.isVisible(); turns++) {
       expect(turns).toBeLessThan(10);
       const before = (await place()).scrollLeft;
+      const ended = row.evaluate(
+        (nav) => new Promise<void>((done) => nav.addEventListener("scrollend", () => done(), { once: true })),
+      );
       await onward.click();
-      await expect.poll(async () => (await place()).scrollLeft).toBeGreaterThan(before);
-      await page.waitForFunction(() => new Promise((done) => {
-        const nav = document.querySelector("nav.chips")!;
-        const at = nav.scrollLeft;
-        requestAnimationFrame(() => requestAnimationFrame(() => done(nav.scrollLeft === at)));
-      }));
+      await ended;
+      expect((await place()).scrollLeft).toBeGreaterThan(before);
     }
-    await onward.waitFor({ state: "hidden" });
+    expect((await place()).lastInside).toBe(true);
     const chips = row.getByRole("button");
     await chips.last().click();
     expect(await chips.last().getAttribute("aria-pressed")).toBe("true");
