@@ -191,12 +191,12 @@ core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platfor
   const auto resolved = windows_rules::resolve_data_dir(files, platform.known_folders);
   if (!resolved) core::fatal("data dir");
   const windows_rules::DataDirectory& data_dir = *resolved;
-  const bool copied = copy_earlier_data_folder(files, data_dir);
+  const EarlierDataStep earlier_data = settle_earlier_data_folder(files, data_dir);
   (void)files.create_folder(data_dir.path);
   allow_local_files(app, platform, data_dir);
   open_log(files, data_dir.path);
   core::write_log("start v" + std::string(program_version()));
-  if (copied) log_migration(windows_rules::Migration::copied);
+  log_earlier_data_step(earlier_data);
   remove_leftover_temporaries(files, data_dir.path);
   install_panic_hook(data_dir.path, data_dir.test_mode ? TestMode::on : TestMode::off, panic_restore_steps(platform));
 

@@ -93,14 +93,21 @@ bool should_migrate(const DataDirectory& data_dir) {
 
 std::string_view migration_word(Migration migration) { return migration == Migration::moved ? "搬来" : "复制了"; }
 
-bool move_earlier_data_dir(platform::Files& files, std::string_view data_dir, const ConfigFileAccess& config) {
+bool move_earlier_data_dir(platform::Files& files, std::string_view data_dir) {
   const auto earlier = earlier_folder(data_dir);
   if (!earlier || files.exists(data_dir) || !files.exists(join(*earlier, config_file))) return false;
-  if (!files.rename(*earlier, data_dir, platform::ExistingTarget::fail)) return false;
-  if (auto text = files.read_file(join(data_dir, config_file))) {
-    const std::string rewritten = with_new_folder(*text, *earlier, data_dir);
-    if (rewritten != *text) (void)config.write(rewritten);
-  }
+  return files.rename(*earlier, data_dir, platform::ExistingTarget::fail).ok();
+}
+
+bool finish_earlier_data_move(platform::Files& files, std::string_view data_dir, const ConfigFileAccess& config) {
+  const auto earlier = earlier_folder(data_dir);
+  if (!earlier || files.exists(join(data_dir, migration_marker_name))) return false;
+  const auto text = files.read_file(join(data_dir, config_file));
+  if (!text) return false;
+  const std::string rewritten = with_new_folder(*text, *earlier, data_dir);
+  if (rewritten == *text) return false;
+  // The record follows only a durable rewrite: until then the next start finds the earlier paths and does it again.
+  if (!config.write(rewritten)) return false;
   record_finished(files, data_dir, *earlier);
   return true;
 }

@@ -44,15 +44,21 @@ struct ConfigFileAccess {
   std::function<core::Result<void>(std::string_view text)> write;
 };
 
-// The first step of the migration, taken before anything is made in the data directory: when the data directory
-// does not exist and the earlier identifier's sibling folder holds a config.json, renames that folder into place
-// whole (the web view's data included), rewrites the earlier folder's JSON-escaped path inside config.json and
-// records the end (migration_marker_name). The rename is atomic and never replaces: of two first starts at once,
-// one moves and the other finds the data directory. False when nothing moved; a rename that fails leaves the
-// earlier folder for the copy. A failed rewrite leaves the moved file with the old folder's paths.
-bool move_earlier_data_dir(platform::Files& files, std::string_view data_dir, const ConfigFileAccess& config);
+// The first step of the migration, taken before anything is made in the data directory and before its lock: when
+// the data directory does not exist and the earlier identifier's sibling folder holds a config.json, renames that
+// folder into place whole (the web view's data included), and nothing more. The rename is atomic and never replaces:
+// of two first starts at once, one moves and the other finds the data directory. False when nothing moved; a rename
+// that fails leaves the earlier folder for the copy. The moved config.json still names the earlier folder until
+// finish_earlier_data_move runs under the lock.
+bool move_earlier_data_dir(platform::Files& files, std::string_view data_dir);
 
-// The second step, once the data directory is held: copies the earlier identifier's sibling folder into the data
+// Once the data directory is held, before config.json is loaded: while the migration is not recorded and config.json
+// names the earlier folder (a move that another start made, or one cut short right after its rename), rewrites the
+// earlier folder's JSON-escaped path inside config.json through `config.write` and then records the end. Repeatable:
+// a start cut short anywhere leaves the next one the same work. True when the paths were rewritten.
+bool finish_earlier_data_move(platform::Files& files, std::string_view data_dir, const ConfigFileAccess& config);
+
+// The other step, once the data directory is held: copies the earlier identifier's sibling folder into the data
 // directory when it holds a config.json and the migration has not finished, rewrites the earlier folder's path
 // inside the copied config.json, and records the end. config.json is written last, through `config.write`, so that
 // a copy cut short leaves none. Without the record, a config.json that reads shows a migration finished (by an

@@ -63,29 +63,45 @@ std::string json_escaped(const std::string& path) {
   return text;
 }
 
-// An earlier folder as an upgrading person has it: a configuration naming a picture in that folder, the web view's
-// data, the picture.
-void put_earlier_folder(const Folders& folders) {
+// An earlier folder as an upgrading person has it: a configuration naming a picture in that folder and, with `pins`,
+// as many pins of the dock whose stored icons lie there; the web view's data, the picture, the icon.
+void put_earlier_folder(const Folders& folders, int pins = 0) {
+  std::string pin_list;
+  for (int pin = 0; pin < pins; ++pin) {
+    pin_list += std::string(pin == 0 ? "" : ",") + R"({"id": "p)" + std::to_string(pin) +
+                R"(", "name": "tool", "target": "C:\\tool.exe", "icon": ")" +
+                json_escaped(folders.earlier_name + "\\icons\\tool.png") + R"("})";
+  }
   put(folders.earlier / "config.json",
       R"({"version": 3, "fences": [{"id": "f1", "title": "work", "style": {"image": ")" +
-          json_escaped(folders.earlier_name + "\\backgrounds\\a.png") + R"("}}]})");
+          json_escaped(folders.earlier_name + "\\backgrounds\\a.png") + R"("}}], "pins": [)" + pin_list + "]}");
   put(folders.earlier / "EBWebView" / "Local State", "web");
   put(folders.earlier / "backgrounds" / "a.png", "png");
+  put(folders.earlier / "icons" / "tool.png", "icon");
 }
 
-// What a migration leaves in any case: the picture, the configuration naming it in its new place, the record of the
-// end, one log line.
-void expect_migrated(const Folders& folders, const std::string& word) {
+// Where every stored path of the earlier folder must lead after a migration, and the record of its end.
+void expect_every_path_moved(const Folders& folders, int pins = 0) {
   EXPECT_EQ(read_text_file(folders.data / "backgrounds" / "a.png"), "png");
   const std::string config = read_text_file(folders.data / "config.json");
-  EXPECT_NE(config.find(json_escaped(folders.data_name + "\\backgrounds\\a.png")), npos) << config;
-  EXPECT_EQ(config.find("com.tellumo.app"), npos) << config;
+  const auto shown = [&config] { return config.size() < 2000 ? config : config.substr(0, 2000) + "…"; };
+  EXPECT_NE(config.find(json_escaped(folders.data_name + "\\backgrounds\\a.png")), npos) << shown();
+  EXPECT_EQ(occurrences(config, json_escaped(folders.data_name + "\\icons\\tool.png")), std::size_t(pins)) << shown();
+  EXPECT_EQ(config.find("com.tellumo.app"), npos) << shown();
   EXPECT_TRUE(std::filesystem::exists(folders.data / "migrated-from-com.tellumo.app"));
+}
+
+// What a migration leaves in any case: every path in the new place, the record of the end, one log line.
+void expect_migrated(const Folders& folders, const std::string& word) {
+  expect_every_path_moved(folders);
   const std::string log = read_text_file(folders.data / "orivane.log");
   const std::string line = "rename: 已从改名前的 Tellumo 数据目录";
   EXPECT_EQ(occurrences(log, line + word + "配置"), 1U) << log;
   EXPECT_EQ(occurrences(log, line), 1U) << log;
 }
+
+// Many pins make the paths' rewrite long enough for another start to come first.
+constexpr int many_pins = 20000;
 
 // Regression: the lock file (and, outside test mode, the single-instance guard) made the data folder before the
 // migration looked, so an upgrade never moved the earlier folder: the person kept a stale com.tellumo.app beside a
@@ -122,30 +138,73 @@ TEST(DataFolderProcess, TheEarlierFolderIsMovedWholeIntoAMissingDataFolderAndCop
 
 // Two first starts at once: the rename is atomic and never replaces, so one moves the earlier folder and the other
 // finds the data folder, meets its lock and ends; nothing is copied beside the move.
-TEST(DataFolderProcess, OfTwoFirstStartsAtOnceOneMovesTheEarlierFolderAndTheOtherMeetsTheLock) {
+// Regression: the mover rewrote config.json's paths before it held the folder, so the other start could take the
+// folder and load the earlier paths first, then save them back over the rewrite, the record written: the pictures and
+// the pins' icons pointed into a folder gone for good. Whichever start holds the folder rewrites them now. The second
+// start comes at once, at the rename (the data folder appears) or once the move is logged.
+TEST(DataFolderProcess, OfTwoFirstStartsAtOnceOneMovesTheEarlierFolderTheOtherMeetsTheLockAndEveryPathMoves) {
   const ScopedVariable migrate("ORIVANE_TEST_MIGRATE", "1");
-  testing::SimWorld sim;
-  const TempFolder scratch;
-  const TempFolder first_output;
-  const TempFolder second_output;
-  const Folders folders = test_mode_folders(scratch);
-  put_earlier_folder(folders);
+  enum class Second { at_once, at_the_rename, once_the_move_is_logged };
+  for (const Second when : {Second::at_once, Second::at_the_rename, Second::once_the_move_is_logged}) {
+    SCOPED_TRACE("second start " + std::to_string(static_cast<int>(when)));
+    testing::SimWorld sim;
+    const TempFolder scratch;
+    const TempFolder first_output;
+    const TempFolder second_output;
+    const Folders folders = test_mode_folders(scratch);
+    put_earlier_folder(folders, many_pins);
 
-  RunningApp first(sim.root(), folders.data, first_output, RunningApp::Wait::for_start);
-  RunningApp second(sim.root(), folders.data, second_output, RunningApp::Wait::for_start);
-  ASSERT_TRUE(eventually([&] { return first.ended() || second.ended(); }));
-  RunningApp& ended = first.ended() ? first : second;
-  RunningApp& running = first.ended() ? second : first;
-  EXPECT_EQ(ended.wait_for_exit(), 1);
-  EXPECT_NE(ended.standard_error().find(folders.data.string()), npos) << ended.standard_error();
-  EXPECT_EQ(ended.output().find("orivane: page "), npos) << ended.output();
-  running.wait_for_line("orivane: page overlay-0 ");
-  running.terminate();
-  EXPECT_EQ(running.wait_for_exit(), 0);
+    RunningApp first(sim.root(), folders.data, first_output, RunningApp::Wait::for_start);
+    if (when == Second::at_the_rename) ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folders.data); }));
+    if (when == Second::once_the_move_is_logged) {
+      ASSERT_TRUE(eventually([&] { return read_text_file(folders.data / "orivane.log").find("搬来") != npos; }));
+    }
+    RunningApp second(sim.root(), folders.data, second_output, RunningApp::Wait::for_start);
+    ASSERT_TRUE(eventually([&] { return first.ended() || second.ended(); }));
+    RunningApp& ended = first.ended() ? first : second;
+    RunningApp& running = first.ended() ? second : first;
+    EXPECT_EQ(ended.wait_for_exit(), 1);
+    EXPECT_NE(ended.standard_error().find(folders.data.string()), npos) << ended.standard_error();
+    EXPECT_EQ(ended.output().find("orivane: page "), npos) << ended.output();
+    running.wait_for_line("orivane: page overlay-0 ");
+    running.terminate();  // its save at the end writes what it loaded
+    EXPECT_EQ(running.wait_for_exit(), 0);
 
-  expect_migrated(folders, "搬来");
-  EXPECT_TRUE(std::filesystem::exists(folders.data / "EBWebView" / "Local State"));
-  EXPECT_FALSE(std::filesystem::exists(folders.earlier));
+    expect_every_path_moved(folders, many_pins);
+    EXPECT_TRUE(std::filesystem::exists(folders.data / "EBWebView" / "Local State"));
+    EXPECT_FALSE(std::filesystem::exists(folders.earlier));
+  }
+}
+
+// Regression: a start ended right after its rename (a kill, a power cut, a logoff) left the earlier paths in
+// config.json for good, with no record: no later start rewrote them. The next start holding the folder does, also
+// after a start killed anywhere once the data folder appeared.
+TEST(DataFolderProcess, AMoveCutShortAfterItsRenameIsFinishedByTheNextStart) {
+  const ScopedVariable migrate("ORIVANE_TEST_MIGRATE", "1");
+  enum class Cut { right_after_the_rename, killed_when_the_folder_appears };
+  for (const Cut cut : {Cut::right_after_the_rename, Cut::killed_when_the_folder_appears}) {
+    SCOPED_TRACE(cut == Cut::right_after_the_rename ? "right after the rename" : "killed when the folder appears");
+    testing::SimWorld sim;
+    const TempFolder scratch;
+    const TempFolder cut_output;
+    const Folders folders = test_mode_folders(scratch);
+    put_earlier_folder(folders, many_pins);
+    if (cut == Cut::right_after_the_rename) {
+      std::filesystem::rename(folders.earlier, folders.data);  // all a move does before anything holds the folder
+    } else {
+      RunningApp cut_short(sim.root(), folders.data, cut_output, RunningApp::Wait::for_start);
+      ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folders.data); }));
+      cut_short.kill_now();
+      (void)cut_short.wait_for_exit();
+    }
+
+    RunningApp app(sim.root(), folders.data, scratch);
+    app.wait_for_line("orivane: page overlay-0 ");
+    app.terminate();
+    EXPECT_EQ(app.wait_for_exit(), 0);
+    expect_every_path_moved(folders, many_pins);
+    EXPECT_TRUE(std::filesystem::exists(folders.data / "EBWebView" / "Local State"));
+  }
 }
 
 // Regression: the lock file was opened for writing, so an orivane.lock that refuses writing (made immutable, or

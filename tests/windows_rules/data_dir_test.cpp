@@ -80,26 +80,73 @@ TEST(DataDir, ResolvesFromTheEnvironmentOrTheLocalAppDataFolder) {
   EXPECT_EQ(missing.error().message, "data dir");
 }
 
-TEST(DataDir, MovesTheEarlierFolderAndRewritesItsPaths) {
+const std::string escaped_earlier = "C:\\\\Users\\\\user\\\\AppData\\\\Local\\\\com.tellumo.app";
+const std::string escaped_new = "C:\\\\Users\\\\user\\\\AppData\\\\Local\\\\com.orivane.app";
+
+// A configuration naming a picture in `folder` (JSON-escaped) and a folder beside it.
+std::string naming(const std::string& folder) {
+  return "{\"image\":\"" + folder + "\\\\bg.png\",\"other\":\"" + folder + "-old\"}";
+}
+
+// Regression: the mover rewrote config.json before any lock, so another start that took the folder in between kept
+// the earlier paths and saved them back. The move is a bare rename now; the start holding the folder finishes it.
+TEST(DataDir, MovesTheEarlierFolderWholeAndTheHolderRewritesItsPaths) {
   SimWorld sim;
   auto& files = sim.platform().files;
-  const std::string escaped_earlier = "C:\\\\Users\\\\user\\\\AppData\\\\Local\\\\com.tellumo.app";
-  sim.put(earlier + "\\config.json",
-          "{\"image\":\"" + escaped_earlier + "\\\\bg.png\",\"other\":\"" + escaped_earlier + "-old\"}");
+  sim.put(earlier + "\\config.json", naming(escaped_earlier));
   sim.put(earlier + "\\EBWebView\\state", "web");
   RecordingWriter writer{files};
-  EXPECT_TRUE(move_earlier_data_dir(files, data_dir, writer.writer()));
+  EXPECT_TRUE(move_earlier_data_dir(files, data_dir));
   EXPECT_EQ(migration_word(Migration::moved), "搬来");
   EXPECT_FALSE(files.exists(earlier));
   EXPECT_TRUE(files.exists(data_dir + "\\EBWebView\\state"));
-  const std::string escaped_new = "C:\\\\Users\\\\user\\\\AppData\\\\Local\\\\com.orivane.app";
-  EXPECT_EQ(*files.read_file(data_dir + "\\config.json"),
-            "{\"image\":\"" + escaped_new + "\\\\bg.png\",\"other\":\"" + escaped_new + "-old\"}");
+  EXPECT_EQ(*files.read_file(data_dir + "\\config.json"), naming(escaped_earlier)) << "nothing written before the lock";
+  EXPECT_FALSE(files.exists(data_dir + "\\" + std::string(migration_marker_name)));
+
+  EXPECT_TRUE(finish_earlier_data_move(files, data_dir, writer.writer()));
+  EXPECT_EQ(*files.read_file(data_dir + "\\config.json"), naming(escaped_new));
   EXPECT_EQ(writer.calls, 1);
   EXPECT_EQ(*files.read_file(data_dir + "\\" + std::string(migration_marker_name)), earlier);
-  // A second start finds the data directory and moves nothing; nor is there anything left to copy.
-  EXPECT_FALSE(move_earlier_data_dir(files, data_dir, writer.writer()));
+  // A second start finds the data directory and moves nothing; nor is there anything left to finish or copy.
+  EXPECT_FALSE(move_earlier_data_dir(files, data_dir));
+  EXPECT_FALSE(finish_earlier_data_move(files, data_dir, writer.writer()));
   EXPECT_FALSE(copy_earlier_data_dir(files, data_dir, writer.writer()));
+  EXPECT_EQ(writer.calls, 1);
+}
+
+// Regression: a kill right after the rename left the earlier paths in config.json for good, with no record. A start
+// killed at any change of the move or its finish leaves the next start the rest; once recorded, nothing is rewritten
+// again, not even a path the person typed later. Only a kill at the record's own write leaves none, after the
+// rewrite: the record guards the copy from an earlier folder, which a move leaves none of.
+TEST(DataDir, AMoveKilledAtAnyChangeIsFinishedByTheNextStart) {
+  const std::string config = data_dir + "\\config.json";
+  const std::string record = data_dir + "\\" + std::string(migration_marker_name);
+  int rounds = 0;
+  for (int kill_at = 1;; ++kill_at) {
+    SCOPED_TRACE("killed at change " + std::to_string(kill_at));
+    SimWorld sim;
+    auto& files = sim.platform().files;
+    sim.put(earlier + "\\config.json", naming(escaped_earlier));
+    testing::FilesKilledAtChange killed(files, kill_at);
+    RecordingWriter killed_writer{killed};
+    (void)move_earlier_data_dir(killed, data_dir);
+    (void)finish_earlier_data_move(killed, data_dir, killed_writer.writer());
+    if (!killed.killed()) break;  // every change was made before the kill came
+    ++rounds;
+    const auto left = files.read_file(config);
+    const bool rewritten_before_the_kill = left && *left == naming(escaped_new);
+
+    RecordingWriter writer{files};
+    (void)move_earlier_data_dir(files, data_dir);
+    (void)finish_earlier_data_move(files, data_dir, writer.writer());
+    EXPECT_EQ(*files.read_file(config), naming(escaped_new));
+    EXPECT_TRUE(files.exists(record) || rewritten_before_the_kill);
+    EXPECT_FALSE(files.exists(config + ".tmp"));
+    if (!files.exists(record)) continue;
+    sim.put(config, naming(escaped_earlier));
+    EXPECT_FALSE(finish_earlier_data_move(files, data_dir, writer.writer()));
+  }
+  EXPECT_GE(rounds, 3);
 }
 
 TEST(DataDir, CopiesIntoAnExistingFolderWithoutWebDataOrOverwriting) {
@@ -111,7 +158,7 @@ TEST(DataDir, CopiesIntoAnExistingFolderWithoutWebDataOrOverwriting) {
   sim.put(earlier + "\\EBWebView\\state", "web");
   sim.put(data_dir + "\\log.txt", "new log");
   RecordingWriter writer{files};
-  EXPECT_FALSE(move_earlier_data_dir(files, data_dir, writer.writer())) << "the data directory exists";
+  EXPECT_FALSE(move_earlier_data_dir(files, data_dir)) << "the data directory exists";
   EXPECT_TRUE(copy_earlier_data_dir(files, data_dir, writer.writer()));
   EXPECT_EQ(migration_word(Migration::copied), "复制了");
   EXPECT_EQ(*files.read_file(data_dir + "\\config.json"), "{\"version\":3}");
