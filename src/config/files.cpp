@@ -14,6 +14,7 @@ struct ConfigFileSlot {
   std::recursive_mutex lock;
   std::optional<WrittenConfig> written;
   bool keep_stored = false;
+  bool carries_kept_copy = false;
 };
 
 ConfigFileSlot& slot_of(std::string_view data_dir) {
@@ -34,6 +35,12 @@ std::unique_lock<std::recursive_mutex> lock_config_file(std::string_view data_di
 std::optional<WrittenConfig>& last_written_config(std::string_view data_dir) { return slot_of(data_dir).written; }
 
 bool& keep_stored_config(std::string_view data_dir) { return slot_of(data_dir).keep_stored; }
+
+bool link_folder_is_gone(platform::Files& files, std::string_view stored, std::string_view destination) {
+  return destination != stored && !files.exists(core::winpath::parent(destination));
+}
+
+bool& carries_kept_copy(std::string_view data_dir) { return slot_of(data_dir).carries_kept_copy; }
 
 core::Result<void> write_once(platform::Files& files, std::string_view path, std::string_view bytes) {
   if (files.exists(path)) return core::ok();

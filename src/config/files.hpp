@@ -18,6 +18,9 @@ inline constexpr std::string_view config_file_name = "config.json";
 inline constexpr std::string_view config_temp_file_name = "config.json.tmp";
 inline constexpr std::string_view widgets_backup_file_name = "config.widgets.bak.json";
 inline constexpr std::string_view v1_backup_file_name = "config.v1.bak.json";
+// The configuration kept beside a config.json that is a link into a folder that is gone (a sync drive not mounted):
+// the link stays as the person made it, and the saves go through it again once that folder is back.
+inline constexpr std::string_view kept_beside_link_file_name = "config.kept.json";
 // Followed by the Unix time in seconds: a config.json that could not be read, kept before a save replaces it.
 inline constexpr std::string_view unreadable_copy_prefix = "config.json.bad-";
 
@@ -42,6 +45,14 @@ std::optional<WrittenConfig>& last_written_config(std::string_view data_dir);
 // holds: it could be neither read nor set aside at start (another program held it), so nothing says that it may go.
 // Read and set only under lock_config_file.
 bool& keep_stored_config(std::string_view data_dir);
+
+// Whether config.json at `stored`, whose writes land at `destination`, is a link into a folder that is gone.
+bool link_folder_is_gone(platform::Files& files, std::string_view stored, std::string_view destination);
+
+// Whether the configuration this process holds carries what config.kept.json in `data_dir` holds (loaded from it or
+// saved to it), so that a save through the link, once its folder is back, may remove it. Read and set only under
+// lock_config_file.
+bool& carries_kept_copy(std::string_view data_dir);
 
 // Writes `bytes` to `path` through a temporary twin unless `path` exists already; an existing file
 // is left as it is. For the one-time copies of an old config.json.

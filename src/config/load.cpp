@@ -102,11 +102,20 @@ Config load_config(platform::Files& files, std::string_view data_dir, const core
     // The link stays, so that it works again when its target comes back. Should it come back before the first save,
     // it holds the person's settings: that save keeps it aside first.
     keep_stored_config(data_dir) = true;
+    // What an earlier start saved beside the link while its folder was gone is the newest configuration there is.
+    auto kept = files.read_file(join(data_dir, kept_beside_link_file_name));
+    auto parsed_kept = kept ? parse_config(*kept) : core::Result<Config>(kept.error());
+    if (parsed_kept) {
+      config = *std::move(parsed_kept);
+      carries_kept_copy(data_dir) = true;
+    }
     if (unreadable) {
       unreadable->emplace(UnreadableConfig{.form = UnreadableForm::missing_link_target,
                                            .reason = bytes.error(),
                                            .kept_as = path,
-                                           .link_target = *target});
+                                           .link_target = *target,
+                                           .link_folder_gone = link_folder_is_gone(files, path, *target),
+                                           .taken_from_kept_copy = parsed_kept.ok()});
     }
   } else if (files.exists(path)) {
     const auto entry = files.info(path);

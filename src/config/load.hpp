@@ -31,6 +31,10 @@ struct UnreadableConfig {
   // The path it was kept under, or why it could not be kept; a link whose target is gone stays where it is.
   core::Result<std::string> kept_as;
   std::string link_target;  // the target of a link whose target is gone, which the saves make
+  // A link whose target is gone: whether the target's folder is gone too, so that the saves keep the configuration
+  // beside the link (config.kept.json) until it is back, and whether the configuration was taken from that copy.
+  bool link_folder_gone = false;
+  bool taken_from_kept_copy = false;
   // A text that is no configuration: whether it opens with a byte-order mark (which editors save unseen and the
   // reader refuses), and where the text after any such mark stopped reading, none when the mark is all that is wrong.
   bool byte_order_mark = false;
@@ -41,7 +45,8 @@ struct UnreadableConfig {
 // file at the next save). `clock` makes the id of a status card created from retired widgets. A file that does
 // not read is kept as config.json.bad-<Unix seconds> (see keep_unreadable_aside); an entry that cannot be read at
 // all (a folder in its place) is renamed to that name, so that the saves can write config.json again; a symbolic link
-// whose target is gone stays, for the saves to make its target through it. When `unreadable` is given, each is
+// whose target is gone stays, for the saves to make its target through it, and the configuration a save kept beside
+// it while its folder was gone (config.kept.json) is taken. When `unreadable` is given, each is
 // described there.
 Config load_config(platform::Files& files, std::string_view data_dir, const core::Clock& clock = core::system_clock(),
                    std::optional<UnreadableConfig>* unreadable = nullptr);

@@ -121,6 +121,13 @@ core::Result<void> write_config_text(platform::Files& files, std::string_view da
   const std::string stored = join(data_dir, config_file_name);
   const auto destination = platform::write_destination(files, stored);
   if (!destination) return destination.error();
+  const std::string kept_copy = join(data_dir, kept_beside_link_file_name);
+  if (link_folder_is_gone(files, stored, *destination)) {
+    // The link stays as the person made it; the configuration waits beside it until its folder is back.
+    auto kept = files.write_file_atomic(kept_copy, text, "");
+    if (kept) carries_kept_copy(data_dir) = true;
+    return kept;
+  }
   if (auto kept = keep_what_the_save_replaces(files, data_dir, *destination, clock); !kept) return kept;
   auto& written = last_written_config(data_dir);
   written.reset();  // a failed write may have left either text behind
@@ -130,6 +137,8 @@ core::Result<void> write_config_text(platform::Files& files, std::string_view da
   if (!saved) return saved;
   keep_stored_config(data_dir) = false;  // the stored text is this process's own now
   if (retired_widgets) written = fingerprint(text, *retired_widgets);
+  // What the kept copy held has reached the link's target.
+  if (carries_kept_copy(data_dir) && files.remove_file(kept_copy)) carries_kept_copy(data_dir) = false;
   return saved;
 }
 

@@ -17,7 +17,8 @@ namespace orivane::config {
 // and a file that does not read as a configuration in config.json.bad-<Unix seconds>; when such a
 // copy cannot be made nothing is written. A number that is not finite is saved as the field's
 // default (or absent, for an optional one), so the file always reads back. A config.json that is a
-// symbolic link stays one: its target is replaced, through a twin beside it.
+// symbolic link stays one: its target is replaced, through a twin beside it; while the link's folder is gone, the
+// text goes to config.kept.json in `data_dir` instead, which a save through the link removes once it carries that text.
 core::Result<void> save_config(platform::Files& files, const Config& config, std::string_view data_dir,
                                const core::Clock& clock = core::system_clock());
 

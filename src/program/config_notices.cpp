@@ -16,6 +16,10 @@ namespace {
 // Where the settings window shows the fences' switch: its page and the switch's label (the page's own texts).
 constexpr std::string_view fences_setting = "设置的「行为」页「在桌面显示文件框」";
 
+std::string display(std::string_view path, const state::Desktop& desktop) {
+  return desktop.platform.files.display_path(path);
+}
+
 // What stood in config.json's place and why it did not read: the notice's opening, naming the file as `file`.
 std::string what_was_found(const config::UnreadableConfig& unreadable, std::string_view file,
                            const state::Desktop& desktop) {
@@ -24,17 +28,38 @@ std::string what_was_found(const config::UnreadableConfig& unreadable, std::stri
       return std::string(file) + " 已损坏：" + why_the_text_did_not_read(unreadable) + "。";
     case config::UnreadableForm::not_a_file:
       return std::string(file) + " 是一个文件夹，不是设置文件。";
-    case config::UnreadableForm::missing_link_target:
-      return std::string(file) + " 是一个链接，它指向的 " +
-             desktop.platform.files.display_path(unreadable.link_target) + " 不存在。";
+    case config::UnreadableForm::missing_link_target: {
+      const std::string& target = unreadable.link_target;
+      const std::string folder =
+          unreadable.link_folder_gone ? " 所在的文件夹 " + display(core::winpath::parent(target), desktop) : "";
+      return std::string(file) + " 是一个链接，它指向的 " + display(target, desktop) + folder + " 不存在。";
+    }
     case config::UnreadableForm::unreadable:
       break;
   }
   return std::string(file) + " 无法读取：" + windows_rules::reason_for_person(unreadable.reason) + "。";
 }
 
-// Everything config.json holds went back with it, not only the fences' layout.
-constexpr std::string_view what_went_back = "桌面文件框、底栏常用软件、空间和全部设置都已恢复为默认。";
+// Everything config.json holds went back with it, not only the fences' layout; or, for a link whose target is gone,
+// came from the copy an earlier start kept beside it.
+std::string what_went_back(const config::UnreadableConfig& unreadable) {
+  if (unreadable.taken_from_kept_copy) {
+    return "设置取自上次保存在 " + std::string(config::kept_beside_link_file_name) + " 中的那一份。";
+  }
+  return "桌面文件框、底栏常用软件、空间和全部设置都已恢复为默认。";
+}
+
+// Where the saves of a link whose target is gone go, and what becomes of the link's own file.
+std::string where_a_gone_link_saves(const config::UnreadableConfig& unreadable, const state::Desktop& desktop) {
+  if (!unreadable.link_folder_gone) {
+    return "链接保持不变，设置会保存到它指向的位置。若原文件还在别处，在 Orivane "
+           "未运行时将它放回该位置，即可找回原来的设置。";
+  }
+  return "链接保持不变。在该文件夹回来之前，设置保存在 " + std::string(config::kept_beside_link_file_name) + "，位于 " +
+         display(desktop.state.data_dir, desktop) +
+         "；它回来后，下一次保存会再写到链接指向的位置，届时若原文件也在，会先把它另存为 " +
+         std::string(config::unreadable_copy_prefix) + "<时间>。";
+}
 
 // Where it was kept, and what takes the person's settings back from there.
 std::string where_it_was_kept(const config::UnreadableConfig& unreadable, const state::Desktop& desktop) {
@@ -43,13 +68,11 @@ std::string where_it_was_kept(const config::UnreadableConfig& unreadable, const 
     return "原文件未能另存：" + windows_rules::reason_for_person(unreadable.kept_as.error()) +
            "，在另存之前不会替换它。";
   }
-  if (unreadable.form == config::UnreadableForm::missing_link_target) {
-    return "链接保持不变，设置会保存到它指向的位置。若原文件还在别处，在 Orivane "
-           "未运行时将它放回该位置，即可找回原来的设置。";
-  }
+  if (unreadable.form == config::UnreadableForm::missing_link_target)
+    return where_a_gone_link_saves(unreadable, desktop);
   const std::string& copy = *unreadable.kept_as;
-  const std::string place = std::string(core::winpath::file_name(copy)) + "，位于 " +
-                            desktop.platform.files.display_path(core::winpath::parent(copy)) + "。";
+  const std::string place =
+      std::string(core::winpath::file_name(copy)) + "，位于 " + display(core::winpath::parent(copy), desktop) + "。";
   // Replaced while the program runs, config.json would be overwritten by its next save.
   constexpr std::string_view take_back = "在 Orivane 未运行时用它替换 config.json，即可找回原来的设置。";
   switch (unreadable.form) {
@@ -93,7 +116,7 @@ config::SaveStreakReport save_streak_notices(const state::Desktop& desktop) {
 }
 
 void tell_unreadable_config(const state::Desktop& desktop, const config::UnreadableConfig& unreadable) {
-  std::vector<std::string> rest{std::string(what_went_back), where_it_was_kept(unreadable, desktop)};
+  std::vector<std::string> rest{what_went_back(unreadable), where_it_was_kept(unreadable, desktop)};
   if (auto fences = how_to_show_fences(desktop); !fences.empty()) rest.push_back(std::move(fences));
   // The page shows a paragraph a line; the log keeps one line, with the reader's own words where it stopped.
   std::string text = what_was_found(unreadable, config::config_file_name, desktop);

@@ -18,10 +18,11 @@ std::string default_twin(std::string_view file) { return std::string(file) + ".t
 }  // namespace
 
 std::vector<std::string> own_temporary_names() {
-  return {std::string(config::config_temp_file_name),     default_twin(config::v1_backup_file_name),
-          default_twin(config::widgets_backup_file_name), std::string(spaces::journal_temp_name),
-          std::string(state::taskbar_recovery_temp_name), default_twin(pie::backdrop_file),
-          default_twin(switcher::backdrop_file),          default_twin(windows_rules::migration_marker_name)};
+  return {std::string(config::config_temp_file_name),      default_twin(config::v1_backup_file_name),
+          default_twin(config::widgets_backup_file_name),  std::string(spaces::journal_temp_name),
+          std::string(state::taskbar_recovery_temp_name),  default_twin(pie::backdrop_file),
+          default_twin(switcher::backdrop_file),           default_twin(windows_rules::migration_marker_name),
+          default_twin(config::kept_beside_link_file_name)};
 }
 
 void remove_leftover_temporaries(platform::Files& files, std::string_view data_dir) {

@@ -265,6 +265,67 @@ TEST(ConfigFileProcess, ALinkWhoseTargetIsGoneStaysALinkIsToldAndGetsItsTargetMa
   }
 }
 
+// Regression: a config.json linked into a folder that is gone (a sync drive not mounted) was told that the settings
+// would be saved through the link; every save then failed, and the session's work was lost at the quit, which ended
+// with 1. The session's configuration is kept beside the link, which stays as the person made it; the next start takes
+// it, and once the folder is back the next save goes through the link again.
+TEST(ConfigFileProcess, ALinkIntoAFolderThatIsGoneKeepsTheSettingsBesideItUntilTheFolderIsBack) {
+  testing::SimWorld sim;
+  const TempFolder scratch;
+  const auto data = scratch / "data";
+  const auto synced = scratch / "synced";
+  const auto target = synced / "orivane.json";
+  const auto kept = data / "config.kept.json";
+  std::filesystem::create_directories(data);
+  std::filesystem::create_symlink(target, data / "config.json");
+  const auto status_card_shown = [](const std::filesystem::path& file) -> std::optional<bool> {
+    const auto saved = config::parse_config(read_text_file(file));
+    if (!saved) return std::nullopt;
+    return saved->settings.show_desktop_status;
+  };
+  const std::string opening =
+      "config.json 是一个链接，它指向的 " + target.string() + " 所在的文件夹 " + synced.string() + " 不存在。\n";
+  {
+    const TempFolder output;
+    RunningApp app(sim.root(), data, output);
+    app.wait_for_line("orivane: page overlay-0 ");
+    PageConnection overlay(app.port(), app.token(), "overlay-0");
+    const std::string text(only_lasting_notice(overlay).at("text").as_string());
+    EXPECT_TRUE(text.starts_with(opening +
+                                 "桌面文件框、底栏常用软件、空间和全部设置都已恢复为默认。\n"
+                                 "链接保持不变。在该文件夹回来之前，设置保存在 config.kept.json，位于 " +
+                                 data.string() + "；它回来后，下一次保存会再写到链接指向的位置"))
+        << text;
+    EXPECT_NE(read_text_file(data / "orivane.log").find("设置保存在 config.kept.json，位于 " + data.string()),
+              std::string::npos);
+    ASSERT_TRUE(overlay.call("set_desktop_status", {{"on", true}})["ok"].as_bool());
+    app.terminate();
+    EXPECT_EQ(app.wait_for_exit(), 0) << app.standard_error();
+    EXPECT_EQ(status_card_shown(kept), true) << "the session's change, kept beside the link";
+  }
+  EXPECT_EQ(std::filesystem::read_symlink(data / "config.json"), target);
+  EXPECT_FALSE(std::filesystem::exists(synced)) << "nothing made where the folder was";
+
+  const TempFolder output;
+  RunningApp app(sim.root(), data, output);
+  app.wait_for_line("orivane: page overlay-0 ");
+  PageConnection overlay(app.port(), app.token(), "overlay-0");
+  const std::string text(only_lasting_notice(overlay).at("text").as_string());
+  EXPECT_TRUE(text.starts_with(opening + "设置取自上次保存在 config.kept.json 中的那一份。\n")) << text;
+  auto state = overlay.call("get_state", {});
+  EXPECT_EQ(state["value"].at("config").at("settings").at("showDesktopStatus"), true) << "nothing lost";
+
+  // The folder is back: the next save goes through the link, and the kept copy, carried over, goes.
+  std::filesystem::create_directories(synced);
+  ASSERT_TRUE(overlay.call("set_desktop_status", {{"on", false}})["ok"].as_bool());
+  EXPECT_TRUE(eventually([&] { return status_card_shown(target) == false && !std::filesystem::exists(kept); }));
+  app.terminate();
+  EXPECT_EQ(app.wait_for_exit(), 0) << app.standard_error();
+  EXPECT_EQ(std::filesystem::read_symlink(data / "config.json"), target);
+  EXPECT_EQ(status_card_shown(target), false);
+  EXPECT_FALSE(std::filesystem::exists(kept));
+}
+
 // Regression: a kill between a write to a temporary twin and its rename left the twin in the data folder for
 // ever. A start removes the program's own twins, and nothing else.
 TEST(ConfigFileProcess, AStartRemovesOnlyItsOwnLeftOverTemporaryFiles) {
