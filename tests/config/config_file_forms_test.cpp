@@ -3,7 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <random>
 #include <sstream>
+#include <vector>
 
 #include "config/json_form.hpp"
 #include "config/load.hpp"
@@ -106,6 +109,143 @@ TEST(ConfigFileForms, ALinksTargetThatComesBackBeforeTheFirstSaveIsKeptAside) {
                                     std::to_string(core::unix_seconds(clock)))),
             config_file_text(theirs));
   EXPECT_EQ(host_file_text(sim.host(target_path)), config_file_text(default_config()));
+}
+
+// A config.json linked into a folder that comes and goes, as a sync drive mounted or not, and what the person does.
+enum class LinkAction { save, folder_goes, folder_comes_back, restart };
+
+std::string action_name(LinkAction action) {
+  switch (action) {
+    case LinkAction::save:
+      return "save";
+    case LinkAction::folder_goes:
+      return "folder goes";
+    case LinkAction::folder_comes_back:
+      return "folder comes back";
+    case LinkAction::restart:
+      return "restart";
+  }
+  return {};
+}
+
+// The configuration of the `number`th save: told by its one fence's title.
+Config numbered(int number) {
+  Config config = default_config();
+  config.fences.push_back(default_fence());
+  config.fences.back().title = "save " + std::to_string(number);
+  return config;
+}
+
+std::optional<std::string> title_in(const std::string& text) {
+  const auto parsed = parse_config(text);
+  if (!parsed || parsed->fences.empty()) return std::nullopt;
+  return parsed->fences.front().title;
+}
+
+// Runs one sequence and gives the first broken promise, none when every one held. Each start takes a data folder of a
+// name never used before in this process (the folder moved there, the link inside it), as a new process would have no
+// memory of the last one's saves.
+std::optional<std::string> first_broken_promise(const std::vector<LinkAction>& actions) {
+  static int folders_used = 0;
+  orivane::testing::SimWorld sim;
+  core::ManualClock clock;
+  auto& files = sim.platform().files;
+  const std::string local = "C:\\Users\\user\\AppData\\Local\\";
+  std::string data_dir = local + "data-" + std::to_string(++folders_used);
+  const auto synced = sim.host("C:\\Sync");
+  const auto unmounted = sim.host("C:\\Unmounted");
+  const auto target = synced / "orivane.json";
+  std::filesystem::create_directories(synced);
+  std::filesystem::create_directories(sim.host(data_dir));
+  std::filesystem::create_symlink(target, sim.host(data_dir + "\\config.json"));
+
+  bool mounted = true;
+  int saves = 0;
+  bool last_save_while_gone = false;
+  for (const LinkAction action : actions) {
+    clock.advance(std::chrono::seconds(1));
+    switch (action) {
+      case LinkAction::save:
+        ++saves;
+        last_save_while_gone = !mounted;
+        if (auto saved = save_config(files, numbered(saves), data_dir, clock); !saved) {
+          return "save " + std::to_string(saves) + " failed: " + saved.error().message;
+        }
+        if (mounted && title_in(host_file_text(target)) != "save " + std::to_string(saves)) {
+          return "save " + std::to_string(saves) + " made while the folder is there is not in the link's target";
+        }
+        break;
+      case LinkAction::folder_goes:
+        if (mounted) std::filesystem::rename(synced, unmounted);
+        mounted = false;
+        break;
+      case LinkAction::folder_comes_back:
+        if (!mounted) std::filesystem::rename(unmounted, synced);
+        mounted = true;
+        break;
+      case LinkAction::restart: {
+        const std::string next = local + "data-" + std::to_string(++folders_used);
+        std::filesystem::rename(sim.host(data_dir), sim.host(next));
+        data_dir = next;
+        const Config loaded = load_config(files, data_dir, clock);
+        const std::string last = "save " + std::to_string(saves);
+        if (!mounted && last_save_while_gone && (loaded.fences.empty() || loaded.fences.front().title != last)) {
+          return "a start while the folder is gone does not take " + last + ", made while it was gone";
+        }
+        break;
+      }
+    }
+    if (std::filesystem::read_symlink(sim.host(data_dir + "\\config.json")) != target) return "the link changed";
+    if (!mounted && std::filesystem::exists(synced)) return "something was made where the folder was";
+    if (saves == 0) continue;
+    // The last save is somewhere on disk: the link's target (there or not), the copy beside the link, or one kept
+    // aside.
+    const std::string last = "save " + std::to_string(saves);
+    bool found = title_in(host_file_text((mounted ? synced : unmounted) / "orivane.json")) == last;
+    for (const auto& entry : std::filesystem::directory_iterator(sim.host(data_dir))) {
+      if (entry.is_regular_file() && !entry.is_symlink())
+        found = found || title_in(host_file_text(entry.path())) == last;
+    }
+    if (!found) return last + " is nowhere on disk";
+  }
+  return std::nullopt;
+}
+
+std::string sequence_text(const std::vector<LinkAction>& actions) {
+  std::string text;
+  for (const LinkAction action : actions) text += (text.empty() ? "" : ", ") + action_name(action);
+  return text;
+}
+
+// Regression: a config.json linked into a folder that is gone made every save fail, and the session's work was lost
+// at the quit. Whatever the order of saves, starts and the folder coming and going: no save fails, the link stays as
+// made, nothing is made where the folder was, the last save is always on disk, a save while the folder is there lands
+// in its target, and a start while it is gone takes the last save made while it was gone.
+TEST(ConfigFileForms, ALinkIntoAFolderThatComesAndGoesNeverLosesASave) {
+  const unsigned first_seed = std::random_device{}();
+  for (unsigned round = 0; round < 60; ++round) {
+    const unsigned seed = first_seed + round;
+    std::mt19937 random(seed);
+    std::vector<LinkAction> actions;
+    const int length = std::uniform_int_distribution<int>(1, 14)(random);
+    for (int step = 0; step < length; ++step) {
+      actions.push_back(static_cast<LinkAction>(std::uniform_int_distribution<int>(0, 3)(random)));
+    }
+    auto broken = first_broken_promise(actions);
+    if (!broken) continue;
+    // The shortest sequence still failing: drop one action at a time while it does.
+    for (std::size_t at = 0; at < actions.size();) {
+      auto shorter = actions;
+      shorter.erase(shorter.begin() + static_cast<std::ptrdiff_t>(at));
+      if (auto still = first_broken_promise(shorter)) {
+        actions = std::move(shorter);
+        broken = std::move(still);
+      } else {
+        ++at;
+      }
+    }
+    FAIL() << "seed " << seed << ": " << *broken << "\n  after: " << sequence_text(actions);
+  }
 }
 
 // Regression: a config.json that is a folder gave the defaults at start without a word, and only the first save
