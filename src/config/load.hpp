@@ -21,7 +21,8 @@ enum class UnreadableForm {
   damaged_text,         // a file whose text is no configuration
   not_a_file,           // a folder
   unreadable,           // a file the system would not read
-  missing_link_target,  // a symbolic link whose target is gone: it stays, and the saves make its target
+  missing_link_target,  // a symbolic link whose target is gone: it stays, and the saves make its target (or, while
+                        // the target's folder is gone, keep the configuration beside the link)
 };
 
 // A config.json that did not read, which the person must be told of: the defaults took its place.

@@ -36,8 +36,9 @@ void write_file(const std::filesystem::path& path, const std::string& bytes) {
   std::fclose(file);
 }
 
-std::optional<bool> saved_status_card_setting(const std::filesystem::path& data) {
-  const auto saved = config::parse_config(read_text_file(data / "config.json"));
+// The status card's setting a saved configuration holds, none when the file does not read.
+std::optional<bool> saved_status_card_setting(const std::filesystem::path& file) {
+  const auto saved = config::parse_config(read_text_file(file));
   if (!saved) return std::nullopt;
   return saved->settings.show_desktop_status;
 }
@@ -114,7 +115,7 @@ TEST(ConfigFileProcess, AFailingSaveIsToldOnceAndSoIsItsEnd) {
   const auto works = overlay.take_event("notice").as_object();
   EXPECT_EQ(works.at("kind"), "info");
   EXPECT_EQ(works.at("text"), "设置已能再次保存");
-  EXPECT_TRUE(eventually([&] { return saved_status_card_setting(data) == false; }));
+  EXPECT_TRUE(eventually([&] { return saved_status_card_setting(data / "config.json") == false; }));
   EXPECT_EQ(occurrences(app.standard_error(), "orivane: 无法保存设置到 "), 1u) << "one streak, told once";
 
   // The final save fails as well: the run says what was not saved and ends with 1.
@@ -278,11 +279,6 @@ TEST(ConfigFileProcess, ALinkIntoAFolderThatIsGoneKeepsTheSettingsBesideItUntilT
   const auto kept = data / "config.kept.json";
   std::filesystem::create_directories(data);
   std::filesystem::create_symlink(target, data / "config.json");
-  const auto status_card_shown = [](const std::filesystem::path& file) -> std::optional<bool> {
-    const auto saved = config::parse_config(read_text_file(file));
-    if (!saved) return std::nullopt;
-    return saved->settings.show_desktop_status;
-  };
   const std::string opening =
       "config.json 是一个链接，它指向的 " + target.string() + " 所在的文件夹 " + synced.string() + " 不存在。\n";
   {
@@ -301,7 +297,7 @@ TEST(ConfigFileProcess, ALinkIntoAFolderThatIsGoneKeepsTheSettingsBesideItUntilT
     ASSERT_TRUE(overlay.call("set_desktop_status", {{"on", true}})["ok"].as_bool());
     app.terminate();
     EXPECT_EQ(app.wait_for_exit(), 0) << app.standard_error();
-    EXPECT_EQ(status_card_shown(kept), true) << "the session's change, kept beside the link";
+    EXPECT_EQ(saved_status_card_setting(kept), true) << "the session's change, kept beside the link";
   }
   EXPECT_EQ(std::filesystem::read_symlink(data / "config.json"), target);
   EXPECT_FALSE(std::filesystem::exists(synced)) << "nothing made where the folder was";
@@ -318,11 +314,11 @@ TEST(ConfigFileProcess, ALinkIntoAFolderThatIsGoneKeepsTheSettingsBesideItUntilT
   // The folder is back: the next save goes through the link, and the kept copy, carried over, goes.
   std::filesystem::create_directories(synced);
   ASSERT_TRUE(overlay.call("set_desktop_status", {{"on", false}})["ok"].as_bool());
-  EXPECT_TRUE(eventually([&] { return status_card_shown(target) == false && !std::filesystem::exists(kept); }));
+  EXPECT_TRUE(eventually([&] { return saved_status_card_setting(target) == false && !std::filesystem::exists(kept); }));
   app.terminate();
   EXPECT_EQ(app.wait_for_exit(), 0) << app.standard_error();
   EXPECT_EQ(std::filesystem::read_symlink(data / "config.json"), target);
-  EXPECT_EQ(status_card_shown(target), false);
+  EXPECT_EQ(saved_status_card_setting(target), false);
   EXPECT_FALSE(std::filesystem::exists(kept));
 }
 
