@@ -49,7 +49,7 @@ std::string what_went_back(const config::UnreadableConfig& unreadable) {
   return "桌面文件框、底栏常用软件、空间和全部设置都已恢复为默认。";
 }
 
-// Where the saves of a link whose target is gone go, and what becomes of the link's own file.
+// Where the saves of a link whose target is gone go, and what becomes of the target should it come back.
 std::string where_a_gone_link_saves(const config::UnreadableConfig& unreadable, const state::Desktop& desktop) {
   if (!unreadable.link_folder_gone) {
     return "链接保持不变，设置会保存到它指向的位置。若原文件还在别处，在 Orivane "
@@ -68,8 +68,9 @@ std::string where_it_was_kept(const config::UnreadableConfig& unreadable, const 
     return "原文件未能另存：" + windows_rules::reason_for_person(unreadable.kept_as.error()) +
            "，在另存之前不会替换它。";
   }
-  if (unreadable.form == config::UnreadableForm::missing_link_target)
+  if (unreadable.form == config::UnreadableForm::missing_link_target) {
     return where_a_gone_link_saves(unreadable, desktop);
+  }
   const std::string& copy = *unreadable.kept_as;
   const std::string place =
       std::string(core::winpath::file_name(copy)) + "，位于 " + display(core::winpath::parent(copy), desktop) + "。";
