@@ -52,6 +52,18 @@ void make_busy_world(testing::SimWorld& sim) {
 
 enum class QuitBy { termination_signal, tray_menu };
 
+void quit_by(RunningApp& app, QuitBy quit) {
+  if (quit == QuitBy::termination_signal) {
+    app.terminate();
+    return;
+  }
+  try {
+    app.post_control("/shell/tray/menu?id=quit");
+  } catch (const boost::system::system_error&) {
+    // The program may end before its answer reaches the control page.
+  }
+}
+
 // Regression: the process ended by running its exit handlers while commands of
 // the blocking pool, the tray's threads and the search's threads still ran, and
 // they read objects the handlers had destroyed (the records' field tables, the
@@ -75,15 +87,7 @@ TEST(BusyQuit, EndsCleanlyWhileEveryKindOfWorkerIsBusy) {
     app.call_without_waiting("overlay-0", "get_tray_dock", {}, burst);
     app.call_without_waiting("switcher", "list_running_windows", {}, burst);
     app.call_without_waiting("pie", "search_global", {{"query", "plan"}}, burst);
-    if (quit == QuitBy::termination_signal) {
-      app.terminate();
-    } else {
-      try {
-        app.post_control("/shell/tray/menu?id=quit");
-      } catch (const boost::system::system_error&) {
-        // The program may end before its answer reaches the control page.
-      }
-    }
+    quit_by(app, quit);
     const int status = app.wait_for_exit();
     const std::string report = app.sanitizer_report();
     ASSERT_EQ(status, 0) << "round " << round << ":\n" << app.output() << app.standard_error() << report;
@@ -121,15 +125,7 @@ TEST(BusyQuit, ACommandThatNeverReturnsDoesNotHoldTheQuit) {
       const auto* hung = state.if_contains("hung_calls");
       return hung != nullptr && *hung == 1;
     })) << "the open is under way";
-    if (quit == QuitBy::termination_signal) {
-      app.terminate();
-    } else {
-      try {
-        app.post_control("/shell/tray/menu?id=quit");
-      } catch (const boost::system::system_error&) {
-        // The program may end before its answer reaches the control page.
-      }
-    }
+    quit_by(app, quit);
     const int status = app.wait_for_exit();
     ASSERT_EQ(status, 0) << app.output() << app.standard_error();
     EXPECT_NE(app.output().find("orivane: exit 0\n"), std::string::npos) << app.output();
