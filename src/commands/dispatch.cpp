@@ -31,9 +31,11 @@ bool dispatch_command(const std::shared_ptr<const CommandTable>& table, webshell
     return true;
   }
   // The task keeps the table alive; the resolver answers when it is done.
-  app.spawn_blocking([table, entry, &app, invocation = std::make_shared<webshell::Invocation>(std::move(invocation))] {
-    run_command(*entry, *table, app, *invocation);
-  });
+  std::string name = invocation.command;
+  app.spawn_blocking(std::move(name),
+                     [table, entry, &app, invocation = std::make_shared<webshell::Invocation>(std::move(invocation))] {
+                       run_command(*entry, *table, app, *invocation);
+                     });
   return true;
 }
 

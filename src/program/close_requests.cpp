@@ -20,7 +20,7 @@ void close_on_request(const state::Desktop& desktop, std::string_view label) {
   };
   if (const auto found = layer_closes.find(label); found != layer_closes.end()) {
     // The layer's closes wait on window changes; they run off the main loop, as their commands do.
-    desktop.app.spawn_blocking([desktop, close = found->second] { close(desktop); });
+    desktop.app.spawn_blocking("close " + std::string(label), [desktop, close = found->second] { close(desktop); });
     return;
   }
   if (overlay::is_own_desktop_window(label)) return;

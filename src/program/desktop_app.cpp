@@ -1,5 +1,7 @@
 #include "program/desktop_app.hpp"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -33,11 +35,20 @@ namespace {
 
 using webshell::Application;
 
-// A service that cannot start, a port or handle that cannot be had. `platform` is none before it is made.
+// How long the end waits for the commands under way. The configuration is saved by then; a command that hangs (an
+// item on a disconnected network drive opening, a large folder being recycled, a hung shell extension) must not keep
+// the program, with its tray icon, for good.
+constexpr auto blocking_work_limit = std::chrono::seconds(3);
+
+// A service that cannot start, a port or handle that cannot be had.
+StartFailure build_failure_of(const core::Error& error) {
+  return build_failure(error.message,
+                       "Orivane 无法启动：" + error.message + "。请再启动一次 Orivane；若仍是这样，请重新安装它。");
+}
+
+// `platform` is none before it is made.
 [[noreturn]] void fail_to_build(platform::Platform* platform, const core::Error& error) {
-  end_failed_start(build_failure(error.message, "Orivane 无法启动：" + error.message +
-                                                    "。请再启动一次 Orivane；若仍是这样，请重新安装它。"),
-                   platform != nullptr ? &platform->message_boxes : nullptr);
+  end_failed_start(build_failure_of(error), platform != nullptr ? &platform->message_boxes : nullptr);
 }
 
 std::shared_ptr<commands::CommandTable> build_command_table(platform::Platform& platform) {
@@ -120,6 +131,46 @@ void install_page_host(Application& app, platform::Platform& platform, const win
   end_failed_start({"pages: " + message, "Orivane 无法显示它的窗口：" + message}, &platform.message_boxes);
 }
 
+// What runs beside the main loop once the workers started, ended in order by `end_program`.
+struct Running {
+  Application& app;
+  search::SearchState& search;
+  WorkersHandle& workers;
+  std::unique_ptr<platform::EndRequestWatch>& end_watch;
+  std::optional<webshell::SingleInstanceGuard>& instance;
+};
+
+// The process ends without running the destructors of objects with static storage: a thread that cannot be joined
+// (a command that never returned, the window thread that hosts the web views) may still use them. The log writes
+// each line through; the standard streams are flushed here.
+[[noreturn]] void end_process(int code) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
+
+// The end of a program whose workers started, after the configuration was saved (`shutdown_app`): the tray's icon
+// goes first, so that the person sees the program gone. Then every thread that may read the state is stopped and
+// joined: the blocking pool's commands (one may wait for the search or the tray's watch), awaited for a few seconds
+// at most, the search's threads, the workers and the command threads, the end request's watch, the single-instance
+// guard's listener.
+[[noreturn]] void end_program(Running& running, int code) {
+  running.app.notify_icon().remove();
+  if (const auto still = running.app.end_blocking_work(blocking_work_limit); !still.empty()) {
+    std::string names;
+    for (const auto& name : still) names += (names.empty() ? "" : ", ") + name;
+    core::write_log("shutdown: commands still running after " + std::to_string(blocking_work_limit.count()) +
+                    " s are left to the process's end: " + names);
+  }
+  running.search.stop();
+  running.workers.reset();
+  running.end_watch.reset();
+  running.instance.reset();
+  std::cout << "orivane: exit " << code << std::endl;
+  end_process(code);
+}
+
 }  // namespace
 
 void run_desktop_application() {
@@ -176,31 +227,28 @@ void run_desktop_application() {
   });
   app.set_close_request_handler([desktop](Application&, std::string_view label) { close_on_request(desktop, label); });
   const auto search = register_search(*table, desktop);
+  std::unique_ptr<platform::EndRequestWatch> end_watch;
+  Running running{app, *search, started->workers, end_watch, instance};
 
   // The system's request to end (a termination signal, the end of the Windows session) quits in order, as the
   // tray's quit does, and only then answers: the system may end the process right after. A request held since
   // the start arrives here at once.
-  auto end_watch = platform->processes.watch_end_request([desktop] {
+  auto watched = platform->processes.watch_end_request([desktop] {
     shutdown_app(desktop);
     desktop.app.exit(0);
   });
-  if (!end_watch) fail_to_build(platform.get(), end_watch.error());
+  if (!watched) {
+    // The workers run already: the start that cannot go on ends as a quit does.
+    tell_failed_start(build_failure_of(watched.error()), &platform->message_boxes);
+    shutdown_app(desktop);
+    end_program(running, 1);
+  }
+  end_watch = std::move(*watched);
 
   const int code = exit_status(desktop, app.run([desktop](webshell::Application&, const webshell::RunEvent& event) {
     return on_run_event(desktop, event);
   }));
-  // The end below runs the destructors of objects with static storage, so every thread that may read them, or the
-  // state, is joined first: the blocking pool's commands (one may wait for the search or the tray's watch), the
-  // search's threads, the workers and the command threads, the notify icon's thread, the end request's watch, the
-  // single-instance guard's listener.
-  app.end_blocking_work();
-  search->stop();
-  started->workers.reset();
-  app.notify_icon().remove();
-  end_watch->reset();
-  instance.reset();
-  std::cout << "orivane: exit " << code << std::endl;
-  std::exit(code);
+  end_program(running, code);
 }
 
 }  // namespace orivane::program

@@ -17,7 +17,7 @@ void on_menu_item(const state::Desktop& desktop, const std::string& item) {
   } else if (item == "organize") {
     // The rescan reads the disk; the main loop goes on meanwhile. The menu has no page of its own: an organise
     // that found nothing to do is told where the person looks next, on the desktop's pages.
-    desktop.app.spawn_blocking([desktop] {
+    desktop.app.spawn_blocking("organize", [desktop] {
       if (auto note = fences::organise_new_items(desktop)) {
         state::tell_user(desktop, state::NoticeKind::info, std::move(*note), "organize",
                          "nothing to organise: every item is in its fence");

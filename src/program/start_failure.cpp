@@ -11,10 +11,14 @@ StartFailure build_failure(std::string_view reason, std::string message) {
   return {"start: " + std::string(reason), std::move(message)};
 }
 
-void end_failed_start(const StartFailure& failure, platform::MessageBoxes* boxes) {
+void tell_failed_start(const StartFailure& failure, platform::MessageBoxes* boxes) {
   std::cerr << failure.message << std::endl;
   core::write_log(failure.log_line);  // nothing until the log is open
   if (boxes != nullptr) boxes->show(start_failure_title, failure.message, platform::MessageKind::error);
+}
+
+void end_failed_start(const StartFailure& failure, platform::MessageBoxes* boxes) {
+  tell_failed_start(failure, boxes);
   std::exit(1);
 }
 

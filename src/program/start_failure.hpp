@@ -23,7 +23,11 @@ StartFailure build_failure(std::string_view reason, std::string message);
 // The title of the message box every start failure shows.
 inline constexpr std::string_view start_failure_title = "Orivane 无法启动";
 
-// `boxes` is none before the platform exists.
+// Says why, without ending: for a start that failed once its workers ran, which ends in order. `boxes` is none before
+// the platform exists.
+void tell_failed_start(const StartFailure& failure, platform::MessageBoxes* boxes);
+
+// Says why and ends with status 1.
 [[noreturn]] void end_failed_start(const StartFailure& failure, platform::MessageBoxes* boxes);
 
 }  // namespace orivane::program

@@ -22,11 +22,11 @@ void follow_launch_at_startup(webshell::Autostart& autostart, bool wanted) {
 std::shared_ptr<SettingsFollowUp> SettingsFollowUp::make(const state::Desktop& desktop) {
   std::shared_ptr<SettingsFollowUp> follow_up(new SettingsFollowUp(desktop));
   auto& app = desktop.app;
-  follow_up->m_worker =
-      core::Coalescer::make([&app](std::function<void()> work) { app.spawn_blocking(std::move(work)); },
-                            [weak = std::weak_ptr(follow_up)] {
-                              if (const auto self = weak.lock()) self->run();
-                            });
+  follow_up->m_worker = core::Coalescer::make(
+      [&app](std::function<void()> work) { app.spawn_blocking("settings follow-up", std::move(work)); },
+      [weak = std::weak_ptr(follow_up)] {
+        if (const auto self = weak.lock()) self->run();
+      });
   return follow_up;
 }
 

@@ -6,7 +6,6 @@
 #include <boost/asio/steady_timer.hpp>
 #include <iostream>
 
-#include "core/thread.hpp"
 #include "webshell/bridge/protocol.hpp"
 #include "webshell/bridge/url.hpp"
 
@@ -53,28 +52,43 @@ Application::~Application() {
 }
 
 void Application::stop_blocking_pool() {
+  {
+    std::lock_guard guard(m_under_way_lock);
+    m_pool_ending = true;
+  }
   // A command waiting for a dialog would hold the pool forever; unanswered dialogs count as cancelled.
   m_dialogs.cancel_all();
   m_blocking_pool.stop();
 }
 
-void Application::end_blocking_work() {
+bool Application::blocking_work_ended() {
+  std::lock_guard guard(m_under_way_lock);
+  return m_under_way.empty();
+}
+
+std::vector<std::string> Application::end_blocking_work(std::chrono::steady_clock::duration limit) {
   stop_blocking_pool();
-  // A task under way may wait for the main loop (a window it builds), which runs again until the pool is joined;
-  // a stop left from the exit (the pages' goodbye) may end a run early, so it runs until it hears the join.
-  bool joined = false;
-  core::NamedThread joiner("pool-end", [this, &joined] {
-    m_blocking_pool.join();
-    asio::post(m_main_loop, [this, &joined] {
-      joined = true;
-      m_main_loop.stop();
-    });
+  // A task under way may wait for the main loop (a window it builds), which runs again until the last task ends or
+  // the limit passes; a stop left from the exit (the pages' goodbye) may end a run early, so it runs until then.
+  const auto timed_out = std::make_shared<bool>(false);
+  asio::steady_timer deadline(m_main_loop, limit);
+  deadline.async_wait([this, timed_out](boost::system::error_code error) {
+    if (error) return;
+    *timed_out = true;
+    m_main_loop.stop();
   });
   auto work = asio::make_work_guard(m_main_loop);
-  while (!joined) {
+  while (!*timed_out && !blocking_work_ended()) {
     m_main_loop.restart();
     m_main_loop.run();
   }
+  deadline.cancel();
+  if (blocking_work_ended()) {
+    m_blocking_pool.join();
+    return {};
+  }
+  std::lock_guard guard(m_under_way_lock);
+  return {m_under_way.begin(), m_under_way.end()};
 }
 
 core::Result<void> Application::start() {
@@ -117,7 +131,25 @@ void Application::request_exit(std::optional<int> code) {
 
 void Application::on_main_loop(std::function<void()> work) { asio::dispatch(m_main_loop, std::move(work)); }
 
-void Application::spawn_blocking(std::function<void()> work) { asio::post(m_blocking_pool, std::move(work)); }
+void Application::spawn_blocking(std::string name, std::function<void()> work) {
+  asio::post(m_blocking_pool, [this, name = std::move(name), work = std::move(work)] {
+    std::multiset<std::string>::iterator mine;
+    {
+      std::lock_guard guard(m_under_way_lock);
+      if (m_pool_ending) return;
+      mine = m_under_way.insert(name);
+    }
+    work();
+    bool last = false;
+    {
+      std::lock_guard guard(m_under_way_lock);
+      m_under_way.erase(mine);
+      last = m_pool_ending && m_under_way.empty();
+    }
+    // The end waits on the main loop for the last task under way.
+    if (last) asio::post(m_main_loop, [this] { m_main_loop.stop(); });
+  });
+}
 
 void Application::emit_all(std::string_view event, boost::json::value payload) {
   emit_filter([](std::string_view) { return true; }, event, std::move(payload));

@@ -13,11 +13,13 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/json/value.hpp>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,14 +87,17 @@ class Application {
   // Requests an exit with a code (any thread); the run-event handler may prevent it.
   void exit(int code);
   // After `run` returned, on its thread: ends the blocking pool before the process ends. Open dialogs are answered
-  // as cancelled, tasks not yet started never start, and those under way are waited for.
-  void end_blocking_work();
+  // as cancelled, tasks not yet started never start, and those under way are waited for at most `limit`, the main
+  // loop running for them meanwhile. Gives the names of the tasks still under way then, whose threads cannot be
+  // joined (none when the pool was joined).
+  std::vector<std::string> end_blocking_work(std::chrono::steady_clock::duration limit);
 
   boost::asio::io_context& main_loop() { return m_main_loop; }
   boost::asio::thread_pool& blocking_pool() { return m_blocking_pool; }
   // Runs work on the main loop: at once when called there, otherwise queued.
   void on_main_loop(std::function<void()> work);
-  void spawn_blocking(std::function<void()> work);
+  // Runs work on the blocking pool; `name` (a command's) says what still ran should the end give up waiting.
+  void spawn_blocking(std::string name, std::function<void()> work);
 
   WindowRegistry& windows() { return m_windows; }
   NotifyIconService& notify_icon() { return m_notify_icon; }
@@ -142,6 +147,7 @@ class Application {
   bool handle_window_operation(Invocation& invocation);
   void request_exit(std::optional<int> code);
   void stop_blocking_pool();
+  bool blocking_work_ended();
   bridge::Response route(const bridge::Request& request, const bridge::Target& target);
   bridge::Response route_control(const bridge::Request& request, const bridge::Target& target);
   bridge::Response route_control_panels(const bridge::Request& request, const bridge::Target& target, bool post);
@@ -152,6 +158,10 @@ class Application {
   std::shared_ptr<PageHost> m_page_host;
   boost::asio::io_context m_main_loop;
   boost::asio::thread_pool m_blocking_pool;
+  // The names of the pool's tasks under way; once ending, a task not yet under way never starts.
+  std::mutex m_under_way_lock;
+  std::multiset<std::string> m_under_way;
+  bool m_pool_ending = false;
   WindowRegistry m_windows;
   NotifyIconService m_notify_icon;
   Dialogs m_dialogs;

@@ -3,6 +3,7 @@
 // comes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <boost/system/system_error.hpp>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "program/shutdown.hpp"
 #include "running_app.hpp"
+#include "support/eventually.hpp"
 #include "support/occurrences.hpp"
 #include "support/running_world.hpp"
 #include "support/sim_world.hpp"
@@ -50,6 +52,18 @@ void make_busy_world(testing::SimWorld& sim) {
 
 enum class QuitBy { termination_signal, tray_menu };
 
+void quit_by(RunningApp& app, QuitBy quit) {
+  if (quit == QuitBy::termination_signal) {
+    app.terminate();
+    return;
+  }
+  try {
+    app.post_control("/shell/tray/menu?id=quit");
+  } catch (const boost::system::system_error&) {
+    // The program may end before its answer reaches the control page.
+  }
+}
+
 // Regression: the process ended by running its exit handlers while commands of
 // the blocking pool, the tray's threads and the search's threads still ran, and
 // they read objects the handlers had destroyed (the records' field tables, the
@@ -73,20 +87,57 @@ TEST(BusyQuit, EndsCleanlyWhileEveryKindOfWorkerIsBusy) {
     app.call_without_waiting("overlay-0", "get_tray_dock", {}, burst);
     app.call_without_waiting("switcher", "list_running_windows", {}, burst);
     app.call_without_waiting("pie", "search_global", {{"query", "plan"}}, burst);
-    if (quit == QuitBy::termination_signal) {
-      app.terminate();
-    } else {
-      try {
-        app.post_control("/shell/tray/menu?id=quit");
-      } catch (const boost::system::system_error&) {
-        // The program may end before its answer reaches the control page.
-      }
-    }
+    quit_by(app, quit);
     const int status = app.wait_for_exit();
     const std::string report = app.sanitizer_report();
     ASSERT_EQ(status, 0) << "round " << round << ":\n" << app.output() << app.standard_error() << report;
     ASSERT_EQ(report, "") << "round " << round;
     EXPECT_EQ(occurrences(read_text_file(scratch / "data" / "orivane.log"), program::shutdown_log_line), 1u);
+  }
+}
+
+bool has_window_of_class(testing::SimWorld& sim, std::string_view class_name) {
+  const auto state = sim.state();
+  const auto& windows = state.at("windows").as_array();
+  return std::any_of(windows.begin(), windows.end(),
+                     [&](const auto& window) { return window.at("class").as_string() == class_name; });
+}
+
+// Regression: the end waited for the blocking pool with no bound, so a command that never returned (an item on a
+// disconnected network drive being opened) held the quit for good, with the tray icon shown. Here the open hangs;
+// a quit by the system's request and one by the tray's menu each end with 0, the configuration saved, the tray
+// icon gone and the hung command named in the log. The test waits for the process's end, not for a time.
+TEST(BusyQuit, ACommandThatNeverReturnsDoesNotHoldTheQuit) {
+  const std::string plan = "C:\\Users\\user\\Desktop\\plan.txt";
+  for (const QuitBy quit : {QuitBy::termination_signal, QuitBy::tray_menu}) {
+    testing::SimWorld sim;
+    sim.put(plan, "x");
+    sim.edit([](boost::json::object& state) {
+      state["failures"].as_object()["shell.open"] = boost::json::object{{"hang", true}};
+    });
+    const TempFolder scratch;
+    RunningApp app(sim.root(), scratch / "data", scratch);
+    app.wait_for_line("orivane: page pie ");
+    ASSERT_TRUE(has_window_of_class(sim, "OrivaneNotifyIcon"));
+    app.call_without_waiting("pie", "search_launch", {{"target", plan}}, 1);
+    ASSERT_TRUE(testing_support::eventually([&] {
+      const auto state = sim.state();
+      const auto* hung = state.if_contains("hung_calls");
+      return hung != nullptr && *hung == 1;
+    })) << "the open is under way";
+    quit_by(app, quit);
+    const int status = app.wait_for_exit();
+    ASSERT_EQ(status, 0) << app.output() << app.standard_error();
+    EXPECT_NE(app.output().find("orivane: exit 0\n"), std::string::npos) << app.output();
+    const std::string log = read_text_file(scratch / "data" / "orivane.log");
+    EXPECT_EQ(occurrences(log, program::shutdown_log_line), 1u) << log;
+    EXPECT_EQ(occurrences(log,
+                          "shutdown: commands still running after 3 s are left to the process's end: "
+                          "search_launch\n"),
+              1u)
+        << log;
+    EXPECT_FALSE(has_window_of_class(sim, "OrivaneNotifyIcon")) << "the tray icon was taken down";
+    EXPECT_EQ(app.sanitizer_report(), "");
   }
 }
 

@@ -47,6 +47,8 @@ RunningApp::RunningApp(const std::filesystem::path& world, const std::filesystem
 }
 
 RunningApp::~RunningApp() {
+  // A program that a failed test left running (one that hangs, say) must not outlive the test.
+  if (!ended()) kill_now();
   m_open_pages.reset();
   fail_on_sanitizer_reports(m_sanitizer_log);
 }

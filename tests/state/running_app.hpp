@@ -1,9 +1,9 @@
 #pragma once
 // The real program started in the background on a given world, in test mode on a given data folder or outside
 // it, for process tests: its address lines, the shell's control page, a page's bridge connection, and its end
-// by a termination signal. The bridge and control calls are compiled once, in running_app.cpp: Beast's
-// templates cost each file that would expand them. A sanitizer's report goes to a file in the scratch folder; one
-// found when the RunningApp goes is printed and fails the test.
+// by a termination signal (or a kill, when a failed test leaves it running). The bridge and control calls are
+// compiled once, in running_app.cpp: Beast's templates cost each file that would expand them. A sanitizer's report
+// goes to a file in the scratch folder; one found when the RunningApp goes is printed and fails the test.
 
 #include <boost/json.hpp>
 #include <chrono>

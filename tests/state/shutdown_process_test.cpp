@@ -100,6 +100,31 @@ TEST(AppProcess, AFailedShutdownSaveIsLoggedAsAFailure) {
   EXPECT_EQ(occurrences(log, "shutdown: icons/taskbars restored, config save failed: "), 1u) << log;
 }
 
+// Regression: a start whose watch for the system's request to end could not be had ended at once with status 1,
+// beside its running workers and without the shutdown. It says why, as every failed start does, and ends in
+// order: the configuration saved once, status 1.
+TEST(AppProcess, AStartThatCannotWatchForTheRequestToEndSaysSoAndEndsInOrder) {
+  testing::SimWorld sim;
+  sim.edit([](boost::json::object& state) {
+    state["failures"].as_object()["processes.watch_end_request"] =
+        boost::json::object{{"code", 5}, {"message", "Access is denied."}};
+  });
+  const TempFolder scratch;
+  const auto data = scratch / "data";
+  RunningApp app(sim.root(), data, scratch);
+  EXPECT_EQ(app.wait_for_exit(), 1);
+  EXPECT_NE(app.output().find("orivane: exit 1\n"), std::string::npos) << app.output();
+  EXPECT_NE(app.standard_error().find("Orivane 无法启动：Access is denied."), std::string::npos)
+      << app.standard_error();
+  const std::string log = read_text_file(data / "orivane.log");
+  EXPECT_EQ(occurrences(log, "start: Access is denied.\n"), 1u) << log;
+  EXPECT_EQ(occurrences(log, program::shutdown_log_line), 1u) << log;
+  EXPECT_TRUE(config::parse_config(read_text_file(data / "config.json")));
+  const auto boxes = sim.state().at("message_boxes").as_array();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(std::string(boxes[0].at("text").as_string()).find("Access is denied."), std::string::npos);
+}
+
 // Regression: on SIGTERM the icon thread worked through every icon that earlier refreshes had queued while
 // the main thread waited for it (100 quick organize_now calls, then SIGTERM: 47 s). Every worker now stops at
 // its next item once shutdown begins and queued work is dropped. The wait for the exit line is only the

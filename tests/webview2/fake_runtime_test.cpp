@@ -80,6 +80,11 @@ void fail_fake_views(int refused_at_once, int failed_later) {
   if (auto* fail_views = fake_hook<void(int, int)>("FakeWebView2FailViews")) fail_views(refused_at_once, failed_later);
 }
 
+// Holds the answers of the views asked for from now on, or (false) gives those held.
+void hold_fake_views(bool hold) {
+  if (auto* hold_views = fake_hook<void(bool)>("FakeWebView2HoldViews")) hold_views(hold);
+}
+
 struct FakeRuntime : ::testing::Test {
   std::unique_ptr<Platform> platform = std::move(make_platform()).value();
   TempFolder profile;
@@ -494,6 +499,34 @@ TEST_F(FakeRuntime, ARestartInWhichEveryViewFailsCountsAsFailedUntilThePersonIsT
   std::lock_guard guard(heard_lock);
   ASSERT_EQ(heard_messages.size(), 1u);
   EXPECT_NE(heard_messages[0].find("every page's view failed"), std::string::npos) << heard_messages[0];
+}
+
+// Regression: a page opened while the browser restarted, after the new browser had been asked for the views of the
+// pages open then and before the first came, never got a view: the settings window, opened because the pages went
+// blank, stayed blank until it was closed and opened again. It gets its view once the restart succeeds.
+TEST_F(FakeRuntime, APageOpenedWhileTheBrowserRestartsGetsItsViewOnceTheRestartSucceeds) {
+  register_fake();
+  const auto pages = start_with_two_pages();
+  ASSERT_EQ(pages.size(), 2u);
+
+  hold_fake_views(true);
+  end_fake_browser(0);
+  ASSERT_TRUE(eventually([&] {
+    const auto seen = calls();
+    return count(seen, "first: CreateCoreWebView2Controller") == 2 &&
+           count(seen, "second: CreateCoreWebView2Controller") == 2;
+  })) << "the new browser was asked for the open pages' views";
+  auto settings = platform->web_views->open(settings_setup());
+  ASSERT_TRUE(settings) << settings.error().message;
+  EXPECT_FALSE(reported_line("webview: the pages are shown again")) << "the restart waits for its views";
+
+  hold_fake_views(false);
+  (void)calls_once("settings: Navigate " + page_address("settings"));
+  EXPECT_TRUE(reported_line("webview: the pages are shown again"));
+  const auto seen = calls();
+  EXPECT_EQ(count(seen, "settings: CreateCoreWebView2Controller"), 1u);
+  EXPECT_EQ(count(seen, "first: Navigate "), 2u);
+  EXPECT_EQ(count(seen, "second: Navigate "), 2u);
 }
 
 // An update of the runtime installs a new version in a folder of its own (and removes the old one once nothing uses

@@ -4,7 +4,8 @@
 // call to "calls.log" in the profile folder the host gives it, each opened by the title of the window concerned;
 // each environment's line is followed by the version folder the library was loaded from. A page whose address
 // holds "renderer-dies" loses its renderer right after it starts loading; FakeWebView2FailViews makes the next
-// views asked for fail, refused at once or in their answer. As the runtime does,
+// views asked for fail, refused at once or in their answer; FakeWebView2HoldViews holds the answers of the views asked
+// for until it is called again with false, as a busy browser keeps a restart waiting. As the runtime does,
 // it refuses an environment whose options name no target version; the environment it hands back is reached through
 // QueryInterface. FakeWebView2EndBrowser ends its "browser":
 // every web view hears that the browser process exited, and the old environment refuses new views from then on. A
@@ -103,6 +104,19 @@ bool take_one(std::atomic<int>& count) {
   while (left > 0 && !count.compare_exchange_weak(left, left - 1)) {
   }
   return left > 0;
+}
+
+// While set, the views' answers wait in `held_views` (runtime thread only) until the hold ends.
+bool holding_views = false;
+std::vector<std::function<void()>> held_views;
+
+// The answer to a view asked for: later, or once the hold ends.
+void answer_view(std::function<void()> answer) {
+  if (holding_views) {
+    held_views.push_back(std::move(answer));
+  } else {
+    later(std::move(answer));
+  }
 }
 
 // The "browser": its generation grows with every environment made; the views of an ended one are dead.
@@ -381,7 +395,7 @@ struct Environment : Object<Environment, wv::EnvironmentVtbl> {
         controller->webview->window = title_of(controller->parent);
         controller->say("CreateCoreWebView2Controller");
         add_ref(handler);
-        later([handler, controller] {
+        answer_view([handler, controller] {
           invoke<wv::ControllerCompletedHandlerVtbl>(handler, wv::HResult{0}, static_cast<void*>(controller));
           release(controller);
           release(handler);
@@ -532,6 +546,19 @@ extern "C" __declspec(dllexport) void FakeWebView2FailViews(int refused_at_once,
 
 // For the tests: ends the browser, as a crash of the runtime's browser process would, on the runtime's thread;
 // the next `refuse_next_environments` environments asked for then fail.
+// For the tests: holds the answers of the views asked for from now on, or (false) gives those held, on the runtime's
+// thread.
+extern "C" __declspec(dllexport) void FakeWebView2HoldViews(bool hold) {
+  if (HWND window = runtime_thread_window.load()) {
+    post_to(window, [hold] {
+      holding_views = hold;
+      if (!hold) {
+        for (auto& answer : std::exchange(held_views, {})) later(std::move(answer));
+      }
+    });
+  }
+}
+
 extern "C" __declspec(dllexport) void FakeWebView2EndBrowser(int refuse_next_environments) {
   if (HWND window = runtime_thread_window.load()) {
     post_to(window, [refuse_next_environments] { end_browser(refuse_next_environments); });

@@ -376,6 +376,7 @@ core::Result<std::unique_ptr<NamedMutex>> SimProcesses::try_lock_named_mutex(std
 }
 
 core::Result<std::unique_ptr<EndRequestWatch>> SimProcesses::watch_end_request(std::function<void()> on_end) {
+  if (auto failure = m_world->injected_failure("processes.watch_end_request")) return *failure;
   return watch_end_signals(std::move(on_end));
 }
 

@@ -318,6 +318,10 @@ std::optional<core::Error> World::injected_failure(std::string_view operation) {
   const auto current = entries();
   const FailureEntry* failure = current->failure(operation);
   if (failure == nullptr) return std::nullopt;
+  if (failure->hang) {
+    (void)update([](json::object& state) -> core::Result<void> { return count_in_world(state, "hung_calls"); });
+    for (;;) ::pause();
+  }
   return failure->error();
 }
 

@@ -64,7 +64,9 @@ class World {
   // file cannot be had: the changes are then written one by one.
   std::shared_ptr<const void> batch_changes();
 
-  // A failure the world injects into an operation: "failures": {"<operation>": {"code": n, "message": "..."}}.
+  // A failure the world injects into an operation: "failures": {"<operation>": {"code": n, "message": "..."}}. One
+  // with "hang" never returns: it counts itself in "hung_calls" and blocks its thread for good (never inside a
+  // batch, which would hold every writer).
   std::optional<core::Error> injected_failure(std::string_view operation);
 
  private:

@@ -404,9 +404,22 @@ class Win32WebViews final : public WebViews {
                             std::string(webview_runtime_download) + " 重新安装它，再启动 Orivane。");
   }
 
-  // While the browser is started again, the restart gives the page its view.
+  // While the browser is started again, the restart gives the page its view: the new browser's first views, when it
+  // comes later, or its success, when the new browser asked for its views already.
   void attach_unless_restarting(const std::shared_ptr<PageView>& view) {
-    if (!m_recovery->restarting()) attach_controller(view, 1);
+    if (!m_recovery->restarting()) {
+      attach_controller(view, 1);
+      return;
+    }
+    m_opened_in_restart.push_back(view);
+  }
+
+  // The restart succeeded: a page opened after its new browser asked for the views gets its own now.
+  void attach_opened_in_restart() {
+    for (const auto& opened : std::exchange(m_opened_in_restart, {})) {
+      const auto view = opened.lock();
+      if (view && !view->closed) attach_controller(view, 1);
+    }
   }
 
   // Asks the environment for the window's controller; the page loads when it comes. Only the newest request speaks
@@ -514,7 +527,12 @@ class Win32WebViews final : public WebViews {
   // A new environment from the runtime found now, and in it a new view for every page still open, loaded with its
   // page. The restart succeeds with the first view that comes; a page whose view fails is then tried again on its
   // own. When every view fails, the restart failed.
-  void restart(const std::function<void(core::Result<void>)>& done) {
+  void restart(const std::function<void(core::Result<void>)>& recovered) {
+    const auto done = [this, recovered](core::Result<void> outcome) {
+      const bool succeeded = static_cast<bool>(outcome);
+      recovered(std::move(outcome));
+      if (succeeded) attach_opened_in_restart();
+    };
     const std::string before = m_runtime_library;
     if (auto loaded = load_runtime(); !loaded) return done(loaded.error());
     if (m_runtime_library != before) m_report("webview: the browser starts from " + m_runtime_library + " now");
@@ -524,6 +542,8 @@ class Win32WebViews final : public WebViews {
                                        if (result < 0) return done(hresult_error(result, "it could not start"));
                                        m_environment = std::move(environment);
                                        forget_closed_views();
+                                       // Every page open now gets its view here, those opened in the restart too.
+                                       m_opened_in_restart.clear();
                                        const auto outcome = std::make_shared<RestartOutcome>(m_views.size(), done);
                                        for (const auto& open : m_views) {
                                          const auto view = open.lock();
@@ -562,6 +582,8 @@ class Win32WebViews final : public WebViews {
   std::wstring m_user_data_folder;
   WvRef<wv::EnvironmentVtbl> m_environment;
   std::vector<std::weak_ptr<PageView>> m_views;  // every page window open, on the runtime's thread
+  // Pages opened while the browser restarts, for which its new browser has not been asked a view.
+  std::vector<std::weak_ptr<PageView>> m_opened_in_restart;
   std::optional<BrowserRecovery> m_recovery;
   std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);  // dropped on the runtime's thread
   UiThread& m_thread;

@@ -1,6 +1,7 @@
 #pragma once
-// A failure the world injects into an operation: "failures": {"<operation>": {"code", "message", "after"}}; the
-// Applications folder's listing fails after `after` items.
+// A failure the world injects into an operation: "failures": {"<operation>": {"code", "message", "after", "hang"}};
+// the Applications folder's listing fails after `after` items. A call that `hang`s never returns, as one on a
+// disconnected network drive or into a hung shell extension may.
 
 #include <cstdint>
 #include <string>
@@ -16,6 +17,7 @@ struct FailureEntry {
   std::int32_t code = error_code::access_denied;
   std::string message;
   std::uint32_t after = 0;
+  bool hang = false;
 
   core::Error error() const { return {code, message}; }
 };

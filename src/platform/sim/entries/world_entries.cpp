@@ -88,6 +88,7 @@ constexpr EntryReader entry_readers[] = {
     {"copy_data", read_member<&WorldEntries::copy_data>},
     {"broadcasts", read_member<&WorldEntries::broadcasts>},
     {"remote_overruns", read_member<&WorldEntries::remote_overruns>},
+    {"hung_calls", read_member<&WorldEntries::hung_calls>},
     {"posted_commands", read_member<&WorldEntries::posted_commands>},
 };
 

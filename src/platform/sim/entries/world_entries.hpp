@@ -81,6 +81,7 @@ struct WorldEntries {
   std::vector<CopyDataEntry> copy_data;
   core::json::Keyed<std::uint64_t> broadcasts;  // by registered message name
   std::uint64_t remote_overruns = 0;
+  std::uint64_t hung_calls = 0;  // calls that began an injected hang
   std::vector<SentCommandEntry> posted_commands;
 
   // The failure injected into `operation`, if any.
