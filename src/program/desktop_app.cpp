@@ -30,6 +30,13 @@
 #include "webshell/webview_windows.hpp"
 #include "windows_rules/data_dir.hpp"
 
+#ifdef __has_feature
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define ORIVANE_LEAK_CHECK_AT_END 1
+#endif
+#endif
+
 namespace orivane::program {
 namespace {
 
@@ -144,6 +151,10 @@ struct Running {
 // (a command that never returned, the window thread that hosts the web views) may still use them. The log writes
 // each line through; the standard streams are flushed here.
 [[noreturn]] void end_process(int code) {
+#ifdef ORIVANE_LEAK_CHECK_AT_END
+  // Ending without exit handlers skips the sanitizer's own leak check at exit; the test builds run it here.
+  __lsan_do_leak_check();
+#endif
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
