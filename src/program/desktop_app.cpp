@@ -27,16 +27,19 @@
 #include "webshell/services/single_instance.hpp"
 #include "webshell/webview_windows.hpp"
 #include "windows_rules/data_dir.hpp"
+#include "windows_rules/error_reason.hpp"
 
 namespace orivane::program {
 namespace {
 
 using webshell::Application;
 
-// A service that cannot start, a port or handle that cannot be had. `platform` is none before it is made.
+// A service that cannot start, a port or handle that cannot be had. None of these is mended by installing again: a
+// start a moment later, or after Windows restarted, finds them free. `platform` is none before it is made.
 [[noreturn]] void fail_to_build(platform::Platform* platform, const core::Error& error) {
-  end_failed_start(build_failure(error.message, "Orivane 无法启动：" + error.message +
-                                                    "。请再启动一次 Orivane；若仍是这样，请重新安装它。"),
+  end_failed_start(build_failure(error.message, "Orivane 无法启动：" + windows_rules::reason_for_person(error) +
+                                                    "。请再启动一次 Orivane；若仍是这样，请重新启动 Windows，再启动 "
+                                                    "Orivane。"),
                    platform != nullptr ? &platform->message_boxes : nullptr);
 }
 
