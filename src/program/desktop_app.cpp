@@ -12,6 +12,7 @@
 #include "platform/early_end_request.hpp"
 #include "platform/logon_start.hpp"
 #include "platform/platform.hpp"
+#include "platform/types.hpp"
 #include "program/close_requests.hpp"
 #include "program/commands/app_commands.hpp"
 #include "program/data_folder_lock.hpp"
@@ -110,17 +111,31 @@ std::optional<webshell::SingleInstanceGuard> claim_single_instance(Application& 
   return instance;
 }
 
+// A failure to write files, which a runtime's own folder meets where the person may not write or the disk is full.
+bool is_writing_failure(int code) {
+  namespace codes = platform::error_code;
+  return code == codes::access_denied || code == codes::sharing_violation || code == codes::lock_violation ||
+         code == codes::disk_full || code == codes::handle_disk_full || code == codes::write_protected;
+}
+
 // Chooses where pages are shown. A start that cannot show them (no WebView2 runtime, or a too old one) says why and
-// ends before anything of the person's has been read or changed.
+// ends before anything of the person's has been read or changed. A runtime that cannot write its folder in the data
+// folder is told so: installing it again would not help.
 void install_page_host(Application& app, platform::Platform& platform, const windows_rules::DataDirectory& data_dir) {
   auto host = make_page_host(platform, data_dir.test_mode, data_dir.path, app);
   if (host) {
     if (*host) app.set_page_host(std::move(*host));
     return;
   }
-  const std::string& message = host.error().message;
+  const core::Error& error = host.error();
   open_log(platform.files, data_dir.path);
-  end_failed_start({"pages: " + message, "Orivane 无法显示它的窗口：" + message}, &platform.message_boxes);
+  const std::string message = is_writing_failure(error.code)
+                                  ? "Microsoft Edge WebView2 Runtime 无法在数据文件夹 " +
+                                        platform.files.display_path(data_dir.path) + " 中写入它的文件：" +
+                                        windows_rules::reason_for_person(error) +
+                                        "。请确认你有权写入该文件夹、磁盘未满，再启动 Orivane。"
+                                  : "Orivane 无法显示它的窗口：" + error.message;
+  end_failed_start({"pages: " + error.message, message}, &platform.message_boxes);
 }
 
 }  // namespace
