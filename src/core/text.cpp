@@ -175,6 +175,17 @@ std::optional<std::string> utf16_to_utf8_strict(std::u16string_view text) {
   return out;
 }
 
+std::size_t unfinished_utf8_tail(std::string_view bytes) {
+  // The last byte that starts a character, within the three a longest character may still lack.
+  for (std::size_t back = 1; back <= std::min<std::size_t>(3, bytes.size()); ++back) {
+    const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte
+    const std::size_t length = (byte & 0xE0) == 0xC0 ? 2 : (byte & 0xF0) == 0xE0 ? 3 : (byte & 0xF8) == 0xF0 ? 4 : 1;
+    return length > back ? back : 0;
+  }
+  return 0;
+}
+
 std::string utf16le_to_utf8(std::string_view bytes) {
   const std::size_t count = bytes.size() / 2;
   const auto unit = [&](std::size_t i) {

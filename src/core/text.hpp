@@ -18,6 +18,9 @@ std::u16string utf8_to_utf16(std::string_view text);                        // l
 std::optional<std::u16string> utf8_to_utf16_strict(std::string_view text);  // none when invalid
 std::string utf16_to_utf8(std::u16string_view text);                        // lossy: U+FFFD
 std::optional<std::string> utf16_to_utf8_strict(std::u16string_view text);  // none when invalid
+// How many bytes at the end of `bytes` begin a character whose rest has not come yet (0 to 3): what a writer that
+// converts text piece by piece keeps for the next piece. A broken sequence counts as whole, to be replaced.
+std::size_t unfinished_utf8_tail(std::string_view bytes);
 // UTF-16 stored as little-endian bytes, as file formats hold it (lossy: U+FFFD); a lone last byte is ignored.
 std::string utf16le_to_utf8(std::string_view bytes);
 

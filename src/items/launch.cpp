@@ -13,12 +13,15 @@ namespace {
 
 bool is_shell_entry(std::string_view path) { return path.starts_with("::"); }
 
-// The entry stayed where it was; the person learns why. An entry the bin cannot take is refused rather than
-// deleted for good (Files::recycle).
+// Why the entry is not in the recycle bin. An entry the bin cannot take is refused rather than deleted for good
+// (Files::recycle) and stays where it was; one the shell deleted for good all the same is told as gone.
 std::string recycle_failure(std::string_view path, const core::Error& error) {
+  const std::string name(core::winpath::file_name(path));
   if (error.code == platform::error_code::not_recyclable) {
-    return "无法移到回收站：“" + std::string(core::winpath::file_name(path)) +
-           "”太大或所在的驱动器没有回收站，不能放入回收站；文件没有删除";
+    return "无法移到回收站：“" + name + "”太大或所在的驱动器没有回收站，不能放入回收站；文件没有删除";
+  }
+  if (error.code == platform::error_code::deleted_for_good) {
+    return "“" + name + "”没有放入回收站：Windows 已将它永久删除，无法从回收站还原";
   }
   return "无法移到回收站：" + windows_rules::reason_for_person(error);
 }

@@ -44,7 +44,8 @@ constexpr int invalid_handle = 6;
 constexpr int not_enough_memory = 8;
 constexpr int invalid_data = 13;
 constexpr int not_same_device = 17;
-constexpr int not_ready = 21;  // a drive without its medium
+constexpr int write_protected = 19;  // a medium (or, on the simulated world's host, a file system) that is read-only
+constexpr int not_ready = 21;        // a drive without its medium
 constexpr int sharing_violation = 32;
 constexpr int lock_violation = 33;    // a part of the file another program has locked
 constexpr int handle_disk_full = 39;  // the disk filled while a file was written
@@ -62,12 +63,20 @@ constexpr int elevation_required = 740;
 constexpr int invalid_window_handle = 1400;
 constexpr int invalid_icon_handle = 1402;
 constexpr int class_already_exists = 1410;
+constexpr int privilege_not_held = 1314;  // an operation the user's account may not do (a symbolic link, say)
 constexpr int timeout = 1460;
 constexpr int resource_type_not_found = 1813;
 constexpr int cant_resolve_filename = 1921;  // a link loops or leaves its drive
 // The recycle bin cannot take the entry (too large for it, on a drive without one, a bin set to delete at once):
 // moving it there would delete it for good. The shell's own result for that, COPYENGINE_E_RECYCLE_FORCE_NUKE.
 constexpr int not_recyclable = static_cast<int>(0x80270036u);
+// The shell deleted the entry for good where it was asked to recycle it: no system number says so, so the program's
+// own (an HRESULT with the customer bit).
+constexpr int deleted_for_good = static_cast<int>(0xA0270001u);
+
+// A failure of the shell's copy engine (its facility, 0x8027) with no system error number of its own, which the
+// system has no text for.
+constexpr bool from_copy_engine(int code) { return (static_cast<unsigned>(code) >> 16) == 0x8027u; }
 }  // namespace error_code
 
 }  // namespace orivane::platform

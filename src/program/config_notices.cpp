@@ -107,9 +107,9 @@ config::SaveStreakReport save_streak_notices(const state::Desktop& desktop) {
     const std::string file(config::config_file_name);
     const std::string path = config_display_path(desktop);
     if (failure) {
-      const std::string reason = windows_rules::reason_for_person(*failure);
-      state::tell_user(desktop, state::NoticeKind::error, "无法保存设置到 " + file + "：" + reason, "config",
-                       "无法保存设置到 " + path + "：" + reason);
+      state::tell_user(desktop, state::NoticeKind::error,
+                       "无法保存设置到 " + file + "：" + windows_rules::reason_for_person(*failure), "config",
+                       "无法保存设置到 " + path + "：" + windows_rules::reason_for_log(*failure));
     } else {
       state::tell_user(desktop, state::NoticeKind::info, "设置已能再次保存", "config", "设置已能再次保存到 " + path);
     }
@@ -126,7 +126,11 @@ void tell_unreadable_config(const state::Desktop& desktop, const config::Unreada
     text += "\n" + paragraph;
     fact += paragraph;
   }
-  if (unreadable.form == config::UnreadableForm::damaged_text) fact += "（" + unreadable.reason.message + "）";
+  // The parser's or the system's own words, which the page leaves out.
+  if (unreadable.form == config::UnreadableForm::damaged_text ||
+      unreadable.form == config::UnreadableForm::unreadable) {
+    fact += "（" + unreadable.reason.message + "）";
+  }
   state::tell_user(desktop, state::NoticeKind::error, std::move(text), "config", fact, state::NoticeLife::until_closed);
 }
 

@@ -12,9 +12,13 @@
 namespace orivane::program {
 
 inline constexpr std::string_view data_folder_lock_name = "orivane.lock";
+// Written and removed once the lock is held, proving the folder writable.
+inline constexpr std::string_view data_folder_probe_name = "orivane.probe";
 
-// Makes the folder and holds its lock. A folder that cannot be made or written, or that another program holds (after
-// the lock files' patience with a brief holder), ends the start (program/start_failure.hpp).
+// Makes the folder and holds its lock, with a session-wide sign that an Orivane holds it. A folder that cannot be
+// made or written, or whose lock another program holds (after the lock files' patience with a brief holder), ends the
+// start (program/start_failure.hpp), naming the holder as far as it is known: another Orivane (its sign is held) or
+// another program.
 std::unique_ptr<platform::HeldLock> lock_data_folder(platform::Platform& platform, std::string_view data_dir);
 
 }  // namespace orivane::program

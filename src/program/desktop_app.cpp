@@ -14,6 +14,7 @@
 #include "platform/early_end_request.hpp"
 #include "platform/logon_start.hpp"
 #include "platform/platform.hpp"
+#include "platform/types.hpp"
 #include "program/close_requests.hpp"
 #include "program/commands/app_commands.hpp"
 #include "program/data_folder_lock.hpp"
@@ -29,6 +30,7 @@
 #include "webshell/services/single_instance.hpp"
 #include "webshell/webview_windows.hpp"
 #include "windows_rules/data_dir.hpp"
+#include "windows_rules/error_reason.hpp"
 
 #ifdef __has_feature
 #if __has_feature(address_sanitizer)
@@ -47,10 +49,11 @@ using webshell::Application;
 // the program, with its tray icon, for good.
 constexpr auto blocking_work_limit = std::chrono::seconds(3);
 
-// A service that cannot start, a port or handle that cannot be had.
+// A service that cannot start, a port or handle that cannot be had. None of these is mended by installing again: a
+// start a moment later, or after Windows restarted, finds them free.
 StartFailure build_failure_of(const core::Error& error) {
-  return build_failure(error.message,
-                       "Orivane 无法启动：" + error.message + "。请再启动一次 Orivane；若仍是这样，请重新安装它。");
+  return build_failure(error.message, "Orivane 无法启动：" + windows_rules::reason_for_person(error) +
+                                          "。请再启动一次 Orivane；若仍是这样，请重新启动 Windows，再启动 Orivane。");
 }
 
 // `platform` is none before it is made.
@@ -125,17 +128,31 @@ std::optional<webshell::SingleInstanceGuard> claim_single_instance(Application& 
   return instance;
 }
 
+// A failure to write files, which a runtime's own folder meets where the person may not write or the disk is full.
+bool is_writing_failure(int code) {
+  namespace codes = platform::error_code;
+  return code == codes::access_denied || code == codes::sharing_violation || code == codes::lock_violation ||
+         code == codes::disk_full || code == codes::handle_disk_full || code == codes::write_protected;
+}
+
 // Chooses where pages are shown. A start that cannot show them (no WebView2 runtime, or a too old one) says why and
-// ends before anything of the person's has been read or changed.
+// ends before anything of the person's has been read or changed. A runtime that cannot write its folder in the data
+// folder is told so: installing it again would not help.
 void install_page_host(Application& app, platform::Platform& platform, const windows_rules::DataDirectory& data_dir) {
   auto host = make_page_host(platform, data_dir.test_mode, data_dir.path, app);
   if (host) {
     if (*host) app.set_page_host(std::move(*host));
     return;
   }
-  const std::string& message = host.error().message;
+  const core::Error& error = host.error();
   open_log(platform.files, data_dir.path);
-  end_failed_start({"pages: " + message, "Orivane 无法显示它的窗口：" + message}, &platform.message_boxes);
+  const std::string message = is_writing_failure(error.code)
+                                  ? "Microsoft Edge WebView2 Runtime 无法在数据文件夹 " +
+                                        platform.files.display_path(data_dir.path) + " 中写入它的文件：" +
+                                        windows_rules::reason_for_person(error) +
+                                        "。请确认你有权写入该文件夹、磁盘未满，再启动 Orivane。"
+                                  : "Orivane 无法显示它的窗口：" + error.message;
+  end_failed_start({"pages: " + error.message, message}, &platform.message_boxes);
 }
 
 // What runs beside the main loop once the workers started, ended in order by `end_program`.

@@ -1,7 +1,7 @@
 #include "program/entry.hpp"
 
-#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -18,15 +18,13 @@ namespace orivane::program {
 namespace {
 
 [[noreturn]] void end_taskbar_guard_with_failure(const std::string& reason) {
-  std::fprintf(stderr, "Taskbar guard: %s\n", reason.c_str());
-  std::fflush(stderr);
+  std::cerr << "Taskbar guard: " << reason << std::endl;
   std::exit(1);
 }
 
 // The text a person asked for, on standard output and, on Windows, whose program may have no console, in a message.
 [[noreturn]] void tell_and_end(const std::string& text) {
-  std::fputs(text.c_str(), stdout);
-  std::fflush(stdout);
+  std::cout << text << std::flush;
   platform::show_message_without_platform("Orivane", text, platform::MessageKind::information);
   std::exit(0);
 }

@@ -8,6 +8,7 @@
 #include "program/config_notices.hpp"
 #include "space_switch/switching.hpp"
 #include "state/desktop_icons.hpp"
+#include "windows_rules/error_reason.hpp"
 
 namespace orivane::program {
 
@@ -29,8 +30,7 @@ void shutdown_app(const state::Desktop& desktop) {
   core::write_log(shutdown_log_text(saved));
   if (!saved) {
     state.final_save_failed = true;
-    std::cerr << "orivane: the settings were not saved: " << config_display_path(desktop) << ": "
-              << saved.error().message << std::endl;
+    std::cerr << final_save_failure_text(config_display_path(desktop), saved.error()) << std::endl;
   }
 }
 
@@ -41,6 +41,11 @@ int exit_status(const state::Desktop& desktop, int loop_code) {
 std::string shutdown_log_text(const core::Result<void>& saved) {
   if (saved) return std::string(shutdown_log_line);
   return "shutdown: icons/taskbars restored, config save failed: " + saved.error().message;
+}
+
+std::string final_save_failure_text(std::string_view path, const core::Error& error) {
+  return "orivane: 退出时无法保存设置到 " + std::string(path) + "：" + windows_rules::reason_for_person(error) +
+         "；上次保存之后的改动没有保存。";
 }
 
 webshell::ExitDecision on_run_event(const state::Desktop& desktop, const webshell::RunEvent& event) {

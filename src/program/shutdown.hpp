@@ -20,10 +20,13 @@ std::string shutdown_log_text(const core::Result<void>& saved);
 inline constexpr int final_save_failed_status = 1;
 
 // Desktop icons shown again when the program hid them (not in test mode), the recovery journal deleted, the
-// taskbar guard closed (never killed), the configuration saved under the main lock, then the log line. A failed
-// save is also written to standard error ("orivane: the settings were not saved: <path>: <reason>") and marked
-// for the exit status.
+// taskbar guard closed (never killed), the configuration saved under the main lock, then the log line (with the
+// system's own words for a failed save). A failed save is also written to standard error, in the person's words
+// (final_save_failure_text), and marked for the exit status.
 void shutdown_app(const state::Desktop& desktop);
+
+// "orivane: 退出时无法保存设置到 <path>：<reason>；上次保存之后的改动没有保存。"
+std::string final_save_failure_text(std::string_view path, const core::Error& error);
 
 // The status the process ends with: the main loop's, unless that is 0 and the final save failed.
 int exit_status(const state::Desktop& desktop, int loop_code);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/log.hpp"
 #include "core/text.hpp"
 #include "core/winpath.hpp"
 #include "platform/types.hpp"
@@ -39,6 +40,8 @@ core::Result<std::string> rename_entry(platform::Files& files, std::string_view 
   if (!same_entry && files.exists(new_path)) return taken();
   if (auto renamed = files.rename(old_path, new_path, platform::ExistingTarget::fail); !renamed) {
     if (renamed.error().code == platform::error_code::already_exists) return taken();
+    // The system's own words, which the person's message leaves out, for whoever reads the log.
+    core::write_log("rename: " + renamed.error().message);
     return user_error("重命名失败：" + windows_rules::reason_for_person(renamed.error()));
   }
   return new_id;

@@ -89,6 +89,18 @@ TEST(ProcessesContract, DetachedChildRunsApartAndReportsItsEnd) {
   EXPECT_EQ(text_of(second), "input:none\ndone");
 }
 
+// Guards the other side of writing wide text to a console: a pipe (a test's, a script's) still gets the program's
+// lines as UTF-8 bytes, a character cut between two writes whole.
+TEST(ProcessesContract, AProgramsLinesReachAPipeAsUtf8) {
+  ContractWorld world;
+  auto child = world.platform().processes.spawn_self({"speak"});
+  ASSERT_TRUE(child) << child.error().message;
+  auto line = (*child)->read_line(generous_deadline);
+  ASSERT_TRUE(line) << line.error().message;
+  EXPECT_EQ(line->value_or(""), "数据文件夹 Café");
+  EXPECT_EQ((*child)->wait_exit(generous_deadline), 0);
+}
+
 TEST(ProcessesContract, ReadLineTimesOut) {
   ContractWorld world;
   auto child = world.platform().processes.spawn_self({"echo"});

@@ -95,6 +95,26 @@ TEST(Text, ConvertsLittleEndianUtf16Bytes) {
   for (const auto& [bytes, text] : cases) EXPECT_EQ(utf16le_to_utf8(bytes), text) << text;
 }
 
+// A character cut between two writes to a console must wait for its rest, never be shown as two broken halves.
+TEST(Text, FindsTheStartOfACharacterWhoseRestHasNotComeYet) {
+  const std::string ju = "\u636e";        // 据: three bytes
+  const std::string face = "\U0001F600";  // 😀: four bytes
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"", 0},
+      {"ok\n", 0},
+      {"数" + ju, 0},
+      {"数" + ju.substr(0, 1), 1},
+      {"数" + ju.substr(0, 2), 2},
+      {"a" + face.substr(0, 3), 3},
+      {"a" + face, 0},
+      {"\u00e9", 0},
+      {"a\xc3", 1},
+      {"a\x80\x80\x80", 0},      // continuation bytes alone: broken, not waiting
+      {"a\xe6\x95\xb0\x80", 0},  // one byte too many after a whole character
+  };
+  for (const auto& [bytes, tail] : cases) EXPECT_EQ(unfinished_utf8_tail(bytes), tail) << bytes.size();
+}
+
 TEST(WinPath, SplitsAndJoins) {
   using namespace winpath;
   EXPECT_EQ(join("C:\\Users\\", "a.txt"), "C:\\Users\\a.txt");

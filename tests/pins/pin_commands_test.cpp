@@ -230,9 +230,7 @@ TEST(ItemCommands, ARecycleTheBinCannotTakeOrOfAFileInUseSaysWhyAndKeepsTheFile)
     std::string told;
   } cases[] = {
       {"N:\\Shared\\Big.iso", "无法移到回收站：“Big.iso”太大或所在的驱动器没有回收站，不能放入回收站；文件没有删除"},
-      {"C:\\Users\\user\\Desktop\\Report.docx",
-       "无法移到回收站：文件正被另一个程序使用（The process cannot access the file because it is being used by another "
-       "process.）"},
+      {"C:\\Users\\user\\Desktop\\Report.docx", "无法移到回收站：文件正被另一个程序使用"},
   };
   for (const auto& [path, told] : cases) {
     ASSERT_TRUE(files.write_file(path, "keep me"));

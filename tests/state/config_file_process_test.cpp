@@ -123,15 +123,16 @@ TEST(ConfigFileProcess, AFailingSaveIsToldOnceAndSoIsItsEnd) {
   app.terminate();
   EXPECT_EQ(app.wait_for_exit(), 1);
   EXPECT_NE(app.output().find("orivane: exit 1\n"), std::string::npos) << app.output();
-  const std::string unsaved = "orivane: the settings were not saved: ";
+  const std::string unsaved = "orivane: 退出时无法保存设置到 ";
   EXPECT_EQ(occurrences(app.standard_error(), unsaved), 1u) << app.standard_error();
-  EXPECT_NE(app.standard_error().find("config.json: ", app.standard_error().find(unsaved)), std::string::npos);
+  EXPECT_NE(app.standard_error().find("config.json：", app.standard_error().find(unsaved)), std::string::npos);
 }
 
 // Regression: on Linux the messages named the data folder as the program sees it (Z:\…\data\config.json) while
 // the run had been given …/data, and the page's text gave the system's English reason alone ("无法保存设置到
-// config.json：Operation not permitted"). The folder is now named as it was given, and a known reason is said in
-// the page's language, the system's text after it.
+// config.json：Operation not permitted"); later the page's words came with the system's English after them, and the
+// quit's failure was English as a whole ("orivane: the settings were not saved: …"). The folder is now named as it
+// was given, and a known reason is said in the program's own words alone; the log keeps the system's text.
 TEST(ConfigFileProcess, ASaveFailureNamesTheFolderAsGivenAndSaysTheReasonInThePagesLanguage) {
   OverlayRun run(block_saves);
   const auto& data = run.data;
@@ -140,18 +141,19 @@ TEST(ConfigFileProcess, ASaveFailureNamesTheFolderAsGivenAndSaysTheReasonInThePa
 
   ASSERT_TRUE(overlay.call("set_desktop_status", {{"on", true}})["ok"].as_bool());
   const std::string text(overlay.take_event("notice").as_object().at("text").as_string());
-  EXPECT_TRUE(text.starts_with("无法保存设置到 config.json：没有访问权限（")) << text;
-  EXPECT_TRUE(text.ends_with("）")) << text;
+  EXPECT_EQ(text, "无法保存设置到 config.json：没有访问权限");
   const std::string config_path = (data / "config.json").string();
   EXPECT_TRUE(eventually([&] {
     return app.standard_error().find("orivane: 无法保存设置到 " + config_path + "：") != std::string::npos;
   })) << app.standard_error();
-  EXPECT_NE(read_text_file(data / "orivane.log").find("config: 无法保存设置到 " + config_path + "："),
-            std::string::npos);
+  const std::string log = read_text_file(data / "orivane.log");
+  EXPECT_NE(log.find("config: 无法保存设置到 " + config_path + "：没有访问权限（"), std::string::npos) << log;
 
   app.terminate();
   EXPECT_EQ(app.wait_for_exit(), 1);
-  EXPECT_NE(app.standard_error().find("orivane: the settings were not saved: " + config_path + ": "), std::string::npos)
+  EXPECT_NE(app.standard_error().find("orivane: 退出时无法保存设置到 " + config_path +
+                                      "：没有访问权限；上次保存之后的改动没有保存。\n"),
+            std::string::npos)
       << app.standard_error();
   EXPECT_EQ(app.standard_error().find("Z:\\"), std::string::npos) << app.standard_error();
 }

@@ -1,17 +1,23 @@
 // Starts of the desktop application that cannot go on, seen from outside: what they say on standard error, in the
 // log and in the message box the person must close (recorded by the simulated world), and what they leave alone.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <boost/interprocess/sync/file_lock.hpp>
 #include <boost/json.hpp>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "running_app.hpp"
 #include "support/occurrences.hpp"
+#include "support/shell_quoted.hpp"
 #include "support/sim_world.hpp"
 
 namespace orivane {
@@ -23,6 +29,7 @@ using testing_support::ProgramRun;
 using testing_support::read_text_file;
 using testing_support::run_program;
 using testing_support::RunningApp;
+using testing_support::shell_quoted;
 using testing_support::TempFolder;
 
 constexpr const char* failure_title = "Orivane 无法启动";
@@ -157,6 +164,7 @@ TEST(StartProcess, EveryStartFailureIsToldOnStandardErrorInTheLogWhenOpenAndInAM
     EXPECT_TRUE(run.standard_error.starts_with(c.message)) << run.standard_error;
     EXPECT_EQ(occurrences(run.standard_error, "\n"), 1U) << run.standard_error;
     EXPECT_TRUE(run.standard_error.ends_with("再启动 Orivane。\n")) << "what the person can do: " << run.standard_error;
+    EXPECT_EQ(run.standard_error.find("重新安装"), std::string::npos) << "installing again mends none of these";
     const auto boxes = message_boxes(sim);
     ASSERT_EQ(boxes.size(), boxes_before + 1);
     boxes_before = boxes.size();
@@ -167,6 +175,77 @@ TEST(StartProcess, EveryStartFailureIsToldOnStandardErrorInTheLogWhenOpenAndInAM
       EXPECT_NE(read_text_file(pages_data / "orivane.log").find(c.log_line), std::string::npos);
     }
   }
+}
+
+// Regression: every start that failed in a service (a port, a thread, the notification area) advised installing
+// Orivane again, which mends none of them, and gave the system's reason in its English.
+TEST(StartProcess, AServiceThatCannotStartIsToldWithoutAdviceToInstallAgain) {
+  testing::SimWorld sim;
+  const TempFolder data;
+  sim.edit([](boost::json::object& state) {
+    state["failures"].as_object()["notify_icons.show"] = {
+        {"code", 5}, {"message", "cannot show the notification icon: Access is denied."}};
+  });
+  const auto run = start_to_end(sim, {"ORIVANE_DATA_DIR=" + data.path().string()});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.standard_error,
+            "Orivane 无法启动：没有访问权限。请再启动一次 Orivane；若仍是这样，请重新启动 Windows，再启动 Orivane。\n");
+  EXPECT_NE(read_text_file(data / "orivane.log").find("start: cannot show the notification icon: Access is denied."),
+            std::string::npos)
+      << "the log keeps the system's words";
+}
+
+// Regression: the lock file is opened for reading only, so a data folder the person cannot write in passed the lock
+// and the start failed later in another's words (on Windows "Microsoft Edge WebView2 Runtime 没有启动", with advice
+// to install it again). The folder is proved writable once its lock is held, and told as the data folder.
+TEST(StartProcess, ADataFolderThePersonCannotWriteInIsToldAsTheDataFolder) {
+  for (const bool lock_file_there : {true, false}) {
+    SCOPED_TRACE(lock_file_there ? "its lock file there" : "no lock file yet");
+    testing::SimWorld sim;
+    const TempFolder scratch;
+    const auto data = scratch / "data";
+    std::filesystem::create_directories(data);
+    if (lock_file_there) std::ofstream(data / "orivane.lock").close();
+    // An immutable folder refuses every new entry, even to the superuser the tests may run as.
+    const std::string folder = shell_quoted(data.string());
+    if (std::system(("chattr +i " + folder + " 2>/dev/null").c_str()) != 0) {
+      std::cout << "skipped: this file system or user cannot make a folder immutable\n";
+      return;
+    }
+    struct Undo {
+      std::string command;
+      ~Undo() { (void)std::system(command.c_str()); }
+    } const undo{"chattr -i " + folder};  // before the folder goes
+
+    const auto run = start_to_end(sim, {"ORIVANE_DATA_DIR=" + data.string()});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.standard_error, "无法写入数据文件夹 " + data.string() +
+                                      "：没有访问权限。请确认你有权写入该文件夹、磁盘未满，再启动 Orivane。\n");
+    const auto boxes = message_boxes(sim);
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].text + "\n", run.standard_error);
+  }
+}
+
+// Regression: a lock file held past the lock's patience was always told as held by "另一个运行中的 Orivane", though a
+// sync or backup agent may hold it. An Orivane holds a sign beside the file; without it, the holder is told as
+// another program (an Orivane holding the folder is still told as such: ASecondStartOnADataFolderInUse…).
+TEST(StartProcess, ALockFileHeldByAnotherProgramIsToldAsHeldByAnotherProgram) {
+  testing::SimWorld sim;
+  const TempFolder data;
+  // A sync agent's open without sharing: what the simulated world's lock files meet as a holder.
+  const int agent = ::open((data / "orivane.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(agent, 0);
+  ASSERT_EQ(::flock(agent, LOCK_EX | LOCK_NB), 0);
+
+  const auto run = start_to_end(sim, {"ORIVANE_DATA_DIR=" + data.path().string()});
+  ::close(agent);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.standard_error, "数据文件夹 " + data.path().string() +
+                                    " 的锁文件 orivane.lock 正被另一个程序（例如同步或备份软件）打开，一直没有放开。"
+                                    "这次启动已结束，没有改动其中的任何文件。请稍等片刻，或关闭占用它的程序，再启动 "
+                                    "Orivane。\n");
+  EXPECT_EQ(run.standard_error.find("Orivane 使用"), std::string::npos);
 }
 
 }  // namespace

@@ -1105,7 +1105,7 @@ describe("Explorer's entries in the icons' menus", () => {
     {
       what: "held open by another program",
       world: (state: Record<string, unknown>) => void (state.held_open = ["c:\\users\\user\\desktop\\notes.txt"]),
-      told: "删除「Notes.txt」失败：无法移到回收站：文件正被另一个程序使用（",
+      told: "删除「Notes.txt」失败：无法移到回收站：文件正被另一个程序使用",
     },
   ]) {
     it(`keeps a file ${c.what} when asked to recycle it, saying why`, async () => {

@@ -16,8 +16,9 @@ int windows_code(int errnum) {
       return error_code::path_not_found;
     case EACCES:
     case EPERM:
-    case EROFS:
       return error_code::access_denied;
+    case EROFS:
+      return error_code::write_protected;
     case EEXIST:
       return error_code::already_exists;
     case ENOTEMPTY:

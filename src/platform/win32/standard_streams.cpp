@@ -5,6 +5,9 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <iostream>
+
+#include "platform/win32/console_text.hpp"
 
 namespace orivane::platform {
 namespace {
@@ -12,6 +15,14 @@ namespace {
 bool has_handle(DWORD which) {
   const HANDLE handle = ::GetStdHandle(which);
   return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
+// A stream that ends in a console writes wide text to it. The buffer lives as long as the process: the streams are
+// flushed at its very end, after every object of static storage is gone.
+void speak_wide_to_a_console(std::FILE* file, std::ostream& stream) {
+  std::fflush(file);
+  auto buffer = win32::console_text_buffer(reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(file))));
+  if (buffer) stream.rdbuf(buffer.release());
 }
 
 }  // namespace
@@ -27,6 +38,8 @@ void connect_standard_streams() {
   // Text mode would turn each line feed into a carriage return and a line feed.
   (void)::_setmode(::_fileno(stdout), _O_BINARY);
   (void)::_setmode(::_fileno(stderr), _O_BINARY);
+  speak_wide_to_a_console(stdout, std::cout);
+  speak_wide_to_a_console(stderr, std::cerr);
 }
 
 }  // namespace orivane::platform

@@ -1,13 +1,14 @@
 // Moving an entry to the recycle bin: the shell's file operation on the entry's shell item, watched item by item.
 // Where the bin cannot take the entry (too large for it, a drive without one, a bin set to delete at once) the
-// shell would delete it for good without a word; the watch refuses that delete before it happens.
+// shell would delete it for good without a word; the watch refuses that delete before it happens. Should the shell
+// still delete an item for good, past the watch, the watch hears that nothing was made in the bin and the recycle
+// says so (platform/win32/recycle_outcome.hpp decides).
 
 // <windows.h> comes first: the other system headers build on it.
 // clang-format off
 #include <windows.h>
 #include <objbase.h>
 #include <shobjidl.h>
-#include <sherrors.h>
 // clang-format on
 
 #include <atomic>
@@ -15,20 +16,22 @@
 #include "platform/types.hpp"
 #include "platform/win32/apartment.hpp"
 #include "platform/win32/com_ptr.hpp"
+#include "platform/win32/recycle_outcome.hpp"
 #include "platform/win32/wide.hpp"
 #include "platform/win32/win32_files.hpp"
 
 namespace orivane::platform::win32 {
 namespace {
 
-// Hears the delete of each item: refuses one the shell would not recycle, and keeps the first item's failure, which
-// the operation itself reports only as "cancelled" when it shows no error of its own. Handed out only as the sink,
-// through `sink`: the interface is released, never deleted through.
+// Hears the delete of each item: refuses one the shell would not recycle, keeps the first item's failure, which
+// the operation itself reports only as "cancelled" when it shows no error of its own, and notes an item deleted with
+// nothing made in the bin. Handed out only as the sink, through `sink`: the interface is released, never deleted
+// through.
 class RecycleWatch final : private IFileOperationProgressSink {
  public:
   IFileOperationProgressSink* sink() { return this; }
-  bool refused() const { return m_refused; }
-  HRESULT failure() const { return m_failure; }
+  // What it heard, for the operation's answer to complete.
+  RecycleReport report() const { return m_report; }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
     if (out == nullptr) return E_POINTER;
@@ -49,11 +52,13 @@ class RecycleWatch final : private IFileOperationProgressSink {
 
   HRESULT STDMETHODCALLTYPE PreDeleteItem(DWORD flags, IShellItem*) override {
     if ((flags & TSF_DELETE_RECYCLE_IF_POSSIBLE) != 0) return S_OK;
-    m_refused = true;
+    m_report.refused = true;
     return E_ABORT;
   }
-  HRESULT STDMETHODCALLTYPE PostDeleteItem(DWORD, IShellItem*, HRESULT result, IShellItem*) override {
-    if (FAILED(result) && SUCCEEDED(m_failure)) m_failure = result;
+  // The item in the bin comes with a successful delete; none means the item is gone for good.
+  HRESULT STDMETHODCALLTYPE PostDeleteItem(DWORD, IShellItem*, HRESULT result, IShellItem* in_bin) override {
+    if (FAILED(result) && SUCCEEDED(m_report.item_failure)) m_report.item_failure = result;
+    if (SUCCEEDED(result) && in_bin == nullptr) m_report.deleted_for_good = true;
     return S_OK;
   }
 
@@ -82,33 +87,26 @@ class RecycleWatch final : private IFileOperationProgressSink {
   ~RecycleWatch() = default;
 
   std::atomic<ULONG> m_references{1};
-  bool m_refused = false;
-  HRESULT m_failure = S_OK;
+  RecycleReport m_report;
 };
 
-bool bin_cannot_take(HRESULT result) {
-  return result == COPYENGINE_E_RECYCLE_FORCE_NUKE || result == COPYENGINE_E_RECYCLE_SIZE_TOO_BIG ||
-         result == COPYENGINE_E_RECYCLE_BIN_NOT_FOUND;
-}
-
-// The copy engine names an item's failure in its own facility; the same failure as the system's error number, so
-// that a file in use or denied is told as such.
-HRESULT as_system_result(HRESULT result) {
-  switch (result) {
-    case COPYENGINE_E_SHARING_VIOLATION_SRC:
-      return HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION);
-    case COPYENGINE_E_ACCESS_DENIED_SRC:
-      return HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
-    case COPYENGINE_E_PATH_NOT_FOUND_SRC:
-      return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
-    default:
-      return result;
+core::Error outcome_error(const RecycleDecision& decision, const std::string& context, IFileOperation* operation) {
+  switch (decision.verdict) {
+    case RecycleVerdict::not_recyclable:
+      return core::Error{error_code::not_recyclable,
+                         context + ": the recycle bin cannot take it, and the shell would delete it for good"};
+    case RecycleVerdict::deleted_for_good:
+      return core::Error{error_code::deleted_for_good,
+                         context + ": the shell deleted it for good; nothing of it is in the recycle bin"};
+    case RecycleVerdict::item_failed:
+      return recycle_error(decision.result, context, nullptr);
+    case RecycleVerdict::operation_failed:
+      return recycle_error(decision.result, context, operation);
+    case RecycleVerdict::cancelled:
+    case RecycleVerdict::recycled:
+      break;
   }
-}
-
-core::Error not_recyclable_error(const std::string& context) {
-  return core::Error{error_code::not_recyclable,
-                     context + ": the recycle bin cannot take it, and the shell would delete it for good"};
+  return error_from(ERROR_CANCELLED, context);
 }
 
 }  // namespace
@@ -132,10 +130,11 @@ core::Result<void> Win32Files::recycle(std::string_view path) {
   result = ::CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_IFileOperation,
                               reinterpret_cast<void**>(operation.out()));
   // Into the recycle bin, without a question or any window of the shell's: the person asked for it in a fence. The
-  // first failing item stops the operation with its own result.
+  // first failing item stops the operation with its own result. Only a delete for good, should one pass the watch,
+  // is asked about first.
   if (SUCCEEDED(result)) {
     result = operation->SetOperationFlags(FOF_ALLOWUNDO | FOFX_RECYCLEONDELETE | FOF_NOCONFIRMATION | FOF_SILENT |
-                                          FOF_NOERRORUI | FOFX_EARLYFAILURE);
+                                          FOF_NOERRORUI | FOFX_EARLYFAILURE | FOF_WANTNUKEWARNING);
   }
   DWORD cookie = 0;
   if (SUCCEEDED(result)) result = operation->Advise(watch->sink(), &cookie);
@@ -144,15 +143,13 @@ core::Result<void> Win32Files::recycle(std::string_view path) {
     if (SUCCEEDED(result)) result = operation->PerformOperations();
     operation->Unadvise(cookie);
   }
-  const HRESULT item_failure = as_system_result(watch->failure());
-  if (watch->refused() || bin_cannot_take(item_failure) || bin_cannot_take(result)) {
-    return not_recyclable_error(context);
-  }
-  if (FAILED(item_failure) && item_failure != E_ABORT) return com_error(item_failure, context);
-  if (FAILED(result)) return com_error(as_system_result(result), context, operation.get(), IID_IFileOperation);
+  RecycleReport report = watch->report();
+  report.operation = result;
   BOOL aborted = FALSE;
-  if (SUCCEEDED(operation->GetAnyOperationsAborted(&aborted)) && aborted) return error_from(ERROR_CANCELLED, context);
-  return core::ok();
+  report.aborted = operation && SUCCEEDED(operation->GetAnyOperationsAborted(&aborted)) && aborted;
+  const RecycleDecision decision = decide_recycle(report);
+  if (decision.verdict == RecycleVerdict::recycled) return core::ok();
+  return outcome_error(decision, context, operation.get());
 }
 
 }  // namespace orivane::platform::win32

@@ -17,6 +17,7 @@
 
 #include "core/timer.hpp"
 #include "core/winpath.hpp"
+#include "platform/types.hpp"
 #include "platform/web_views.hpp"
 #include "platform/webview_recovery.hpp"
 #include "platform/webview_runtime.hpp"
@@ -335,12 +336,11 @@ class Win32WebViews final : public WebViews {
                                             pending->give({result, std::move(environment)});
                                           });
     });
-    if (!asked) return runtime_failure(asked.error().message);
+    if (!asked) return runtime_failure(asked.error());
     auto answer = pending->wait();
-    if (!answer) return runtime_failure("它在一分钟内没有应答");
-    if (answer->first < 0 || !answer->second) {
-      return runtime_failure(hresult_error(answer->first, "it could not start").message);
-    }
+    if (!answer) return runtime_failure(core::Error{error_code::timeout, "它在一分钟内没有应答"});
+    if (answer->first < 0 || !answer->second)
+      return runtime_failure(hresult_error(answer->first, "it could not start"));
     (void)m_thread.run<void>([this, environment = std::make_shared<WvRef<wv::EnvironmentVtbl>>(
                                         std::move(answer->second))]() -> core::Result<void> {
       m_environment = std::move(*environment);
@@ -399,9 +399,11 @@ class Win32WebViews final : public WebViews {
   }
 
  private:
-  static core::Error runtime_failure(const std::string& why) {
-    return core::user_error("Microsoft Edge WebView2 Runtime 没有启动：" + why + "。请从 " +
-                            std::string(webview_runtime_download) + " 重新安装它，再启动 Orivane。");
+  // The code stays, so that the start can tell a folder the runtime cannot write in, which installing it again does
+  // not mend, from a runtime that is broken.
+  static core::Error runtime_failure(const core::Error& why) {
+    return core::Error{why.code, "Microsoft Edge WebView2 Runtime 没有启动：" + why.message + "。请从 " +
+                                     std::string(webview_runtime_download) + " 重新安装它，再启动 Orivane。"};
   }
 
   // While the browser is started again, the restart gives the page its view: the new browser's first views, when it

@@ -8,6 +8,8 @@
 //   note <file>       writes its current folder into the file, then "done" on a line of its own
 //   hold-lock <file>  holds the lock file, says "held" (or "refused: " and the reason), exits with 0 at the end of
 //                     its input
+//   speak             connects its standard streams as the program does and says "数据文件夹 Café", cut inside a
+//                     character between two writes
 
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include <thread>
 
 #include "platform/platform.hpp"
+#include "platform/standard_streams.hpp"
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
@@ -65,6 +68,12 @@ int main(int argc, char** argv) {
     std::string line;
     while (std::getline(std::cin, line)) {
     }
+    return 0;
+  }
+  if (mode == "speak") {
+    orivane::platform::connect_standard_streams();
+    const std::string text = "数据文件夹 Café";
+    std::cout << text.substr(0, 4) << std::flush << text.substr(4) << std::endl;
     return 0;
   }
   return 2;
