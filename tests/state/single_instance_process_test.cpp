@@ -127,8 +127,8 @@ TEST(QuitAndStartAtOnce, AStartRightAfterTheQuitOfABusyProgramWaitsForItsEndAndR
     const auto signalled = std::chrono::steady_clock::now();
     first.terminate();
     std::this_thread::sleep_until(signalled + after);
-    RunningApp second(sim.root(), {}, second_scratch, RunningApp::Wait::for_start);
     const auto started = std::chrono::steady_clock::now() - signalled;
+    RunningApp second(sim.root(), {}, second_scratch, RunningApp::Wait::for_start);
     const bool served = eventually([&] {
       return second.ended() ||
              read_text_file(second_scratch / "out").find("orivane: page overlay-0 ") != std::string::npos;
