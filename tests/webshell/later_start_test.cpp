@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/types.hpp"
 
@@ -32,7 +34,7 @@ struct Script {
   }
 };
 
-struct Case {
+struct RoleCase {
   std::string name;
   std::deque<std::string> steps;
   milliseconds answer_within;
@@ -42,7 +44,7 @@ struct Case {
 };
 
 TEST(LaterStart, WaitsForAnEndingHolderAndClaimsOnceItEnded) {
-  const std::vector<Case> cases{
+  const std::vector<RoleCase> cases{
       {"the instance is free", {"free"}, milliseconds(0), milliseconds(0), InstanceRole::first},
       {"the holder takes the hand-over",
        {"held", "taken"},

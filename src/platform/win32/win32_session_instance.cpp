@@ -243,14 +243,15 @@ core::Result<std::unique_ptr<SessionInstance>> claim_session_instance(std::strin
   }
   if (!mutex) return mutex.error();
   // The pipe exists before this returns, so a later start that finds the mutex taken finds the pipe soon after.
-  // Refused as the first of its name: a program of another user made it first (pipe names are machine-wide).
+  // Refused as the first of its name (or busy, as a pipe of one instance is): a program of another user made it first
+  // (pipe names are machine-wide).
   const std::wstring pipe = win32::instance_pipe_name(name);
   PipeSecurity security;
   Handle first(::CreateNamedPipeW(pipe.c_str(),
                                   PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
                                   PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
                                   message_limit, message_limit, 0, security.get()));
-  if (!first && ::GetLastError() == ERROR_ACCESS_DENIED) return name_taken();
+  if (!first && (::GetLastError() == ERROR_ACCESS_DENIED || ::GetLastError() == ERROR_PIPE_BUSY)) return name_taken();
   if (!first) return last_error("single instance: pipe");
   return std::unique_ptr<SessionInstance>(
       std::make_unique<Win32SessionInstance>(std::move(*mutex), std::move(first), std::move(listener)));
