@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <boost/asio/post.hpp>
 
+#include "core/log.hpp"
+
 namespace orivane::webshell {
 
 HandOverDesk::HandOverDesk(boost::asio::io_context& main_loop, Callback on_second_start,
@@ -17,7 +19,11 @@ bool HandOverDesk::ending() const {
 }
 
 platform::InstanceAnswer HandOverDesk::answer() {
-  if (ending()) return platform::InstanceAnswer::ending;
+  const auto told_ending = [] {
+    core::write_log("instance: a later start came while this program quits; it starts once this one has ended");
+    return platform::InstanceAnswer::ending;
+  };
+  if (ending()) return told_ending();
   std::unique_lock lock(m_mutex);
   // Each answer waits for the main loop to take its own turn.
   const std::uint64_t turn = ++m_asked;
@@ -33,7 +39,7 @@ platform::InstanceAnswer HandOverDesk::answer() {
   }
   lock.unlock();
   // A quit that began while the main loop took it is told as well: this program will not show anything now.
-  return ending() ? platform::InstanceAnswer::ending : platform::InstanceAnswer::taken;
+  return ending() ? told_ending() : platform::InstanceAnswer::taken;
 }
 
 void HandOverDesk::received(SecondStart start) {

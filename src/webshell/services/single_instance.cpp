@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/types.hpp"
-#include "webshell/services/hand_over_desk.hpp"
+#include "webshell/services/guard_basis.hpp"
 #include "webshell/services/later_start.hpp"
 
 namespace orivane::webshell {
@@ -70,15 +70,8 @@ core::Result<platform::InstanceReply> hand_over(const fs::path& socket_path, con
 }  // namespace
 
 // The listener has a loop and a thread of its own; what the later start asks for runs on the main loop.
-struct SingleInstanceGuard::State {
-  State(asio::io_context& loop, fs::path dir, Callback callback, std::chrono::milliseconds answer,
-        std::chrono::milliseconds end)
-      : folder(std::move(dir)),
-        desk(std::make_shared<HandOverDesk>(loop, std::move(callback), answer)),
-        answer_within(answer),
-        end_within(end) {}
-  State(const State&) = delete;
-  State& operator=(const State&) = delete;
+struct SingleInstanceGuard::State : GuardBasis {
+  using GuardBasis::GuardBasis;
   ~State() {
     desk->close();
     listener_loop.stop();
@@ -171,10 +164,6 @@ struct SingleInstanceGuard::State {
                            });
   }
 
-  fs::path folder;
-  std::shared_ptr<HandOverDesk> desk;
-  std::chrono::milliseconds answer_within;
-  std::chrono::milliseconds end_within;
   asio::io_context listener_loop;
   local::acceptor acceptor{listener_loop};
   std::optional<boost::interprocess::file_lock> lock;

@@ -1,32 +1,21 @@
 // The single-instance guard on Windows: the platform's session mutex and pipe in place of the file lock and local
 // socket (which Wine refuses). A later start's message is its working folder, as it is.
 #include "platform/session_instance.hpp"
-#include "webshell/services/hand_over_desk.hpp"
+#include "webshell/services/guard_basis.hpp"
 #include "webshell/services/later_start.hpp"
 #include "webshell/services/single_instance.hpp"
 
 namespace orivane::webshell {
 namespace fs = std::filesystem;
 
-struct SingleInstanceGuard::State {
-  State(boost::asio::io_context& loop, fs::path dir, Callback callback, std::chrono::milliseconds answer,
-        std::chrono::milliseconds end)
-      : folder(std::move(dir)),
-        desk(std::make_shared<HandOverDesk>(loop, std::move(callback), answer)),
-        answer_within(answer),
-        end_within(end) {}
-  State(const State&) = delete;
-  State& operator=(const State&) = delete;
+struct SingleInstanceGuard::State : GuardBasis {
+  using GuardBasis::GuardBasis;
   // The listener may wait for the main loop, which no longer runs: the wait ends first.
   ~State() {
     desk->close();
     instance.reset();
   }
 
-  fs::path folder;
-  std::shared_ptr<HandOverDesk> desk;
-  std::chrono::milliseconds answer_within;
-  std::chrono::milliseconds end_within;
   std::unique_ptr<platform::SessionInstance> instance;
 };
 
