@@ -26,7 +26,7 @@ namespace orivane::webshell {
 // How long a later start waits for the first's answer, finding it included.
 inline constexpr std::chrono::milliseconds hand_over_answer_within = std::chrono::seconds(5);
 // How long a later start waits for a first that is quitting to end.
-inline constexpr std::chrono::milliseconds instance_end_within = std::chrono::seconds(10);
+inline constexpr std::chrono::milliseconds instance_end_within = std::chrono::seconds(15);
 
 class SingleInstanceGuard {
  public:
