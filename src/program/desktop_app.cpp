@@ -77,15 +77,14 @@ std::string hand_over_failure_message(const core::Error& error) {
            error.message + "）";
   }
   if (error.code == platform::error_code::name_taken) {
-    return "Orivane 用来找到已在运行的自己的名称被这台电脑上另一个用户的程序占用了，这次启动无法确认 Orivane "
-           "是否已在运行，"
-           "因此没有启动。请注销这台电脑上的其他用户（或重新启动电脑），再启动 Orivane。";
+    return "这台电脑上另一个用户的程序占用了 Orivane 用来确认自己是否已在运行的名称，这次启动无法确认，因此没有启动。"
+           "请让其他用户注销（或重新启动电脑），再启动 Orivane。";
   }
   if (error.code == platform::error_code::shutdown_in_progress) {
-    return "Orivane 正在退出，但等了 " + std::to_string(webshell::instance_end_within.count() / 1000) +
-           " 秒仍没有结束，这次启动没有继续。请稍等片刻再启动 Orivane；若仍是这样，请在任务管理器中结束 "
-           "orivane.exe，再启动 "
-           "Orivane。";
+    const std::string seconds = std::to_string(webshell::instance_end_within.count() / 1000);
+    return "Orivane 正在退出，但 " + seconds +
+           " 秒后仍没有结束，这次启动没有继续。请稍等片刻再启动 Orivane；若仍是这样，请在任务管理器中结束 orivane.exe，"
+           "再启动 Orivane。";
   }
   return "Orivane 正在运行，但没有应答，这次启动无法交给它。它可能正忙、被调试器暂停或在等待错误报告。请稍等片刻再启动 "
          "Orivane；若仍是这样，请在任务管理器中结束 orivane.exe，再启动 Orivane。";
