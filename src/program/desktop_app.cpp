@@ -97,6 +97,16 @@ std::string hand_over_failure_message(const core::Error& error) {
            "或以同样的身份启动 Orivane。（" +
            error.message + "）";
   }
+  if (error.code == platform::error_code::name_taken) {
+    return "这台电脑上另一个用户的程序占用了 Orivane 用来确认自己是否已在运行的名称，这次启动无法确认，因此没有启动。"
+           "请让其他用户注销（或重新启动电脑），再启动 Orivane。";
+  }
+  if (error.code == platform::error_code::shutdown_in_progress) {
+    const std::string seconds = std::to_string(webshell::instance_end_within.count() / 1000);
+    return "Orivane 正在退出，但 " + seconds +
+           " 秒后仍没有结束，这次启动没有继续。请稍等片刻再启动 Orivane；若仍是这样，请在任务管理器中结束 orivane.exe，"
+           "再启动 Orivane。";
+  }
   return "Orivane 正在运行，但没有应答，这次启动无法交给它。它可能正忙、被调试器暂停或在等待错误报告。请稍等片刻再启动 "
          "Orivane；若仍是这样，请在任务管理器中结束 orivane.exe，再启动 Orivane。";
 }
@@ -244,6 +254,8 @@ void run_desktop_application() {
   auto started = setup_app(app, *platform);
   if (!started) fail_to_build(platform.get(), started.error());
   const state::Desktop desktop = started->desktop;
+  // From the start of a quit, later starts are told that this program is ending and wait for it to end.
+  if (instance) instance->end_with(desktop.state.shutting_down);
   // The application's commands capture the state start-up made, so they join the table after it, still before
   // the main loop dispatches anything.
   if (auto added = register_app_commands(*table, desktop); !added) fail_to_build(platform.get(), added.error());

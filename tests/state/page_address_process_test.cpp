@@ -6,6 +6,7 @@
 #include <boost/json.hpp>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "page_connection.hpp"
 #include "running_app.hpp"
@@ -74,6 +75,41 @@ TEST(PageAddress, AKeptRunServesAgainOnItsPortAndTokenOrSaysThePortIsTaken) {
   const Start fresh = start_and_quit(sim, data, address_file);
   EXPECT_NE(fresh.token, first.token);
   EXPECT_NE(fresh.output.find("holds no page address"), std::string::npos) << fresh.output;
+}
+
+// Regression: `scripts/run --keep`, a page open, Ctrl+C and at once `scripts/run --again` said "port N is taken;
+// serving on port M" though nothing listened there: the page's closed connection waited out its time on the port,
+// and the first run's listener, on a port of the system's choice, had bound without the reuse flag, which the
+// connection kept. The page never reconnected. Now the run starts again on its port with no pause, and the page
+// reconnects there.
+TEST(PageAddress, ARestartWithAPageOpenAndNoPauseServesOnThePortAndThePageReconnects) {
+  testing::SimWorld sim;
+  const TempFolder data;
+  const TempFolder run;
+  const std::string address_file = (run.path() / "page-address").string();
+  const std::vector<std::string> variables{"ORIVANE_PAGE_ADDRESS_FILE=" + address_file};
+  unsigned short port = 0;
+  std::string token;
+  {
+    const TempFolder scratch;
+    RunningApp first(sim.root(), data.path(), scratch, RunningApp::Wait::for_address, variables);
+    first.wait_for_line("orivane: page overlay-0 ");
+    testing_support::PageConnection page(first.port(), first.token(), "overlay-0");
+    EXPECT_TRUE(page.call("get_state").contains("ok"));
+    port = first.port();
+    token = first.token();
+    first.terminate();
+    page.wait_for_close();
+    EXPECT_EQ(first.wait_for_exit(), 0);
+  }
+  const TempFolder scratch;
+  RunningApp again(sim.root(), data.path(), scratch, RunningApp::Wait::for_address, variables);
+  EXPECT_EQ(again.port(), port) << again.output();
+  EXPECT_EQ(again.output().find("is taken"), std::string::npos) << again.output();
+  testing_support::PageConnection reconnected(port, token, "overlay-0");
+  EXPECT_TRUE(reconnected.call("get_state").contains("ok"));
+  again.terminate();
+  EXPECT_EQ(again.wait_for_exit(), 0);
 }
 
 }  // namespace

@@ -55,6 +55,14 @@ boost::json::object PageConnection::call(const std::string& command, boost::json
   }
 }
 
+void PageConnection::wait_for_close() {
+  try {
+    for (;;) (void)m_socket->next();
+  } catch (const boost::system::system_error& closed) {
+    if (closed.code() != boost::beast::websocket::error::closed) throw;
+  }
+}
+
 boost::json::value PageConnection::take_event(const std::string& name) {
   auto& events = m_socket->events;
   // Other events keep coming while the wanted one never does: the wait for it as a whole is bounded.

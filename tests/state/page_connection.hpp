@@ -16,6 +16,10 @@ class PageConnection {
   // The reply to the call; events that come first are kept.
   boost::json::object call(const std::string& command, boost::json::object args = {});
 
+  // Reads until the program closes the connection, answering its close as a browser does: the program's side then
+  // closes first and waits out its time (TIME_WAIT) on the program's port.
+  void wait_for_close();
+
   // The payload of the first event of that name heard so far or before the deadline, taken out of the list.
   boost::json::value take_event(const std::string& name);
 

@@ -1,11 +1,14 @@
 // Two starts of the program outside test mode: the second hands over to the running one and ends, and the
-// running one shows its settings window.
+// running one shows its settings window; a start right after a quit waits for the quit's end and runs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "busy_world.hpp"
 #include "running_app.hpp"
 #include "support/run_program.hpp"
 #include "support/sim_world.hpp"
@@ -102,6 +105,47 @@ TEST_F(SingleInstance, ASecondStartBesideAStoppedFirstSaysThatItDoesNotAnswerAnd
   first.wait_for_line("orivane: page settings ");
   first.terminate();
   first.wait_for_line("orivane: exit 0");
+}
+
+// Regression: the ending program's listener answered "ok" until the quit's last line, so a start made right after
+// a quit ended with 0 at once, silent, and nothing ran; and a start at the moment of the signal, while the pages
+// kept the program busy, waited for the data folder's lock only 2 s, shorter than the busy quit, and was refused
+// with "正由另一个运行中的 Orivane 使用" (exit 1). Now the ending program answers "ending" from the start of its quit,
+// and the later start waits for its end and runs. The starts are made 0, 50 and 300 ms after the signal; the
+// pause only spaces them out, so a slower or faster machine moves them within the quit, which must not matter.
+TEST(QuitAndStartAtOnce, AStartRightAfterTheQuitOfABusyProgramWaitsForItsEndAndRuns) {
+  constexpr int burst = 40;
+  testing::SimWorld sim;
+  testing_support::make_busy_world(sim);
+  for (const auto after :
+       {std::chrono::milliseconds(0), std::chrono::milliseconds(50), std::chrono::milliseconds(300)}) {
+    SCOPED_TRACE("a start " + std::to_string(after.count()) + " ms after the signal");
+    const TempFolder first_scratch;
+    const TempFolder second_scratch;
+    RunningApp first(sim.root(), {}, first_scratch);
+    testing_support::keep_pages_busy(first, burst);
+    const auto signalled = std::chrono::steady_clock::now();
+    first.terminate();
+    std::this_thread::sleep_until(signalled + after);
+    const auto started = std::chrono::steady_clock::now() - signalled;
+    RunningApp second(sim.root(), {}, second_scratch, RunningApp::Wait::for_start);
+    const bool served = eventually([&] {
+      return second.ended() ||
+             read_text_file(second_scratch / "out").find("orivane: page overlay-0 ") != std::string::npos;
+    });
+    const int first_status = first.wait_for_exit();
+    if (!served || second.ended()) second.kill_now();
+    ASSERT_TRUE(served && !second.ended())
+        << "the second start, " << std::chrono::duration_cast<std::chrono::milliseconds>(started).count()
+        << " ms after the signal, ended:\n"
+        << second.standard_error() << read_text_file(second_scratch / "out");
+    EXPECT_EQ(first_status, 0) << first.standard_error();
+    const auto world = sim.state();
+    const auto* boxes = world.if_contains("message_boxes");
+    EXPECT_TRUE(!boxes || boxes->as_array().empty()) << boost::json::serialize(*boxes);
+    second.terminate();
+    EXPECT_EQ(second.wait_for_exit(), 0) << second.standard_error();
+  }
 }
 
 }  // namespace

@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/local/stream_protocol.hpp>
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/write.hpp>
 #include <chrono>
+#include <future>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "support/eventually.hpp"  // generous_deadline
+#include "support/eventually.hpp"
 #include "support/temp_folder.hpp"
 
 namespace orivane::webshell {
@@ -60,37 +63,81 @@ TEST(SingleInstanceGuard, AMovedGuardStillHearsLaterStartsUntilItEnds) {
   EXPECT_TRUE(hand_over(loop, folder, "/after")) << "the ended guard still listens";
 }
 
-// A later start waits for the first's answer (beside a stopped first it ended at once with 0, its line left unread),
-// so the first must give it even while its main loop is still busy starting; what the later start asked for waits
-// for the main loop.
-TEST(SingleInstanceGuard, TheFirstAnswersWhileItsMainLoopIsBusy) {
+// What a later start reads after writing its line: the first's answer, or "" when the first dropped it unanswered.
+std::string answer_to(local::socket& later, const std::string& cwd) {
+  boost::system::error_code error;
+  asio::write(later, asio::buffer(R"({"cwd":")" + cwd + "\"}\n"), error);
+  EXPECT_FALSE(error) << error.message();
+  std::string answer;
+  asio::read_until(later, asio::dynamic_buffer(answer), '\n', error);
+  return answer;
+}
+
+local::socket connected(asio::io_context& loop, const TempFolder& folder) {
+  local::socket later(loop);
+  later.connect(local::endpoint((folder / "instance.sock").string()));
+  return later;
+}
+
+// Regression: the first answered "ok" from its listener's own thread, so beside a first whose main loop hung a later
+// start ended with 0 and nothing showed; the first counted an answer merely written as received, so a later start
+// that had given up could still bring the settings window up; and up to the quit's last line it answered "ok", so a
+// start right after a quit ended with nothing running. Now: no answer while the main loop does not take the
+// hand-over; the main loop hears of a start once it acknowledged the answer; from the start of a quit, "ending".
+TEST(SingleInstanceGuard, TheFirstAnswersOnceItsMainLoopTookTheHandOverAndActsOnTheAcknowledgement) {
   const TempFolder folder;
   asio::io_context loop;
   const auto keep_running = asio::make_work_guard(loop);
   std::vector<SecondStart> heard;
-  SingleInstanceGuard first(loop, folder.path(), [&](const SecondStart& start) { heard.push_back(start); });
+  std::atomic<bool> quitting{false};
+  SingleInstanceGuard first(
+      loop, folder.path(), [&](const SecondStart& start) { heard.push_back(start); }, std::chrono::milliseconds(300));
+  first.end_with(quitting);
   const auto role = first.acquire({"/first"});
   ASSERT_TRUE(role) << role.error().message;
 
   asio::io_context later_loop;
-  local::socket waiting(later_loop);
-  boost::system::error_code error;
-  waiting.connect(local::endpoint((folder / "instance.sock").string()), error);
-  ASSERT_FALSE(error) << error.message();
-  asio::write(waiting, asio::buffer(std::string(R"({"cwd":"/waiting"})") + "\n"), error);
-  ASSERT_FALSE(error) << error.message();
-  std::string answer;
-  asio::async_read_until(waiting, asio::dynamic_buffer(answer), '\n',
-                         [&](boost::system::error_code read, std::size_t) { error = read; });
-  later_loop.run_for(testing_support::generous_deadline);  // ends with the answer; the bound only ends a failing run
-  EXPECT_FALSE(error) << error.message();
-  EXPECT_EQ(answer, "ok\n") << "no answer while the first's main loop did not run";
-
-  EXPECT_TRUE(heard.empty());
-  loop.run_one_for(testing_support::generous_deadline);
+  {
+    // The main loop does not run: the hand-over is dropped unanswered once the bound has passed.
+    auto later = connected(later_loop, folder);
+    EXPECT_EQ(answer_to(later, "/hung"), "");
+  }
+  while (heard.empty() && loop.run_one_for(testing_support::generous_deadline) != 0) {
+  }
   ASSERT_EQ(heard.size(), 1U);
-  EXPECT_EQ(heard[0].working_directory, "/waiting");
-  EXPECT_EQ(heard[0].hand_over, platform::HandOver::answered);
+  EXPECT_EQ(heard[0].working_directory, "/hung");
+  EXPECT_EQ(heard[0].hand_over, platform::HandOver::abandoned);
+
+  // From here the main loop runs beside the later starts, as the program's does.
+  std::thread main_loop([&] { loop.run(); });
+  const auto heard_now = [&] {
+    std::promise<std::vector<SecondStart>> copy;
+    asio::post(loop, [&] { copy.set_value(heard); });
+    return copy.get_future().get();
+  };
+  {
+    auto later = connected(later_loop, folder);
+    EXPECT_EQ(answer_to(later, "/gave-up"), "ok\n");
+  }  // closed without acknowledging
+  {
+    auto later = connected(later_loop, folder);
+    EXPECT_EQ(answer_to(later, "/waiting"), "ok\n");
+    asio::write(later, asio::buffer(std::string("ack\n")));
+  }
+  EXPECT_TRUE(testing_support::eventually([&] { return heard_now().size() == 3; }));
+  quitting = true;
+  {
+    auto later = connected(later_loop, folder);
+    EXPECT_EQ(answer_to(later, "/after-quit"), "ending\n");
+  }
+  const auto all = heard_now();
+  loop.stop();
+  main_loop.join();
+  ASSERT_EQ(all.size(), 3U) << "the start told that the program ends was passed on";
+  EXPECT_EQ(all[1].working_directory, "/gave-up");
+  EXPECT_EQ(all[1].hand_over, platform::HandOver::abandoned);
+  EXPECT_EQ(all[2].working_directory, "/waiting");
+  EXPECT_EQ(all[2].hand_over, platform::HandOver::answered);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <boost/asio/executor_work_guard.hpp>
 #include <chrono>
 #include <optional>
+#include <thread>
 
+#include "platform/types.hpp"
 #include "support/temp_folder.hpp"
 #include "webshell/services/single_instance.hpp"
 
@@ -11,7 +14,8 @@ namespace orivane::webshell {
 namespace {
 
 // Fault guarded: the Windows build's guard listened on a local socket, which Wine refuses, so no start could be first.
-// A later start hands its working folder to the first and is told to end; a guard in another folder is a first start.
+// A later start hands its working folder to the first, taken on the first's main loop, and is told to end; a guard in
+// another folder is a first start.
 TEST(SingleInstance, ALaterStartHandsItsFolderToTheFirstOnItsMainLoop) {
   const testing_support::TempFolder data;
   boost::asio::io_context first_loop;
@@ -25,17 +29,19 @@ TEST(SingleInstance, ALaterStartHandsItsFolderToTheFirstOnItsMainLoop) {
   const auto first_role = first.acquire({"C:\\first"});
   ASSERT_TRUE(first_role) << first_role.error().message;
   EXPECT_EQ(*first_role, InstanceRole::first);
+  // Ends with the hand-over; the bound only ends a failing run.
+  std::thread main_loop([&] { first_loop.run_for(std::chrono::minutes(1)); });
 
   boost::asio::io_context second_loop;
   SingleInstanceGuard second(second_loop, data.path(),
                              [](const SecondStart&) { FAIL() << "the second start listens"; });
   const auto second_role = second.acquire({"C:\\Users\\Ann\\Desktop"});
+  main_loop.join();
   ASSERT_TRUE(second_role) << second_role.error().message;
   EXPECT_EQ(*second_role, InstanceRole::handed_over);
-
-  first_loop.run_for(std::chrono::minutes(1));  // stopped by the hand-over; the bound only ends a failing run
   ASSERT_TRUE(received);
   EXPECT_EQ(received->working_directory, "C:\\Users\\Ann\\Desktop");
+  EXPECT_EQ(received->hand_over, platform::HandOver::answered);
 
   const testing_support::TempFolder other_data;
   boost::asio::io_context other_loop;
@@ -43,6 +49,34 @@ TEST(SingleInstance, ALaterStartHandsItsFolderToTheFirstOnItsMainLoop) {
   const auto other_role = other.acquire({"C:\\other"});
   ASSERT_TRUE(other_role) << other_role.error().message;
   EXPECT_EQ(*other_role, InstanceRole::first);
+}
+
+// Regression: a start made right after "退出 Orivane" was answered "ok" by the ending program and ended, and nothing
+// ran. Told that the first is ending, a later start waits for its end (and says so when it does not come in time),
+// then is the first itself.
+TEST(SingleInstance, ALaterStartBesideAQuittingFirstWaitsForItsEndAndIsFirst) {
+  const testing_support::TempFolder data;
+  boost::asio::io_context first_loop;
+  std::atomic<bool> quitting{true};
+  std::optional<SingleInstanceGuard> first;
+  first.emplace(first_loop, data.path(), [](const SecondStart&) { FAIL() << "the ending program acted"; });
+  first->end_with(quitting);
+  ASSERT_TRUE(first->acquire({"C:\\first"}));
+
+  boost::asio::io_context later_loop;
+  SingleInstanceGuard impatient(
+      later_loop, data.path(), [](const SecondStart&) {}, hand_over_answer_within, std::chrono::milliseconds(0));
+  const auto refused = impatient.acquire({"C:\\impatient"});
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().code, platform::error_code::shutdown_in_progress) << refused.error().message;
+
+  SingleInstanceGuard later(later_loop, data.path(), [](const SecondStart&) {});
+  std::optional<core::Result<InstanceRole>> role;
+  std::thread starting([&] { role.emplace(later.acquire({"C:\\later"})); });
+  first.reset();
+  starting.join();
+  ASSERT_TRUE(*role) << role->error().message;
+  EXPECT_EQ(**role, InstanceRole::first);
 }
 
 }  // namespace

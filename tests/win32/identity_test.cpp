@@ -31,7 +31,7 @@ TEST(SessionInstanceNames, TheMutexAndThePipeCarryTheUsersSidAndTheInstanceHolds
   EXPECT_NE(pipe.find(*sid), std::string::npos) << pipe;
   EXPECT_NE(instance_pipe_name(name), instance_pipe_name(name + "-other"));
 
-  auto held = claim_session_instance(name, [](std::string, HandOver) {});
+  auto held = claim_session_instance(name, {[] { return InstanceAnswer::taken; }, [](std::string, HandOver) {}});
   ASSERT_TRUE(held && *held) << (held ? "no instance" : held.error().message);
   EXPECT_TRUE(::WaitNamedPipeW(instance_pipe_name(name).c_str(), 0) || ::GetLastError() == ERROR_SEM_TIMEOUT)
       << "the pipe exists under that name";

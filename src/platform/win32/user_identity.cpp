@@ -40,6 +40,20 @@ std::optional<std::string> own_user_sid() {
   return out;
 }
 
+void LocalMemory::operator()(void* memory) const { ::LocalFree(memory); }
+
+SecurityDescriptor own_user_only_security() {
+  const auto sid = own_user_sid();
+  if (!sid) return nullptr;
+  // Protected (no inherited entries), one entry: every right for this user.
+  const std::wstring text = L"D:P(A;;GA;;;" + wide(*sid) + L")";
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(text.c_str(), SDDL_REVISION_1, &descriptor, nullptr)) {
+    return nullptr;
+  }
+  return SecurityDescriptor(descriptor);
+}
+
 bool runs_as_own_user(std::uint32_t process_id) {
   const Handle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id));
   if (!process) return false;

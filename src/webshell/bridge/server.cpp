@@ -352,13 +352,22 @@ Server::~Server() = default;
 
 namespace {
 
+// On Linux a port asked for again still holds the connections our last run closed (TIME_WAIT, a minute), which refuse
+// the bind unless both the new listener and those connections allow reuse; a connection keeps the flag of the
+// listener that accepted it, so every listener binds with it, the first run's on a port of the system's choice too.
+// A port another program listens on stays refused. On Windows the flag would let a socket bind over a port another
+// listens on, so the listener binds without it and keeps its port to itself.
+#if defined(BOOST_ASIO_WINDOWS)
+constexpr bool bind_over_closed_connections = false;
+#else
+constexpr bool bind_over_closed_connections = true;
+#endif
+
 beast::error_code listen_on(tcp::acceptor& acceptor, unsigned short port) {
   beast::error_code error;
   const tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"), port);
   acceptor.open(endpoint.protocol(), error);
-  // A port asked for again still holds the connections our last run closed (TIME_WAIT, a minute on Linux), which
-  // would refuse the bind; a port another program listens on stays refused.
-  if (!error && port != 0) acceptor.set_option(asio::socket_base::reuse_address(true), error);
+  if (!error && bind_over_closed_connections) acceptor.set_option(asio::socket_base::reuse_address(true), error);
   if (!error) acceptor.bind(endpoint, error);
   if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
   if (error) {
