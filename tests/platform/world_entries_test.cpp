@@ -238,7 +238,8 @@ TEST(WorldEntries, TheDemoWorldRoundTripsThroughTheTables) {
     state["processes"].as_object()["77"] = nullptr;  // a process whose image cannot be read
     state["apps_folder"] = boost::json::parse(R"([{"name": "Paint", "parsing": "Paint!App"}, {"name": null,
                                                   "parsing": "No.Name"}])");
-    state["failures"] = boost::json::parse(R"({"shell.apps_folder": {"code": 5, "message": "denied", "after": 1, "hang": false}})");
+    state["failures"] =
+        boost::json::parse(R"({"shell.apps_folder": {"code": 5, "message": "denied", "after": 1, "hang": false}})");
     state["elevation"] = boost::json::parse(R"({"required": false, "declined": true})");
     state["system_folder"] = "C:\\Windows\\System32";
     state["notification_state"] = 3;
