@@ -114,7 +114,7 @@ TEST(AppProcess, AStartThatCannotWatchForTheRequestToEndSaysSoAndEndsInOrder) {
   RunningApp app(sim.root(), data, scratch);
   EXPECT_EQ(app.wait_for_exit(), 1);
   EXPECT_NE(app.output().find("orivane: exit 1\n"), std::string::npos) << app.output();
-  EXPECT_NE(app.standard_error().find("Orivane 无法启动：Access is denied."), std::string::npos)
+  EXPECT_NE(app.standard_error().find("Orivane 无法启动：没有访问权限。"), std::string::npos)
       << app.standard_error();
   const std::string log = read_text_file(data / "orivane.log");
   EXPECT_EQ(occurrences(log, "start: Access is denied.\n"), 1u) << log;
@@ -122,7 +122,7 @@ TEST(AppProcess, AStartThatCannotWatchForTheRequestToEndSaysSoAndEndsInOrder) {
   EXPECT_TRUE(config::parse_config(read_text_file(data / "config.json")));
   const auto boxes = sim.state().at("message_boxes").as_array();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(std::string(boxes[0].at("text").as_string()).find("Access is denied."), std::string::npos);
+  EXPECT_NE(std::string(boxes[0].at("text").as_string()).find("没有访问权限"), std::string::npos);
 }
 
 // Regression: on SIGTERM the icon thread worked through every icon that earlier refreshes had queued while
