@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <random>
 
 namespace orivane::layout_test {
@@ -60,25 +61,14 @@ Desktop random_desktop(Random& random) {
   return d;
 }
 
+// How often each change comes, in the order of Change: organising, fences asked for and icon sizes most.
+constexpr double how_often[] = {14, 6, 12, 6, 8, 5, 4, 4, 5, 6, 5, 6, 7, 6, 6};
+static_assert(std::size(how_often) == static_cast<std::size_t>(Change::person_roll) + 1);
+
 Step random_step(Random& random, int monitors) {
   Step step;
-  const int kind = between(random, 0, 99);
-  const auto is = [&](int below) { return kind < below; };
-  step.change = is(14)   ? Change::organise_new
-                : is(20) ? Change::organise_full
-                : is(32) ? Change::fence_at_point
-                : is(38) ? Change::fence_from_dock
-                : is(46) ? Change::icon_size
-                : is(51) ? Change::fence_icon_size
-                : is(55) ? Change::add_monitor
-                : is(59) ? Change::remove_monitor
-                : is(64) ? Change::resize_monitor
-                : is(70) ? Change::delete_fence
-                : is(75) ? Change::hide_fence
-                : is(81) ? Change::open_fence
-                : is(88) ? Change::person_move
-                : is(94) ? Change::person_resize
-                         : Change::person_roll;
+  step.change =
+      static_cast<Change>(std::discrete_distribution<int>(std::begin(how_often), std::end(how_often))(random));
   // Each change draws only what it uses, so that a printed step shows nothing else.
   switch (step.change) {
     case Change::organise_new:
