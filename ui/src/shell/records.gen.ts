@@ -63,6 +63,7 @@ export interface Fence {
   hidden: boolean;
   style: FenceStyle;
   items: string[];
+  programLayout: ProgramLayout | null;
 }
 
 export interface FenceStyle {
@@ -140,6 +141,11 @@ export interface ProcessEntry {
   name: string;
   pid: number;
   memory: number;
+}
+
+export interface ProgramLayout {
+  cutForRoom: boolean;
+  rolledUpForRoom: boolean;
 }
 
 export interface RunningWindow {
