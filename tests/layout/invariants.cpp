@@ -270,7 +270,14 @@ std::vector<Violation> Checker::check(const World& world, const Applied& applied
     if (!applied.asked_fence || m_person.contains(*applied.asked_fence)) continue;
     const auto asked = std::find_if(scene.fences.begin(), scene.fences.end(),
                                     [&](const DrawnFence& f) { return f.fence->id == *applied.asked_fence; });
-    if (asked == scene.fences.end() || !asked->open) continue;
+    if (asked == scene.fences.end()) continue;
+    const bool over_another = std::any_of(scene.fences.begin(), scene.fences.end(), [&](const DrawnFence& f) {
+      return &f != &*asked && f.box.overlaps(asked->box);
+    });
+    if (over_another && !applied.told_full)
+      out.push_back({Invariant::full_desktop, fence_text(*asked) + " stands over another fence and the person is not "
+                                                                   "told that the desktop is full"});
+    if (!asked->open) continue;
     const auto& p = applied.asked_point;
     const auto best = nearest_free(check.obstacles(&*asked), scene.room, asked->box.w, asked->box.h, p, gap);
     const auto distance = [&](const Box& b) { return distance_to(b, p); };

@@ -7,7 +7,6 @@
 #include "classify/categories.hpp"
 #include "commands/args.hpp"
 #include "fences/fence_edits.hpp"
-#include "scanner/fence_fit.hpp"
 #include "scanner/fence_layout.hpp"
 #include "scanner/organize.hpp"
 
@@ -135,13 +134,15 @@ std::optional<std::string> person_edit(World& world, int index, Edit edit) {
 void monitors_changed(World& world) {
   rebuild_monitors(world);
   scanner::organize_fences(world.config, world.items, world.monitors, scanner::OrganizeRun::new_items);
+  scanner::lay_out_monitors(world.config, world.monitors);
 }
 
 Applied ask_fence(World& world, scanner::FencePoint logical, commands::Point physical) {
   Applied applied;
   const auto fence = fences::add_user_fence(world.config, world.monitors, physical);
   if (!fence) return applied;
-  applied.asked_fence = fence->id;
+  applied.asked_fence = fence->fence.id;
+  applied.told_full = fence->desktop_full;
   applied.asked_point = logical;
   return applied;
 }
@@ -228,9 +229,8 @@ Applied apply(World& world, const Step& step) {
       return ask_fence(world, at, physical);
     }
     case Change::icon_size: {
-      const std::uint32_t before = config.settings.icon_size;
       config.settings.icon_size = static_cast<std::uint32_t>(step.size);
-      scanner::refit_to_settings_icon_size(config, world.monitors, before);
+      scanner::lay_out_monitors(config, world.monitors);
       break;
     }
     case Change::fence_icon_size:
@@ -257,7 +257,7 @@ Applied apply(World& world, const Step& step) {
     case Change::delete_fence:
       if (const config::Fence* fence = shown_fence(world, step.fence)) {
         applied.gone_fence = fence->id;
-        fences::remove_fence(config, fence->id);
+        fences::remove_fence(config, fence->id, world.monitors);
       }
       break;
     case Change::hide_fence:

@@ -34,6 +34,8 @@ struct Applied {
   // A fence asked for at a point: its id and the point in its monitor's logical pixels.
   std::optional<std::string> asked_fence;
   scanner::FencePoint asked_point;
+  // Whether the person was told that the desktop is full.
+  bool told_full = false;
   // A full organise, after which every fence is the program's.
   bool full_organise = false;
 };
