@@ -220,15 +220,20 @@ std::vector<Violation> Checker::check(const World& world, const Applied& applied
     m_person.clear();
     m_rolled_by_person.clear();
   }
-  if (applied.gone_fence) {
+  for (const auto& id : applied.hidden_or_shown) {
+    const auto person = m_person.find(id);
+    if (const config::Fence* fence = find(id); fence != nullptr && person != m_person.end())
+      person->second.hidden = fence->hidden;
+  }
+  if (applied.deleted_fence) {
     // A deleted fence's items may come back as a fence in its place: where the person put it, it stays theirs.
-    if (const auto gone = m_person.find(*applied.gone_fence); gone != m_person.end()) {
+    if (const auto gone = m_person.find(*applied.deleted_fence); gone != m_person.end()) {
       for (const auto& fence : world.config.fences) {
         if (!m_before.contains(fence.id) && same_place(fence, gone->second)) m_person.emplace(fence.id, fence);
       }
       m_person.erase(gone);
     }
-    m_rolled_by_person.erase(*applied.gone_fence);
+    m_rolled_by_person.erase(*applied.deleted_fence);
   }
   if (applied.person_fence) {
     if (const config::Fence* fence = find(*applied.person_fence)) {

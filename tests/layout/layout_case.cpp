@@ -27,10 +27,10 @@ std::string_view taskbar_name(Taskbar taskbar) {
   return "";
 }
 
-constexpr std::array<std::string_view, 15> change_names{
-    "organise_new",    "organise_full", "fence_at_point", "fence_from_dock", "icon_size",
-    "fence_icon_size", "add_monitor",   "remove_monitor", "resize_monitor",  "delete_fence",
-    "hide_fence",      "open_fence",    "person_move",    "person_resize",   "person_roll"};
+constexpr std::array<std::string_view, 16> change_names{
+    "organise_new", "organise_full",  "fence_at_point", "fence_from_dock", "icon_size",  "fence_icon_size",
+    "add_monitor",  "remove_monitor", "resize_monitor", "delete_fence",    "hide_fence", "open_fence",
+    "person_move",  "person_resize",  "person_roll",    "show_hidden"};
 
 std::string_view change_name(Change change) { return change_names.at(static_cast<std::size_t>(change)); }
 

@@ -63,6 +63,7 @@ enum class Change {
   person_move,      // the person drags `fence` to `at`'s monitor and place
   person_resize,    // the person gives `fence` the size `w` by `h`
   person_roll,      // the person rolls `fence` up, or opens it when it is rolled up
+  show_hidden,      // the dock menu's "恢复隐藏的框" shows every hidden fence again
 };
 
 // One change. `fence` counts the shown fences in their order, wrapping around, so that a step keeps a meaning when

@@ -256,12 +256,13 @@ Applied apply(World& world, const Step& step) {
       break;
     case Change::delete_fence:
       if (const config::Fence* fence = shown_fence(world, step.fence)) {
-        applied.gone_fence = fence->id;
+        applied.deleted_fence = fence->id;
         fences::remove_fence(config, fence->id, world.monitors);
       }
       break;
     case Change::hide_fence:
-      applied.gone_fence = person_edit(world, step.fence, [](config::Fence& f) { f.hidden = true; });
+      if (const auto hidden = person_edit(world, step.fence, [](config::Fence& f) { f.hidden = true; }))
+        applied.hidden_or_shown.push_back(*hidden);
       break;
     case Change::open_fence: {
       std::vector<int> rolled;
@@ -292,6 +293,16 @@ Applied apply(World& world, const Step& step) {
         f.w = std::max(180.0, std::min(monitor.w / monitor.scale - f.x, step.w));
         f.h = std::max(110.0, std::min(monitor.h / monitor.scale - f.y, step.h));
       });
+      break;
+    case Change::show_hidden:
+      // The menu sends each hidden fence back shown, one after another.
+      for (std::size_t i = 0; i < config.fences.size(); ++i) {
+        if (!config.fences[i].hidden) continue;
+        config::Fence shown = config.fences[i];
+        shown.hidden = false;
+        applied.hidden_or_shown.push_back(shown.id);
+        fences::replace_fence(config, std::move(shown), world.monitors);
+      }
       break;
     case Change::person_roll:
       applied.person_fence = person_edit(world, step.fence, [](config::Fence& f) { f.collapsed = !f.collapsed; });

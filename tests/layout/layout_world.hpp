@@ -29,8 +29,10 @@ struct World {
 struct Applied {
   // The fence the person moved, resized, rolled up or opened.
   std::optional<std::string> person_fence;
-  // The fence the person deleted or hid.
-  std::optional<std::string> gone_fence;
+  // The fence the person deleted.
+  std::optional<std::string> deleted_fence;
+  // The fences the person hid or showed again: whoever's they were, they stay.
+  std::vector<std::string> hidden_or_shown;
   // A fence asked for at a point: its id and the point in its monitor's logical pixels.
   std::optional<std::string> asked_fence;
   scanner::FencePoint asked_point;

@@ -62,8 +62,8 @@ Desktop random_desktop(Random& random) {
 }
 
 // How often each change comes, in the order of Change: organising, fences asked for and icon sizes most.
-constexpr double how_often[] = {14, 6, 12, 6, 8, 5, 4, 4, 5, 6, 5, 6, 7, 6, 6};
-static_assert(std::size(how_often) == static_cast<std::size_t>(Change::person_roll) + 1);
+constexpr double how_often[] = {14, 6, 12, 6, 8, 5, 4, 4, 5, 6, 5, 6, 7, 6, 6, 3};
+static_assert(std::size(how_often) == static_cast<std::size_t>(Change::show_hidden) + 1);
 
 Step random_step(Random& random, int monitors) {
   Step step;
@@ -111,6 +111,7 @@ Step random_step(Random& random, int monitors) {
       break;
     case Change::organise_full:
     case Change::fence_from_dock:
+    case Change::show_hidden:
       break;
   }
   return step;
