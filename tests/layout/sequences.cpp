@@ -20,13 +20,13 @@ constexpr Screen common_screens[] = {{800, 600},  {1024, 768},  {1280, 720},  {1
                                      {1600, 900}, {1920, 1080}, {1920, 1200}, {2560, 1440}, {3440, 1440}, {3840, 2160}};
 
 // A monitor from 800 by 600 to 3840 by 2160, half of them of a common size, at a scale of 100 to 200 % that leaves
-// it at least 800 by 600 logical pixels (the least the program is laid out for).
+// it at least 800 by 540 logical pixels, as large as a full-HD monitor at 200 %: smaller desktops are not laid out for.
 Screen random_screen(Random& random) {
   Screen screen = chance(random, 0.5) ? common_screens[between(random, 0, std::size(common_screens) - 1)]
                                       : Screen{between(random, 800, 3840), between(random, 600, 2160)};
   std::vector<double> scales;
   for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
-    if (screen.w / scale >= 800 && screen.h / scale >= 600) scales.push_back(scale);
+    if (screen.w / scale >= 800 && screen.h / scale >= 540) scales.push_back(scale);
   }
   screen.scale = scales[static_cast<std::size_t>(between(random, 0, static_cast<int>(scales.size()) - 1))];
   const int taskbar = between(random, 0, 9);
