@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -158,9 +159,16 @@ struct Slot {
   Box drawn() const { return {at.x, at.y, fence_width, rolled_up ? fence_layout.title_bar : height}; }
 };
 
-// Where a fence goes when no spot is free, even for its title bar: rolled up where it covers no open fence, no
-// kept-clear thing and, of rolled-up bars, their middle at most (never a title's text or its buttons), inside the
-// work area; failing even that, at the first spot inside the work area.
+// Where no spot is free even for a title bar, a rolled-up fence's bar may stand this close to what is drawn.
+constexpr double close_gap = 4;
+// A title bar's text and buttons, 24 px high, stand in its middle: this much at its top and bottom ends hides
+// neither.
+constexpr double bar_end = (fence_layout.title_bar - 24) / 2;
+
+// Where a fence goes when no spot is free, even for its title bar: rolled up inside the work area, close to what
+// is drawn where it can; else over no open fence and no kept-clear thing and, of rolled-up bars, their top or
+// bottom ends at most (never a title's text or its buttons); failing even that, at the first spot inside the work
+// area.
 FencePoint past_full(const std::vector<Box>& kept_clear, const std::vector<Box>& open, const std::vector<Box>& bars,
                      const MonitorInfo& monitor, const DockSpace& dock, std::optional<FencePoint> near) {
   const WorkArea& work = monitor.work;
@@ -168,34 +176,42 @@ FencePoint past_full(const std::vector<Box>& kept_clear, const std::vector<Box>&
   const Bounds inside{work.x, work.y, work.x + work.w, floor};
   std::vector<double> xs{inside.left, inside.right - fence_width};
   std::vector<double> ys{inside.top, inside.bottom - fence_layout.title_bar};
-  for (const Box& bar : bars) {
-    xs.insert(xs.end(), {bar.x + title_in_sight, bar.x + bar.w - title_buttons - fence_width, bar.x + bar.w,
-                         bar.x - fence_width});
-    ys.insert(ys.end(), {bar.y, bar.y + bar.h, bar.y - fence_layout.title_bar});
+  for (const std::vector<Box>* boxes : {&kept_clear, &open, &bars}) {
+    for (const Box& box : *boxes) {
+      xs.insert(xs.end(), {box.x, box.x + box.w + close_gap, box.x - fence_width - close_gap});
+      ys.insert(ys.end(), {box.y + box.h + close_gap, box.y - fence_layout.title_bar - close_gap});
+    }
   }
-  for (const Box& box : open) ys.push_back(box.y + box.h);
+  for (const Box& bar : bars) ys.insert(ys.end(), {bar.y + bar.h - bar_end, bar.y - fence_layout.title_bar + bar_end});
   sort_unique(xs, inside.left, inside.right - fence_width);
   sort_unique(ys, inside.top, inside.bottom - fence_layout.title_bar);
-  const auto allowed = [&](const Box& spot) {
+  std::vector<Box> close;
+  for (const std::vector<Box>* boxes : {&kept_clear, &open, &bars}) {
+    for (const Box& box : *boxes) close.push_back(box.grown(close_gap));
+  }
+  const auto clear = [&](const Box& spot) {
+    return std::none_of(close.begin(), close.end(), [&](const Box& b) { return spot.overlaps(b); });
+  };
+  const auto over_ends_only = [&](const Box& spot) {
     const auto hits = [&](const Box& b) { return spot.overlaps(b); };
     if (std::any_of(kept_clear.begin(), kept_clear.end(), hits) || std::any_of(open.begin(), open.end(), hits))
       return false;
-    return std::all_of(bars.begin(), bars.end(), [&](const Box& bar) {
-      const Box middle{bar.x + title_in_sight, bar.y, bar.w - title_in_sight - title_buttons, bar.h};
-      if (!spot.overlaps(bar)) return true;
-      return middle.w > 0 && spot.x >= middle.x && spot.x + spot.w <= middle.x + middle.w;
+    return std::none_of(bars.begin(), bars.end(), [&](const Box& bar) {
+      return spot.overlaps({bar.x, bar.y + bar_end, bar.w, bar.h - 2 * bar_end});
     });
   };
-  std::optional<std::pair<double, FencePoint>> best;
-  for (const double x : xs) {
-    for (const double y : ys) {
-      const double distance = near ? std::hypot(x - near->x, y - near->y) : 0;
-      if (best && distance >= best->first) continue;
-      if (allowed({x, y, fence_width, fence_layout.title_bar})) best.emplace(distance, FencePoint{x, y});
-      if (best && !near) return best->second;
+  for (const auto& allowed :
+       {std::function<bool(const Box&)>(clear), std::function<bool(const Box&)>(over_ends_only)}) {
+    std::optional<std::pair<double, FencePoint>> best;
+    for (const double x : xs) {
+      for (const double y : ys) {
+        const double distance = near ? std::hypot(x - near->x, y - near->y) : 0;
+        if (best && distance >= best->first) continue;
+        if (allowed({x, y, fence_width, fence_layout.title_bar})) best.emplace(distance, FencePoint{x, y});
+      }
     }
+    if (best) return best->second;
   }
-  if (best) return best->second;
   return {std::max(inside.left, std::min(inside.left + margin, inside.right - fence_width)), inside.top};
 }
 
@@ -211,8 +227,9 @@ class MonitorLayout {
       m_kept_clear.push_back(Box{strip.x, strip.y, strip.w, strip.h}.grown(margin));
     }
     for (const config::Widget& widget : widgets) {
-      if (widget.monitor == monitor.name)
-        m_kept_clear.push_back(Box{widget.x, widget.y, widget_width, widget_height}.grown(margin));
+      if (widget.monitor != monitor.name) continue;
+      const WorkArea card = widget_box(widget, monitor, dock);
+      m_kept_clear.push_back(Box{card.x, card.y, card.w, card.h}.grown(margin));
     }
     m_obstacles = m_kept_clear;
     for (std::size_t i = 0; i < fences.size(); ++i) {
@@ -226,8 +243,8 @@ class MonitorLayout {
       }
       const std::uint32_t icon = icon_size_of(fence, settings);
       const bool added = std::find(change.added.begin(), change.added.end(), fence.id) != change.added.end();
-      m_wanted.push_back({i, fence_height(fence.items.size(), icon), first_row_height(icon), fence.items.size(),
-                          added ? change.asked_at : std::nullopt, added});
+      m_wanted.push_back({i, fence_height(fence.items.size(), icon), least_open_height(fence.items.size(), icon),
+                          fence.items.size(), added ? change.asked_at : std::nullopt, added});
       const config::ProgramLayout& given_up = *fence.program_layout;
       m_gave_up |= given_up.cut_for_room || given_up.rolled_up_for_room || fence.collapsed;
     }
@@ -467,7 +484,26 @@ double fence_height(std::size_t item_count, std::uint32_t icon_size) {
   return std::clamp(layout.title_bar + grid, least_fence_height, 420.0);
 }
 
-double first_row_height(std::uint32_t icon_size) { return fence_height(1, icon_size); }
+double least_open_height(std::size_t item_count, std::uint32_t icon_size) {
+  const double whole = fence_height(item_count, icon_size);
+  const double one_row = fence_height(1, icon_size);
+  if (whole <= one_row) return whole;
+  // Scrolling: the title bar, the grid's top padding, the first row and the fade below it.
+  const FenceLayout& layout = fence_layout;
+  const double first_row = one_row - layout.title_bar - 2 * layout.grid_padding_y;
+  return std::min(whole, layout.title_bar + layout.grid_padding_y + first_row + layout.scroll_fade);
+}
+
+WorkArea widget_box(const config::Widget& widget, const MonitorInfo& monitor, const DockSpace& dock) {
+  constexpr double inset = 12;
+  constexpr double height = 200;
+  const WorkArea& work = monitor.work;
+  const double reserve = dock.band ? dock.band->h : 0;
+  const double width = std::min(320.0, std::max(180.0, work.w - 2 * inset));
+  const double x = std::max(work.x + inset, std::min(work.x + work.w - width - inset, widget.x));
+  const double y = std::max(work.y + inset, std::min(work.y + work.h - reserve - height - inset, widget.y));
+  return {x, y, width, height};
+}
 
 std::uint32_t icon_size_of(const config::Fence& fence, const config::Settings& settings) {
   const std::uint32_t own = fence.style.icon_size.value_or(0);

@@ -15,7 +15,7 @@
 //   towards one whole row, then fences roll up, fewest items first; last, each cut or rolled-up fence takes the
 //   tallest room left anywhere. So whatever was given up comes back as soon as there is room for it.
 // - Where even a title bar finds no free spot, a fence rolls up over no open fence and no title's text or buttons
-//   (the middle of other rolled-up bars at most), and the desktop is reported full.
+//   (the top or bottom ends of other rolled-up bars at most), and the desktop is reported full.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,9 +35,6 @@ inline constexpr double fence_width = 300;
 // How much of a title bar, from its left end, holds its text: the padding and about eight characters.
 inline constexpr double title_in_sight = 120;
 
-// How much of a title bar, from its right end, holds its count and buttons.
-inline constexpr double title_buttons = 80;
-
 // The least height the program gives a fence.
 inline constexpr double least_fence_height = 130;
 
@@ -55,9 +52,9 @@ struct FencePoint {
 // taken as two lines, kept between least_fence_height and 420. A fence with more rows scrolls.
 double fence_height(std::size_t item_count, std::uint32_t icon_size);
 
-// The height that shows one whole row of items of `icon_size` pixels, labels included: the least an open fence
-// the program lays out is cut to.
-double first_row_height(std::uint32_t icon_size);
+// The least height an open fence of the program's is cut to: the one that shows its first row of items of
+// `icon_size` pixels whole, labels included, above the fade at the lower edge of a fence that scrolls.
+double least_open_height(std::size_t item_count, std::uint32_t icon_size);
 
 // The icon size a fence's items are drawn at: its own, else the settings', else 0 (the default size).
 std::uint32_t icon_size_of(const config::Fence& fence, const config::Settings& settings);
@@ -67,9 +64,6 @@ std::uint32_t icon_size_of(const config::Fence& fence, const config::Settings& s
 inline constexpr double running_strip_inset = 12;
 inline constexpr double running_strip_width = 58;
 
-// A widget as the layout keeps clear of it: the status card and the margin around it.
-inline constexpr double widget_width = 260;
-inline constexpr double widget_height = 200;
 
 // What the dock keeps for itself on its monitor, which fences the program lays out keep clear of.
 struct DockSpace {
@@ -85,6 +79,10 @@ struct DockSpace {
 // primary one, as the page chooses).
 DockSpace dock_space(const config::Settings& settings, const std::vector<MonitorInfo>& monitors,
                      const MonitorInfo& monitor);
+
+// Where a widget (the status card) stands as the page draws it on `monitor`: as wide as the work area allows up to
+// 320, its stored place kept 12 px inside the work area above the dock's band, 200 high (its usual height).
+WorkArea widget_box(const config::Widget& widget, const MonitorInfo& monitor, const DockSpace& dock);
 
 // What a layout is asked for besides keeping the rules.
 struct LayoutChange {

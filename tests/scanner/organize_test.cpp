@@ -134,7 +134,7 @@ TEST(OrganizeFences, KeepsEveryFenceAboveTheDockOnItsMonitorOnly) {
     for (std::size_t i = 0; i < config.fences.size(); ++i) {
       const config::Fence& fence = config.fences[i];
       lowest = std::max(lowest, bottom(fence));
-      if (!fence.collapsed) EXPECT_GE(fence.h, first_row_height(icon_size)) << fence.title << " at " << icon_size;
+      if (!fence.collapsed) EXPECT_GE(fence.h, least_open_height(fence.items.size(), icon_size)) << fence.title << " at " << icon_size;
       for (std::size_t j = 0; j < i; ++j) {
         const config::Fence& under = config.fences[j];
         EXPECT_FALSE(fence.x < under.x + under.w && under.x < fence.x + fence.w && fence.y < bottom(under) &&

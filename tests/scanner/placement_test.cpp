@@ -232,8 +232,8 @@ Rect drawn(const config::Fence& fence) {
   return {fence.x, fence.y, fence.w, fence.collapsed ? fence_layout.title_bar : fence.h};
 }
 
-// The status card as the page draws it (the placement keeps 292 by 232 from 16 above and left of it clear).
-constexpr double card_width = 260;
+// The status card as the page draws it on a work area wider than 344.
+constexpr double card_width = 320;
 constexpr double card_height = 200;
 
 // What a person would miss on the crowded monitor: a title bar outside the room above the dock, a fence over the
@@ -269,12 +269,12 @@ std::vector<std::string> hidden_things(const Crowd& crowd, const std::vector<con
     }
     for (std::size_t j = 0; j < i; ++j) {
       const config::Fence& under = fences[j];
-      // Where the room runs out, a rolled-up bar may lie over the middle of another, between its text and buttons.
-      const Rect title_text{under.x, under.y, std::min(under.w, title_in_sight), fence_layout.title_bar};
-      const Rect buttons{under.x + under.w - title_buttons, under.y, title_buttons, fence_layout.title_bar};
-      const bool over_the_middle_only = crowd.room_runs_out && fence.collapsed && under.collapsed &&
-                                        !drawn(fence).overlaps(title_text) && !drawn(fence).overlaps(buttons);
-      if (under.monitor == fence.monitor && drawn(fence).overlaps(drawn(under)) && !over_the_middle_only) {
+      // Where the room runs out, a rolled-up bar may lie over the top or bottom 7 pixels of another, above and below
+      // its title's text and buttons.
+      const Rect text_and_buttons{under.x, under.y + 7, under.w, fence_layout.title_bar - 14};
+      const bool over_the_ends_only =
+          crowd.room_runs_out && fence.collapsed && under.collapsed && !drawn(fence).overlaps(text_and_buttons);
+      if (under.monitor == fence.monitor && drawn(fence).overlaps(drawn(under)) && !over_the_ends_only) {
         faults.push_back(name(i) + ": over " + name(j));
       }
     }
@@ -466,7 +466,7 @@ TEST(LayOutMonitor, WhatTheProgramGaveUpComesBackWithRoomAndThePersonsFencesStay
   lay_out(large);
   EXPECT_GT(cut_or_rolled_up(config.fences, config.settings), 1U);
   for (const config::Fence& fence : config.fences) {
-    if (!fence.collapsed) EXPECT_GE(fence.h, first_row_height(72)) << fence.id;
+    if (!fence.collapsed) EXPECT_GE(fence.h, least_open_height(fence.items.size(), 72)) << fence.id;
   }
   config.settings.icon_size = 48;
   lay_out(large);
@@ -502,7 +502,7 @@ TEST(LayOutMonitor, WhereRoomRunsOutEmptyFencesRollUpFirstThenFencesAreCutThenTh
     std::size_t fewest_open = SIZE_MAX;
     for (const config::Fence& fence : fences) {
       if (gave_up && fence.items.empty()) EXPECT_TRUE(fence.collapsed) << c.what << ": an empty fence stands open";
-      if (!fence.collapsed) EXPECT_GE(fence.h, first_row_height(48)) << c.what;
+      if (!fence.collapsed) EXPECT_GE(fence.h, least_open_height(fence.items.size(), 48)) << c.what;
       if (fence.items.empty()) continue;
       if (fence.collapsed) most_rolled_up = std::max(most_rolled_up, fence.items.size());
       if (!fence.collapsed) fewest_open = std::min(fewest_open, fence.items.size());

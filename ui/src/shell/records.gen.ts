@@ -336,6 +336,7 @@ export const fenceLayout = {
   labelLine: 16,
   labelLines: 2,
   defaultIconSize: 48,
+  scrollFade: 30,
 } as const;
 
 // The band the dock keeps at the bottom of its monitor's work area, in pixels: the program places fences clear of it by the same numbers.
