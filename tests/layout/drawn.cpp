@@ -21,9 +21,6 @@ constexpr double slack = 0.5;
 constexpr double card_margin = 12;
 constexpr double card_height = 200;
 
-// While items go on below a fence's lower edge, its grid fades out over this much of its height.
-constexpr double scroll_fade = 30;
-
 Box box_of(const scanner::WorkArea& area) { return {area.x, area.y, area.w, area.h}; }
 
 const scanner::MonitorInfo* named_or_primary(const std::vector<scanner::MonitorInfo>& monitors,
@@ -131,7 +128,7 @@ Rows rows_in(double fence_w, double fence_h, std::size_t items, double icon) {
     rows.whole = rows.total;
     return rows;
   }
-  const double seen = grid - scroll_fade;
+  const double seen = grid - l.scroll_fade;
   while (rows.whole < rows.total && l.grid_padding_y + (rows.whole + 1) * row + rows.whole * l.grid_gap <= seen + slack)
     ++rows.whole;
   return rows;
@@ -141,7 +138,7 @@ double least_open_height(std::size_t items, double icon) {
   const auto& l = scanner::fence_layout;
   const double one_row = l.title_bar + 2 * l.grid_padding_y + item_height(icon);
   if (items <= static_cast<std::size_t>(columns_in(scanner::fence_width, icon))) return one_row;
-  return l.title_bar + l.grid_padding_y + item_height(icon) + scroll_fade;
+  return l.title_bar + l.grid_padding_y + item_height(icon) + l.scroll_fade;
 }
 
 std::optional<Box> tallest_free(const std::vector<Box>& obstacles, const Box& room, double width, double gap) {
