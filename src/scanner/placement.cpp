@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -90,22 +90,47 @@ std::optional<FencePoint> first_free(const std::vector<Box>& obstacles, const Bo
   return std::nullopt;
 }
 
-// The free spot nearest to `target`: the target itself where free, else against the bounds or an obstacle.
+// What a spot is measured against: how far the fence's box lies from `point`, then how far its top-left corner
+// lies from `corner`.
+struct Nearness {
+  FencePoint point;
+  FencePoint corner;
+
+  // Where the person asked for a fence: its title bar's middle at the point.
+  static Nearness asked_at(FencePoint point) {
+    return {point, {point.x - fence_width / 2, point.y - fence_layout.title_bar / 2}};
+  }
+  // Where a fence stood.
+  static Nearness stood_at(FencePoint corner) { return {corner, corner}; }
+
+  std::pair<double, double> of(const Box& box) const {
+    const double across = std::max({0.0, box.x - point.x, point.x - (box.x + box.w)});
+    const double down = std::max({0.0, box.y - point.y, point.y - (box.y + box.h)});
+    return {std::hypot(across, down), std::hypot(box.x - corner.x, box.y - corner.y)};
+  }
+};
+
+// The free spot nearest as `near` measures: one holding the point where free, else against the bounds or an
+// obstacle.
 std::optional<FencePoint> nearest_free(const std::vector<Box>& obstacles, const Bounds& bounds, double height,
-                                       FencePoint target) {
+                                       const Nearness& near) {
   std::vector<double> xs = candidate_xs(obstacles, bounds);
-  xs.push_back(std::clamp(target.x, bounds.left, std::max(bounds.left, bounds.right - fence_width)));
-  std::vector<double> ys{bounds.top, bounds.bottom - height,
-                         std::clamp(target.y, bounds.top, std::max(bounds.top, bounds.bottom - height))};
+  std::vector<double> ys{bounds.top, bounds.bottom - height};
+  const auto clamped = [](double v, double least, double most) { return std::clamp(v, least, std::max(least, most)); };
+  for (const double x : {near.corner.x, near.point.x, near.point.x - fence_width})
+    xs.push_back(clamped(x, bounds.left, bounds.right - fence_width));
+  for (const double y : {near.corner.y, near.point.y, near.point.y - height})
+    ys.push_back(clamped(y, bounds.top, bounds.bottom - height));
   for (const Box& o : obstacles) ys.insert(ys.end(), {o.y + o.h, o.y - height});
   sort_unique(xs, bounds.left, bounds.right - fence_width);
   sort_unique(ys, bounds.top, bounds.bottom - height);
-  std::optional<std::pair<double, FencePoint>> nearest;
+  std::optional<std::pair<std::pair<double, double>, FencePoint>> nearest;
   for (const double x : xs) {
     for (const double y : ys) {
-      const double distance = std::hypot(x - target.x, y - target.y);
-      if (nearest && distance >= nearest->first) continue;
-      if (is_free(obstacles, bounds, {x, y, fence_width, height})) nearest.emplace(distance, FencePoint{x, y});
+      const Box box{x, y, fence_width, height};
+      const auto cost = near.of(box);
+      if (nearest && cost >= nearest->first) continue;
+      if (is_free(obstacles, bounds, box)) nearest.emplace(cost, FencePoint{x, y});
     }
   }
   if (!nearest) return std::nullopt;
@@ -165,15 +190,26 @@ constexpr double close_gap = 4;
 // neither.
 constexpr double bar_end = (fence_layout.title_bar - 24) / 2;
 
-// Where a fence goes when no spot is free, even for its title bar: rolled up inside the work area, close to what
-// is drawn where it can; else over no open fence and no kept-clear thing and, of rolled-up bars, their top or
-// bottom ends at most (never a title's text or its buttons); failing even that, at the first spot inside the work
-// area.
-FencePoint past_full(const std::vector<Box>& kept_clear, const std::vector<Box>& open, const std::vector<Box>& bars,
-                     const MonitorInfo& monitor, const DockSpace& dock, std::optional<FencePoint> near) {
+// How close a rolled-up bar may come where no spot is free even for its title bar, each tried in turn: a few
+// pixels clear of everything drawn; over the top or bottom ends of other rolled-up bars at most (never a title's
+// text or buttons), never over an open fence or a kept-clear thing; where it hides the least.
+enum class Packing { clear, over_ends, least_hidden };
+
+double overlap_area(const Box& a, const Box& b) {
+  const double across = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+  const double down = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+  return across > 0 && down > 0 ? across * down : 0;
+}
+
+// Where a rolled-up fence goes, packed so, inside the work area above the dock's band; none where nothing is
+// allowed.
+std::optional<FencePoint> past_full(const std::vector<Box>& kept_clear, const std::vector<Box>& open,
+                                    const std::vector<Box>& bars, const MonitorInfo& monitor, const DockSpace& dock,
+                                    const std::optional<Nearness>& near, Packing packing) {
   const WorkArea& work = monitor.work;
   const double floor = dock.band ? dock.band->y : work.y + work.h;
-  const Bounds inside{work.x, work.y, work.x + work.w, floor};
+  const Bounds inside{work.x, work.y, std::max(work.x + work.w, work.x + fence_width),
+                      std::max(floor, work.y + fence_layout.title_bar)};
   std::vector<double> xs{inside.left, inside.right - fence_width};
   std::vector<double> ys{inside.top, inside.bottom - fence_layout.title_bar};
   for (const std::vector<Box>* boxes : {&kept_clear, &open, &bars}) {
@@ -183,58 +219,68 @@ FencePoint past_full(const std::vector<Box>& kept_clear, const std::vector<Box>&
     }
   }
   for (const Box& bar : bars) ys.insert(ys.end(), {bar.y + bar.h - bar_end, bar.y - fence_layout.title_bar + bar_end});
+  if (near) {
+    xs.insert(xs.end(), {near->corner.x, near->point.x, near->point.x - fence_width});
+    ys.insert(ys.end(), {near->corner.y, near->point.y, near->point.y - fence_layout.title_bar});
+  }
   sort_unique(xs, inside.left, inside.right - fence_width);
   sort_unique(ys, inside.top, inside.bottom - fence_layout.title_bar);
-  std::vector<Box> close;
-  for (const std::vector<Box>* boxes : {&kept_clear, &open, &bars}) {
-    for (const Box& box : *boxes) close.push_back(box.grown(close_gap));
-  }
-  const auto clear = [&](const Box& spot) {
-    return std::none_of(close.begin(), close.end(), [&](const Box& b) { return spot.overlaps(b); });
-  };
-  const auto over_ends_only = [&](const Box& spot) {
-    const auto hits = [&](const Box& b) { return spot.overlaps(b); };
-    if (std::any_of(kept_clear.begin(), kept_clear.end(), hits) || std::any_of(open.begin(), open.end(), hits))
-      return false;
-    return std::none_of(bars.begin(), bars.end(), [&](const Box& bar) {
-      return spot.overlaps({bar.x, bar.y + bar_end, bar.w, bar.h - 2 * bar_end});
-    });
-  };
-  for (const auto& allowed :
-       {std::function<bool(const Box&)>(clear), std::function<bool(const Box&)>(over_ends_only)}) {
-    std::optional<std::pair<double, FencePoint>> best;
-    for (const double x : xs) {
-      for (const double y : ys) {
-        const double distance = near ? std::hypot(x - near->x, y - near->y) : 0;
-        if (best && distance >= best->first) continue;
-        if (allowed({x, y, fence_width, fence_layout.title_bar})) best.emplace(distance, FencePoint{x, y});
-      }
+  const auto bands = [&](const Box& bar) { return Box{bar.x, bar.y + bar_end, bar.w, bar.h - 2 * bar_end}; };
+  // What the bar would hide: none where packed so it may not stand there.
+  const auto hidden = [&](const Box& spot) -> std::optional<double> {
+    const double gap = packing == Packing::clear ? close_gap : 0;
+    double area = 0;
+    for (const std::vector<Box>* boxes : {&kept_clear, &open}) {
+      for (const Box& box : *boxes) area += overlap_area(spot, box.grown(gap));
     }
-    if (best) return best->second;
+    for (const Box& bar : bars) area += overlap_area(spot, packing == Packing::clear ? bar.grown(gap) : bands(bar));
+    if (area > 0 && packing != Packing::least_hidden) return std::nullopt;
+    return area;
+  };
+  using Cost = std::tuple<double, double, double>;
+  std::optional<std::pair<Cost, FencePoint>> best;
+  for (const double x : xs) {
+    for (const double y : ys) {
+      const Box bar{x, y, fence_width, fence_layout.title_bar};
+      const auto [away, corner] = near ? near->of(bar) : std::pair{0.0, 0.0};
+      if (best && packing != Packing::least_hidden && Cost{0, away, corner} >= best->first) continue;
+      const auto area = hidden(bar);
+      if (!area) continue;
+      const Cost cost{*area, away, corner};
+      if (!best || cost < best->first) best.emplace(cost, FencePoint{x, y});
+    }
   }
-  return {std::max(inside.left, std::min(inside.left + margin, inside.right - fence_width)), inside.top};
+  if (!best) return std::nullopt;
+  return best->second;
 }
 
 // The program's fences of one monitor and what stands around them.
 class MonitorLayout {
  public:
   MonitorLayout(std::vector<config::Fence>& fences, const std::vector<config::Widget>& widgets,
-                const config::Settings& settings, const MonitorInfo& monitor, const DockSpace& dock,
-                const LayoutChange& change)
+                const config::Settings& settings, const std::vector<MonitorInfo>& monitors, const MonitorInfo& monitor,
+                const DockSpace& dock, const LayoutChange& change)
       : m_fences(fences), m_monitor(monitor), m_dock(dock), m_bounds(bounds_on(monitor, dock)) {
+    const MonitorInfo* primary = primary_monitor(monitors);
+    const bool strays_here = primary != nullptr && primary->name == monitor.name;
+    const auto shown_here = [&](const std::string& name) {
+      if (name == monitor.name) return true;
+      return strays_here && std::none_of(monitors.begin(), monitors.end(),
+                                         [&](const MonitorInfo& other) { return other.name == name; });
+    };
     if (dock.running_strip) {
       const WorkArea& strip = *dock.running_strip;
       m_kept_clear.push_back(Box{strip.x, strip.y, strip.w, strip.h}.grown(margin));
     }
     for (const config::Widget& widget : widgets) {
-      if (widget.monitor != monitor.name) continue;
+      if (!shown_here(widget.monitor)) continue;
       const WorkArea card = widget_box(widget, monitor, dock);
       m_kept_clear.push_back(Box{card.x, card.y, card.w, card.h}.grown(margin));
     }
     m_obstacles = m_kept_clear;
     for (std::size_t i = 0; i < fences.size(); ++i) {
       config::Fence& fence = fences[i];
-      if (fence.monitor != monitor.name || fence.hidden) continue;
+      if (!shown_here(fence.monitor) || fence.hidden) continue;
       if (change.full && !fence.program_layout) fence.program_layout.emplace();
       if (!fence.program_layout) {
         m_obstacles.push_back(drawn_box(fence).grown(margin));
@@ -278,9 +324,9 @@ class MonitorLayout {
     for (const std::size_t i : moving) {
       const Wanted& wanted = m_wanted[i];
       const config::Fence& fence = m_fences[wanted.index];
-      const auto spot = !wanted.added     ? nearest_free(obstacles, m_bounds, wanted.height, {fence.x, fence.y})
-                        : wanted.asked_at ? nearest_free(obstacles, m_bounds, wanted.height, title_at(*wanted.asked_at))
-                                          : first_free(obstacles, m_bounds, wanted.height);
+      const auto spot = wanted.added
+                            ? spot_for(obstacles, wanted, wanted.height)
+                            : nearest_free(obstacles, m_bounds, wanted.height, Nearness::stood_at({fence.x, fence.y}));
       if (!spot) return false;
       slots[i] = {*spot, wanted.height, false};
       obstacles.push_back(slots[i].drawn().grown(margin));
@@ -288,13 +334,8 @@ class MonitorLayout {
     return true;
   }
 
-  // Where a fence's top-left corner goes for its title bar to stand at a point.
-  static FencePoint title_at(FencePoint point) {
-    return {point.x - fence_width / 2, point.y - fence_layout.title_bar / 2};
-  }
-
   std::optional<FencePoint> spot_for(const std::vector<Box>& obstacles, const Wanted& wanted, double height) const {
-    if (wanted.asked_at) return nearest_free(obstacles, m_bounds, height, title_at(*wanted.asked_at));
+    if (wanted.asked_at) return nearest_free(obstacles, m_bounds, height, Nearness::asked_at(*wanted.asked_at));
     return first_free(obstacles, m_bounds, height);
   }
 
@@ -341,7 +382,8 @@ class MonitorLayout {
     for (std::size_t count = 0; count <= empty; ++count) {
       if (auto whole = attempt(first_rolled(order, count), uncut)) {
         slots = *std::move(whole);
-        return use_the_room(slots), true;
+        use_the_room(slots);
+        return true;
       }
     }
     // The fewest rolled up with which the rest stand open cut to their first row: more rolled up leaves more room.
@@ -381,34 +423,75 @@ class MonitorLayout {
     return true;
   }
 
-  // Not even rolled up do all stand free: each rolled up where it is free, else past_full.
+  // Not even rolled up do all stand free: all rolled up, packed closer and closer (past_full) until all stand.
   bool place_past_full(std::vector<Slot>& slots) {
-    std::vector<Box> obstacles = m_obstacles;
-    slots.assign(m_wanted.size(), {});
     std::vector<Box> open = m_person_drawn;
     std::erase_if(open, [](const Box& b) { return b.h <= fence_layout.title_bar; });
-    std::vector<Box> bars = m_person_drawn;
-    std::erase_if(bars, [](const Box& b) { return b.h > fence_layout.title_bar; });
     std::vector<Box> kept_clear = m_kept_clear;
     for (Box& box : kept_clear) box = box.grown(-margin);
-    for (std::size_t i = 0; i < m_wanted.size(); ++i) {
-      const Wanted& wanted = m_wanted[i];
-      const auto spot = spot_for(obstacles, wanted, fence_layout.title_bar);
-      const FencePoint at = spot
-                                ? *spot
-                                : past_full(kept_clear, open, bars, m_monitor, m_dock,
-                                            wanted.asked_at ? std::optional(title_at(*wanted.asked_at)) : std::nullopt);
-      slots[i] = {at, wanted.height, true};
-      obstacles.push_back(slots[i].drawn().grown(margin));
-      bars.push_back(slots[i].drawn());
+    for (const Packing packing : {Packing::clear, Packing::over_ends, Packing::least_hidden}) {
+      std::vector<Box> bars = m_person_drawn;
+      std::erase_if(bars, [](const Box& b) { return b.h > fence_layout.title_bar; });
+      slots.assign(m_wanted.size(), {});
+      bool all = true;
+      for (std::size_t i = 0; i < m_wanted.size() && all; ++i) {
+        const Wanted& wanted = m_wanted[i];
+        const auto near = wanted.asked_at ? std::optional(Nearness::asked_at(*wanted.asked_at)) : std::nullopt;
+        const auto at = past_full(kept_clear, open, bars, m_monitor, m_dock, near, packing);
+        all = at.has_value();
+        if (at) slots[i] = {*at, wanted.height, true};
+        bars.push_back(slots[i].drawn());
+      }
+      if (all) break;
     }
     use_the_room(slots);
     return false;
   }
 
-  // Each fence rolled up or cut takes the tallest room left anywhere, those with the most items first, until
-  // none finds more.
+  // Each fence rolled up or cut takes the tallest room left anywhere (grow); a rolled-up one with items opens where
+  // the open ones, cut to their first row where they stand, leave it room (squeeze_in); until neither helps.
   void use_the_room(std::vector<Slot>& slots) const {
+    grow(slots);
+    while (squeeze_in(slots)) grow(slots);
+  }
+
+  // The rolled-up fences with items, those with the most first.
+  std::vector<std::size_t> rolled_with_items(const std::vector<Slot>& slots) const {
+    std::vector<std::size_t> rolled;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      if (slots[i].rolled_up && m_wanted[i].items > 0) rolled.push_back(i);
+    }
+    std::stable_sort(rolled.begin(), rolled.end(),
+                     [&](std::size_t a, std::size_t b) { return m_wanted[a].items > m_wanted[b].items; });
+    return rolled;
+  }
+
+  std::vector<Box> obstacles_besides(const std::vector<Slot>& slots, std::size_t fence) const {
+    std::vector<Box> obstacles = m_obstacles;
+    for (std::size_t j = 0; j < slots.size(); ++j) {
+      if (j != fence) obstacles.push_back(slots[j].drawn().grown(margin));
+    }
+    return obstacles;
+  }
+
+  bool squeeze_in(std::vector<Slot>& slots) const {
+    for (const std::size_t i : rolled_with_items(slots)) {
+      std::vector<Slot> squeezed = slots;
+      for (std::size_t j = 0; j < squeezed.size(); ++j) {
+        if (!squeezed[j].rolled_up) squeezed[j].height = std::min(squeezed[j].height, m_wanted[j].shortest);
+      }
+      const Wanted& wanted = m_wanted[i];
+      const auto spot =
+          tallest_free(obstacles_besides(squeezed, i), m_bounds, wanted.shortest, wanted.height, slots[i].at);
+      if (!spot) continue;
+      squeezed[i] = {spot->at, spot->height, false};
+      slots = std::move(squeezed);
+      return true;
+    }
+    return false;
+  }
+
+  void grow(std::vector<Slot>& slots) const {
     std::vector<std::size_t> order(m_wanted.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -422,18 +505,24 @@ class MonitorLayout {
         Slot& slot = slots[i];
         const Wanted& wanted = m_wanted[i];
         if (!slot.rolled_up && slot.height >= wanted.height - same_height) continue;
-        std::vector<Box> obstacles = m_obstacles;
-        for (std::size_t j = 0; j < slots.size(); ++j) {
-          if (j != i) obstacles.push_back(slots[j].drawn().grown(margin));
-        }
+        // An empty fence opens only once nothing with items is given up.
+        if (wanted.items == 0 && gives_up_items(slots)) continue;
         const double least = slot.rolled_up ? wanted.shortest : slot.height + 1;
         if (least > wanted.height) continue;
-        const auto spot = tallest_free(obstacles, m_bounds, least, wanted.height, slot.at);
+        const auto spot = tallest_free(obstacles_besides(slots, i), m_bounds, least, wanted.height, slot.at);
         if (!spot) continue;
         slot = {spot->at, spot->height, false};
         grew = true;
       }
     }
+  }
+
+  bool gives_up_items(const std::vector<Slot>& slots) const {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      if (m_wanted[i].items > 0 && (slots[i].rolled_up || slots[i].height < m_wanted[i].height - same_height))
+        return true;
+    }
+    return false;
   }
 
   // Writes the slots to the fences; whether any changed.
@@ -524,9 +613,9 @@ DockSpace dock_space(const config::Settings& settings, const std::vector<Monitor
 }
 
 LayoutOutcome lay_out_monitor(std::vector<config::Fence>& fences, const std::vector<config::Widget>& widgets,
-                              const config::Settings& settings, const MonitorInfo& monitor, const DockSpace& dock,
-                              const LayoutChange& change) {
-  return MonitorLayout(fences, widgets, settings, monitor, dock, change).run();
+                              const config::Settings& settings, const std::vector<MonitorInfo>& monitors,
+                              const MonitorInfo& monitor, const DockSpace& dock, const LayoutChange& change) {
+  return MonitorLayout(fences, widgets, settings, monitors, monitor, dock, change).run();
 }
 
 LayoutOutcome lay_out_monitors(config::Config& config, const std::vector<MonitorInfo>& monitors,
@@ -534,7 +623,7 @@ LayoutOutcome lay_out_monitors(config::Config& config, const std::vector<Monitor
   LayoutOutcome outcome;
   const auto lay_out = [&](std::vector<config::Fence>& fences, const LayoutChange& applied) {
     for (const MonitorInfo& monitor : monitors) {
-      const LayoutOutcome one = lay_out_monitor(fences, config.widgets, config.settings, monitor,
+      const LayoutOutcome one = lay_out_monitor(fences, config.widgets, config.settings, monitors, monitor,
                                                 dock_space(config.settings, monitors, monitor), applied);
       outcome.changed |= one.changed;
       outcome.desktop_full |= one.desktop_full;

@@ -64,7 +64,6 @@ std::uint32_t icon_size_of(const config::Fence& fence, const config::Settings& s
 inline constexpr double running_strip_inset = 12;
 inline constexpr double running_strip_width = 58;
 
-
 // What the dock keeps for itself on its monitor, which fences the program lays out keep clear of.
 struct DockSpace {
   // The column the running-apps strip may take: the whole height beside the left edge, since the strip grows
@@ -105,10 +104,11 @@ struct LayoutOutcome {
 inline constexpr std::string_view desktop_full_text =
     "桌面已放满：新的框已卷起放在其他框的标题栏之间。可以「全部重新整理」、调小图标或隐藏一些框来腾出空间";
 
-// Lays out the fences of `fences` shown on `monitor` (see the header's rules); `widgets` of every monitor.
+// Lays out the fences of `fences` shown on `monitor`, one of `monitors` (see the header's rules); `widgets` of
+// every monitor. Fences and widgets of a monitor no longer there show on the primary one, as the pages draw them.
 LayoutOutcome lay_out_monitor(std::vector<config::Fence>& fences, const std::vector<config::Widget>& widgets,
-                              const config::Settings& settings, const MonitorInfo& monitor, const DockSpace& dock,
-                              const LayoutChange& change);
+                              const config::Settings& settings, const std::vector<MonitorInfo>& monitors,
+                              const MonitorInfo& monitor, const DockSpace& dock, const LayoutChange& change);
 
 // Lays out the shown fences on every monitor, and the fences other spaces keep, which show there when their space
 // is active again; the change applies to the shown fences.

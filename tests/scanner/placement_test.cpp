@@ -70,7 +70,9 @@ LayoutOutcome add_fences(config::Config& config, const MonitorInfo& monitor, con
     config.fences.push_back(program_fence(items, monitor.name));
     change.added.push_back(config.fences.back().id);
   }
-  return lay_out_monitor(config.fences, config.widgets, config.settings, monitor, dock, change);
+  // Beside another monitor, whose fences are not this one's.
+  const std::vector<MonitorInfo> monitors{monitor, work_monitor("display-1", 1920, 1080, false)};
+  return lay_out_monitor(config.fences, config.widgets, config.settings, monitors, monitor, dock, change);
 }
 
 FencePoint top_left(const config::Fence& fence) { return {fence.x, fence.y}; }
@@ -453,7 +455,7 @@ TEST(LayOutMonitor, WhatTheProgramGaveUpComesBackWithRoomAndThePersonsFencesStay
   own.collapsed = true;
   config.fences.push_back(own);
   const auto lay_out = [&](const MonitorInfo& monitor) {
-    lay_out_monitor(config.fences, config.widgets, config.settings, monitor, {}, {});
+    lay_out_monitor(config.fences, config.widgets, config.settings, {monitor}, monitor, {}, {});
   };
   add_fences(config, small, {}, categories);
   EXPECT_GT(cut_or_rolled_up(config.fences, config.settings), 1U);
