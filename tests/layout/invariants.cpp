@@ -18,6 +18,9 @@ constexpr double close_gap = 4;
 constexpr double spot_slack = 12;
 // The right end of a title bar holding its search and roll-up buttons and their padding.
 constexpr double title_buttons = 61;
+// The band across a title bar that its text and buttons take: the 24-pixel buttons, centred.
+constexpr double title_marks_top = 7;
+constexpr double title_marks_height = 24;
 
 std::string name_of_fence(const config::Fence& fence) { return "\"" + fence.title + "\" (" + fence.id + ")"; }
 
@@ -34,7 +37,9 @@ std::string fence_text(const DrawnFence& f) {
 
 // The parts of a rolled-up bar that may not be covered: its title's text and its buttons.
 std::vector<Box> bar_marks(const Box& bar) {
-  return {{bar.x, bar.y, scanner::title_in_sight, bar.h}, {bar.right() - title_buttons, bar.y, title_buttons, bar.h}};
+  const double top = bar.y + title_marks_top;
+  return {{bar.x, top, scanner::title_in_sight, title_marks_height},
+          {bar.right() - title_buttons, top, title_buttons, title_marks_height}};
 }
 
 class SceneCheck {
@@ -216,10 +221,7 @@ std::vector<Violation> Checker::check(const World& world, const Applied& applied
         std::find_if(world.config.fences.begin(), world.config.fences.end(), [&](const auto& f) { return f.id == id; });
     return found == world.config.fences.end() ? nullptr : &*found;
   };
-  if (applied.full_organise) {
-    m_person.clear();
-    m_rolled_by_person.clear();
-  }
+  if (applied.full_organise) m_person.clear();
   for (const auto& id : applied.hidden_or_shown) {
     const auto person = m_person.find(id);
     if (const config::Fence* fence = find(id); fence != nullptr && person != m_person.end())

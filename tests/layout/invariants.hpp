@@ -1,7 +1,8 @@
 #pragma once
 // The layout's promises, checked after every change on what would be drawn (drawn.hpp). A fence is the person's
 // from the moment they move, resize, roll up or open it, until a full organise makes every fence the program's
-// again, roll-ups included; the person's fences are exempt from the promises only in what the person did to them: the
+// again, but for their roll-ups, which stay the person's as the full organise keeps every fence's `collapsed`; the
+// person's fences are exempt from the promises only in what the person did to them: the
 // program must leave them where and as the person left them, and a fence the program lays out must not cover them.
 
 #include <map>
