@@ -16,11 +16,10 @@ constexpr double gap = 16;
 constexpr double close_gap = 4;
 // A fence asked for at a point may stand this much further from it than the nearest free spot: the scan's step.
 constexpr double spot_slack = 12;
-// The right end of a title bar holding its search and roll-up buttons and their padding.
-constexpr double title_buttons = 61;
-// The band across a title bar that its text and buttons take: the 24-pixel buttons, centred.
-constexpr double title_marks_top = 7;
-constexpr double title_marks_height = 24;
+// The band across a title bar that its text and its 24-pixel buttons take, centred; only its top and bottom ends
+// may lie under another bar.
+constexpr double title_band_top = 7;
+constexpr double title_band_height = 24;
 
 std::string name_of_fence(const config::Fence& fence) { return "\"" + fence.title + "\" (" + fence.id + ")"; }
 
@@ -35,11 +34,11 @@ std::string fence_text(const DrawnFence& f) {
          std::to_string(f.fence->items.size()) + " items";
 }
 
-// The parts of a rolled-up bar that may not be covered: its title's text and its buttons.
-std::vector<Box> bar_marks(const Box& bar) {
-  const double top = bar.y + title_marks_top;
-  return {{bar.x, top, scanner::title_in_sight, title_marks_height},
-          {bar.right() - title_buttons, top, title_buttons, title_marks_height}};
+Box title_band(const Box& bar) { return {bar.x, bar.y + title_band_top, bar.w, title_band_height}; }
+
+// An open fence with items cut to the least height that shows its first row, where it stands.
+Box cut_to_first_row(const DrawnFence& f) {
+  return {f.box.x, f.box.y, f.box.w, std::min(f.box.h, least_open_height(f.fence->items.size(), f.icon))};
 }
 
 class SceneCheck {
@@ -50,6 +49,9 @@ class SceneCheck {
       : m_scene(scene), m_person(person), m_rolled_by_person(rolled_by_person), m_changed(changed), m_out(out) {}
 
   void run() {
+    for (const auto& f : m_scene.fences) {
+      if (!is_person(f) && !f.fence->items.empty() && (rolled_by_program(f) || is_cut(f))) m_gave_up_for_items = true;
+    }
     for (std::size_t i = 0; i < m_scene.fences.size(); ++i) {
       const DrawnFence& f = m_scene.fences[i];
       if (is_person(f)) continue;
@@ -82,6 +84,12 @@ class SceneCheck {
     return !f.open && !is_person(f) && !m_rolled_by_person.contains(f.fence->id);
   }
   bool changed(const DrawnFence& f) const { return m_changed.contains(f.fence->id); }
+  // Open and scrolling for want of room: shorter than it is needed and than the tallest fence.
+  static bool is_cut(const DrawnFence& f) {
+    if (!f.open) return false;
+    const Rows rows = rows_in(f.box.w, f.box.h, f.fence->items.size(), f.icon);
+    return rows.whole < rows.total && f.box.h < tallest_fence - 0.5;
+  }
   std::string monitor() const { return " on " + m_scene.monitor->name; }
 
   void report(Invariant invariant, std::string what) { m_out.push_back({invariant, std::move(what) + monitor()}); }
@@ -107,9 +115,10 @@ class SceneCheck {
 
   void uses_room(const DrawnFence& f) {
     const std::size_t items = f.fence->items.size();
-    const bool program_rolled = rolled_by_program(f);
+    // Empty fences roll up first: while a fence with items gives something up, they stay rolled.
+    const bool program_rolled = rolled_by_program(f) && (items > 0 || !m_gave_up_for_items);
     const Rows rows = f.open ? rows_in(f.box.w, f.box.h, items, f.icon) : Rows{};
-    const bool cut = f.open && rows.whole < rows.total && f.box.h < tallest_fence - 0.5;
+    const bool cut = is_cut(f);
     if (!program_rolled && !cut) return;
     const auto free = tallest_free(obstacles(&f), m_scene.room, f.box.w, gap);
     if (!free) return;
@@ -131,47 +140,59 @@ class SceneCheck {
     const DrawnFence& below = &above == &other ? program : other;
     const std::string what = fence_text(program) + " and " + fence_text(other) + " overlap";
     if (program.open || other.open) return report(Invariant::covers_nothing, what);
-    for (const Box& mark : bar_marks(below.box)) {
-      if (above.box.overlaps(mark)) return report(Invariant::full_desktop, what + ", hiding a title or its buttons");
-    }
+    if (above.box.overlaps(title_band(below.box)))
+      return report(Invariant::full_desktop, what + ", hiding a title or its buttons");
     if (const auto room = tallest_free(obstacles(&program), m_scene.room, program.box.w, close_gap);
         room && room->h >= scanner::fence_layout.title_bar)
       report(Invariant::full_desktop, what + " while " + text(*room) + " is free");
   }
 
+  // Empty fences roll up first, then open fences are cut towards their first row, then the fences holding the
+  // fewest items roll up: a fence with items stands rolled up only where it could not stand open with every open
+  // fence cut to its first row, nor in the room an open fence holding fewer items would leave rolled up.
   void gives_up_least() {
-    std::vector<const DrawnFence*> open_empty, open_cuttable, open_filled, rolled_filled;
-    bool cut_any = false;
+    std::vector<const DrawnFence*> open_empty, open_filled, rolled_filled;
     for (const auto& f : m_scene.fences) {
       if (is_person(f)) continue;
-      const std::size_t items = f.fence->items.size();
       if (!f.open) {
-        if (rolled_by_program(f) && items > 0) rolled_filled.push_back(&f);
-        continue;
+        if (rolled_by_program(f) && !f.fence->items.empty()) rolled_filled.push_back(&f);
+      } else {
+        (f.fence->items.empty() ? open_empty : open_filled).push_back(&f);
       }
-      if (items == 0) {
-        open_empty.push_back(&f);
-        continue;
-      }
-      open_filled.push_back(&f);
-      const Rows rows = rows_in(f.box.w, f.box.h, items, f.icon);
-      cut_any |= rows.whole < rows.total && f.box.h < tallest_fence - 0.5;
-      if (rows.whole > 1) open_cuttable.push_back(&f);
     }
-    if ((cut_any || !rolled_filled.empty()) && !open_empty.empty())
-      report(
+    if (m_gave_up_for_items && !open_empty.empty())
+      return report(
           Invariant::gives_up_least,
-          fence_text(*open_empty.front()) + " stays open and empty while " +
-              (rolled_filled.empty() ? "another fence is cut" : fence_text(*rolled_filled.front()) + " is rolled up"));
-    if (rolled_filled.empty()) return;
-    if (!open_cuttable.empty())
-      report(Invariant::gives_up_least, fence_text(*rolled_filled.front()) + " is rolled up while " +
-                                            fence_text(*open_cuttable.front()) + " shows more than one row");
+          fence_text(*open_empty.front()) + " stays open and empty while a fence with items is cut or rolled up");
     for (const DrawnFence* rolled : rolled_filled) {
+      const double needed = least_open_height(rolled->fence->items.size(), rolled->icon) - 0.5;
+      // Everything else as drawn, the open fences with items cut to their first row.
+      std::vector<Box> cut;
+      for (const auto& f : m_scene.fences) {
+        if (&f == rolled) continue;
+        const bool cuttable = !is_person(f) && f.open && !f.fence->items.empty();
+        cut.push_back(cuttable ? cut_to_first_row(f) : f.box);
+      }
+      for (const auto& kept : {m_scene.strip, m_scene.card}) {
+        if (kept) cut.push_back(*kept);
+      }
+      const auto fits = [&](const std::vector<Box>& obstacles) {
+        const auto free = tallest_free(obstacles, m_scene.room, rolled->box.w, gap);
+        return free && free->h >= needed;
+      };
+      if (fits(cut))
+        return report(Invariant::gives_up_least,
+                      fence_text(*rolled) +
+                          " is rolled up where it could stand open if the open fences were cut to "
+                          "their first row");
       for (const DrawnFence* open : open_filled) {
-        if (open->fence->items.size() < rolled->fence->items.size())
-          return report(Invariant::gives_up_least,
-                        fence_text(*rolled) + " is rolled up while " + fence_text(*open) + " holds fewer and is open");
+        if (open->fence->items.size() >= rolled->fence->items.size()) continue;
+        std::vector<Box> swapped = cut;
+        const auto at = std::find(swapped.begin(), swapped.end(), cut_to_first_row(*open));
+        if (at != swapped.end()) *at = {open->box.x, open->box.y, open->box.w, scanner::fence_layout.title_bar};
+        if (fits(swapped))
+          return report(Invariant::gives_up_least, fence_text(*rolled) + " is rolled up while " + fence_text(*open) +
+                                                       " holds fewer and leaves room for it rolled up");
       }
     }
   }
@@ -181,6 +202,7 @@ class SceneCheck {
   const std::set<std::string>& m_rolled_by_person;
   const std::map<std::string, std::string>& m_changed;
   std::vector<Violation>& m_out;
+  bool m_gave_up_for_items = false;
 };
 
 }  // namespace
