@@ -124,12 +124,12 @@ Rows rows_in(double fence_w, double fence_h, std::size_t items, double icon) {
   const double row = item_height(icon);
   const double grid = fence_h - l.title_bar;
   const double content = 2 * l.grid_padding_y + rows.total * row + std::max(0, rows.total - 1) * l.grid_gap;
-  if (content <= grid + slack) {
+  if (content <= grid + exact) {
     rows.whole = rows.total;
     return rows;
   }
   const double seen = grid - l.scroll_fade;
-  while (rows.whole < rows.total && l.grid_padding_y + (rows.whole + 1) * row + rows.whole * l.grid_gap <= seen + slack)
+  while (rows.whole < rows.total && l.grid_padding_y + (rows.whole + 1) * row + rows.whole * l.grid_gap <= seen + exact)
     ++rows.whole;
   return rows;
 }
@@ -157,7 +157,7 @@ std::optional<Box> tallest_free(const std::vector<Box>& obstacles, const Box& ro
   for (const double x : xs) {
     blocked.clear();
     for (const Box& o : obstacles) {
-      if (o.x - gap < x + width - slack && o.right() + gap > x + slack)
+      if (o.x - gap < x + width - exact && o.right() + gap > x + exact)
         blocked.emplace_back(o.y - gap, o.bottom() + gap);
     }
     std::sort(blocked.begin(), blocked.end());
@@ -191,14 +191,15 @@ std::optional<Box> nearest_free(const std::vector<Box>& obstacles, const Box& ro
   }
   std::optional<std::pair<double, Box>> best;
   for (const double x : xs) {
-    if (x < least_x - slack || x > most_x + slack) continue;
+    if (x < least_x - exact || x > most_x + exact) continue;
     for (const double y : ys) {
-      if (y < least_y - slack || y > most_y + slack) continue;
+      if (y < least_y - exact || y > most_y + exact) continue;
       const Box spot{x, y, w, h};
       const double distance = distance_to(spot, point);
       if (best && distance >= best->first) continue;
       const bool free = std::none_of(obstacles.begin(), obstacles.end(), [&](const Box& o) {
-        return spot.overlaps({o.x - gap, o.y - gap, o.w + 2 * gap, o.h + 2 * gap});
+        return std::min(spot.right(), o.right() + gap) - std::max(spot.x, o.x - gap) > exact &&
+               std::min(spot.bottom(), o.bottom() + gap) - std::max(spot.y, o.y - gap) > exact;
       });
       if (free) best.emplace(distance, spot);
     }

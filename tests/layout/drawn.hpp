@@ -14,6 +14,10 @@
 
 namespace orivane::layout_test {
 
+// Free room and rows are measured as exactly as the layout measures them, so that a check never claims room the
+// layout could not see: only sums' rounding errors are let pass.
+inline constexpr double exact = 1e-6;
+
 struct Box {
   double x = 0, y = 0, w = 0, h = 0;
   double right() const { return x + w; }

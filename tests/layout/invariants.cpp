@@ -122,7 +122,7 @@ class SceneCheck {
     if (!program_rolled && !cut) return;
     const auto free = tallest_free(obstacles(&f), m_scene.room, f.box.w, gap);
     if (!free) return;
-    if (program_rolled && free->h >= least_open_height(items, f.icon) - 0.5) {
+    if (program_rolled && free->h >= least_open_height(items, f.icon) - exact) {
       report(Invariant::uses_room,
              fence_text(f) + " is rolled up while the free area " + text(*free) + " holds it open");
     } else if (cut && rows_in(f.box.w, std::min(free->h, tallest_fence), items, f.icon).whole > rows.whole) {
@@ -165,7 +165,7 @@ class SceneCheck {
           Invariant::gives_up_least,
           fence_text(*open_empty.front()) + " stays open and empty while a fence with items is cut or rolled up");
     for (const DrawnFence* rolled : rolled_filled) {
-      const double needed = least_open_height(rolled->fence->items.size(), rolled->icon) - 0.5;
+      const double needed = least_open_height(rolled->fence->items.size(), rolled->icon) - exact;
       // Everything else as drawn, the open fences with items cut to their first row.
       std::vector<Box> cut;
       for (const auto& f : m_scene.fences) {
