@@ -201,11 +201,11 @@ double overlap_area(const Box& a, const Box& b) {
   return across > 0 && down > 0 ? across * down : 0;
 }
 
-// Where a rolled-up fence goes, packed so, inside the work area above the dock's band; none where nothing is
-// allowed.
+// Where a rolled-up fence goes, packed so, inside the work area above the dock's band: nearest to `near`, else the
+// first in column order; none where nothing is allowed.
 std::optional<FencePoint> past_full(const std::vector<Box>& kept_clear, const std::vector<Box>& open,
                                     const std::vector<Box>& bars, const MonitorInfo& monitor, const DockSpace& dock,
-                                    const std::optional<Nearness>& near, Packing packing) {
+                                    const Nearness* near, Packing packing) {
   const WorkArea& work = monitor.work;
   const double floor = dock.band ? dock.band->y : work.y + work.h;
   const Bounds inside{work.x, work.y, std::max(work.x + work.w, work.x + fence_width),
@@ -436,8 +436,9 @@ class MonitorLayout {
       bool all = true;
       for (std::size_t i = 0; i < m_wanted.size() && all; ++i) {
         const Wanted& wanted = m_wanted[i];
-        const auto near = wanted.asked_at ? std::optional(Nearness::asked_at(*wanted.asked_at)) : std::nullopt;
-        const auto at = past_full(kept_clear, open, bars, m_monitor, m_dock, near, packing);
+        const Nearness asked = wanted.asked_at ? Nearness::asked_at(*wanted.asked_at) : Nearness{};
+        const auto at =
+            past_full(kept_clear, open, bars, m_monitor, m_dock, wanted.asked_at ? &asked : nullptr, packing);
         all = at.has_value();
         if (at) slots[i] = {*at, wanted.height, true};
         bars.push_back(slots[i].drawn());
