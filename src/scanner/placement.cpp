@@ -65,16 +65,13 @@ std::vector<double> candidate_xs(const std::vector<Box>& obstacles, const Bounds
   return xs;
 }
 
-// The highest top edge from `from` down at which a box of `height` stands free in the column at `x`.
-std::optional<double> highest_free_y(const std::vector<Box>& obstacles, const Bounds& bounds, double x, double height) {
-  std::vector<const Box*> column;
-  for (const Box& o : obstacles) {
-    if (o.x < x + fence_width && x < o.x + o.w) column.push_back(&o);
-  }
-  std::sort(column.begin(), column.end(), [](const Box* a, const Box* b) { return a->y < b->y; });
+// The highest top edge at which a box of `height` stands free in the column at `x`; `by_top` holds the obstacles
+// in order of their top edges.
+std::optional<double> highest_free_y(const std::vector<const Box*>& by_top, const Bounds& bounds, double x,
+                                     double height) {
   double y = bounds.top;
-  for (const Box* o : column) {
-    if (o->y + o->h <= y) continue;
+  for (const Box* o : by_top) {
+    if (o->x >= x + fence_width || x >= o->x + o->w || o->y + o->h <= y) continue;
     if (o->y >= y + height) break;
     y = o->y + o->h;
   }
@@ -84,8 +81,12 @@ std::optional<double> highest_free_y(const std::vector<Box>& obstacles, const Bo
 
 // The first free spot of the columns from the left, each from the top.
 std::optional<FencePoint> first_free(const std::vector<Box>& obstacles, const Bounds& bounds, double height) {
+  std::vector<const Box*> by_top;
+  by_top.reserve(obstacles.size());
+  for (const Box& o : obstacles) by_top.push_back(&o);
+  std::sort(by_top.begin(), by_top.end(), [](const Box* a, const Box* b) { return a->y < b->y; });
   for (const double x : candidate_xs(obstacles, bounds)) {
-    if (const auto y = highest_free_y(obstacles, bounds, x, height)) return FencePoint{x, *y};
+    if (const auto y = highest_free_y(by_top, bounds, x, height)) return FencePoint{x, *y};
   }
   return std::nullopt;
 }
@@ -175,6 +176,8 @@ struct Wanted {
   std::size_t items = 0;
   std::optional<FencePoint> asked_at;  // a new fence asked for at a point
   bool added = false;
+  // Rolled up by the person before a full organise made it the program's: it stays rolled up.
+  bool rolled_by_person = false;
 };
 
 struct Slot {
@@ -289,10 +292,11 @@ class MonitorLayout {
       }
       const std::uint32_t icon = icon_size_of(fence, settings);
       const bool added = std::find(change.added.begin(), change.added.end(), fence.id) != change.added.end();
-      m_wanted.push_back({i, fence_height(fence.items.size(), icon), least_open_height(fence.items.size(), icon),
-                          fence.items.size(), added ? change.asked_at : std::nullopt, added});
       const config::ProgramLayout& given_up = *fence.program_layout;
-      m_gave_up |= given_up.cut_for_room || given_up.rolled_up_for_room || fence.collapsed;
+      m_wanted.push_back({i, fence_height(fence.items.size(), icon), least_open_height(fence.items.size(), icon),
+                          fence.items.size(), added ? change.asked_at : std::nullopt, added,
+                          fence.collapsed && !given_up.rolled_up_for_room});
+      m_gave_up |= given_up.cut_for_room || given_up.rolled_up_for_room;
     }
     m_full = change.full;
   }
@@ -313,7 +317,7 @@ class MonitorLayout {
     std::vector<std::size_t> moving;
     for (std::size_t i = 0; i < m_wanted.size(); ++i) {
       const config::Fence& fence = m_fences[m_wanted[i].index];
-      const Slot here{{fence.x, fence.y}, m_wanted[i].height, false};
+      const Slot here{{fence.x, fence.y}, m_wanted[i].height, m_wanted[i].rolled_by_person};
       if (m_wanted[i].added || !is_free(obstacles, m_bounds, here.drawn())) {
         moving.push_back(i);
         continue;
@@ -324,11 +328,12 @@ class MonitorLayout {
     for (const std::size_t i : moving) {
       const Wanted& wanted = m_wanted[i];
       const config::Fence& fence = m_fences[wanted.index];
+      const double height = wanted.rolled_by_person ? fence_layout.title_bar : wanted.height;
       const auto spot = wanted.added
-                            ? spot_for(obstacles, wanted, wanted.height)
-                            : nearest_free(obstacles, m_bounds, wanted.height, Nearness::stood_at({fence.x, fence.y}));
+                            ? spot_for(obstacles, wanted, height)
+                            : nearest_free(obstacles, m_bounds, height, Nearness::stood_at({fence.x, fence.y}));
       if (!spot) return false;
-      slots[i] = {*spot, wanted.height, false};
+      slots[i] = {*spot, wanted.height, wanted.rolled_by_person};
       obstacles.push_back(slots[i].drawn().grown(margin));
     }
     return true;
@@ -360,8 +365,10 @@ class MonitorLayout {
 
   // Which fences roll up first: the empty ones (the last first), then those with the fewest items.
   std::vector<std::size_t> roll_up_order() const {
-    std::vector<std::size_t> order(m_wanted.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = order.size() - 1 - i;
+    std::vector<std::size_t> order;
+    for (std::size_t i = m_wanted.size(); i-- > 0;) {
+      if (!m_wanted[i].rolled_by_person) order.push_back(i);
+    }
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return m_wanted[a].items < m_wanted[b].items; });
     return order;
@@ -369,6 +376,7 @@ class MonitorLayout {
 
   std::vector<bool> first_rolled(const std::vector<std::size_t>& order, std::size_t count) const {
     std::vector<bool> rolled(m_wanted.size(), false);
+    for (std::size_t i = 0; i < m_wanted.size(); ++i) rolled[i] = m_wanted[i].rolled_by_person;
     for (std::size_t i = 0; i < count; ++i) rolled[order[i]] = true;
     return rolled;
   }
@@ -378,7 +386,7 @@ class MonitorLayout {
     constexpr double uncut = std::numeric_limits<double>::infinity();
     const std::vector<std::size_t> order = roll_up_order();
     const std::size_t empty = static_cast<std::size_t>(
-        std::count_if(m_wanted.begin(), m_wanted.end(), [](const Wanted& w) { return w.items == 0; }));
+        std::count_if(order.begin(), order.end(), [&](std::size_t i) { return m_wanted[i].items == 0; }));
     for (std::size_t count = 0; count <= empty; ++count) {
       if (auto whole = attempt(first_rolled(order, count), uncut)) {
         slots = *std::move(whole);
@@ -387,7 +395,7 @@ class MonitorLayout {
       }
     }
     // The fewest rolled up with which the rest stand open cut to their first row: more rolled up leaves more room.
-    std::size_t fits = m_wanted.size();
+    std::size_t fits = order.size();
     std::optional<std::vector<Slot>> best = attempt(first_rolled(order, fits), 0);
     if (!best) return place_past_full(slots);
     if (auto at_empty = attempt(first_rolled(order, empty), 0)) {
@@ -429,7 +437,12 @@ class MonitorLayout {
     std::erase_if(open, [](const Box& b) { return b.h <= fence_layout.title_bar; });
     std::vector<Box> kept_clear = m_kept_clear;
     for (Box& box : kept_clear) box = box.grown(-margin);
-    for (const Packing packing : {Packing::clear, Packing::over_ends, Packing::least_hidden}) {
+    // Each bar clear where it can be, else over the ends of others; failing that for one, all packed over the ends
+    // from the start (then spread out), and where even that leaves one without a spot, that one where it hides the
+    // least.
+    const std::vector<std::vector<Packing>> rounds{
+        {Packing::clear, Packing::over_ends}, {Packing::over_ends}, {Packing::over_ends, Packing::least_hidden}};
+    for (const std::vector<Packing>& tries : rounds) {
       std::vector<Box> bars = m_person_drawn;
       std::erase_if(bars, [](const Box& b) { return b.h > fence_layout.title_bar; });
       slots.assign(m_wanted.size(), {});
@@ -437,16 +450,37 @@ class MonitorLayout {
       for (std::size_t i = 0; i < m_wanted.size() && all; ++i) {
         const Wanted& wanted = m_wanted[i];
         const Nearness asked = wanted.asked_at ? Nearness::asked_at(*wanted.asked_at) : Nearness{};
-        const auto at =
-            past_full(kept_clear, open, bars, m_monitor, m_dock, wanted.asked_at ? &asked : nullptr, packing);
+        std::optional<FencePoint> at;
+        for (const Packing packing : tries) {
+          if (!at)
+            at = past_full(kept_clear, open, bars, m_monitor, m_dock, wanted.asked_at ? &asked : nullptr, packing);
+        }
         all = at.has_value();
         if (at) slots[i] = {*at, wanted.height, true};
         bars.push_back(slots[i].drawn());
       }
       if (all) break;
     }
+    spread_out(slots, kept_clear, open);
     use_the_room(slots);
     return false;
+  }
+
+  // Each bar that lies over another moves to a spot clear of all where there is one, the last first.
+  void spread_out(std::vector<Slot>& slots, const std::vector<Box>& kept_clear, const std::vector<Box>& open) const {
+    for (std::size_t i = slots.size(); i-- > 0;) {
+      std::vector<Box> bars = m_person_drawn;
+      std::erase_if(bars, [](const Box& b) { return b.h > fence_layout.title_bar; });
+      for (std::size_t j = 0; j < slots.size(); ++j) {
+        if (j != i) bars.push_back(slots[j].drawn());
+      }
+      const Box here = slots[i].drawn();
+      if (std::none_of(bars.begin(), bars.end(), [&](const Box& bar) { return here.overlaps(bar); })) continue;
+      const Nearness asked = m_wanted[i].asked_at ? Nearness::asked_at(*m_wanted[i].asked_at) : Nearness{};
+      if (const auto at = past_full(kept_clear, open, bars, m_monitor, m_dock, m_wanted[i].asked_at ? &asked : nullptr,
+                                    Packing::clear))
+        slots[i].at = *at;
+    }
   }
 
   // Each fence rolled up or cut takes the tallest room left anywhere (grow); a rolled-up one with items opens where
@@ -460,7 +494,7 @@ class MonitorLayout {
   std::vector<std::size_t> rolled_with_items(const std::vector<Slot>& slots) const {
     std::vector<std::size_t> rolled;
     for (std::size_t i = 0; i < slots.size(); ++i) {
-      if (slots[i].rolled_up && m_wanted[i].items > 0) rolled.push_back(i);
+      if (slots[i].rolled_up && m_wanted[i].items > 0 && !m_wanted[i].rolled_by_person) rolled.push_back(i);
     }
     std::stable_sort(rolled.begin(), rolled.end(),
                      [&](std::size_t a, std::size_t b) { return m_wanted[a].items > m_wanted[b].items; });
@@ -475,21 +509,41 @@ class MonitorLayout {
     return obstacles;
   }
 
+  // A rolled-up fence with items opens where there is room once the open ones are cut to their first row where
+  // they stand, or once one open fence with fewer items is rolled up where it stands.
   bool squeeze_in(std::vector<Slot>& slots) const {
     for (const std::size_t i : rolled_with_items(slots)) {
-      std::vector<Slot> squeezed = slots;
-      for (std::size_t j = 0; j < squeezed.size(); ++j) {
-        if (!squeezed[j].rolled_up) squeezed[j].height = std::min(squeezed[j].height, m_wanted[j].shortest);
+      std::vector<std::vector<Slot>> tries;
+      tries.push_back(slots);
+      for (std::size_t j = 0; j < slots.size(); ++j) {
+        if (!slots[j].rolled_up) tries.front()[j].height = std::min(slots[j].height, m_wanted[j].shortest);
+      }
+      for (const std::size_t j : fewest_items_open(slots)) {
+        if (m_wanted[j].items >= m_wanted[i].items) break;
+        tries.push_back(slots);
+        tries.back()[j].rolled_up = true;
       }
       const Wanted& wanted = m_wanted[i];
-      const auto spot =
-          tallest_free(obstacles_besides(squeezed, i), m_bounds, wanted.shortest, wanted.height, slots[i].at);
-      if (!spot) continue;
-      squeezed[i] = {spot->at, spot->height, false};
-      slots = std::move(squeezed);
-      return true;
+      for (std::vector<Slot>& tried : tries) {
+        const auto spot =
+            tallest_free(obstacles_besides(tried, i), m_bounds, wanted.shortest, wanted.height, slots[i].at);
+        if (!spot) continue;
+        tried[i] = {spot->at, spot->height, false};
+        slots = std::move(tried);
+        return true;
+      }
     }
     return false;
+  }
+
+  std::vector<std::size_t> fewest_items_open(const std::vector<Slot>& slots) const {
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      if (!slots[i].rolled_up) open.push_back(i);
+    }
+    std::stable_sort(open.begin(), open.end(),
+                     [&](std::size_t a, std::size_t b) { return m_wanted[a].items < m_wanted[b].items; });
+    return open;
   }
 
   void grow(std::vector<Slot>& slots) const {
@@ -505,7 +559,7 @@ class MonitorLayout {
       for (const std::size_t i : order) {
         Slot& slot = slots[i];
         const Wanted& wanted = m_wanted[i];
-        if (!slot.rolled_up && slot.height >= wanted.height - same_height) continue;
+        if (wanted.rolled_by_person || (!slot.rolled_up && slot.height >= wanted.height - same_height)) continue;
         // An empty fence opens only once nothing with items is given up.
         if (wanted.items == 0 && gives_up_items(slots)) continue;
         const double least = slot.rolled_up ? wanted.shortest : slot.height + 1;
@@ -520,8 +574,9 @@ class MonitorLayout {
 
   bool gives_up_items(const std::vector<Slot>& slots) const {
     for (std::size_t i = 0; i < slots.size(); ++i) {
-      if (m_wanted[i].items > 0 && (slots[i].rolled_up || slots[i].height < m_wanted[i].height - same_height))
-        return true;
+      const bool given_up =
+          slots[i].rolled_up ? !m_wanted[i].rolled_by_person : slots[i].height < m_wanted[i].height - same_height;
+      if (m_wanted[i].items > 0 && given_up) return true;
     }
     return false;
   }
@@ -538,8 +593,8 @@ class MonitorLayout {
       fence.w = fence_width;
       fence.h = slot.height;
       fence.collapsed = slot.rolled_up;
-      fence.program_layout =
-          config::ProgramLayout{!slot.rolled_up && slot.height < m_wanted[i].height - same_height, slot.rolled_up};
+      fence.program_layout = config::ProgramLayout{!slot.rolled_up && slot.height < m_wanted[i].height - same_height,
+                                                   slot.rolled_up && !m_wanted[i].rolled_by_person};
       changed |= fence != before;
     }
     return changed;
