@@ -16,7 +16,7 @@ namespace orivane::layout_test {
 namespace {
 
 // Promises the layout does not keep yet; their failures are counted and shown, not failed.
-const std::set<Invariant> known_open = {Invariant::covers_nothing, Invariant::full_desktop, Invariant::person_kept};
+const std::set<Invariant> known_open = {Invariant::covers_nothing, Invariant::full_desktop};
 
 constexpr std::uint64_t default_sequences = 2000;
 
