@@ -125,6 +125,19 @@ const FixedCase fixed_cases[] = {
        .categories = 17},
       {{.change = Change::organise_new, .count = 6, .categories = 2},
        {.change = Change::resize_monitor, .screen = {1440, 900, 1.5, Taskbar::bottom}}}}},
+    {"after the person opens a fence, a rolled-up bar lands on the person's own",
+     {{.screens = {{1024, 768, 1, Taskbar::none}},
+       .items = 47,
+       .categories = 19,
+       .person_fences = {{.at = {0, 0.29592130502398534, 0.003837787372497993}, .w = 181, .h = 310},
+                         {.at = {0, 0.6177015549047726, 0.18024137993491166}, .w = 259, .h = 346}}},
+      {{.change = Change::organise_new, .count = 15, .categories = 2}, {.change = Change::open_fence}}}},
+    {"after the person rolls a fence up, two bars overlap at the top",
+     {{.screens = {{1400, 827, 1.5, Taskbar::none}},
+       .items = 56,
+       .categories = 16,
+       .person_fences = {{.at = {0, 0.9564288739118796, 0.32956524300591505}, .w = 340, .h = 121}}},
+      {{.change = Change::organise_new}, {.change = Change::person_roll, .fence = 18}}}},
 };
 
 TEST(LayoutInvariants, FixedCases) {
