@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -85,7 +86,19 @@ std::optional<FencePoint> first_free(const std::vector<Box>& obstacles, const Bo
   by_top.reserve(obstacles.size());
   for (const Box& o : obstacles) by_top.push_back(&o);
   std::sort(by_top.begin(), by_top.end(), [](const Box* a, const Box* b) { return a->y < b->y; });
-  for (const double x : candidate_xs(obstacles, bounds)) {
+  // The candidates from the left, taken off a heap: the first columns mostly answer, so sorting them all is waste.
+  std::vector<double> xs{bounds.left, bounds.right - fence_width};
+  xs.reserve(2 * obstacles.size() + 2);
+  for (const Box& o : obstacles) xs.insert(xs.end(), {o.x + o.w, o.x - fence_width});
+  std::erase_if(xs, [&](double x) { return x < bounds.left || x > bounds.right - fence_width; });
+  std::make_heap(xs.begin(), xs.end(), std::greater<>());
+  std::optional<double> tried;
+  while (!xs.empty()) {
+    std::pop_heap(xs.begin(), xs.end(), std::greater<>());
+    const double x = xs.back();
+    xs.pop_back();
+    if (tried == x) continue;
+    tried = x;
     if (const auto y = highest_free_y(by_top, bounds, x, height)) return FencePoint{x, *y};
   }
   return std::nullopt;
@@ -232,12 +245,20 @@ std::optional<FencePoint> past_full(const std::vector<Box>& kept_clear, const st
   // What the bar would hide: none where packed so it may not stand there.
   const auto hidden = [&](const Box& spot) -> std::optional<double> {
     const double gap = packing == Packing::clear ? close_gap : 0;
+    const bool any_allowed = packing == Packing::least_hidden;
     double area = 0;
+    const auto add = [&](const Box& covered) {
+      area += overlap_area(spot, covered);
+      return any_allowed || area == 0;
+    };
     for (const std::vector<Box>* boxes : {&kept_clear, &open}) {
-      for (const Box& box : *boxes) area += overlap_area(spot, box.grown(gap));
+      for (const Box& box : *boxes) {
+        if (!add(box.grown(gap))) return std::nullopt;
+      }
     }
-    for (const Box& bar : bars) area += overlap_area(spot, packing == Packing::clear ? bar.grown(gap) : bands(bar));
-    if (area > 0 && packing != Packing::least_hidden) return std::nullopt;
+    for (const Box& bar : bars) {
+      if (!add(packing == Packing::clear ? bar.grown(gap) : bands(bar))) return std::nullopt;
+    }
     return area;
   };
   using Cost = std::tuple<double, double, double>;
