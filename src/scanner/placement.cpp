@@ -531,17 +531,17 @@ class MonitorLayout {
   }
 
   // A rolled-up fence with items opens where there is room once the open ones are cut to their first row where
-  // they stand, or once one open fence with fewer items is rolled up where it stands.
+  // they stand, and if need be one open fence with fewer items is rolled up where it stands.
   bool squeeze_in(std::vector<Slot>& slots) const {
     for (const std::size_t i : rolled_with_items(slots)) {
-      std::vector<std::vector<Slot>> tries;
-      tries.push_back(slots);
-      for (std::size_t j = 0; j < slots.size(); ++j) {
-        if (!slots[j].rolled_up) tries.front()[j].height = std::min(slots[j].height, m_wanted[j].shortest);
+      std::vector<Slot> cut = slots;
+      for (std::size_t j = 0; j < cut.size(); ++j) {
+        if (!cut[j].rolled_up) cut[j].height = std::min(cut[j].height, m_wanted[j].shortest);
       }
+      std::vector<std::vector<Slot>> tries{cut};
       for (const std::size_t j : fewest_items_open(slots)) {
         if (m_wanted[j].items >= m_wanted[i].items) break;
-        tries.push_back(slots);
+        tries.push_back(cut);
         tries.back()[j].rolled_up = true;
       }
       const Wanted& wanted = m_wanted[i];
