@@ -152,14 +152,14 @@ TEST(LayoutInvariants, RandomSequences) {
   std::map<Invariant, std::pair<std::uint64_t, std::uint64_t>> open_failures;  // count, first seed
   for (std::uint64_t i = 0; i < sequences; ++i) {
     const Case c = generate(seed + i);
-    if (const auto failure = first_failure(c, known_open)) {
+    std::optional<Failure> open;
+    if (const auto failure = first_failure(c, known_open, &open)) {
       const Case shortest = shrink(c, failure->violation.invariant, known_open);
       FAIL() << "seed " << seed + i << " (ORIVANE_LAYOUT_SEED=" << seed + i
              << " ORIVANE_LAYOUT_SEQUENCES=1 scripts/test --native LayoutInvariants.RandomSequences):\n"
              << account(shortest, *first_failure(shortest, known_open));
     }
-    if (known_open.empty()) continue;
-    if (const auto open = first_failure(c)) {
+    if (open) {
       auto& [count, first] = open_failures[open->violation.invariant];
       if (count++ == 0) first = seed + i;
     }
