@@ -16,7 +16,7 @@ namespace orivane::layout_test {
 namespace {
 
 // Promises the layout does not keep yet; their failures are counted and shown, not failed.
-const std::set<Invariant> known_open = {Invariant::covers_nothing, Invariant::full_desktop};
+const std::set<Invariant> known_open = {Invariant::uses_room};
 
 constexpr std::uint64_t default_sequences = 2000;
 
@@ -138,6 +138,16 @@ const FixedCase fixed_cases[] = {
        .categories = 16,
        .person_fences = {{.at = {0, 0.9564288739118796, 0.32956524300591505}, .w = 340, .h = 121}}},
       {{.change = Change::organise_new}, {.change = Change::person_roll, .fence = 18}}}},
+    {"on a full small desktop, a rolled-up bar lies over the status card",
+     {{.screens = {{1024, 768, 1, Taskbar::bottom}},
+       .items = 86,
+       .categories = 17,
+       .status_card = {{0, 0.30318098171224156, 0.6519086296938973}}},
+      {{.change = Change::organise_new},
+       {.change = Change::fence_at_point, .at = {0, 0.1825483113859638, 0.753535489000591}},
+       {.change = Change::organise_new, .count = 7, .categories = 3},
+       {.change = Change::person_resize, .w = 247, .h = 523},
+       {.change = Change::person_roll, .fence = 4}}}},
 };
 
 TEST(LayoutInvariants, FixedCases) {
