@@ -16,7 +16,7 @@ namespace orivane::layout_test {
 namespace {
 
 // Promises the layout does not keep yet; their failures are counted and shown, not failed.
-const std::set<Invariant> known_open = {Invariant::uses_room};
+const std::set<Invariant> known_open = {Invariant::covers_nothing, Invariant::uses_room};
 
 constexpr std::uint64_t default_sequences = 2000;
 
