@@ -132,10 +132,26 @@ class SceneCheck {
     }
   }
 
+  // A rolled-up bar of the program's with no spot on the monitor where it would lie over nothing but other bars'
+  // ends: the desktop is full, and it may hide something (the person is told; see the asked fence's check).
+  bool truly_full(const DrawnFence& bar) const {
+    if (bar.open) return false;
+    std::vector<Box> kept;
+    for (const auto& f : m_scene.fences) {
+      if (&f != &bar) kept.push_back(f.open ? f.box : title_band(f.box));
+    }
+    for (const auto& box : {m_scene.strip, m_scene.card}) {
+      if (box) kept.push_back(*box);
+    }
+    const auto spot = tallest_free(kept, m_scene.room, bar.box.w, 0);
+    return !spot || spot->h < scanner::fence_layout.title_bar - exact;
+  }
+
   void pair(const DrawnFence& program, const DrawnFence& other) {
     if (!program.box.overlaps(other.box)) return;
     // The person put their fence over one the program left where it was.
     if (is_person(other) && !changed(program)) return;
+    if (truly_full(program) || (!is_person(other) && truly_full(other))) return;
     const DrawnFence& above = &other > &program ? other : program;
     const DrawnFence& below = &above == &other ? program : other;
     const std::string what = fence_text(program) + " and " + fence_text(other) + " overlap";
