@@ -266,14 +266,16 @@ std::vector<Violation> Checker::check(const World& world, const Applied& applied
       person->second.hidden = fence->hidden;
   }
   if (applied.deleted_fence) {
-    // A deleted fence's items may come back as a fence in its place: where the person put it, it stays theirs.
-    if (const auto gone = m_person.find(*applied.deleted_fence); gone != m_person.end()) {
-      for (const auto& fence : world.config.fences) {
-        if (!m_before.contains(fence.id) && same_place(fence, gone->second)) m_person.emplace(fence.id, fence);
-      }
-      m_person.erase(gone);
+    // A deleted fence's items may come back as a new fence in its place, rolled up as it was: the person's roll-up
+    // stays theirs, and so does the place where they put it.
+    const auto gone = m_person.find(*applied.deleted_fence);
+    const bool rolled = m_rolled_by_person.erase(*applied.deleted_fence) > 0;
+    for (const auto& fence : world.config.fences) {
+      if (fence.hidden || m_before.contains(fence.id)) continue;
+      if (rolled && fence.collapsed) m_rolled_by_person.insert(fence.id);
+      if (gone != m_person.end() && same_place(fence, gone->second)) m_person.emplace(fence.id, fence);
     }
-    m_rolled_by_person.erase(*applied.deleted_fence);
+    if (gone != m_person.end()) m_person.erase(gone);
   }
   if (applied.person_fence) {
     if (const config::Fence* fence = find(*applied.person_fence)) {

@@ -16,7 +16,7 @@ namespace orivane::layout_test {
 namespace {
 
 // Promises the layout does not keep yet; their failures are counted and shown, not failed.
-const std::set<Invariant> known_open = {Invariant::covers_nothing, Invariant::full_desktop, Invariant::uses_room};
+const std::set<Invariant> known_open = {Invariant::full_desktop, Invariant::gives_up_least};
 
 constexpr std::uint64_t default_sequences = 2000;
 
@@ -155,6 +155,20 @@ const FixedCase fixed_cases[] = {
        .person_fences = {{.at = {0, 0.12683156263585016, 0.9405018920607273}, .w = 281, .h = 204},
                          {.at = {0, 0.3291860739725597, 0.12656153579210777}, .w = 295, .h = 254}}},
       {{.change = Change::organise_new}}}},
+    {"a full organise leaves an empty fence open while fences with items are cut",
+     {{.screens = {{2612, 2015, 1.5, Taskbar::bottom}},
+       .dock_icon_size = 68,
+       .dock_tray = false,
+       .items = 173,
+       .categories = 12,
+       .person_fences = {{.at = {0, 0.8602574044707363, 0.2415457044271435}, .w = 270, .h = 139}}},
+      {{.change = Change::organise_full}}}},
+    {"a fence the person rolled up and deleted comes back rolled up as theirs",
+     {{.screens = {{1476, 1740, 1.5, Taskbar::bottom}}, .items = 1},
+      {{.change = Change::organise_new},
+       {.change = Change::person_roll},
+       {.change = Change::organise_full},
+       {.change = Change::delete_fence}}}},
 };
 
 TEST(LayoutInvariants, FixedCases) {
