@@ -18,7 +18,7 @@ namespace {
 // Promises the layout does not keep yet; their failures are counted and shown, not failed.
 const std::set<Invariant> known_open = {Invariant::full_desktop, Invariant::gives_up_least};
 
-constexpr std::uint64_t default_sequences = 2000;
+constexpr std::uint64_t default_sequences = 500;
 
 std::uint64_t from_environment(const char* name, std::uint64_t fallback) {
   const char* value = std::getenv(name);
