@@ -24,7 +24,26 @@ constexpr double same_height = 0.5;
 // and its last row's own.
 constexpr double uncut_slack = fence_layout.grid_padding_y + fence_layout.item_padding_bottom;
 
-bool is_cut(double height, double wanted) { return wanted - height > uncut_slack; }
+// The title bar and the grid of whole rows that show `item_count` items, however tall.
+double content_height(std::size_t item_count, std::uint32_t icon_size) {
+  const FenceLayout& layout = fence_layout;
+  const double icon = icon_size == 0 ? layout.default_icon_size : icon_size;
+  // As many columns as the grid's width holds at their least width, gaps between them.
+  const double grid_width = fence_width - 2 * layout.grid_padding_x;
+  const double columns =
+      std::max(1.0, std::floor((grid_width + layout.grid_gap) / (icon + layout.column_extra + layout.grid_gap)));
+  const double rows = std::max(1.0, std::ceil(static_cast<double>(item_count) / columns));
+  const double item = layout.item_padding_top + icon + layout.icon_label_gap + layout.label_lines * layout.label_line +
+                      layout.item_padding_bottom;
+  return layout.title_bar + 2 * layout.grid_padding_y + rows * item + (rows - 1) * layout.grid_gap;
+}
+
+// The least height at which a fence shows all its items, or, where they never all fit, its full height.
+double whole_height(std::size_t item_count, std::uint32_t icon_size) {
+  const double wanted = fence_height(item_count, icon_size);
+  const double content = content_height(item_count, icon_size);
+  return content > wanted ? wanted : content - uncut_slack;
+}
 
 // Cuts are tried this many pixels apart.
 constexpr double cap_step = 4;
@@ -200,6 +219,7 @@ struct Wanted {
   std::size_t index = 0;  // in the fence list
   double height = 0;      // that shows all its items
   double shortest = 0;    // that shows its first row
+  double whole = 0;       // the least that shows all it can
   std::size_t items = 0;
   std::optional<FencePoint> asked_at;  // a new fence asked for at a point
   bool added = false;
@@ -350,7 +370,8 @@ class MonitorLayout {
       const bool added = std::find(change.added.begin(), change.added.end(), fence.id) != change.added.end();
       const config::ProgramLayout& given_up = *fence.program_layout;
       m_wanted.push_back({i, fence_height(fence.items.size(), icon), least_open_height(fence.items.size(), icon),
-                          fence.items.size(), added ? change.asked_at : std::nullopt, added,
+                          whole_height(fence.items.size(), icon), fence.items.size(),
+                          added ? change.asked_at : std::nullopt, added,
                           fence.collapsed && !given_up.rolled_up_for_room});
       m_gave_up |= given_up.cut_for_room || given_up.rolled_up_for_room;
     }
@@ -636,8 +657,7 @@ class MonitorLayout {
 
   bool gives_up_items(const std::vector<Slot>& slots) const {
     for (std::size_t i = 0; i < slots.size(); ++i) {
-      const bool given_up =
-          slots[i].rolled_up ? !m_wanted[i].rolled_by_person : is_cut(slots[i].height, m_wanted[i].height);
+      const bool given_up = slots[i].rolled_up ? !m_wanted[i].rolled_by_person : slots[i].height < m_wanted[i].whole;
       if (m_wanted[i].items > 0 && given_up) return true;
     }
     return false;
@@ -655,7 +675,7 @@ class MonitorLayout {
       fence.w = fence_width;
       fence.h = slot.height;
       fence.collapsed = slot.rolled_up;
-      fence.program_layout = config::ProgramLayout{!slot.rolled_up && is_cut(slot.height, m_wanted[i].height),
+      fence.program_layout = config::ProgramLayout{!slot.rolled_up && slot.height < m_wanted[i].whole,
                                                    slot.rolled_up && !m_wanted[i].rolled_by_person};
       changed |= fence != before;
     }
@@ -678,17 +698,7 @@ class MonitorLayout {
 }  // namespace
 
 double fence_height(std::size_t item_count, std::uint32_t icon_size) {
-  const FenceLayout& layout = fence_layout;
-  const double icon = icon_size == 0 ? layout.default_icon_size : icon_size;
-  // As many columns as the grid's width holds at their least width, gaps between them.
-  const double grid_width = fence_width - 2 * layout.grid_padding_x;
-  const double columns =
-      std::max(1.0, std::floor((grid_width + layout.grid_gap) / (icon + layout.column_extra + layout.grid_gap)));
-  const double rows = std::max(1.0, std::ceil(static_cast<double>(item_count) / columns));
-  const double item = layout.item_padding_top + icon + layout.icon_label_gap + layout.label_lines * layout.label_line +
-                      layout.item_padding_bottom;
-  const double grid = 2 * layout.grid_padding_y + rows * item + (rows - 1) * layout.grid_gap;
-  return std::clamp(layout.title_bar + grid, least_fence_height, 420.0);
+  return std::clamp(content_height(item_count, icon_size), least_fence_height, 420.0);
 }
 
 double least_open_height(std::size_t item_count, std::uint32_t icon_size) {
