@@ -10,6 +10,7 @@
 #include "fences/move_item.hpp"
 #include "fences/region.hpp"
 #include "scanner/organize.hpp"
+#include "scanner/placement.hpp"
 #include "state/desktop_refresh.hpp"
 #include "state/status_card.hpp"
 #include "webshell/app.hpp"
@@ -38,11 +39,12 @@ CommandOutcome create_fence(const state::Desktop& desktop, CommandCall& call) {
   const auto origin = call.args.optional_point("origin");
   std::vector<scanner::MonitorInfo> monitors;
   desktop.state.monitors.with([&](const auto& all) { monitors = all; });
-  std::optional<config::Fence> fence;
-  desktop.state.main.with([&](auto& main) { fence = add_user_fence(main.config, monitors, origin); });
-  if (!fence) return null_value;
+  std::optional<AddedFence> added;
+  desktop.state.main.with([&](auto& main) { added = add_user_fence(main.config, monitors, origin); });
+  if (!added) return null_value;
   commit(desktop);
-  return core::json::write_value(*fence);
+  if (added->desktop_full) state::tell_desktop_full(desktop, "the new fence " + added->fence.id);
+  return core::json::write_value(added->fence);
 }
 
 CommandOutcome update_fence(const state::Desktop& desktop, CommandCall& call) {
@@ -56,8 +58,9 @@ CommandOutcome update_fence(const state::Desktop& desktop, CommandCall& call) {
 }
 
 CommandOutcome delete_fence(const state::Desktop& desktop, CommandCall& call) {
+  const std::vector<scanner::MonitorInfo> monitors = desktop.state.monitors.copy();
   std::optional<RemovedFence> removed;
-  desktop.state.main.with([&](auto& main) { removed = remove_fence(main.config, call.args.text("id")); });
+  desktop.state.main.with([&](auto& main) { removed = remove_fence(main.config, call.args.text("id"), monitors); });
   if (!removed) return null_value;
   drop_fence_background(desktop, removed->image);
   commit(desktop);
@@ -137,16 +140,18 @@ std::optional<std::string> organise_note(scanner::FencesChange fences) {
 CommandOutcome organize_now(const Desktop& desktop, CommandCall& call) {
   std::optional<std::string> note;
   if (call.args.boolean("full")) {
+    bool full = false;
     const std::vector<scanner::MonitorInfo> monitors = desktop.state.monitors.copy();
     note = desktop.state.main.with([&](auto& main) {
       // A full run always lays every fence out again: whether anything moved shows only in the result.
       const std::vector<config::Fence> before = main.config.fences;
-      scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::full);
+      full = scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::full).desktop_full;
       const bool shown_again = !std::exchange(main.config.fences_visible, true);
       return organise_note(shown_again || main.config.fences != before ? scanner::FencesChange::changed
                                                                        : scanner::FencesChange::none);
     });
     commit(desktop);
+    if (full) state::tell_desktop_full(desktop, "the organised fences");
   } else {
     note = organise_new_items(desktop);
   }
