@@ -454,12 +454,15 @@ describe("where notices and toasts stand", () => {
     expect(noticePlace(area, fences, 38, column.w, column.h)).toEqual(spot);
   });
 
-  it("keeps to the titles where every spot covers some fence", () => {
-    // Tall fences side by side over the whole width: the column stands under the titles in its way.
-    const wall = Array.from({ length: 7 }, (_, i) => fence(16 + i * 300, 16, 1000));
+  it("where every spot covers some fence, covers no title and the fewest items", () => {
+    // Tall fences side by side over the whole width: the column stands under the titles.
+    const wall = Array.from({ length: 7 }, (_, i) => fence(i * 300, 16, 1100));
     expect(noticePlace(area, wall, 38, column.w, column.h)).toEqual({ x: centre, y: 16 + 38 + 8 });
-    const stepped = [fence(300, 16, 1000), fence(600, 60, 1000)];
-    expect(noticePlace(noticeArea([0, 0, 1000, 1032]), stepped, 38, column.w, column.h)).toEqual({ x: 220, y: 60 + 38 + 8 });
+    // Regression: under the lowest title in its way, over the items of a fence; the column stands over the short
+    // fence's blank end, below its items, rather than over the tall one's.
+    const crowded = noticeArea([0, 0, 1000, 500]);
+    const short = [fence(12, 12, 300), { x: 320, y: 12, w: 668, h: 476 }];
+    expect(noticePlace(crowded, short, 38, 400, 100)).toEqual({ x: 12, y: 12 + 300 + 8 });
   });
 
   it.each([
@@ -468,15 +471,14 @@ describe("where notices and toasts stand", () => {
     ["a bottom fence under it: beside it along the bottom", [fence(600, 700, 280)], { x: 600 + 300 + 8, y: 900 }],
     ["bottom fences side by side under it: just above them", [fence(300, 700, 280), fence(620, 700, 280), fence(940, 700, 280)], { x: 700, y: 700 - 8 - 60 }],
     ["fences across the bottom: in the gap between two", [fence(300, 640, 340), fence(1240, 640, 340)], { x: 700, y: 900 }],
-    ["no room at all", [fence(0, 0, 2000), fence(300, 0, 2000), fence(600, 0, 2000), fence(900, 0, 2000), fence(1200, 0, 2000), fence(1500, 0, 2000), fence(1800, 0, 2000)], null],
   ] as const)("a toast with %s stands at %o", (_, fences, spot) => {
-    expect(clearPlace(area, fences, { w: 520, h: 60 }, { x: 700, y: 900 })).toEqual(spot);
+    expect(clearPlace(area, fences, 38, { w: 520, h: 60 }, { x: 700, y: 900 })).toEqual(spot);
   });
 
   it("never leaves its area, with a gap around what it keeps clear of", () => {
     const fences = [fence(100, 100), fence(500, 400), fence(1000, 200, 600)];
     for (let y = 0; y < 1032; y += 97) {
-      const spot = clearPlace(area, fences, { w: 400, h: 90 }, { x: 800, y })!;
+      const spot = clearPlace(area, fences, 38, { w: 400, h: 90 }, { x: 800, y });
       expect(spot.x).toBeGreaterThanOrEqual(area.x);
       expect(spot.y + 90).toBeLessThanOrEqual(area.y + area.h);
       for (const f of fences) {

@@ -29,42 +29,47 @@ export function noticeArea(work: readonly [number, number, number, number], bott
   return { x: work[0] + edgeGap, y: work[1] + edgeGap, w: work[2] - 2 * edgeGap, h: work[3] - bottomKept - 2 * edgeGap };
 }
 
-const overlaps = (a: Box, b: Box) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+const overlap = (a: Box, b: Box) =>
+  Math.max(0, Math.min(a.x + a.w, b.x + b.w) - Math.max(a.x, b.x)) * Math.max(0, Math.min(a.y + a.h, b.y + b.h) - Math.max(a.y, b.y));
 
-// The top-left corner nearest to `wanted` at which a box of `size` inside `area` covers none of `keep`, with a gap
-// around each; null when there is none. Nearest counts a step up or down twice: notices and toasts keep to their
-// edge of the screen, where a person looks for them, and move along it first. A clear spot nearest to another lies against the area's edges, against
-// something kept clear or in line with `wanted`, so only those lines are tried.
-export function clearPlace(area: Box, keep: readonly Box[], size: { w: number; h: number }, wanted: Point): Point | null {
-  const maxX = area.x + area.w - size.w;
-  const maxY = area.y + area.h - size.h;
-  if (maxX < area.x || maxY < area.y) return null;
+// Where a box of `size` stands inside `area`: nearest to `wanted` where it covers none of the fences (with a gap
+// around each), else where it covers no fence's title bar (`titleBar` high; a title says which fence is which) and
+// the least of their items, nearest to `wanted` among equals. Nearest counts a step up or down twice: notices and
+// toasts keep to their edge of the screen, where a person looks for them, and move along it first.
+// The best spot lies against the area's edges, against a fence or its title bar, or in line with `wanted`, so only
+// those lines are tried.
+export function clearPlace(area: Box, fences: readonly Box[], titleBar: number, size: { w: number; h: number }, wanted: Point): Point {
+  const maxX = Math.max(area.x, area.x + area.w - size.w);
+  const maxY = Math.max(area.y, area.y + area.h - size.h);
   const lines = (least: number, most: number, from: number, edges: number[]) =>
     [...new Set([from, least, most, ...edges].map((v) => Math.min(most, Math.max(least, v))))];
-  const grown = keep.map((b) => ({ x: b.x - clearGap, y: b.y - clearGap, w: b.w + 2 * clearGap, h: b.h + 2 * clearGap }));
+  const grown = fences.map((b) => ({ x: b.x - clearGap, y: b.y - clearGap, w: b.w + 2 * clearGap, h: b.h + 2 * clearGap }));
   const xs = lines(area.x, maxX, wanted.x, grown.flatMap((b) => [b.x - size.w, b.x + b.w]));
-  const ys = lines(area.y, maxY, wanted.y, grown.flatMap((b) => [b.y - size.h, b.y + b.h]));
+  const ys = lines(area.y, maxY, wanted.y, grown.flatMap((b) => [b.y - size.h, b.y + b.h, b.y + clearGap + titleBar + clearGap]));
   const spots = xs
-    .flatMap((x) => ys.map((y) => ({ x, y, far: Math.hypot(x - wanted.x, 2 * (y - wanted.y)) })))
+    .flatMap((x) => ys.map((y) => ({ x, y, w: size.w, h: size.h, far: Math.hypot(x - wanted.x, 2 * (y - wanted.y)) })))
     .sort((a, b) => a.far - b.far);
-  const spot = spots.find((s) => !grown.some((b) => overlaps({ x: s.x, y: s.y, w: size.w, h: size.h }, b)));
-  return spot ? { x: spot.x, y: spot.y } : null;
+  const clear = spots.find((spot) => grown.every((b) => overlap(spot, b) === 0));
+  if (clear) return { x: clear.x, y: clear.y };
+  const cost = (spot: Box): [number, number] => {
+    let titles = 0;
+    let items = 0;
+    for (const fence of fences) {
+      titles += overlap(spot, { ...fence, h: Math.min(fence.h, titleBar) });
+      items += overlap(spot, fence);
+    }
+    return [titles, items];
+  };
+  let best = spots[0]!;
+  let [leastTitles, leastItems] = cost(best);
+  for (const spot of spots.slice(1)) {
+    const [titles, items] = cost(spot);
+    if (titles < leastTitles || (titles === leastTitles && items < leastItems)) [best, leastTitles, leastItems] = [spot, titles, items];
+  }
+  return { x: best.x, y: best.y };
 }
 
-const underTitleGap = 8;
-
-// Where the column of notices, `width` by `height`, stands: at the top centre of the area when that is clear,
-// else at the clear spot nearest to it. On a desk with no clear spot left, it stays at the centre, at the highest
-// top that covers no title bar (there, or just under a title bar in its way), since a title says which fence is
-// which.
+// The column of notices, `width` by `height`, wants the top centre of the area.
 export function noticePlace(area: Box, fences: readonly Box[], titleBar: number, width: number, height: number): Point {
-  const wanted = { x: area.x + (area.w - width) / 2, y: area.y };
-  const clear = clearPlace(area, fences, { w: width, h: height }, wanted);
-  if (clear) return clear;
-  const right = wanted.x + width;
-  const inTheWay = fences.filter((fence) => fence.x < right && fence.x + fence.w > wanted.x).map((f) => ({ ...f, h: titleBar }));
-  const free = (top: number) => inTheWay.every((bar) => bar.y >= top + height || bar.y + bar.h <= top);
-  const tops = [area.y, ...inTheWay.map((bar) => bar.y + bar.h + underTitleGap)].sort((a, b) => a - b);
-  // Under the lowest title bar in the way nothing is in the way, so some top is always clear.
-  return { x: wanted.x, y: tops.find(free) ?? tops.at(-1)! };
+  return clearPlace(area, fences, titleBar, { w: width, h: height }, { x: area.x + (area.w - width) / 2, y: area.y });
 }
