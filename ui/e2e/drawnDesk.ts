@@ -136,7 +136,7 @@ export async function fencesAtRest(page: Page): Promise<FenceRecord[]> {
 // running-apps strip; every open fence with items shows its first row whole, labels included, with no scroll cue
 // unless a row is cut. Returns each fault found, in words.
 export async function drawnFaults(page: Page): Promise<string[]> {
-  return page.evaluate((taskbar) => {
+  return page.evaluate(({ taskbar, scrollFade }) => {
     const faults: string[] = [];
     const work = { left: 0, top: 0, right: innerWidth, bottom: innerHeight - taskbar };
     const overlap = (a: DOMRect, b: { left: number; top: number; right: number; bottom: number }) =>
@@ -170,11 +170,13 @@ export async function drawnFaults(page: Page): Promise<string[]> {
       const items = [...grid.querySelectorAll<HTMLElement>("[data-item]")];
       const firstTop = items[0]?.getBoundingClientRect().top;
       const firstRow = items.filter((item) => Math.abs(item.getBoundingClientRect().top - firstTop!) < 1);
+      // Where the cue shows, the grid's lower edge fades out: a row is whole above the fade only.
+      const fade = grid.hasAttribute("data-cut-end") ? scrollFade : 0;
       for (const item of firstRow) {
         const label = item.querySelector<HTMLElement>(".name")!.getBoundingClientRect();
         const icon = item.querySelector<HTMLElement>(".icon")!.getBoundingClientRect();
-        if (icon.top < edges.top - 0.5 || label.bottom > edges.bottom + 0.5) {
-          faults.push(`${fence.name} cuts its first row (${item.title}: label ends ${Math.round(label.bottom - edges.bottom)} px below)`);
+        if (icon.top < edges.top - 0.5 || label.bottom > edges.bottom - fade + 0.5) {
+          faults.push(`${fence.name} cuts its first row (${item.title}: label ends ${Math.round(label.bottom - edges.bottom + fade)} px into the fade or below)`);
           break;
         }
       }
@@ -186,8 +188,11 @@ export async function drawnFaults(page: Page): Promise<string[]> {
       }
     });
     return faults;
-  }, taskbar);
+  }, { taskbar, scrollFade });
 }
+
+// The height of the fade at a cut grid's lower edge (FenceBox's mask).
+const scrollFade = 30;
 
 // A picture of the page, for a person to look at.
 export async function keepPicture(page: Page, folder: string, name: string): Promise<void> {
