@@ -27,6 +27,7 @@ set(orivane_skipped_tests
     icons items pins fences settings search  # their commands run on a desk in the simulated world
     overlay window_layer space_switch scanner  # arrange their monitors, windows and desktops in the simulated world
     popups  # arranges the screen, the windows, the monitors and the registry in the simulated world
+    layout  # thousands of random layouts of pure geometry: the dev tree's run covers them, Wine would only repeat it
 )
 set(orivane_windows_excluded_files
     # Arrange their cases in the simulated world.

@@ -96,6 +96,13 @@ const Record<FenceStyle>& json_record(std::type_identity<FenceStyle>) {
   return record;
 }
 
+const Record<ProgramLayout>& json_record(std::type_identity<ProgramLayout>) {
+  using P = ProgramLayout;
+  static const Record<P> record{"ProgramLayout",
+                                {{"cutForRoom", &P::cut_for_room}, {"rolledUpForRoom", &P::rolled_up_for_room}}};
+  return record;
+}
+
 const Record<Fence>& json_record(std::type_identity<Fence>) {
   using F = Fence;
   static const Record<F> record{"Fence",
@@ -110,7 +117,8 @@ const Record<Fence>& json_record(std::type_identity<Fence>) {
                                  {"collapsed", &F::collapsed},
                                  {"hidden", &F::hidden},
                                  {"style", &F::style},
-                                 {"items", &F::items}}};
+                                 {"items", &F::items},
+                                 {"programLayout", &F::program_layout}}};
   return record;
 }
 

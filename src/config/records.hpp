@@ -106,6 +106,14 @@ struct FenceStyle {
   bool operator==(const FenceStyle&) const = default;
 };
 
+// Why the program gave up part of a fence it lays out: only for want of room, and undone when room comes back.
+struct ProgramLayout {
+  bool cut_for_room = false;        // shorter than its items need: it scrolls
+  bool rolled_up_for_room = false;  // rolled up (`collapsed`)
+
+  bool operator==(const ProgramLayout&) const = default;
+};
+
 struct Fence {
   std::string id;
   std::string title = "新建框";
@@ -119,6 +127,9 @@ struct Fence {
   bool hidden = false;
   FenceStyle style;
   std::vector<std::string> items;  // DesktopItem ids in display order
+  // Present while the program owns the fence's place, height and roll-up (it placed, cut or rolled it up); absent
+  // for the person's fences (moved, resized or rolled by them) and in files written before it was kept.
+  std::optional<ProgramLayout> program_layout;
 
   bool operator==(const Fence&) const = default;
 };
@@ -198,6 +209,7 @@ const core::json::Record<LiquidParams>& json_record(std::type_identity<LiquidPar
 const core::json::Record<PieEntry>& json_record(std::type_identity<PieEntry>);
 const core::json::Record<Settings>& json_record(std::type_identity<Settings>);
 const core::json::Record<FenceStyle>& json_record(std::type_identity<FenceStyle>);
+const core::json::Record<ProgramLayout>& json_record(std::type_identity<ProgramLayout>);
 const core::json::Record<Fence>& json_record(std::type_identity<Fence>);
 const core::json::Record<Widget>& json_record(std::type_identity<Widget>);
 const core::json::Record<Pin>& json_record(std::type_identity<Pin>);

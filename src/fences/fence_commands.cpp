@@ -10,7 +10,9 @@
 #include "fences/move_item.hpp"
 #include "fences/region.hpp"
 #include "scanner/organize.hpp"
+#include "scanner/placement.hpp"
 #include "state/desktop_refresh.hpp"
+#include "state/notices.hpp"
 #include "state/status_card.hpp"
 #include "webshell/app.hpp"
 
@@ -38,11 +40,15 @@ CommandOutcome create_fence(const state::Desktop& desktop, CommandCall& call) {
   const auto origin = call.args.optional_point("origin");
   std::vector<scanner::MonitorInfo> monitors;
   desktop.state.monitors.with([&](const auto& all) { monitors = all; });
-  std::optional<config::Fence> fence;
-  desktop.state.main.with([&](auto& main) { fence = add_user_fence(main.config, monitors, origin); });
-  if (!fence) return null_value;
+  std::optional<AddedFence> added;
+  desktop.state.main.with([&](auto& main) { added = add_user_fence(main.config, monitors, origin); });
+  if (!added) return null_value;
   commit(desktop);
-  return core::json::write_value(*fence);
+  if (added->desktop_full) {
+    state::tell_user(desktop, state::NoticeKind::info, std::string(scanner::desktop_full_text), "Fences",
+                     "no free spot for the new fence " + added->fence.id + "; it stands rolled up");
+  }
+  return core::json::write_value(added->fence);
 }
 
 CommandOutcome update_fence(const state::Desktop& desktop, CommandCall& call) {
@@ -56,8 +62,9 @@ CommandOutcome update_fence(const state::Desktop& desktop, CommandCall& call) {
 }
 
 CommandOutcome delete_fence(const state::Desktop& desktop, CommandCall& call) {
+  const std::vector<scanner::MonitorInfo> monitors = desktop.state.monitors.copy();
   std::optional<RemovedFence> removed;
-  desktop.state.main.with([&](auto& main) { removed = remove_fence(main.config, call.args.text("id")); });
+  desktop.state.main.with([&](auto& main) { removed = remove_fence(main.config, call.args.text("id"), monitors); });
   if (!removed) return null_value;
   drop_fence_background(desktop, removed->image);
   commit(desktop);

@@ -1,19 +1,16 @@
 #include "fences/fence_edits.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "classify/categories.hpp"
 #include "core/id.hpp"
-#include "scanner/fence_fit.hpp"
 #include "scanner/placement.hpp"
 
 namespace orivane::fences {
 namespace {
 
-constexpr double new_fence_height = 200;
-// A fence made at a point opens this far beside it, towards the middle of the screen.
-constexpr double beside_point = 260;
 constexpr std::string_view other_category = "other";
 
 bool holds(const scanner::MonitorInfo& monitor, commands::Point point) {
@@ -23,11 +20,17 @@ bool holds(const scanner::MonitorInfo& monitor, commands::Point point) {
          y < std::int64_t{monitor.y} + monitor.h;
 }
 
+// The point in the monitor's logical pixels.
 scanner::FencePoint anchor(const scanner::MonitorInfo& monitor, std::optional<commands::Point> origin) {
-  if (!origin) return {monitor.work.w * 0.5, monitor.work.h * 0.5};
-  const double x = (origin->x - monitor.x) / monitor.scale;
-  const double y = (origin->y - monitor.y) / monitor.scale;
-  return {x > monitor.work.w / 2 ? x - beside_point : x + beside_point, y};
+  if (!origin) return {monitor.work.x + monitor.work.w * 0.5, monitor.work.y + monitor.work.h * 0.5};
+  return {(origin->x - monitor.x) / monitor.scale, (origin->y - monitor.y) / monitor.scale};
+}
+
+// The page sends heights and places as JSON numbers; half a pixel is the most a round trip may move them.
+bool same_place(const config::Fence& a, const config::Fence& b) {
+  const auto near = [](double x, double y) { return std::abs(x - y) < 0.5; };
+  return a.monitor == b.monitor && near(a.x, b.x) && near(a.y, b.y) && near(a.w, b.w) && near(a.h, b.h) &&
+         a.collapsed == b.collapsed;
 }
 
 void append_missing(std::vector<std::string>& to, const std::vector<std::string>& items) {
@@ -50,27 +53,26 @@ const scanner::MonitorInfo* monitor_for(const std::vector<scanner::MonitorInfo>&
 
 }  // namespace
 
-std::optional<config::Fence> add_user_fence(config::Config& config, const std::vector<scanner::MonitorInfo>& monitors,
-                                            std::optional<commands::Point> origin) {
+std::optional<AddedFence> add_user_fence(config::Config& config, const std::vector<scanner::MonitorInfo>& monitors,
+                                         std::optional<commands::Point> origin) {
   const scanner::MonitorInfo* found = monitor_for(monitors, origin);
   if (found == nullptr) return std::nullopt;
   const scanner::MonitorInfo& monitor = *found;
-  const auto place = scanner::place_new_fence(config, monitor, scanner::dock_space(config.settings, monitors, monitor),
-                                              new_fence_height, anchor(monitor, origin));
   const auto uncategorised = std::count_if(config.fences.begin(), config.fences.end(),
                                            [](const config::Fence& fence) { return !fence.category; });
   config::Fence fence = config::default_fence();
   fence.id = core::new_id("fence");
   fence.title = "我的收纳 " + std::to_string(uncategorised + 1);
   fence.monitor = monitor.name;
-  fence.x = place.at.x;
-  fence.y = place.at.y;
-  fence.w = scanner::fence_width;
-  fence.h = place.height;
-  fence.collapsed = place.collapsed;
-  config.fences.push_back(fence);
+  fence.program_layout.emplace();
+  const std::string id = fence.id;
+  config.fences.push_back(std::move(fence));
   config.fences_visible = true;
-  return fence;
+  const scanner::LayoutOutcome laid =
+      scanner::lay_out_monitors(config, monitors, {false, {id}, anchor(monitor, origin)});
+  const auto added = std::find_if(config.fences.begin(), config.fences.end(),
+                                  [&](const config::Fence& stored) { return stored.id == id; });
+  return AddedFence{*added, laid.desktop_full};
 }
 
 void replace_fence(config::Config& config, config::Fence fence, const std::vector<scanner::MonitorInfo>& monitors) {
@@ -92,11 +94,15 @@ void replace_fence(config::Config& config, config::Fence fence, const std::vecto
   append_missing(items, page_items);
   append_missing(items, found->items);
   fence.items = std::move(items);
-  scanner::refit_changed_fence(*found, fence, {config.fences, monitors, config.settings});
+  // What the page sends of the program's record is not trusted: the program's memory stays with the place it
+  // gave, and goes once the person gives another.
+  fence.program_layout = same_place(*found, fence) ? found->program_layout : std::nullopt;
   *found = std::move(fence);
+  scanner::lay_out_monitors(config, monitors);
 }
 
-std::optional<RemovedFence> remove_fence(config::Config& config, std::string_view id) {
+std::optional<RemovedFence> remove_fence(config::Config& config, std::string_view id,
+                                         const std::vector<scanner::MonitorInfo>& monitors) {
   auto& fences = config.fences;
   const auto found =
       std::find_if(fences.begin(), fences.end(), [&](const config::Fence& fence) { return fence.id == id; });
@@ -104,17 +110,18 @@ std::optional<RemovedFence> remove_fence(config::Config& config, std::string_vie
   config::Fence removed = std::move(*found);
   fences.erase(found);
   RemovedFence result{std::exchange(removed.style.image, std::nullopt)};
-  if (removed.items.empty()) return result;
   const auto other = std::find_if(fences.begin(), fences.end(),
                                   [](const config::Fence& fence) { return fence.category == other_category; });
   if (other != fences.end()) {
     append_missing(other->items, removed.items);
-    return result;
+  } else if (!removed.items.empty()) {
+    // In the removed fence's place, and the removed fence's owner's.
+    removed.id = core::new_id("fence");
+    removed.title = std::string(classify::category_label(other_category));
+    removed.category = std::string(other_category);
+    fences.push_back(std::move(removed));
   }
-  removed.id = core::new_id("fence");
-  removed.title = std::string(classify::category_label(other_category));
-  removed.category = std::string(other_category);
-  fences.push_back(std::move(removed));
+  scanner::lay_out_monitors(config, monitors);
   return result;
 }
 

@@ -13,22 +13,31 @@
 
 namespace orivane::fences {
 
-// Appends a new, uncategorised fence placed near the origin (or the work area's middle) on the first monitor
-// holding the origin, else the primary one, else the first, clear of the running-apps strip; shows the fences
-// and returns the new fence. None for no monitors.
-std::optional<config::Fence> add_user_fence(config::Config& config, const std::vector<scanner::MonitorInfo>& monitors,
-                                            std::optional<commands::Point> origin);
+// A new fence, and whether the desktop had no free spot left for it.
+struct AddedFence {
+  config::Fence fence;
+  bool desktop_full = false;
+};
 
-// Replaces the fence with the same id; an unknown id adds nothing. An id repeated in the fence's items is
-// kept once. A fence the program sized that now draws its items at another size is re-fitted to it.
+// Appends a new, uncategorised fence, the program's, laid out with its title bar nearest to the origin (or the
+// work area's middle) on the first monitor holding the origin, else the primary one, else the first; shows the
+// fences and returns the new fence. None for no monitors.
+std::optional<AddedFence> add_user_fence(config::Config& config, const std::vector<scanner::MonitorInfo>& monitors,
+                                         std::optional<commands::Point> origin);
+
+// Replaces the fence with the same id and lays the fences out again; an unknown id adds nothing. An id repeated in
+// the fence's items is kept once. A fence the page sends moved, resized or rolled up or open becomes the
+// person's; otherwise it stays whoever's it was.
 void replace_fence(config::Config& config, config::Fence fence, const std::vector<scanner::MonitorInfo>& monitors);
 
 // Removes the fence; its items go to the first fence of category "other" (ids that fence holds already
-// are not repeated there), or the fence comes back as that "other" fence with a new id. Returns the
+// are not repeated there), or the fence comes back as that "other" fence with a new id. The fences are laid out
+// again, since room came back. Returns the
 // removed fence's image path; none when no fence had the id or it showed no image.
 struct RemovedFence {
   std::optional<std::string> image;
 };
-std::optional<RemovedFence> remove_fence(config::Config& config, std::string_view id);
+std::optional<RemovedFence> remove_fence(config::Config& config, std::string_view id,
+                                         const std::vector<scanner::MonitorInfo>& monitors);
 
 }  // namespace orivane::fences

@@ -9,7 +9,8 @@
 
 namespace orivane::fences {
 
-// Runs scanner::move_item_into_fence on the live state under the main lock, marks dirty and broadcasts.
+// Runs scanner::move_item_into_fence on the live state under the main lock, lays the fences out again, marks
+// dirty and broadcasts.
 void move_fence_item(const state::Desktop& desktop, std::string_view item, std::string_view to,
                      std::optional<std::size_t> index);
 

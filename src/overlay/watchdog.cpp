@@ -5,6 +5,7 @@
 #include "overlay/monitors.hpp"
 #include "overlay/overlay_windows.hpp"
 #include "scanner/organize.hpp"
+#include "scanner/placement.hpp"
 #include "state/desktop.hpp"
 #include "state/desktop_icons.hpp"
 #include "state/snapshot/wallpaper_style.hpp"
@@ -12,14 +13,16 @@
 namespace orivane::overlay {
 namespace {
 
-// Items that found no monitor to be filed on (none was known) get their fences once one appears.
+// Items that found no monitor to be filed on (none was known) get their fences once one appears, and the fences
+// are laid out on the monitors as they are now: a larger one gives back what was given up for room.
 void organize_unplaced_items(state::AppState& state) {
   const std::vector<scanner::MonitorInfo> monitors = state.monitors.copy();
   if (monitors.empty()) return;
   const bool changed = state.main.with([&](state::MainState& main) {
     if (!main.ready) return false;  // the first refresh files everything itself
-    return scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::new_items) ==
-           scanner::FencesChange::changed;
+    const bool filed = scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::new_items) ==
+                       scanner::FencesChange::changed;
+    return scanner::lay_out_monitors(main.config, monitors).changed || filed;
   });
   if (changed) state.dirty = true;
 }

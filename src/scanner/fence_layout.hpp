@@ -27,12 +27,14 @@ struct FenceLayout {
   double label_lines = 2;
   // The icon size when neither the fence nor the settings give one.
   double default_icon_size = 48;
+  // A fence whose items go on below its lower edge fades this much of its grid's bottom out.
+  double scroll_fade = 30;
 };
 
 inline constexpr FenceLayout fence_layout;
 
 // The page's name of each number, in the order the generated file lists them.
-inline constexpr std::array<std::pair<std::string_view, double FenceLayout::*>, 13> fence_layout_page_names{{
+inline constexpr std::array<std::pair<std::string_view, double FenceLayout::*>, 14> fence_layout_page_names{{
     {"titleBar", &FenceLayout::title_bar},
     {"gridPaddingX", &FenceLayout::grid_padding_x},
     {"gridPaddingY", &FenceLayout::grid_padding_y},
@@ -46,6 +48,7 @@ inline constexpr std::array<std::pair<std::string_view, double FenceLayout::*>, 
     {"labelLine", &FenceLayout::label_line},
     {"labelLines", &FenceLayout::label_lines},
     {"defaultIconSize", &FenceLayout::default_icon_size},
+    {"scrollFade", &FenceLayout::scroll_fade},
 }};
 
 }  // namespace orivane::scanner

@@ -64,31 +64,17 @@ std::vector<Group> unplaced_groups(const OrganizeContext& context, const config:
   return groups;
 }
 
-// Where organised fences go: the primary monitor, clear of the dock when it stands there.
-struct Area {
-  MonitorInfo monitor;
-  DockSpace dock;
-};
-
-// Places the fences together, clear of those already in `config`, and appends them to it.
-void lay_out(config::Config& config, std::vector<config::Fence> fences, const Area& area) {
-  std::vector<FenceRequest> requests;
-  requests.reserve(fences.size());
-  for (const config::Fence& fence : fences) {
-    const std::uint32_t icon_size = icon_size_of(fence, config.settings);
-    requests.push_back({fence_height(fence.items.size(), icon_size), fence.collapsed, first_row_height(icon_size)});
-  }
-  const std::vector<FencePlace> places = place_new_fences(config, area.monitor, area.dock, requests);
-  for (std::size_t i = 0; i < fences.size(); ++i) {
-    config::Fence& fence = fences[i];
-    fence.monitor = area.monitor.name;
-    fence.x = places[i].at.x;
-    fence.y = places[i].at.y;
-    fence.h = places[i].height;
-    fence.w = fence_width;
-    fence.collapsed = places[i].collapsed;
+// Appends the fences to `config`, on `monitor`, the program's to lay out; returns their ids.
+std::vector<std::string> append_for_layout(config::Config& config, std::vector<config::Fence> fences,
+                                           const MonitorInfo& monitor) {
+  std::vector<std::string> ids;
+  for (config::Fence& fence : fences) {
+    fence.monitor = monitor.name;
+    if (!fence.program_layout) fence.program_layout.emplace();
+    ids.push_back(fence.id);
     config.fences.push_back(std::move(fence));
   }
+  return ids;
 }
 
 // Refills every fence that stays and moves it to `placing`, to be laid out again; returns the groups that found no
@@ -184,8 +170,6 @@ FencesChange organize_fences(config::Config& config, const ItemMap& items, const
   if (run == OrganizeRun::new_items && config.initialized && fences_hold_map_exactly(config.fences, items)) {
     return FencesChange::none;
   }
-  // Copied: the monitor list may be the caller's only copy, and fences are placed while it is read.
-  const Area area{*primary, dock_space(config.settings, monitors, *primary)};
   bool changed = run == OrganizeRun::full || !config.initialized;
   for (auto& fence : config.fences) {
     if (run == OrganizeRun::full) fence.items.clear();
@@ -206,7 +190,10 @@ FencesChange organize_fences(config::Config& config, const ItemMap& items, const
       placing.push_back(new_category_fence(std::move(group)));
     }
   }
-  lay_out(config, std::move(placing), area);
+  // Copied: the monitor list may be the caller's only copy, and fences are placed while it is read.
+  const MonitorInfo monitor = *primary;
+  LayoutChange layout{run == OrganizeRun::full, append_for_layout(config, std::move(placing), monitor), std::nullopt};
+  changed |= lay_out_monitors(config, monitors, layout).changed;
   config.initialized = true;
   return changed ? FencesChange::changed : FencesChange::none;
 }

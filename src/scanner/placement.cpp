@@ -1,323 +1,638 @@
 #include "scanner/placement.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
-#include "scanner/covered_titles.hpp"
 #include "scanner/dock_reserve.hpp"
 #include "scanner/fence_layout.hpp"
 
 namespace orivane::scanner {
 namespace {
 
-constexpr double margin = 16;
-constexpr double collapsed_obstacle_height = 72;
-constexpr double widget_obstacle_width = 292;
-constexpr double widget_obstacle_height = 232;
-constexpr double column_start = 24;
-constexpr double column_step = 12;
+constexpr double margin = fence_margin;
+// Heights come back from the pages as JSON numbers; half a pixel is the most a round trip may move them.
+constexpr double same_height = 0.5;
+// Cuts are tried this many pixels apart.
+constexpr double cap_step = 4;
 
 struct Box {
   double x, y, w, h;
   bool overlaps(const Box& o) const { return x + w > o.x && x < o.x + o.w && y + h > o.y && y < o.y + o.h; }
+  Box grown(double by) const { return {x - by, y - by, w + 2 * by, h + 2 * by}; }
 };
 
-Box grown(const WorkArea& area) { return {area.x - margin, area.y - margin, area.w + 2 * margin, area.h + 2 * margin}; }
-
-Box fence_obstacle(double x, double y, double w, double h, bool collapsed) {
-  return {x - margin, y - margin, w + 2 * margin, collapsed ? collapsed_obstacle_height : h + 2 * margin};
+Box drawn_box(const config::Fence& fence) {
+  return {fence.x, fence.y, fence.w, fence.collapsed ? fence_layout.title_bar : fence.h};
 }
 
-// The part of the work area fences are placed in: above the dock's band, which spans the area's width.
-WorkArea room_above_dock(const MonitorInfo& monitor, const DockSpace& dock) {
-  WorkArea room = monitor.work;
-  if (dock.band) room.h = dock.band->y - room.y;
-  return room;
-}
-
-// What stands on the monitor: the running-apps strip and the widgets, which nothing may cover, then the fences.
-struct Surroundings {
-  std::string monitor;
-  std::vector<Box> kept_clear;
-  // Grown by the margin, those of the kept-clear things first.
-  std::vector<Box> obstacles;
-  // The monitor's fences as drawn, for what a spot that is not free would hide.
-  std::vector<config::Fence> fences;
-
-  void add(const FencePlace& place) {
-    obstacles.push_back(fence_obstacle(place.at.x, place.at.y, fence_width, place.height, place.collapsed));
-    config::Fence fence;
-    fence.monitor = monitor;
-    fence.x = place.at.x;
-    fence.y = place.at.y;
-    fence.w = fence_width;
-    fence.h = place.height;
-    fence.collapsed = place.collapsed;
-    fences.push_back(std::move(fence));
-  }
+// Where a fence's box may lie: inside the work area above the dock's band, the margin in from its edges.
+struct Bounds {
+  double left, top, right, bottom;
 };
 
-Surroundings surroundings_on(const config::Config& config, const MonitorInfo& monitor, const DockSpace& dock) {
-  Surroundings found{monitor.name, {}, {}, {}};
-  if (dock.running_strip) found.kept_clear.push_back(grown(*dock.running_strip));
-  for (const auto& widget : config.widgets) {
-    if (widget.monitor != monitor.name) continue;
-    found.kept_clear.push_back({widget.x - margin, widget.y - margin, widget_obstacle_width, widget_obstacle_height});
+Bounds bounds_on(const MonitorInfo& monitor, const DockSpace& dock) {
+  const WorkArea& work = monitor.work;
+  const double floor = dock.band ? dock.band->y : work.y + work.h;
+  return {work.x + margin, work.y + margin, work.x + work.w - margin, floor - margin};
+}
+
+// Obstacles are grown by the margin, so a box is free where it overlaps none and lies within the bounds.
+bool is_free(const std::vector<Box>& obstacles, const Bounds& bounds, const Box& box) {
+  if (box.x < bounds.left || box.y < bounds.top || box.x + box.w > bounds.right || box.y + box.h > bounds.bottom)
+    return false;
+  return std::none_of(obstacles.begin(), obstacles.end(), [&](const Box& o) { return box.overlaps(o); });
+}
+
+void sort_unique(std::vector<double>& values, double least, double most) {
+  std::erase_if(values, [&](double v) { return v < least || v > most; });
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+}
+
+// The left edges at which a fence's set of horizontal neighbours changes: against the bounds, or just clear of
+// an obstacle on either side. Every free spot slides sideways to one of them keeping what lies above and below.
+std::vector<double> candidate_xs(const std::vector<Box>& obstacles, const Bounds& bounds) {
+  std::vector<double> xs{bounds.left, bounds.right - fence_width};
+  for (const Box& o : obstacles) xs.insert(xs.end(), {o.x + o.w, o.x - fence_width});
+  sort_unique(xs, bounds.left, bounds.right - fence_width);
+  return xs;
+}
+
+// The highest top edge at which a box of `height` stands free in the column at `x`; `by_top` holds the obstacles
+// in order of their top edges.
+std::optional<double> highest_free_y(const std::vector<const Box*>& by_top, const Bounds& bounds, double x,
+                                     double height) {
+  double y = bounds.top;
+  for (const Box* o : by_top) {
+    if (o->x >= x + fence_width || x >= o->x + o->w || o->y + o->h <= y) continue;
+    if (o->y >= y + height) break;
+    y = o->y + o->h;
   }
-  found.obstacles = found.kept_clear;
-  for (const auto& fence : config.fences) {
-    if (fence.monitor != monitor.name) continue;
-    found.obstacles.push_back(fence_obstacle(fence.x, fence.y, fence.w, fence.h, fence.collapsed));
-    found.fences.push_back(fence);
-  }
-  return found;
+  if (y + height > bounds.bottom) return std::nullopt;
+  return y;
 }
 
-// The first obstacle a fence at (x, y) would overlap, or null; touching edges do not collide.
-const Box* first_collision(const std::vector<Box>& obstacles, double x, double y, double height) {
-  const Box spot{x, y, fence_width, height};
-  const auto found = std::find_if(obstacles.begin(), obstacles.end(), [&](const Box& o) { return spot.overlaps(o); });
-  return found == obstacles.end() ? nullptr : &*found;
-}
-
-bool is_free(const std::vector<Box>& obstacles, double x, double y, double height) {
-  return first_collision(obstacles, x, y, height) == nullptr;
-}
-
-// Where a fence of `height` may stand free in `room`, or none.
-using SpotFinder =
-    std::function<std::optional<FencePoint>(const std::vector<Box>& obstacles, const WorkArea& room, double height)>;
-
-std::optional<FencePoint> column_scan(const std::vector<Box>& obstacles, const WorkArea& room, double height) {
-  const double right = room.x + room.w - margin;
-  const double bottom = room.y + room.h - margin;
-  for (double x = room.x + column_start; x + fence_width <= right; x += column_step) {
-    for (double y = room.y + column_start; y + height <= bottom;) {
-      const Box* hit = first_collision(obstacles, x, y, height);
-      if (hit == nullptr) return {{x, y}};
-      // Lower spots of this column overlap the same obstacle until its bottom edge, so the next one tried is right
-      // there: fences stacked down a column stand exactly a margin apart, wasting no room to the steps.
-      y = std::max(y + column_step, hit->y + hit->h);
-    }
+// The first free spot of the columns from the left, each from the top.
+std::optional<FencePoint> first_free(const std::vector<Box>& obstacles, const Bounds& bounds, double height) {
+  std::vector<const Box*> by_top;
+  by_top.reserve(obstacles.size());
+  for (const Box& o : obstacles) by_top.push_back(&o);
+  std::sort(by_top.begin(), by_top.end(), [](const Box* a, const Box* b) { return a->y < b->y; });
+  // The candidates from the left, taken off a heap: the first columns mostly answer, so sorting them all is waste.
+  std::vector<double> xs{bounds.left, bounds.right - fence_width};
+  xs.reserve(2 * obstacles.size() + 2);
+  for (const Box& o : obstacles) xs.insert(xs.end(), {o.x + o.w, o.x - fence_width});
+  std::erase_if(xs, [&](double x) { return x < bounds.left || x > bounds.right - fence_width; });
+  std::make_heap(xs.begin(), xs.end(), std::greater<>());
+  std::optional<double> tried;
+  while (!xs.empty()) {
+    std::pop_heap(xs.begin(), xs.end(), std::greater<>());
+    const double x = xs.back();
+    xs.pop_back();
+    if (tried == x) continue;
+    tried = x;
+    if (const auto y = highest_free_y(by_top, bounds, x, height)) return FencePoint{x, *y};
   }
   return std::nullopt;
 }
 
-// The free spot nearest to a fence centred on `origin` (clamped into the room); the first of equally near ones,
-// left to right and top to bottom. Across, a fence stands in one of the column scan's columns (from
-// `first_column`, a fence and a margin apart) or against an obstacle or the room's bound, so that fences asked for
-// anywhere leave no sliver too narrow for another; down, at the start or against an obstacle or the bound, which
-// is where the nearest spot lies.
-std::optional<FencePoint> nearest_free(const std::vector<Box>& obstacles, const WorkArea& room, double height,
-                                       FencePoint origin, double first_column) {
-  const double min_x = room.x + margin;
-  const double max_x = room.x + room.w - fence_width - margin;
-  const double min_y = room.y + margin;
-  const double max_y = room.y + room.h - height - margin;
-  if (max_x < min_x || max_y < min_y) return std::nullopt;
-  const double start_x = std::clamp(origin.x - fence_width / 2, min_x, max_x);
-  const double start_y = std::clamp(origin.y - height / 2, min_y, max_y);
-  std::vector<double> xs{min_x, max_x};
-  for (double x = first_column; x <= max_x; x += fence_width + margin) xs.push_back(x);
-  std::vector<double> ys{start_y, min_y, max_y};
-  for (const Box& o : obstacles) {
-    xs.insert(xs.end(), {o.x - fence_width, o.x + o.w});
-    ys.insert(ys.end(), {o.y - height, o.y + o.h});
+// What a spot is measured against: how far the fence's box lies from `point`, then how far its top-left corner
+// lies from `corner`.
+struct Nearness {
+  FencePoint point;
+  FencePoint corner;
+
+  // Where the person asked for a fence: its title bar's middle at the point.
+  static Nearness asked_at(FencePoint point) {
+    return {point, {point.x - fence_width / 2, point.y - fence_layout.title_bar / 2}};
   }
-  const auto within = [](std::vector<double>& values, double least, double most) {
-    std::erase_if(values, [&](double v) { return v < least || v > most; });
-    std::sort(values.begin(), values.end());
-    values.erase(std::unique(values.begin(), values.end()), values.end());
-  };
-  within(xs, min_x, max_x);
-  within(ys, min_y, max_y);
-  std::optional<std::pair<double, FencePoint>> nearest;
+  // Where a fence stood.
+  static Nearness stood_at(FencePoint corner) { return {corner, corner}; }
+
+  std::pair<double, double> of(const Box& box) const {
+    const double across = std::max({0.0, box.x - point.x, point.x - (box.x + box.w)});
+    const double down = std::max({0.0, box.y - point.y, point.y - (box.y + box.h)});
+    return {std::hypot(across, down), std::hypot(box.x - corner.x, box.y - corner.y)};
+  }
+};
+
+// The free spot nearest as `near` measures: one holding the point where free, else against the bounds or an
+// obstacle.
+std::optional<FencePoint> nearest_free(const std::vector<Box>& obstacles, const Bounds& bounds, double height,
+                                       const Nearness& near) {
+  std::vector<double> xs = candidate_xs(obstacles, bounds);
+  std::vector<double> ys{bounds.top, bounds.bottom - height};
+  const auto clamped = [](double v, double least, double most) { return std::clamp(v, least, std::max(least, most)); };
+  for (const double x : {near.corner.x, near.point.x, near.point.x - fence_width})
+    xs.push_back(clamped(x, bounds.left, bounds.right - fence_width));
+  for (const double y : {near.corner.y, near.point.y, near.point.y - height})
+    ys.push_back(clamped(y, bounds.top, bounds.bottom - height));
+  for (const Box& o : obstacles) ys.insert(ys.end(), {o.y + o.h, o.y - height});
+  sort_unique(xs, bounds.left, bounds.right - fence_width);
+  sort_unique(ys, bounds.top, bounds.bottom - height);
+  std::optional<std::pair<std::pair<double, double>, FencePoint>> nearest;
   for (const double x : xs) {
     for (const double y : ys) {
-      const double distance = std::hypot(x - start_x, y - start_y);
-      if (nearest && distance >= nearest->first) continue;
-      if (is_free(obstacles, x, y, height)) nearest.emplace(distance, FencePoint{x, y});
+      const Box box{x, y, fence_width, height};
+      const auto cost = near.of(box);
+      if (nearest && cost >= nearest->first) continue;
+      if (is_free(obstacles, bounds, box)) nearest.emplace(cost, FencePoint{x, y});
     }
   }
   if (!nearest) return std::nullopt;
   return nearest->second;
 }
 
-// A new fence's height with its top edge at `y`: on the dock's monitor no taller than the room down to the
-// dock's band allows, with the margin, but not below the least height; elsewhere as asked.
-double height_above_dock(const std::optional<WorkArea>& band, double y, double height) {
-  if (!band) return height;
-  return std::min(height, std::max(least_fence_height, band->y - margin - y));
-}
-
-// The fences placed free, the open ones no taller than `cap` and those from `open_count` on rolled up; none when
-// one of them finds no free spot.
-std::optional<std::vector<FencePlace>> free_layout(std::vector<Box> obstacles, const WorkArea& room,
-                                                   const std::vector<FenceRequest>& wanted, std::size_t open_count,
-                                                   double cap, const SpotFinder& find) {
-  std::vector<FencePlace> places;
-  for (std::size_t i = 0; i < wanted.size(); ++i) {
-    const bool rolled_up = wanted[i].collapsed || i >= open_count;
-    const double height = rolled_up ? wanted[i].height : std::min(wanted[i].height, std::max(cap, wanted[i].shortest));
-    const auto spot = find(obstacles, room, rolled_up ? fence_layout.title_bar : height);
-    if (!spot) return std::nullopt;
-    places.push_back({*spot, height, rolled_up});
-    obstacles.push_back(fence_obstacle(spot->x, spot->y, fence_width, height, rolled_up));
+// The spot that holds the tallest open fence, from `least` up to `most`; of equals, the nearest to `prefer`.
+struct TallSpot {
+  FencePoint at;
+  double height = 0;
+};
+std::optional<TallSpot> tallest_free(const std::vector<Box>& obstacles, const Bounds& bounds, double least, double most,
+                                     FencePoint prefer) {
+  std::vector<double> ys{bounds.top};
+  for (const Box& o : obstacles) ys.push_back(o.y + o.h);
+  sort_unique(ys, bounds.top, bounds.bottom - least);
+  std::optional<std::pair<TallSpot, double>> best;
+  for (const double x : candidate_xs(obstacles, bounds)) {
+    for (const double y : ys) {
+      if (!is_free(obstacles, bounds, {x, y, fence_width, least})) continue;
+      double below = bounds.bottom;
+      for (const Box& o : obstacles) {
+        if (o.x < x + fence_width && x < o.x + o.w && o.y >= y) below = std::min(below, o.y);
+      }
+      const double height = std::min(most, below - y);
+      const double distance = std::hypot(x - prefer.x, y - prefer.y);
+      if (!best || height > best->first.height + same_height ||
+          (height > best->first.height - same_height && distance < best->second)) {
+        best.emplace(TallSpot{{x, y}, height}, distance);
+      }
+    }
   }
-  return places;
+  if (!best) return std::nullopt;
+  return best->first;
 }
 
-// The heights the open fences may be cut to, tallest first: from the tallest asked down to the least height.
-std::vector<double> caps_for(const std::vector<FenceRequest>& wanted) {
-  double tallest = 0;
-  for (const FenceRequest& request : wanted) tallest = std::max(tallest, request.height);
-  std::vector<double> caps{tallest};
-  for (double cap = tallest - column_step; cap > least_fence_height; cap -= column_step) caps.push_back(cap);
-  if (tallest > least_fence_height) caps.push_back(least_fence_height);
-  return caps;
+// One program fence as the layout sees it.
+struct Wanted {
+  std::size_t index = 0;  // in the fence list
+  double height = 0;      // that shows all its items
+  double shortest = 0;    // that shows its first row
+  std::size_t items = 0;
+  std::optional<FencePoint> asked_at;  // a new fence asked for at a point
+  bool added = false;
+  // Rolled up by the person before a full organise made it the program's: it stays rolled up.
+  bool rolled_by_person = false;
+};
+
+struct Slot {
+  FencePoint at;
+  double height = 0;
+  bool rolled_up = false;
+  Box drawn() const { return {at.x, at.y, fence_width, rolled_up ? fence_layout.title_bar : height}; }
+};
+
+// Where no spot is free even for a title bar, a rolled-up fence's bar may stand this close to what is drawn.
+constexpr double close_gap = 4;
+// A title bar's text and buttons, 24 px high, stand in its middle: this much at its top and bottom ends hides
+// neither.
+constexpr double bar_end = (fence_layout.title_bar - 24) / 2;
+
+// How close a rolled-up bar may come where no spot is free even for its title bar, each tried in turn: a few
+// pixels clear of everything drawn; over the top or bottom ends of other rolled-up bars at most (never a title's
+// text or buttons), never over an open fence or a kept-clear thing; where it hides the least.
+enum class Packing { clear, over_ends, least_hidden };
+
+double overlap_area(const Box& a, const Box& b) {
+  const double across = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+  const double down = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+  return across > 0 && down > 0 ? across * down : 0;
 }
 
-// Every fence free, as tall as the room lets them all be, as few rolled up as lets the others stand open.
-std::optional<std::vector<FencePlace>> fitted_layout(const std::vector<Box>& obstacles, const WorkArea& room,
-                                                     const std::vector<FenceRequest>& wanted, const SpotFinder& find) {
-  const std::vector<double> caps = caps_for(wanted);
-  for (std::size_t open = wanted.size() + 1; open-- > 0;) {
-    const auto at_cap = [&](std::size_t index) {
-      return free_layout(obstacles, room, wanted, open, caps[index], find);
+// Where a rolled-up fence goes, packed so, inside the work area above the dock's band: nearest to `near`, else the
+// first in column order; none where nothing is allowed.
+std::optional<FencePoint> past_full(const std::vector<Box>& kept_clear, const std::vector<Box>& open,
+                                    const std::vector<Box>& bars, const MonitorInfo& monitor, const DockSpace& dock,
+                                    const Nearness* near, Packing packing) {
+  const WorkArea& work = monitor.work;
+  const double floor = dock.band ? dock.band->y : work.y + work.h;
+  const Bounds inside{work.x, work.y, std::max(work.x + work.w, work.x + fence_width),
+                      std::max(floor, work.y + fence_layout.title_bar)};
+  std::vector<double> xs{inside.left, inside.right - fence_width};
+  std::vector<double> ys{inside.top, inside.bottom - fence_layout.title_bar};
+  for (const std::vector<Box>* boxes : {&kept_clear, &open, &bars}) {
+    for (const Box& box : *boxes) {
+      xs.insert(xs.end(), {box.x, box.x + box.w + close_gap, box.x - fence_width - close_gap});
+      ys.insert(ys.end(), {box.y + box.h + close_gap, box.y - fence_layout.title_bar - close_gap});
+    }
+  }
+  for (const Box& bar : bars) ys.insert(ys.end(), {bar.y + bar.h - bar_end, bar.y - fence_layout.title_bar + bar_end});
+  if (near) {
+    xs.insert(xs.end(), {near->corner.x, near->point.x, near->point.x - fence_width});
+    ys.insert(ys.end(), {near->corner.y, near->point.y, near->point.y - fence_layout.title_bar});
+  }
+  sort_unique(xs, inside.left, inside.right - fence_width);
+  sort_unique(ys, inside.top, inside.bottom - fence_layout.title_bar);
+  const auto bands = [&](const Box& bar) { return Box{bar.x, bar.y + bar_end, bar.w, bar.h - 2 * bar_end}; };
+  // What the bar would hide: none where packed so it may not stand there.
+  const auto hidden = [&](const Box& spot) -> std::optional<double> {
+    const double gap = packing == Packing::clear ? close_gap : 0;
+    const bool any_allowed = packing == Packing::least_hidden;
+    double area = 0;
+    const auto add = [&](const Box& covered) {
+      area += overlap_area(spot, covered);
+      return any_allowed || area == 0;
     };
-    auto shortest = at_cap(caps.size() - 1);
-    if (!shortest) continue;
-    // Shorter fences leave more room, so the tallest cap that still fits is found by halving: caps[fits] fits,
-    // caps[too_tall] (or none above the list's start) does not.
-    std::size_t fits = caps.size() - 1;
-    std::ptrdiff_t too_tall = -1;
-    std::optional<std::vector<FencePlace>> best = std::move(shortest);
-    while (static_cast<std::ptrdiff_t>(fits) - too_tall > 1) {
-      const std::size_t middle = static_cast<std::size_t>((static_cast<std::ptrdiff_t>(fits) + too_tall) / 2);
-      if (auto tried = at_cap(middle)) {
+    for (const std::vector<Box>* boxes : {&kept_clear, &open}) {
+      for (const Box& box : *boxes) {
+        if (!add(box.grown(gap))) return std::nullopt;
+      }
+    }
+    for (const Box& bar : bars) {
+      if (!add(packing == Packing::clear ? bar.grown(gap) : bands(bar))) return std::nullopt;
+    }
+    return area;
+  };
+  using Cost = std::tuple<double, double, double>;
+  std::optional<std::pair<Cost, FencePoint>> best;
+  for (const double x : xs) {
+    for (const double y : ys) {
+      const Box bar{x, y, fence_width, fence_layout.title_bar};
+      const auto [away, corner] = near ? near->of(bar) : std::pair{0.0, 0.0};
+      if (best && packing != Packing::least_hidden && Cost{0, away, corner} >= best->first) continue;
+      const auto area = hidden(bar);
+      if (!area) continue;
+      const Cost cost{*area, away, corner};
+      if (!best || cost < best->first) best.emplace(cost, FencePoint{x, y});
+    }
+  }
+  if (!best) return std::nullopt;
+  return best->second;
+}
+
+// The program's fences of one monitor and what stands around them.
+class MonitorLayout {
+ public:
+  MonitorLayout(std::vector<config::Fence>& fences, const std::vector<config::Widget>& widgets,
+                const config::Settings& settings, const std::vector<MonitorInfo>& monitors, const MonitorInfo& monitor,
+                const DockSpace& dock, const LayoutChange& change)
+      : m_fences(fences), m_monitor(monitor), m_dock(dock), m_bounds(bounds_on(monitor, dock)) {
+    const MonitorInfo* primary = primary_monitor(monitors);
+    const bool strays_here = primary != nullptr && primary->name == monitor.name;
+    const auto shown_here = [&](const std::string& name) {
+      if (name == monitor.name) return true;
+      return strays_here && std::none_of(monitors.begin(), monitors.end(),
+                                         [&](const MonitorInfo& other) { return other.name == name; });
+    };
+    if (dock.running_strip) {
+      const WorkArea& strip = *dock.running_strip;
+      m_kept_clear.push_back(Box{strip.x, strip.y, strip.w, strip.h}.grown(margin));
+    }
+    for (const config::Widget& widget : widgets) {
+      if (!shown_here(widget.monitor)) continue;
+      const WorkArea card = widget_box(widget, monitor, dock);
+      m_kept_clear.push_back(Box{card.x, card.y, card.w, card.h}.grown(margin));
+    }
+    m_obstacles = m_kept_clear;
+    for (std::size_t i = 0; i < fences.size(); ++i) {
+      config::Fence& fence = fences[i];
+      if (!shown_here(fence.monitor) || fence.hidden) continue;
+      if (change.full && !fence.program_layout) fence.program_layout.emplace();
+      if (!fence.program_layout) {
+        m_obstacles.push_back(drawn_box(fence).grown(margin));
+        m_person_drawn.push_back(drawn_box(fence));
+        continue;
+      }
+      const std::uint32_t icon = icon_size_of(fence, settings);
+      const bool added = std::find(change.added.begin(), change.added.end(), fence.id) != change.added.end();
+      const config::ProgramLayout& given_up = *fence.program_layout;
+      m_wanted.push_back({i, fence_height(fence.items.size(), icon), least_open_height(fence.items.size(), icon),
+                          fence.items.size(), added ? change.asked_at : std::nullopt, added,
+                          fence.collapsed && !given_up.rolled_up_for_room});
+      m_gave_up |= given_up.cut_for_room || given_up.rolled_up_for_room;
+    }
+    m_full = change.full;
+  }
+
+  LayoutOutcome run() {
+    std::vector<Slot> slots;
+    bool desktop_full = false;
+    if (m_full || m_gave_up || !keep_in_place(slots)) desktop_full = !lay_out_together(slots);
+    return {commit(slots), desktop_full};
+  }
+
+ private:
+  // Each fence where it stands when whole and free there, else whole at the nearest free spot; false when one
+  // finds none.
+  bool keep_in_place(std::vector<Slot>& slots) {
+    std::vector<Box> obstacles = m_obstacles;
+    slots.assign(m_wanted.size(), {});
+    std::vector<std::size_t> moving;
+    for (std::size_t i = 0; i < m_wanted.size(); ++i) {
+      const config::Fence& fence = m_fences[m_wanted[i].index];
+      const Slot here{{fence.x, fence.y}, m_wanted[i].height, m_wanted[i].rolled_by_person};
+      if (m_wanted[i].added || !is_free(obstacles, m_bounds, here.drawn())) {
+        moving.push_back(i);
+        continue;
+      }
+      slots[i] = here;
+      obstacles.push_back(here.drawn().grown(margin));
+    }
+    for (const std::size_t i : moving) {
+      const Wanted& wanted = m_wanted[i];
+      const config::Fence& fence = m_fences[wanted.index];
+      const double height = wanted.rolled_by_person ? fence_layout.title_bar : wanted.height;
+      const auto spot = wanted.added
+                            ? spot_for(obstacles, wanted, height)
+                            : nearest_free(obstacles, m_bounds, height, Nearness::stood_at({fence.x, fence.y}));
+      if (!spot) return false;
+      slots[i] = {*spot, wanted.height, wanted.rolled_by_person};
+      obstacles.push_back(slots[i].drawn().grown(margin));
+    }
+    return true;
+  }
+
+  std::optional<FencePoint> spot_for(const std::vector<Box>& obstacles, const Wanted& wanted, double height) const {
+    if (wanted.asked_at) return nearest_free(obstacles, m_bounds, height, Nearness::asked_at(*wanted.asked_at));
+    return first_free(obstacles, m_bounds, height);
+  }
+
+  // Every fence placed free: those of `rolled` rolled up, the others open and no taller than `cap`; placed in
+  // order, the open ones first. None when one finds no spot.
+  std::optional<std::vector<Slot>> attempt(const std::vector<bool>& rolled, double cap) const {
+    std::vector<Box> obstacles = m_obstacles;
+    std::vector<Slot> slots(m_wanted.size());
+    for (const bool placing_rolled : {false, true}) {
+      for (std::size_t i = 0; i < m_wanted.size(); ++i) {
+        if (rolled[i] != placing_rolled) continue;
+        const Wanted& wanted = m_wanted[i];
+        const double height = std::min(wanted.height, std::max(cap, wanted.shortest));
+        const auto spot = spot_for(obstacles, wanted, rolled[i] ? fence_layout.title_bar : height);
+        if (!spot) return std::nullopt;
+        slots[i] = {*spot, rolled[i] ? wanted.height : height, rolled[i]};
+        obstacles.push_back(slots[i].drawn().grown(margin));
+      }
+    }
+    return slots;
+  }
+
+  // Which fences roll up first: the empty ones (the last first), then those with the fewest items.
+  std::vector<std::size_t> roll_up_order() const {
+    std::vector<std::size_t> order;
+    for (std::size_t i = m_wanted.size(); i-- > 0;) {
+      if (!m_wanted[i].rolled_by_person) order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return m_wanted[a].items < m_wanted[b].items; });
+    return order;
+  }
+
+  std::vector<bool> first_rolled(const std::vector<std::size_t>& order, std::size_t count) const {
+    std::vector<bool> rolled(m_wanted.size(), false);
+    for (std::size_t i = 0; i < m_wanted.size(); ++i) rolled[i] = m_wanted[i].rolled_by_person;
+    for (std::size_t i = 0; i < count; ++i) rolled[order[i]] = true;
+    return rolled;
+  }
+
+  // All the program's fences together (see the header); false when some found no free spot even rolled up.
+  bool lay_out_together(std::vector<Slot>& slots) {
+    constexpr double uncut = std::numeric_limits<double>::infinity();
+    const std::vector<std::size_t> order = roll_up_order();
+    const std::size_t empty = static_cast<std::size_t>(
+        std::count_if(order.begin(), order.end(), [&](std::size_t i) { return m_wanted[i].items == 0; }));
+    for (std::size_t count = 0; count <= empty; ++count) {
+      if (auto whole = attempt(first_rolled(order, count), uncut)) {
+        slots = *std::move(whole);
+        use_the_room(slots);
+        return true;
+      }
+    }
+    // The fewest rolled up with which the rest stand open cut to their first row: more rolled up leaves more room.
+    std::size_t fits = order.size();
+    std::optional<std::vector<Slot>> best = attempt(first_rolled(order, fits), 0);
+    if (!best) return place_past_full(slots);
+    if (auto at_empty = attempt(first_rolled(order, empty), 0)) {
+      fits = empty;
+      best = std::move(at_empty);
+    }
+    for (std::size_t too_few = empty; fits - too_few > 1;) {
+      const std::size_t middle = (fits + too_few) / 2;
+      if (auto tried = attempt(first_rolled(order, middle), 0)) {
         fits = middle;
         best = std::move(tried);
       } else {
-        too_tall = static_cast<std::ptrdiff_t>(middle);
+        too_few = middle;
       }
     }
-    return best;
+    // Then the tallest cut with which they still stand.
+    const std::vector<bool> rolled = first_rolled(order, fits);
+    double low = 0;
+    double high = 0;
+    for (const Wanted& wanted : m_wanted) high = std::max(high, wanted.height);
+    high += cap_step;
+    while (high - low > cap_step) {
+      const double middle = std::floor((low + high) / 2);
+      if (auto tried = attempt(rolled, middle)) {
+        low = middle;
+        best = std::move(tried);
+      } else {
+        high = middle;
+      }
+    }
+    slots = *std::move(best);
+    use_the_room(slots);
+    return true;
   }
-  return std::nullopt;
-}
 
-bool fits_along(double area_length, double size) { return column_start + size + margin <= area_length; }
+  // Not even rolled up do all stand free: all rolled up, packed closer and closer (past_full) until all stand.
+  bool place_past_full(std::vector<Slot>& slots) {
+    std::vector<Box> open = m_person_drawn;
+    std::erase_if(open, [](const Box& b) { return b.h <= fence_layout.title_bar; });
+    std::vector<Box> kept_clear = m_kept_clear;
+    for (Box& box : kept_clear) box = box.grown(-margin);
+    // Each bar clear where it can be, else over the ends of others; failing that for one, all packed over the ends
+    // from the start (then spread out), and where even that leaves one without a spot, that one where it hides the
+    // least.
+    const std::vector<std::vector<Packing>> rounds{
+        {Packing::clear, Packing::over_ends}, {Packing::over_ends}, {Packing::over_ends, Packing::least_hidden}};
+    for (const std::vector<Packing>& tries : rounds) {
+      std::vector<Box> bars = m_person_drawn;
+      std::erase_if(bars, [](const Box& b) { return b.h > fence_layout.title_bar; });
+      slots.assign(m_wanted.size(), {});
+      bool all = true;
+      for (std::size_t i = 0; i < m_wanted.size() && all; ++i) {
+        const Wanted& wanted = m_wanted[i];
+        const Nearness asked = wanted.asked_at ? Nearness::asked_at(*wanted.asked_at) : Nearness{};
+        std::optional<FencePoint> at;
+        for (const Packing packing : tries) {
+          if (!at)
+            at = past_full(kept_clear, open, bars, m_monitor, m_dock, wanted.asked_at ? &asked : nullptr, packing);
+        }
+        all = at.has_value();
+        if (at) slots[i] = {*at, wanted.height, true};
+        bars.push_back(slots[i].drawn());
+      }
+      if (all) break;
+    }
+    spread_out(slots, kept_clear, open);
+    use_the_room(slots);
+    return false;
+  }
 
-// The column scan's positions along one side of the work area for something `size` long; when not even one
-// fits, the one that keeps its start inside the area and its end as near the far edge as the area allows.
-std::vector<double> positions_along(double area_start, double area_length, double size) {
-  const double first = area_start + column_start;
-  if (!fits_along(area_length, size)) return {std::max(area_start, std::min(first, area_start + area_length - size))};
-  std::vector<double> positions;
-  for (double at = first; at + size + margin <= area_start + area_length; at += column_step) positions.push_back(at);
-  return positions;
-}
+  // Each bar that lies over another moves to a spot clear of all where there is one, the last first.
+  void spread_out(std::vector<Slot>& slots, const std::vector<Box>& kept_clear, const std::vector<Box>& open) const {
+    for (std::size_t i = slots.size(); i-- > 0;) {
+      std::vector<Box> bars = m_person_drawn;
+      std::erase_if(bars, [](const Box& b) { return b.h > fence_layout.title_bar; });
+      for (std::size_t j = 0; j < slots.size(); ++j) {
+        if (j != i) bars.push_back(slots[j].drawn());
+      }
+      const Box here = slots[i].drawn();
+      if (std::none_of(bars.begin(), bars.end(), [&](const Box& bar) { return here.overlaps(bar); })) continue;
+      const Nearness asked = m_wanted[i].asked_at ? Nearness::asked_at(*m_wanted[i].asked_at) : Nearness{};
+      if (const auto at = past_full(kept_clear, open, bars, m_monitor, m_dock, m_wanted[i].asked_at ? &asked : nullptr,
+                                    Packing::clear))
+        slots[i].at = *at;
+    }
+  }
 
-// A spot where a fence is not free, and whether it stands there open and hides nothing all the same (the
-// margins are what it lacks).
-struct CoveringSpot {
-  FencePlace place;
-  bool as_good_as_free = false;
+  // Each fence rolled up or cut takes the tallest room left anywhere (grow); a rolled-up one with items opens where
+  // the open ones, cut to their first row where they stand, leave it room (squeeze_in); until neither helps.
+  void use_the_room(std::vector<Slot>& slots) const {
+    grow(slots);
+    while (squeeze_in(slots)) grow(slots);
+  }
+
+  // The rolled-up fences with items, those with the most first.
+  std::vector<std::size_t> rolled_with_items(const std::vector<Slot>& slots) const {
+    std::vector<std::size_t> rolled;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      if (slots[i].rolled_up && m_wanted[i].items > 0 && !m_wanted[i].rolled_by_person) rolled.push_back(i);
+    }
+    std::stable_sort(rolled.begin(), rolled.end(),
+                     [&](std::size_t a, std::size_t b) { return m_wanted[a].items > m_wanted[b].items; });
+    return rolled;
+  }
+
+  std::vector<Box> obstacles_besides(const std::vector<Slot>& slots, std::size_t fence) const {
+    std::vector<Box> obstacles = m_obstacles;
+    for (std::size_t j = 0; j < slots.size(); ++j) {
+      if (j != fence) obstacles.push_back(slots[j].drawn().grown(margin));
+    }
+    return obstacles;
+  }
+
+  // A rolled-up fence with items opens where there is room once the open ones are cut to their first row where
+  // they stand, or once one open fence with fewer items is rolled up where it stands.
+  bool squeeze_in(std::vector<Slot>& slots) const {
+    for (const std::size_t i : rolled_with_items(slots)) {
+      std::vector<std::vector<Slot>> tries;
+      tries.push_back(slots);
+      for (std::size_t j = 0; j < slots.size(); ++j) {
+        if (!slots[j].rolled_up) tries.front()[j].height = std::min(slots[j].height, m_wanted[j].shortest);
+      }
+      for (const std::size_t j : fewest_items_open(slots)) {
+        if (m_wanted[j].items >= m_wanted[i].items) break;
+        tries.push_back(slots);
+        tries.back()[j].rolled_up = true;
+      }
+      const Wanted& wanted = m_wanted[i];
+      for (std::vector<Slot>& tried : tries) {
+        const auto spot =
+            tallest_free(obstacles_besides(tried, i), m_bounds, wanted.shortest, wanted.height, slots[i].at);
+        if (!spot) continue;
+        tried[i] = {spot->at, spot->height, false};
+        slots = std::move(tried);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  std::vector<std::size_t> fewest_items_open(const std::vector<Slot>& slots) const {
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      if (!slots[i].rolled_up) open.push_back(i);
+    }
+    std::stable_sort(open.begin(), open.end(),
+                     [&](std::size_t a, std::size_t b) { return m_wanted[a].items < m_wanted[b].items; });
+    return open;
+  }
+
+  void grow(std::vector<Slot>& slots) const {
+    std::vector<std::size_t> order(m_wanted.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      const auto rank = [&](std::size_t i) { return slots[i].rolled_up && m_wanted[i].items > 0 ? 0 : 1; };
+      if (rank(a) != rank(b)) return rank(a) < rank(b);
+      return m_wanted[a].items > m_wanted[b].items;
+    });
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (const std::size_t i : order) {
+        Slot& slot = slots[i];
+        const Wanted& wanted = m_wanted[i];
+        if (wanted.rolled_by_person || (!slot.rolled_up && slot.height >= wanted.height - same_height)) continue;
+        // An empty fence opens only once nothing with items is given up.
+        if (wanted.items == 0 && gives_up_items(slots)) continue;
+        const double least = slot.rolled_up ? wanted.shortest : slot.height + 1;
+        if (least > wanted.height) continue;
+        const auto spot = tallest_free(obstacles_besides(slots, i), m_bounds, least, wanted.height, slot.at);
+        if (!spot) continue;
+        slot = {spot->at, spot->height, false};
+        grew = true;
+      }
+    }
+  }
+
+  bool gives_up_items(const std::vector<Slot>& slots) const {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      const bool given_up =
+          slots[i].rolled_up ? !m_wanted[i].rolled_by_person : slots[i].height < m_wanted[i].height - same_height;
+      if (m_wanted[i].items > 0 && given_up) return true;
+    }
+    return false;
+  }
+
+  // Writes the slots to the fences; whether any changed.
+  bool commit(const std::vector<Slot>& slots) {
+    bool changed = false;
+    for (std::size_t i = 0; i < m_wanted.size(); ++i) {
+      config::Fence& fence = m_fences[m_wanted[i].index];
+      const config::Fence before = fence;
+      const Slot& slot = slots[i];
+      fence.x = slot.at.x;
+      fence.y = slot.at.y;
+      fence.w = fence_width;
+      fence.h = slot.height;
+      fence.collapsed = slot.rolled_up;
+      fence.program_layout = config::ProgramLayout{!slot.rolled_up && slot.height < m_wanted[i].height - same_height,
+                                                   slot.rolled_up && !m_wanted[i].rolled_by_person};
+      changed |= fence != before;
+    }
+    return changed;
+  }
+
+  std::vector<config::Fence>& m_fences;
+  const MonitorInfo& m_monitor;
+  const DockSpace& m_dock;
+  Bounds m_bounds;
+  std::vector<Box> m_kept_clear;
+  // Grown by the margin: the kept-clear things and the person's fences as drawn.
+  std::vector<Box> m_obstacles;
+  std::vector<Box> m_person_drawn;
+  std::vector<Wanted> m_wanted;
+  bool m_gave_up = false;
+  bool m_full = false;
 };
-
-// Where no spot is free: the one that hides the least (see the header).
-CoveringSpot least_covering_spot(const Surroundings& around, const MonitorInfo& monitor, const DockSpace& dock,
-                                 const FenceRequest& wanted, std::optional<FencePoint> near) {
-  const WorkArea room = room_above_dock(monitor, dock);
-  const std::vector<double> xs = positions_along(room.x, room.w, fence_width);
-  const std::vector<double> ys = positions_along(room.y, room.h, fence_layout.title_bar);
-  const TitlesInSight fences_under(around.fences, monitor.name);
-  // Compared in order: over a widget or the strip, the largest share of one title hidden, the area of other
-  // fences covered, rolled up, how much the fence is shortened, then the distance to the spot asked for.
-  using Cost = std::array<double, 6>;
-  std::optional<std::pair<Cost, FencePlace>> best;
-  for (const double x : xs) {
-    for (const double y : ys) {
-      for (const bool rolled_up : {false, true}) {
-        if (wanted.collapsed && !rolled_up) continue;
-        const double height = rolled_up ? wanted.height : height_above_dock(dock.band, y, wanted.height);
-        const Box drawn{x, y, fence_width, rolled_up ? fence_layout.title_bar : height};
-        if (!rolled_up && drawn.y + drawn.h > room.y + room.h) continue;
-        const bool over_kept_clear = std::any_of(around.kept_clear.begin(), around.kept_clear.end(),
-                                                 [&](const Box& b) { return drawn.overlaps(b); });
-        const TitleCover cover = fences_under.cover({x, y}, drawn.w, drawn.h);
-        const Cost cost{over_kept_clear ? 1.0 : 0.0, cover.largest_hidden_share,
-                        cover.covered_area,          rolled_up && !wanted.collapsed ? 1.0 : 0.0,
-                        wanted.height - height,      near ? std::hypot(x - near->x, y - near->y) : 0};
-        const FencePlace place{{x, y}, height, rolled_up};
-        // Without an origin the column order decides, so the first spot that hides nothing is the answer.
-        if (!near && cost == Cost{}) return {place, true};
-        if (!best || cost < best->first) best.emplace(cost, place);
-      }
-    }
-  }
-  const Cost& cost = best->first;
-  return {best->second, cost[0] == 0 && cost[1] == 0 && cost[2] == 0 && cost[3] == 0};
-}
-
-// Where the margins leave no free spot, a rolled-up fence's title bar may stand this close to other fences.
-constexpr double close_gap = 4;
-
-// The obstacles for a title bar that may stand close: the kept-clear things as before, the fences as drawn.
-std::vector<Box> close_obstacles(const Surroundings& around) {
-  std::vector<Box> boxes = around.kept_clear;
-  for (const config::Fence& fence : around.fences) {
-    const double shown = fence.collapsed ? fence_layout.title_bar : fence.h;
-    boxes.push_back({fence.x - close_gap, fence.y - close_gap, fence.w + 2 * close_gap, shown + 2 * close_gap});
-  }
-  return boxes;
-}
-
-std::vector<FencePlace> place_fences(const config::Config& config, const MonitorInfo& monitor, const DockSpace& dock,
-                                     std::vector<FenceRequest> wanted, const SpotFinder& find,
-                                     std::optional<FencePoint> near) {
-  Surroundings around = surroundings_on(config, monitor, dock);
-  const WorkArea room = room_above_dock(monitor, dock);
-  // Searched for as tall as the room below the column scan's first row allows.
-  for (FenceRequest& request : wanted)
-    request.height = height_above_dock(dock.band, room.y + column_start, request.height);
-  // Asked for at a point, a fence opens as tall as asked or stands rolled up before it is shortened: a shortened one
-  // takes the room that the titles of the fences added after it need.
-  if (near) {
-    for (const std::size_t open : {wanted.size(), std::size_t{0}}) {
-      if (auto all = free_layout(around.obstacles, room, wanted, open, caps_for(wanted).front(), find))
-        return *std::move(all);
-    }
-  }
-  if (auto all = fitted_layout(around.obstacles, room, wanted, find)) return *std::move(all);
-  // More than the room holds even rolled up: each in turn free where it can be, else (in an area too narrow for a
-  // fence and its margins) open where it hides nothing, else rolled up close to other fences and up to the work
-  // area's sides and top, else where it hides the least.
-  const WorkArea up_to_edges{room.x - margin, room.y - margin, room.w + 2 * margin, room.h + margin};
-  const bool too_narrow = !fits_along(room.w, fence_width);
-  std::vector<FencePlace> places;
-  for (const FenceRequest& request : wanted) {
-    if (const auto free = fitted_layout(around.obstacles, room, {request}, find)) {
-      places.push_back(free->front());
-    } else if (const CoveringSpot least = least_covering_spot(around, monitor, dock, request, near);
-               least.as_good_as_free && too_narrow) {
-      places.push_back(least.place);
-    } else if (const auto close = find(close_obstacles(around), up_to_edges, fence_layout.title_bar)) {
-      places.push_back({*close, request.height, true});
-    } else {
-      places.push_back(least.place);
-    }
-    around.add(places.back());
-  }
-  return places;
-}
 
 }  // namespace
 
@@ -335,7 +650,26 @@ double fence_height(std::size_t item_count, std::uint32_t icon_size) {
   return std::clamp(layout.title_bar + grid, least_fence_height, 420.0);
 }
 
-double first_row_height(std::uint32_t icon_size) { return fence_height(1, icon_size); }
+double least_open_height(std::size_t item_count, std::uint32_t icon_size) {
+  const double whole = fence_height(item_count, icon_size);
+  const double one_row = fence_height(1, icon_size);
+  if (whole <= one_row) return whole;
+  // Scrolling: the title bar, the grid's top padding, the first row and the fade below it.
+  const FenceLayout& layout = fence_layout;
+  const double first_row = one_row - layout.title_bar - 2 * layout.grid_padding_y;
+  return std::min(whole, layout.title_bar + layout.grid_padding_y + first_row + layout.scroll_fade);
+}
+
+WorkArea widget_box(const config::Widget& widget, const MonitorInfo& monitor, const DockSpace& dock) {
+  constexpr double inset = 12;
+  constexpr double height = 200;
+  const WorkArea& work = monitor.work;
+  const double reserve = dock.band ? dock.band->h : 0;
+  const double width = std::min(320.0, std::max(180.0, work.w - 2 * inset));
+  const double x = std::max(work.x + inset, std::min(work.x + work.w - width - inset, widget.x));
+  const double y = std::max(work.y + inset, std::min(work.y + work.h - reserve - height - inset, widget.y));
+  return {x, y, width, height};
+}
 
 std::uint32_t icon_size_of(const config::Fence& fence, const config::Settings& settings) {
   const std::uint32_t own = fence.style.icon_size.value_or(0);
@@ -355,33 +689,26 @@ DockSpace dock_space(const config::Settings& settings, const std::vector<Monitor
           WorkArea{work.x, work.y + work.h - reserve, work.w, reserve}};
 }
 
-std::vector<FencePlace> place_new_fences(const config::Config& config, const MonitorInfo& monitor,
-                                         const DockSpace& dock, const std::vector<FenceRequest>& requests) {
-  return place_fences(
-      config, monitor, dock, requests,
-      [](const std::vector<Box>& obstacles, const WorkArea& room, double height) {
-        return column_scan(obstacles, room, height);
-      },
-      std::nullopt);
+LayoutOutcome lay_out_monitor(std::vector<config::Fence>& fences, const std::vector<config::Widget>& widgets,
+                              const config::Settings& settings, const std::vector<MonitorInfo>& monitors,
+                              const MonitorInfo& monitor, const DockSpace& dock, const LayoutChange& change) {
+  return MonitorLayout(fences, widgets, settings, monitors, monitor, dock, change).run();
 }
 
-FencePlace place_new_fence(const config::Config& config, const MonitorInfo& monitor, const DockSpace& dock,
-                           double height, std::optional<FencePoint> origin) {
-  if (!origin) return place_new_fences(config, monitor, dock, {{height}}).front();
-  const WorkArea room = room_above_dock(monitor, dock);
-  // The column scan's first column on this monitor, right of the running-apps strip.
-  double first_column = room.x + column_start;
-  if (dock.running_strip) {
-    const Box strip = grown(*dock.running_strip);
-    while (first_column < strip.x + strip.w && first_column + fence_width > strip.x) first_column += column_step;
-  }
-  const auto near = [&](const std::vector<Box>& obstacles, const WorkArea& searched_room, double searched) {
-    return nearest_free(obstacles, searched_room, searched, *origin, first_column);
+LayoutOutcome lay_out_monitors(config::Config& config, const std::vector<MonitorInfo>& monitors,
+                               const LayoutChange& change) {
+  LayoutOutcome outcome;
+  const auto lay_out = [&](std::vector<config::Fence>& fences, const LayoutChange& applied) {
+    for (const MonitorInfo& monitor : monitors) {
+      const LayoutOutcome one = lay_out_monitor(fences, config.widgets, config.settings, monitors, monitor,
+                                                dock_space(config.settings, monitors, monitor), applied);
+      outcome.changed |= one.changed;
+      outcome.desktop_full |= one.desktop_full;
+    }
   };
-  const double tallest = height_above_dock(dock.band, room.y + column_start, height);
-  return place_fences(config, monitor, dock, {{height}}, near,
-                      FencePoint{origin->x - fence_width / 2, origin->y - tallest / 2})
-      .front();
+  lay_out(config.fences, change);
+  for (config::Space& space : config.spaces) lay_out(space.fences, {});
+  return outcome;
 }
 
 }  // namespace orivane::scanner

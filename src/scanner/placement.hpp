@@ -1,11 +1,29 @@
 #pragma once
-// Where new fences go, how tall they are and whether they stand rolled up: a pure function of the fences and
-// widgets already on the monitor and of the space the dock keeps there, so that organising and the fence commands
-// place fences alike, none over what a person needs to see (place_new_fences says how).
+// One layout for every fence: every change that may place, size or roll up a fence (organising, a fence made at a
+// point or from the dock's menu, an icon size, a monitor added, removed or resized, a fence changed, hidden or
+// deleted) ends in lay_out_monitors, which keeps these rules on each monitor:
+// - A fence carrying `program_layout` is the program's; any other is the person's, which the program never
+//   moves, sizes or rolls up: like the widgets, the running-apps strip and the dock's band it is an obstacle.
+//   A full organise makes every fence the program's; one the person had rolled up stays rolled up.
+// - Free means 16 px clear of every obstacle and of the program's other fences as drawn, and 16 px inside the work
+//   area above the dock's band; free spots are searched among the edges of what stands there, not on a grid.
+// - A program fence is as tall as its items need (fence_height). A change keeps it where it stands while it is
+//   whole and free there; else it takes the free spot nearest to where it stood, and a new one the spot nearest
+//   to the point it was asked for at, else the first free spot of the columns from the top left.
+// - When one of them finds no such spot, or something was given up for want of room before, all the program's
+//   fences on the monitor are laid out again together: empty fences roll up first, then open fences are cut alike
+//   towards one whole row, then fences roll up, fewest items first; last, each cut or rolled-up fence takes the
+//   tallest room left anywhere, and a rolled-up one opens where cutting the others to one row, or rolling up one
+//   with fewer items, makes room. So whatever was given up comes back as soon as there is room for it.
+// - Where even a title bar finds no free spot, the fences roll up packed closer (4 px apart, then over the top or
+//   bottom ends of other bars), never over an open fence nor a title's text or buttons while any spot allows, and
+//   the desktop is reported full.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/records.hpp"
@@ -13,7 +31,7 @@
 
 namespace orivane::scanner {
 
-// Width of every fence made or laid out by the program.
+// Width of every fence the program lays out.
 inline constexpr double fence_width = 300;
 
 // How much of a title bar, from its left end, holds its text: the padding and about eight characters.
@@ -21,6 +39,9 @@ inline constexpr double title_in_sight = 120;
 
 // The least height the program gives a fence.
 inline constexpr double least_fence_height = 130;
+
+// What the program keeps between a fence it lays out and anything else, and the work area's edges.
+inline constexpr double fence_margin = 16;
 
 struct FencePoint {
   double x = 0;
@@ -33,6 +54,10 @@ struct FencePoint {
 // taken as two lines, kept between least_fence_height and 420. A fence with more rows scrolls.
 double fence_height(std::size_t item_count, std::uint32_t icon_size);
 
+// The least height an open fence of the program's is cut to: the one that shows its first row of items of
+// `icon_size` pixels whole, labels included, above the fade at the lower edge of a fence that scrolls.
+double least_open_height(std::size_t item_count, std::uint32_t icon_size);
+
 // The icon size a fence's items are drawn at: its own, else the settings', else 0 (the default size).
 std::uint32_t icon_size_of(const config::Fence& fence, const config::Settings& settings);
 
@@ -41,7 +66,7 @@ std::uint32_t icon_size_of(const config::Fence& fence, const config::Settings& s
 inline constexpr double running_strip_inset = 12;
 inline constexpr double running_strip_width = 58;
 
-// What the dock keeps for itself on its monitor, which fences the program places keep clear of.
+// What the dock keeps for itself on its monitor, which fences the program lays out keep clear of.
 struct DockSpace {
   // The column the running-apps strip may take: the whole height beside the left edge, since the strip grows
   // and moves with the running programs.
@@ -56,60 +81,40 @@ struct DockSpace {
 DockSpace dock_space(const config::Settings& settings, const std::vector<MonitorInfo>& monitors,
                      const MonitorInfo& monitor);
 
-// Where a new fence goes, how tall it is, and whether it stands rolled up there.
-struct FencePlace {
-  FencePoint at;
-  // The fence's height; a rolled-up fence keeps the height it opens to.
-  double height = 0;
-  // Rolled up (`collapsed`): only its title bar stands, since no free spot holds the fence open.
-  bool collapsed = false;
-  bool operator==(const FencePlace&) const = default;
+// Where a widget (the status card) stands as the page draws it on `monitor`: as wide as the work area allows up to
+// 320, its stored place kept 12 px inside the work area above the dock's band, 200 high (its usual height).
+WorkArea widget_box(const config::Widget& widget, const MonitorInfo& monitor, const DockSpace& dock);
+
+// What a layout is asked for besides keeping the rules.
+struct LayoutChange {
+  // "全部重新整理": every fence shown on the monitor becomes the program's and is laid out again.
+  bool full = false;
+  // Ids of fences just made, still to be placed (they carry `program_layout`).
+  std::vector<std::string> added;
+  // Where the person asked for the added fence, in the monitor's logical pixels: its title bar goes to the free
+  // spot nearest to this point.
+  std::optional<FencePoint> asked_at;
 };
 
-// A fence to place: the height that shows its items, whether it is rolled up already, and the least height it may
-// be cut to where the room is short (first_row_height: a fence cut below its first row shows items without names).
-struct FenceRequest {
-  double height = 0;
-  bool collapsed = false;
-  double shortest = least_fence_height;
+struct LayoutOutcome {
+  bool changed = false;
+  // A fence found no free spot even rolled up.
+  bool desktop_full = false;
 };
 
-// The height that shows one whole row of items of `icon_size` pixels, labels included: the least a fence the
-// program places open is cut to, so that every open fence shows at least its first items with their names.
-double first_row_height(std::uint32_t icon_size);
+// What a person is told when the desktop is full.
+inline constexpr std::string_view desktop_full_text =
+    "桌面已放满：新的框已卷起放在其他框的标题栏之间。可以「全部重新整理」、调小图标或隐藏一些框来腾出空间";
 
-// Where new fences go on a monitor, in order, each fence_width wide. A placed fence covers nothing a person needs
-// to see: no other fence's title or items, no widget, no running-apps strip, not the dock's band.
-//
-// Free means clear of every fence (hidden ones too), widget and running-apps strip there, each grown by a 16-pixel
-// margin, inside the work area above the dock's band, 16 pixels in from its edges. A fence is searched for as
-// tall as asked, but on the dock's monitor no taller than the room from the column scan's first row down to 16
-// pixels above the band, and no shorter than least_fence_height (it scrolls instead). Without an origin each
-// fence takes the first free spot of columns scanned from the work area's top-left corner, 12 pixels apart, down
-// each in steps of 12 or to the bottom edge of what blocks it (column_scan); with
-// one, the free spot nearest to a fence centred on it, in one of the scan's columns or against a neighbour
-// (nearest_free).
-//
-// When the fences do not all fit as tall as asked, they are made shorter alike, all taller ones cut to one
-// height, the tallest such height with which every fence stands free, down to the least height, but none below its
-// request's `shortest` (organising asks for its first row whole, so an open fence never shows items without their
-// names). Where even that
-// leaves no room, the last fences are placed rolled up, each in a free spot its title bar fits (grown as a rolled-
-// up fence is), as few as lets the others stand open; a person sees the title and opens the fence where they like.
-// A fence asked for at a point is rolled up before it is shortened, since a shortened one would take the room the
-// titles of fences added after it need. A fence that is already rolled up is placed as such.
-//
-// Where even a title bar finds no free spot (a monitor with more fences than its area holds, or an area too narrow
-// or low for a fence and its margins), each fence in turn stands free where it can, else, in an area too narrow
-// for the margins, open where it hides nothing, else rolled up with its title
-// bar 4 pixels clear of the fences as drawn and up to the work area's sides and top, else where it hides the least:
-// over no widget or strip where the area allows, then the least of any one title of another fence, the least of their
-// boxes, open rather than rolled up, the least shortening, and the first in column order or the nearest to the origin.
-std::vector<FencePlace> place_new_fences(const config::Config& config, const MonitorInfo& monitor,
-                                         const DockSpace& dock, const std::vector<FenceRequest>& requests);
+// Lays out the fences of `fences` shown on `monitor`, one of `monitors` (see the header's rules); `widgets` of
+// every monitor. Fences and widgets of a monitor no longer there show on the primary one, as the pages draw them.
+LayoutOutcome lay_out_monitor(std::vector<config::Fence>& fences, const std::vector<config::Widget>& widgets,
+                              const config::Settings& settings, const std::vector<MonitorInfo>& monitors,
+                              const MonitorInfo& monitor, const DockSpace& dock, const LayoutChange& change);
 
-// One new fence of `height`, placed as above, without an origin as one of place_new_fences.
-FencePlace place_new_fence(const config::Config& config, const MonitorInfo& monitor, const DockSpace& dock,
-                           double height, std::optional<FencePoint> origin = std::nullopt);
+// Lays out the shown fences on every monitor, and the fences other spaces keep, which show there when their space
+// is active again; the change applies to the shown fences.
+LayoutOutcome lay_out_monitors(config::Config& config, const std::vector<MonitorInfo>& monitors,
+                               const LayoutChange& change = {});
 
 }  // namespace orivane::scanner

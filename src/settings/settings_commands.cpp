@@ -9,7 +9,7 @@
 #include "core/id.hpp"
 #include "input/input_app.hpp"
 #include "input/input_flags.hpp"
-#include "scanner/fence_fit.hpp"
+#include "scanner/placement.hpp"
 #include "settings/follow_up.hpp"
 #include "state/status_card.hpp"
 #include "switcher/switcher_app.hpp"
@@ -47,7 +47,6 @@ CommandOutcome update_settings(const Desktop& desktop, SettingsFollowUp& follow_
   desktop.state.main.with([&](auto& main) {
     auto& stored = main.config.settings;
     before = {.show_ball = stored.show_ball, .hide_desktop_icons = stored.hide_desktop_icons};
-    const std::uint32_t icon_size_before = stored.icon_size;
     if (test_mode) {
       settings->hide_desktop_icons = false;
       settings->launch_at_startup = false;
@@ -56,7 +55,8 @@ CommandOutcome update_settings(const Desktop& desktop, SettingsFollowUp& follow_
     config::clamp_liquid_params(settings->liquid);
     apply_store_limits(*settings);
     stored = std::move(*settings);
-    scanner::refit_to_settings_icon_size(main.config, monitors, icon_size_before);
+    // The icon size and the dock's place and size change the room the fences have.
+    scanner::lay_out_monitors(main.config, monitors);
     input::apply_input_settings(stored);  // the hot-key flags are plain atomics: they follow at once
   });
   follow_up.request(before);
@@ -68,6 +68,7 @@ CommandOutcome update_settings(const Desktop& desktop, SettingsFollowUp& follow_
 CommandOutcome update_widget(const Desktop& desktop, CommandCall& call) {
   auto widget = config::read_widget_arg(call.args.json("widget"));
   if (!widget) return core::user_error("invalid args `widget` for command `update_widget`: " + widget.error().message);
+  const std::vector<scanner::MonitorInfo> monitors = desktop.state.monitors.copy();
   desktop.state.main.with([&](state::MainState& main) {
     auto& widgets = main.config.widgets;
     const auto found = std::find_if(widgets.begin(), widgets.end(),
@@ -79,6 +80,8 @@ CommandOutcome update_widget(const Desktop& desktop, CommandCall& call) {
       found->y = widget->y;
       found->style = widget->style;
     }
+    // A widget is an obstacle the program's fences keep clear of.
+    scanner::lay_out_monitors(main.config, monitors);
   });
   return commit(desktop);
 }

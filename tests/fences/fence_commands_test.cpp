@@ -54,11 +54,17 @@ TEST(FenceCommands, CreateFenceChoosesMonitorTitleAndSide) {
   EXPECT_EQ(made.at("title"), "我的收纳 2");
   EXPECT_EQ(made.at("monitor"), "main");
   EXPECT_EQ(made.at("w"), 300.0);
-  EXPECT_EQ(made.at("h"), 200.0);
+  EXPECT_EQ(made.at("h"), scanner::fence_height(0, 48));
+  EXPECT_TRUE(made.at("programLayout").is_object()) << "the program placed it";
   EXPECT_TRUE(desk.config().fences_visible);
+  // Asked for at a point (physical pixels; logical 200, 150 on "main" at 200 %), its title bar would stand there
+  // (50, 131), but for the running-apps strip's column (to 86 with its margin) and the fence made before in the
+  // middle (from 330, 230): the nearest free spot is above that one.
+  const auto at_point = desk.call("create_fence", R"({"origin": [400, 300]})");
+  EXPECT_EQ((std::array{at_point.at("x").as_double(), at_point.at("y").as_double()}), (std::array{86.0, 62.0}));
   EXPECT_EQ(desk.call("create_fence", R"({"origin": [-100, 500]})").at("monitor"), "left");
   EXPECT_EQ(desk.call("create_fence", R"({"origin": [5000, 500]})").at("monitor"), "main");
-  EXPECT_EQ(desk.config().fences.size(), 6u);
+  EXPECT_EQ(desk.config().fences.size(), 7u);
 }
 
 TEST(FenceCommands, UpdateReplacesKnownFencesAndDropsRepeatedItems) {
@@ -95,9 +101,9 @@ TEST(FenceCommands, UpdateKeepsItemsTheNativeSideMovedSinceThePagesSnapshot) {
   EXPECT_EQ(desk.config().fences[1].items, (std::vector<std::string>{"moved"}));
 }
 
-// A fence's own icon size re-fits it where the program sized it, down to no further than the dock's band; a
-// height the person gave, or one sent with the change, stays.
-TEST(FenceCommands, AFencesOwnIconSizeReFitsAFenceTheProgramSized) {
+// A fence's own icon size sizes a fence of the program's anew, where it stands when there is room, else where it
+// stands whole; the person's fence, and one the person resizes in the same change, keep their height.
+TEST(FenceCommands, AFencesOwnIconSizeSizesTheProgramsFence) {
   const auto five = std::vector<std::string>{"a", "b", "c", "d", "e"};
   const double at48 = scanner::fence_height(five.size(), 48);
   const double at72 = scanner::fence_height(five.size(), 72);
@@ -107,17 +113,17 @@ TEST(FenceCommands, AFencesOwnIconSizeReFitsAFenceTheProgramSized) {
   const double band_top = scanner::dock_space(settings, {screen}, screen).band->y;
   struct Case {
     const char* name;
+    bool programs;
     double y;
-    double stored_h;
     double sent_h;
     double stored_after;
+    bool moved = false;
   } cases[] = {
-      {"sized by the program", 20, at48, at48, at72},
-      {"sized by the program above the dock", band_top - 16 - 300, at48, at48, 300},
-      {"resized by the person", 20, at48 + 30, at48 + 30, at48 + 30},
-      {"resized in the same change", 20, at48, at48 + 30, at48 + 30},
+      {"the program's", true, 20, at48, at72},
+      {"the program's, short of room above the dock", true, band_top - 16 - at48, at48, at72, true},
+      {"the person's", false, 20, at48, at48},
+      {"the program's, resized in the same change", true, 20, at48 + 30, at48 + 30},
   };
-  ASSERT_GT(at72, 300);
   for (const auto& c : cases) {
     DeskFixture desk;
     desk.state.monitors.with([&](auto& monitors) { monitors = {screen}; });
@@ -125,14 +131,20 @@ TEST(FenceCommands, AFencesOwnIconSizeReFitsAFenceTheProgramSized) {
       main.config.settings = settings;
       main.config.fences = {fence("f1", "game", five)};
       main.config.fences[0].monitor = "main";
+      main.config.fences[0].x = 100;
       main.config.fences[0].y = c.y;
-      main.config.fences[0].h = c.stored_h;
+      main.config.fences[0].w = 300;
+      main.config.fences[0].h = at48;
+      if (c.programs) main.config.fences[0].program_layout.emplace();
     });
     auto changed = desk.config().fences[0];
     changed.style.icon_size = 72;
     changed.h = c.sent_h;
     desk.call("update_fence", fence_json(changed));
-    EXPECT_EQ(desk.config().fences[0].h, c.stored_after) << c.name;
+    const config::Fence stored = desk.config().fences[0];
+    EXPECT_EQ(stored.h, c.stored_after) << c.name;
+    EXPECT_EQ(stored.y != c.y, c.moved) << c.name;
+    EXPECT_EQ(stored.program_layout.has_value(), c.programs && c.sent_h == at48) << c.name;
   }
 }
 

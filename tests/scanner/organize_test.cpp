@@ -86,9 +86,10 @@ TEST(OrganizeFences, FirstRunMakesCategoryFencesInRankOrderDownTheFirstColumnBes
   EXPECT_EQ(game.title, "游戏");
   EXPECT_EQ(game.monitor, "display-0");
   EXPECT_TRUE(game.id.starts_with("fence-"));
-  // Right of the running-apps strip (12 to 70) and its margin: the first column of the scan past 86.
-  EXPECT_EQ((std::array{game.x, game.y, game.w, game.h}), (std::array{96.0, 24.0, 300.0, 152.0}));
-  EXPECT_EQ(config.fences[1].y, 192);  // the first scan row clear of the first fence and both margins
+  // Right of the running-apps strip (12 to 70) and its 16-pixel margin, 16 below the work area's top.
+  EXPECT_EQ((std::array{game.x, game.y, game.w, game.h}), (std::array{86.0, 16.0, 300.0, 152.0}));
+  EXPECT_EQ(game.program_layout, config::ProgramLayout{});
+  EXPECT_EQ(config.fences[1].y, 184);  // right under the first fence, both margins apart
   EXPECT_EQ(config.fences[2].items, (std::vector<std::string>{"4", "1"}));
 
   // Later, with automatic organisation off, a new item waits in the inbox fence.
@@ -133,7 +134,7 @@ TEST(OrganizeFences, KeepsEveryFenceAboveTheDockOnItsMonitorOnly) {
     for (std::size_t i = 0; i < config.fences.size(); ++i) {
       const config::Fence& fence = config.fences[i];
       lowest = std::max(lowest, bottom(fence));
-      if (!fence.collapsed) EXPECT_GE(fence.h, first_row_height(icon_size)) << fence.title << " at " << icon_size;
+      if (!fence.collapsed) EXPECT_GE(fence.h, least_open_height(fence.items.size(), icon_size)) << fence.title << " at " << icon_size;
       for (std::size_t j = 0; j < i; ++j) {
         const config::Fence& under = config.fences[j];
         EXPECT_FALSE(fence.x < under.x + under.w && under.x < fence.x + fence.w && fence.y < bottom(under) &&
@@ -146,6 +147,36 @@ TEST(OrganizeFences, KeepsEveryFenceAboveTheDockOnItsMonitorOnly) {
   EXPECT_LE(lowest_bottom(std::nullopt), 594);
   EXPECT_LE(lowest_bottom(std::nullopt, 72), 594);
   EXPECT_GT(lowest_bottom("display-1"), 610);  // the dock on the other monitor leaves this one's bottom free
+}
+
+// About 120 items in 14 categories first organised on 1024 by 728 rolled up 11 of the 14 fences; organised again on
+// 1920 by 1032, 11 stayed rolled up, although a first start there rolls up none.
+TEST(OrganizeFences, AFullRunOnALargerScreenLaysOutAsAFirstStartThere) {
+  const std::vector<std::string> categories{"system", "game",    "design", "dev",          "office",
+                                            "social", "tools",   "folder", "document",     "image",
+                                            "media",  "archive", "other",  "entertainment"};
+  ItemMap items;
+  for (std::size_t c = 0; c < categories.size(); ++c) {
+    for (std::size_t i = 0; i < 3 + c * 7 % 13; ++i) {
+      const std::string id = categories[c] + std::to_string(i);
+      items.emplace(id, item(id, id, categories[c]));
+    }
+  }
+  const auto laid_out = [&](config::Config& config, double width, double height, OrganizeRun run) {
+    organize_fences(config, items, {work_monitor("display-0", width, height)}, run);
+    std::vector<std::array<double, 4>> boxes;
+    for (const config::Fence& fence : config.fences)
+      boxes.push_back({fence.x, fence.y, fence.h, fence.collapsed ? 1.0 : 0.0});
+    return boxes;
+  };
+  config::Config first_start_large;
+  const auto large = laid_out(first_start_large, 1920, 1032, OrganizeRun::new_items);
+  config::Config small_then_large;
+  laid_out(small_then_large, 1024, 728, OrganizeRun::new_items);
+  EXPECT_GT(std::count_if(small_then_large.fences.begin(), small_then_large.fences.end(),
+                          [](const config::Fence& fence) { return fence.collapsed; }),
+            0);
+  EXPECT_EQ(laid_out(small_then_large, 1920, 1032, OrganizeRun::full), large);
 }
 
 TEST(OrganizeFences, NewItemsFollowLearnedCategoriesAndVanishedIdsLeave) {
@@ -191,8 +222,9 @@ TEST(OrganizeFences, FullRunRefillsKeepsUserFencesAndDropsEmptyCategoryFences) {
   const config::Fence& user = config.fences[2];
   EXPECT_EQ(user.id, "user");
   EXPECT_TRUE(user.items.empty());
-  EXPECT_TRUE(user.hidden);  // kept as the user left it
-  EXPECT_EQ((std::array{user.x, user.y, user.w, user.h}), (std::array{96.0, 360.0, 300.0, fence_height(0, 80)}));
+  EXPECT_TRUE(user.hidden);  // kept as the user left it, where it was, the program's from now on
+  EXPECT_EQ((std::array{user.x, user.y, user.w, user.h}), (std::array{900.0, 80.0, 320.0, 220.0}));
+  EXPECT_TRUE(user.program_layout);
   EXPECT_EQ(config.fences[3].items, std::vector<std::string>{"3"});  // a full run sends nothing to the inbox
 }
 

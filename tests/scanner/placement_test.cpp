@@ -19,9 +19,7 @@ void PrintTo(const WorkArea& area, std::ostream* out) {
 void PrintTo(const DockSpace& dock, std::ostream* out) {
   *out << "strip " << ::testing::PrintToString(dock.running_strip) << ", band " << ::testing::PrintToString(dock.band);
 }
-void PrintTo(const FencePlace& place, std::ostream* out) {
-  *out << "(" << place.at.x << ", " << place.at.y << ") " << place.height << " high";
-}
+void PrintTo(const FencePoint& point, std::ostream* out) { *out << "(" << point.x << ", " << point.y << ")"; }
 
 namespace {
 
@@ -52,53 +50,142 @@ config::Fence fence_at(double x, double y, double w, double h, std::string monit
   return fence;
 }
 
-TEST(PlaceNewFence, ColumnScanSkipsObstaclesOnTheSameMonitor) {
+// A fence of the program's, holding `items` items, not placed yet.
+config::Fence program_fence(std::size_t items, std::string monitor = "display-0") {
+  static int made = 0;
+  config::Fence fence;
+  fence.id = "fence-" + std::to_string(++made);
+  fence.monitor = std::move(monitor);
+  for (std::size_t i = 0; i < items; ++i) fence.items.push_back(fence.id + "-item-" + std::to_string(i));
+  fence.program_layout.emplace();
+  return fence;
+}
+
+// Appends new fences of the program's holding so many items, laid out together as organising does, or one
+// asked for at `at`.
+LayoutOutcome add_fences(config::Config& config, const MonitorInfo& monitor, const DockSpace& dock,
+                         const std::vector<std::size_t>& item_counts, std::optional<FencePoint> at = std::nullopt) {
+  LayoutChange change{false, {}, at};
+  for (const std::size_t items : item_counts) {
+    config.fences.push_back(program_fence(items, monitor.name));
+    change.added.push_back(config.fences.back().id);
+  }
+  // Beside another monitor, whose fences are not this one's.
+  const std::vector<MonitorInfo> monitors{monitor, work_monitor("display-1", 1920, 1080, false)};
+  return lay_out_monitor(config.fences, config.widgets, config.settings, monitors, monitor, dock, change);
+}
+
+FencePoint top_left(const config::Fence& fence) { return {fence.x, fence.y}; }
+
+TEST(LayOutMonitor, NewFencesGoDownColumnsFromTheTopLeftAroundWhatStands) {
   const MonitorInfo monitor = work_monitor("display-0", 1920, 1040);
   config::Config config;
-  EXPECT_EQ(place_new_fence(config, monitor, {}, 200).at, (FencePoint{24, 24}));
+  add_fences(config, monitor, {}, {3});
+  EXPECT_EQ(top_left(config.fences.back()), (FencePoint{16, 16}));
 
-  config.fences.push_back(fence_at(24, 24, 300, 200));
-  // Below the first fence and its 16-pixel margins: the first row of the scan at or past 24 + 200 + 16.
-  EXPECT_EQ(place_new_fence(config, monitor, {}, 200).at, (FencePoint{24, 240}));
+  // The person's fences are obstacles, each kept 16 pixels clear; a fence on another monitor is none.
+  config.fences = {fence_at(16, 16, 300, 200), fence_at(16, 300, 300, 200, "display-1")};
+  add_fences(config, monitor, {}, {3});
+  EXPECT_EQ(top_left(config.fences.back()), (FencePoint{16, 232}));
 
-  config.fences.push_back(fence_at(24, 24, 300, 200, "display-1"));  // another monitor: no obstacle
-  config.fences.back().collapsed = true;
-  EXPECT_EQ(place_new_fence(config, monitor, {}, 200).at, (FencePoint{24, 240}));
+  // Rolled up, the person's fence blocks only its title bar and the margin; hidden, nothing.
+  config.fences = {fence_at(16, 16, 300, 200)};
+  config.fences.front().collapsed = true;
+  add_fences(config, monitor, {}, {3});
+  EXPECT_EQ(top_left(config.fences.back()), (FencePoint{16, 70}));
+  config.fences = {fence_at(16, 16, 300, 200)};
+  config.fences.front().hidden = true;
+  add_fences(config, monitor, {}, {3});
+  EXPECT_EQ(top_left(config.fences.back()), (FencePoint{16, 16}));
 
-  config.fences.front().collapsed = true;  // a collapsed fence blocks 72 pixels from y - 16
-  EXPECT_EQ(place_new_fence(config, monitor, {}, 200).at, (FencePoint{24, 80}));
-
+  // A widget (260 by 200) in the way: the column goes on under it, off any grid.
+  config.fences.clear();
   config::Widget card;
   card.monitor = "display-0";
   card.x = 24;
   card.y = 72;
-  config.widgets.push_back(card);  // 292 by 232 from (8, 56)
-  EXPECT_EQ(place_new_fence(config, monitor, {}, 200).at, (FencePoint{24, 288}));
+  config.widgets.push_back(card);
+  add_fences(config, monitor, {}, {3});
+  EXPECT_EQ(top_left(config.fences.back()), (FencePoint{16, 288}));
+
+  // A full column: the next one starts a margin right of it.
+  const MonitorInfo low = work_monitor("display-0", 1920, 500);
+  config = {};
+  config.fences = {fence_at(16, 16, 300, 452)};
+  add_fences(config, low, {}, {3});
+  EXPECT_EQ(top_left(config.fences.back()), (FencePoint{332, 16}));
+
+  // The running-apps strip (12 to 70 from the work area's left edge) is kept clear as well.
+  MonitorInfo beside = monitor;
+  beside.work = {100, 0, 1820, 1040};
+  config = {};
+  add_fences(config, beside, {WorkArea{112, 0, 58, 1040}, std::nullopt}, {3});
+  EXPECT_EQ(top_left(config.fences.back()), (FencePoint{186, 16}));
 }
 
-TEST(PlaceNewFence, FullColumnsMoveRightAndATooSmallAreaFallsBack) {
-  const MonitorInfo tall = work_monitor("display-0", 1920, 500);
-  config::Config config;
-  config.fences.push_back(fence_at(24, 24, 300, 452));  // fills the first column
-  EXPECT_EQ(place_new_fence(config, tall, {}, 200).at, (FencePoint{348, 24}));
-
-  // Too narrow for a fence and its margins: as far right as keeps the fence inside, on the scan's first row.
-  const MonitorInfo narrow = work_monitor("display-0", 320, 1040);
-  EXPECT_EQ(place_new_fence(config::Config{}, narrow, {}, 200).at, (FencePoint{20, 24}));
-  EXPECT_EQ(place_new_fence(config::Config{}, narrow, {}, 200, FencePoint{100, 600}).at, (FencePoint{20, 504}));
+// A fence taller than the room above the dock used to run under it, its lower items out of reach; one cut below
+// its first row showed icons without their names.
+TEST(LayOutMonitor, CutsAFenceToTheRoomButNeverBelowItsFirstRow) {
+  struct Case {
+    const char* what;
+    double work_height;
+    std::optional<double> reserve;
+    std::size_t items;
+    double height;
+    bool rolled_up = false;
+  };
+  // The room is the work area above the band less 16 pixels above the fence and 16 below it. Where not even the
+  // first row (152 at icon size 48) fits, the fence stands rolled up, keeping the height it opens to.
+  const Case cases[] = {
+      {"room to spare", 728, 118, 13, 420},
+      {"cut to the room", 400, 118, 13, 250},
+      {"the first row kept", 180, 8, 13, 420, true},
+      {"another monitor than the dock's", 300, std::nullopt, 13, 268},
+  };
+  for (const Case& c : cases) {
+    const MonitorInfo monitor = work_monitor("display-0", 1024, c.work_height);
+    DockSpace dock;
+    if (c.reserve) dock.band = WorkArea{0, c.work_height - *c.reserve, 1024, *c.reserve};
+    config::Config config;
+    add_fences(config, monitor, dock, {c.items});
+    const config::Fence& fence = config.fences.back();
+    EXPECT_EQ(fence.h, c.height) << c.what;
+    EXPECT_EQ(fence.collapsed, c.rolled_up) << c.what;
+    EXPECT_EQ(fence.program_layout,
+              (config::ProgramLayout{!c.rolled_up && c.height < fence_height(c.items, 48), c.rolled_up}))
+        << c.what;
+  }
 }
 
-TEST(PlaceNewFence, OriginCentresTheFenceOrTakesTheNearestFreeSpot) {
-  const MonitorInfo monitor = work_monitor("display-0", 1920, 1040);
-  config::Config config;
-  // In the column of the scan nearest to the start (24 + 2 × 316), halfway down the origin's height.
-  EXPECT_EQ(place_new_fence(config, monitor, {}, 200, FencePoint{800, 500}).at, (FencePoint{656, 400}));
-  // Clamped 16 inside the work area.
-  EXPECT_EQ(place_new_fence(config, monitor, {}, 200, FencePoint{0, 1040}).at, (FencePoint{16, 824}));
-
-  // An obstacle right of the start: the nearest free spot ends at its left margin.
-  config.fences.push_back(fence_at(950, 400, 300, 200));
-  EXPECT_EQ(place_new_fence(config, monitor, {}, 200, FencePoint{800, 500}).at, (FencePoint{634, 400}));
+// A fence asked for just under another, with the room under the point free, used to land beside that fence,
+// 260 pixels away; searched for along rays or in the scan's columns only, it missed free spots off them.
+TEST(LayOutMonitor, AFenceAskedForAtAPointTakesTheFreeSpotNearestToIt) {
+  const MonitorInfo monitor = work_monitor("display-0", 1024, 728);
+  struct Case {
+    const char* what;
+    std::vector<config::Fence> there;
+    FencePoint point;
+    FencePoint expected;
+  };
+  std::vector<config::Fence> grid;
+  // Three columns of fences 200 high fill the area but for one spot at the right of the second row.
+  for (const double x : {24.0, 356.0, 688.0}) {
+    for (const double y : {24.0, 264.0, 504.0}) {
+      if (x != 688 || y != 264) grid.push_back(fence_at(x, y, 300, 200));
+    }
+  }
+  const Case cases[] = {
+      {"free: the title bar at the point", {}, {500, 300}, {350, 281}},
+      {"clamped inside the work area", {}, {0, 1000}, {16, 560}},
+      {"just under another fence", {fence_at(300, 100, 300, 200)}, {450, 330}, {300, 316}},
+      {"the one free spot", grid, {190, 124}, {672, 240}},
+  };
+  for (const Case& c : cases) {
+    config::Config config;
+    config.fences = c.there;
+    add_fences(config, monitor, {}, {0}, c.point);
+    EXPECT_EQ(top_left(config.fences.back()), c.expected) << c.what;
+  }
 }
 
 TEST(DockSpace, StandsOnTheDocksMonitorOnly) {
@@ -122,68 +209,13 @@ TEST(DockSpace, StandsOnTheDocksMonitorOnly) {
   EXPECT_EQ(dock_space(config::Settings{}, {low}, low).band, (WorkArea{0, 0, 200, 80}));
 }
 
-// A fence taller than the room above the dock used to run under it, its lower items out of reach.
-TEST(PlaceNewFence, ShortensAFenceToTheRoomAboveTheDockButNotBelowTheLeast) {
-  struct Case {
-    const char* what;
-    double work_height;
-    std::optional<double> reserve;
-    double height;
-    double expected;
-    bool rolled_up = false;
-  };
-  // The room is the work area above the band less the column scan's 24 pixels above a fence and 16 below it.
-  // Where not even the least height fits there, the fence stands rolled up, keeping the height it opens to.
-  const Case cases[] = {
-      {"room to spare", 728, 118, 420, 420},
-      {"shortened to 282 - 40", 400, 118, 420, 242},
-      {"the least height kept", 200, 108, 420, least_fence_height, true},
-      {"never lengthened", 200, 108, 100, 100, true},
-      // Elsewhere a fence taller than the work area is cut as well, to a height of the shortening's steps.
-      {"another monitor than the dock's", 300, std::nullopt, 420, 252},
-  };
-  for (const Case& c : cases) {
-    const MonitorInfo monitor = work_monitor("display-0", 1024, c.work_height);
-    DockSpace dock;
-    if (c.reserve) dock.band = WorkArea{0, c.work_height - *c.reserve, 1024, *c.reserve};
-    const FencePlace place = place_new_fence(config::Config{}, monitor, dock, c.height);
-    EXPECT_EQ(place, (FencePlace{{24, 24}, c.expected, c.rolled_up})) << c.what;
-  }
-}
-
-// Fences the program placed first at 24 from the work area's left edge, under the strip 12 to 70 from it.
-TEST(PlaceNewFence, KeepsClearOfTheRunningStrip) {
-  MonitorInfo monitor = work_monitor("display-0", 1920, 1040);
-  monitor.work = {100, 0, 1820, 1040};
-  const WorkArea strip{112, 0, 58, 1040};
-  struct Case {
-    const char* what;
-    std::optional<WorkArea> strip;
-    std::optional<FencePoint> origin;
-    FencePoint expected;
-  };
-  const Case cases[] = {
-      {"column scan, no strip", std::nullopt, std::nullopt, {124, 24}},
-      // The first column of the scan whose fence clears the strip's right edge (170) by the 16-pixel margin.
-      {"column scan, strip", strip, std::nullopt, {196, 24}},
-      {"origin at the left edge, no strip", std::nullopt, FencePoint{100, 500}, {116, 400}},
-      {"origin right of the strip, no strip", std::nullopt, FencePoint{800, 500}, {756, 400}},
-      {"origin at the left edge, strip", strip, FencePoint{100, 500}, {186, 400}},
-      {"origin far from the strip", strip, FencePoint{800, 500}, {512, 400}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(place_new_fence(config::Config{}, monitor, {c.strip, std::nullopt}, 200, c.origin).at, c.expected)
-        << c.what;
-  }
-}
-
 // Where the room ran out, fences used to cascade over one another, each over the items of the one before it: on a
 // full desktop of a full-HD screen, on a small screen's first start, and for fences added at points.
 struct Crowd {
   const char* what;
   WorkArea work;
   DockSpace dock;
-  std::vector<double> heights;  // one fence each, in order
+  std::vector<std::size_t> items;  // one fence each, in order
   // Where the user asks for each fence in turn (cycled); none: organised, laid out together.
   std::vector<FencePoint> origins{};
   std::size_t most_rolled_up = SIZE_MAX;
@@ -202,8 +234,8 @@ Rect drawn(const config::Fence& fence) {
   return {fence.x, fence.y, fence.w, fence.collapsed ? fence_layout.title_bar : fence.h};
 }
 
-// The status card as the page draws it (the placement keeps 292 by 232 from 16 above and left of it clear).
-constexpr double card_width = 260;
+// The status card as the page draws it on a work area wider than 344.
+constexpr double card_width = 320;
 constexpr double card_height = 200;
 
 // What a person would miss on the crowded monitor: a title bar outside the room above the dock, a fence over the
@@ -239,8 +271,12 @@ std::vector<std::string> hidden_things(const Crowd& crowd, const std::vector<con
     }
     for (std::size_t j = 0; j < i; ++j) {
       const config::Fence& under = fences[j];
-      const Rect title_text{under.x, under.y, std::min(under.w, title_in_sight), fence_layout.title_bar};
-      if (under.monitor == fence.monitor && drawn(fence).overlaps(crowd.room_runs_out ? title_text : drawn(under))) {
+      // Where the room runs out, a rolled-up bar may lie over the top or bottom 7 pixels of another, above and below
+      // its title's text and buttons.
+      const Rect text_and_buttons{under.x, under.y + 7, under.w, fence_layout.title_bar - 14};
+      const bool over_the_ends_only =
+          crowd.room_runs_out && fence.collapsed && under.collapsed && !drawn(fence).overlaps(text_and_buttons);
+      if (under.monitor == fence.monitor && drawn(fence).overlaps(drawn(under)) && !over_the_ends_only) {
         faults.push_back(name(i) + ": over " + name(j));
       }
     }
@@ -281,39 +317,24 @@ config::Config placed_crowd(const Crowd& crowd) {
     card.y = crowd.status_card->y;
     config.widgets.push_back(card);
   }
-  const auto append = [&](const FencePlace& place) {
-    config.fences.push_back(fence_at(place.at.x, place.at.y, fence_width, place.height));
-    config.fences.back().collapsed = place.collapsed;
-  };
-  if (crowd.origins.empty()) {
-    std::vector<FenceRequest> requests;
-    for (const double height : crowd.heights) requests.push_back({height});
-    for (const FencePlace& place : place_new_fences(config, monitor, crowd.dock, requests)) append(place);
-  }
-  for (std::size_t i = 0; i < crowd.heights.size() && !crowd.origins.empty(); ++i) {
-    const FencePoint origin = crowd.origins[i % crowd.origins.size()];
-    append(place_new_fence(config, monitor, crowd.dock, crowd.heights[i], origin));
-  }
+  if (crowd.origins.empty()) add_fences(config, monitor, crowd.dock, crowd.items);
+  for (std::size_t i = 0; i < crowd.items.size() && !crowd.origins.empty(); ++i)
+    add_fences(config, monitor, crowd.dock, {crowd.items[i]}, crowd.origins[i % crowd.origins.size()]);
   return config;
 }
 
-TEST(PlaceNewFence, NoFenceHidesAnothersTitleOrItems) {
+TEST(LayOutMonitor, NoFenceHidesAnothersTitleOrItems) {
   const WorkArea small{0, 0, 1024, 728};
   const WorkArea strip{12, 0, 58, 728};
-  // The heights of fences holding so many items at icon size 48.
-  const auto for_items = [](std::vector<std::size_t> counts) {
-    std::vector<double> heights;
-    for (const std::size_t items : counts) heights.push_back(fence_height(items, 48));
-    return heights;
-  };
+  const auto for_items = [](std::vector<std::size_t> counts) { return counts; };
   // A desktop's fourteen category fences, and one of about 120 items in fourteen categories.
-  const std::vector<double> categories = for_items({3, 19, 5, 9, 4, 16, 15, 16, 13, 7, 4, 16, 1, 13});
-  const std::vector<double> full_desktop = for_items({12, 4, 9, 15, 6, 3, 11, 8, 14, 5, 7, 10, 2, 14});
-  const std::vector<double> tallest(12, 420);
-  // Fences the user adds are 200 high.
-  const std::vector<double> added(14, 200);
-  const std::vector<double> thirty(30, 200);
-  const std::vector<double> twenty(20, 200);
+  const std::vector<std::size_t> categories = for_items({3, 19, 5, 9, 4, 16, 15, 16, 13, 7, 4, 16, 1, 13});
+  const std::vector<std::size_t> full_desktop = for_items({12, 4, 9, 15, 6, 3, 11, 8, 14, 5, 7, 10, 2, 14});
+  const std::vector<std::size_t> tallest(12, 13);
+  // Fences the person adds are empty.
+  const std::vector<std::size_t> added(14, 0);
+  const std::vector<std::size_t> thirty(30, 0);
+  const std::vector<std::size_t> twenty(20, 0);
   // From the dock's menu (260 beside its button, above the dock) and from the desktop's menu here and there.
   const std::vector<FencePoint> points{{700, 1000}, {1220, 1000}, {960, 500}, {200, 900}, {1700, 100}, {500, 300}};
   const WorkArea wide{0, 0, 1366, 728};
@@ -410,18 +431,87 @@ TEST(PlaceNewFence, NoFenceHidesAnothersTitleOrItems) {
   }
 }
 
-// A fence asked for at a point used to be searched for along eight rays only: a free spot off them stayed empty
-// while the fence went over another's items.
-TEST(PlaceNewFence, AFenceAskedForAtAPointTakesTheNearestFreeSpotAnywhere) {
-  const MonitorInfo monitor = work_monitor("display-0", 1024, 728);
+std::size_t rolled_up(const std::vector<config::Fence>& fences) {
+  return static_cast<std::size_t>(
+      std::count_if(fences.begin(), fences.end(), [](const config::Fence& fence) { return fence.collapsed; }));
+}
+
+std::size_t cut_or_rolled_up(const std::vector<config::Fence>& fences, const config::Settings& settings) {
+  return static_cast<std::size_t>(std::count_if(fences.begin(), fences.end(), [&](const config::Fence& fence) {
+    return fence.collapsed || fence.h < fence_height(fence.items.size(), icon_size_of(fence, settings)) - 0.5;
+  }));
+}
+
+// Fences the program rolled up on a small screen used to stay rolled up on a large one, and those it cut for a
+// large icon size stayed cut when the size was set back: it could not tell its own roll-ups and cuts from the
+// person's.
+TEST(LayOutMonitor, WhatTheProgramGaveUpComesBackWithRoomAndThePersonsFencesStay) {
+  const MonitorInfo small = work_monitor("display-0", 1024, 728);
+  const MonitorInfo large = work_monitor("display-0", 1920, 1032);
+  const std::vector<std::size_t> categories{3, 19, 5, 9, 4, 16, 15, 16, 13, 7, 4, 16, 1, 13};
   config::Config config;
-  // Three columns of fences 200 high fill the area but for one spot at the right of the second row.
-  for (const double x : {24.0, 356.0, 688.0}) {
-    for (const double y : {24.0, 264.0, 504.0}) {
-      if (x != 688 || y != 264) config.fences.push_back(fence_at(x, y, 300, 200));
-    }
+  config::Fence own = fence_at(700, 500, 250, 180);
+  own.id = "own";
+  own.collapsed = true;
+  config.fences.push_back(own);
+  const auto lay_out = [&](const MonitorInfo& monitor) {
+    lay_out_monitor(config.fences, config.widgets, config.settings, {monitor}, monitor, {}, {});
+  };
+  add_fences(config, small, {}, categories);
+  EXPECT_GT(cut_or_rolled_up(config.fences, config.settings), 1U);
+
+  lay_out(large);
+  EXPECT_EQ(cut_or_rolled_up(config.fences, config.settings), 1U) << "only the person's roll-up stays";
+  EXPECT_EQ(config.fences.front(), own);
+
+  config.settings.icon_size = 72;
+  lay_out(large);
+  EXPECT_GT(cut_or_rolled_up(config.fences, config.settings), 1U);
+  for (const config::Fence& fence : config.fences) {
+    if (!fence.collapsed) EXPECT_GE(fence.h, least_open_height(fence.items.size(), 72)) << fence.id;
   }
-  EXPECT_EQ(place_new_fence(config, monitor, {}, 200, FencePoint{190, 124}), (FencePlace{{672, 240}, 200, false}));
+  config.settings.icon_size = 48;
+  lay_out(large);
+  EXPECT_EQ(cut_or_rolled_up(config.fences, config.settings), 1U);
+  EXPECT_EQ(config.fences.front(), own);
+
+  // The same layout again moves nothing.
+  const std::vector<config::Fence> settled = config.fences;
+  lay_out(large);
+  EXPECT_EQ(config.fences, settled);
+}
+
+// On a small screen the fences with one to three items stayed open while those with the most items started
+// rolled up.
+TEST(LayOutMonitor, WhereRoomRunsOutEmptyFencesRollUpFirstThenFencesAreCutThenTheFewestItemsRollUp) {
+  const MonitorInfo monitor = work_monitor("display-0", 1024, 728);
+  const DockSpace dock = dock_of({0, 0, 1024, 728}, dock_named_here());
+  struct Case {
+    const char* what;
+    std::vector<std::size_t> items;
+  };
+  const Case cases[] = {
+      {"a few", {0, 12, 0, 9, 3}},
+      {"a small screen's organise", {12, 4, 9, 15, 6, 3, 11, 8, 14, 5, 7, 10, 2, 14}},
+      {"many small", {1, 2, 1, 3, 2, 1, 0, 2, 3, 1, 2, 1, 3, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    config::Config config;
+    add_fences(config, monitor, dock, c.items);
+    const auto& fences = config.fences;
+    const bool gave_up = cut_or_rolled_up(fences, config.settings) > 0;
+    std::size_t most_rolled_up = 0;
+    std::size_t fewest_open = SIZE_MAX;
+    for (const config::Fence& fence : fences) {
+      if (gave_up && fence.items.empty()) EXPECT_TRUE(fence.collapsed) << c.what << ": an empty fence stands open";
+      if (!fence.collapsed) EXPECT_GE(fence.h, least_open_height(fence.items.size(), 48)) << c.what;
+      if (fence.items.empty()) continue;
+      if (fence.collapsed) most_rolled_up = std::max(most_rolled_up, fence.items.size());
+      if (!fence.collapsed) fewest_open = std::min(fewest_open, fence.items.size());
+    }
+    EXPECT_LE(most_rolled_up, fewest_open) << c.what;
+    EXPECT_GT(fences.size(), rolled_up(fences)) << c.what;
+  }
 }
 
 }  // namespace

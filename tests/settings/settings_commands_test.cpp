@@ -117,55 +117,66 @@ TEST(UpdateSettings, ABurstEndsWithTheBallOfTheLastChangeAndEveryCallBroadcasts)
   EXPECT_TRUE(desk.native("ball").empty());
 }
 
-// Fences follow the settings' icon size where the program sized them, each where it stands and no further down
-// than the next fence below it; the person's heights and the fences with a size of their own stay, and the
-// fences other spaces keep follow too.
-TEST(UpdateSettings, FencesTheProgramSizedFollowTheIconSize) {
-  double column = 0;
+// The program's fences follow the settings' icon size: each as tall as its items need where there is room, moved
+// where it stands no longer free; the person's fences and the fences with a size of their own keep their heights,
+// and the fences other spaces keep follow too. A fence cut for a large size used to stay cut when it was set back.
+TEST(UpdateSettings, TheProgramsFencesFollowTheIconSize) {
+  double column = 16;
   const auto fence = [&](std::string id, std::size_t items, double h, std::optional<std::uint32_t> own = {}) {
     config::Fence out = config::default_fence();
     out.id = std::move(id);
+    out.monitor = "main";
     for (std::size_t i = 0; i < items; ++i) out.items.push_back(out.id + std::to_string(i));
     out.x = column;
-    out.y = 0;
+    out.y = 16;
+    out.w = 300;
     column += 400;
     out.h = h;
     out.style.icon_size = own;
+    out.program_layout.emplace();
     return out;
   };
   const auto height = [](std::size_t items, std::uint32_t size) { return scanner::fence_height(items, size); };
   SettingsDesk desk;
+  scanner::MonitorInfo main_monitor;
+  main_monitor.name = "main";
+  main_monitor.w = 1920;
+  main_monitor.h = 1080;
+  main_monitor.work = {0, 0, 1920, 1040};
+  main_monitor.primary = true;
+  desk.state.monitors.with([&](auto& monitors) { monitors = {main_monitor}; });
   desk.state.main.with([&](state::MainState& main) {
     main.config.settings.icon_size = 48;
-    main.config.fences = {fence("sized", 5, height(5, 48)), fence("resized", 5, height(5, 48) + 40),
-                          fence("own size", 5, height(5, 32), 32), fence("capped", 30, 420),
-                          fence("over another", 5, height(5, 48))};
+    main.config.settings.dock_monitor = "elsewhere";
+    auto persons = fence("the person's", 5, height(5, 48) + 40);
+    persons.program_layout.reset();
+    main.config.fences = {fence("sized", 5, height(5, 48)), persons, fence("own size", 5, height(5, 32), 32),
+                          fence("capped", 30, 420), fence("over another", 5, height(5, 48))};
     auto below = fence("below", 1, height(1, 48));
     below.x = main.config.fences.back().x;
     below.y = 300;
     main.config.fences.push_back(below);
     main.config.spaces.push_back(config::Space{.id = "work", .fences = {fence("kept", 7, height(7, 48))}});
   });
-  struct Expect {
-    std::uint32_t size;
-    std::vector<double> shown;
-    double kept;
-  } steps[] = {
-      {72, {height(5, 72), height(5, 48) + 40, height(5, 32), 420, 300 - 16, height(1, 72)}, height(7, 72)},
-      {32,
-       {height(5, 32), height(5, 48) + 40, height(5, 32), height(30, 32), height(5, 32), height(1, 32)},
-       height(7, 32)},
-      {48, {height(5, 48), height(5, 48) + 40, height(5, 32), 420, height(5, 48), height(1, 48)}, height(7, 48)},
-  };
-  ASSERT_GT(height(5, 72), 300 - 16) << "the case needs a fence that would grow past the one below it";
-  ASSERT_LT(height(5, 48), 300 - 16);
-  for (const auto& step : steps) {
-    desk.update({{"iconSize", step.size}});
+  ASSERT_GT(height(5, 72), 300 - 16 - 16) << "the case needs a fence that would grow past the one below it";
+  for (const std::uint32_t size : {72U, 32U, 48U}) {
+    desk.update({{"iconSize", size}});
     const auto config = desk.config();
     std::vector<double> shown;
     for (const auto& f : config.fences) shown.push_back(f.h);
-    EXPECT_EQ(shown, step.shown) << "icon size " << step.size;
-    EXPECT_EQ(config.spaces.back().fences.at(0).h, step.kept) << "icon size " << step.size;
+    EXPECT_EQ(shown, (std::vector<double>{height(5, size), height(5, 48) + 40, height(5, 32), height(30, size),
+                                          height(5, size), height(1, size)}))
+        << "icon size " << size;
+    EXPECT_EQ(config.fences.at(1).x, 16) << "the person's fence stays";
+    for (std::size_t i = 0; i < config.fences.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        const auto& a = config.fences[i];
+        const auto& b = config.fences[j];
+        EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+            << a.id << " over " << b.id << " at icon size " << size;
+      }
+    }
+    EXPECT_EQ(config.spaces.back().fences.at(0).h, height(7, size)) << "icon size " << size;
   }
 }
 

@@ -21,6 +21,7 @@ function snapshot(fence: Partial<Fence> = {}): StateSnapshot {
     hidden: false,
     style: { ...plainStyle },
     items: [],
+    programLayout: null,
     ...fence,
   };
   const config = { fences: [f1], widgets: [], pins: [] } as unknown as Config;

@@ -63,6 +63,7 @@ export interface Fence {
   hidden: boolean;
   style: FenceStyle;
   items: string[];
+  programLayout: ProgramLayout | null;
 }
 
 export interface FenceStyle {
@@ -140,6 +141,11 @@ export interface ProcessEntry {
   name: string;
   pid: number;
   memory: number;
+}
+
+export interface ProgramLayout {
+  cutForRoom: boolean;
+  rolledUpForRoom: boolean;
 }
 
 export interface RunningWindow {
@@ -330,6 +336,7 @@ export const fenceLayout = {
   labelLine: 16,
   labelLines: 2,
   defaultIconSize: 48,
+  scrollFade: 30,
 } as const;
 
 // The band the dock keeps at the bottom of its monitor's work area, in pixels: the program places fences clear of it by the same numbers.

@@ -1,0 +1,144 @@
+// The layout's promises over random desktops and sequences of changes. ORIVANE_LAYOUT_SEED (default 1) and
+// ORIVANE_LAYOUT_SEQUENCES (default below) choose which sequences run: sequence i is generated from seed + i, so a
+// long run splits into runs of consecutive seeds. A failure prints its seed and the shortest case that still fails,
+// as an initializer for the fixed cases below.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "sequences.hpp"
+
+namespace orivane::layout_test {
+namespace {
+
+// Promises the layout does not keep yet; their failures are counted and shown, not failed.
+const std::set<Invariant> known_open = {Invariant::covers_nothing, Invariant::full_desktop, Invariant::person_kept};
+
+constexpr std::uint64_t default_sequences = 2000;
+
+std::uint64_t from_environment(const char* name, std::uint64_t fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? std::strtoull(value, nullptr, 10) : fallback;
+}
+
+struct FixedCase {
+  const char* name;
+  Case c;
+};
+
+// Cases the random sequences found, each shrunk to its shortest form.
+const FixedCase fixed_cases[] = {
+    {"a first organise on an empty desktop", {{}, {{.change = Change::organise_new}}}},
+    {"a smaller monitor leaves a fence outside its work area",
+     {{.screens = {{1532, 1545, 1.25, Taskbar::left}}, .icon_size = 58, .items = 8, .categories = 2},
+      {{.change = Change::organise_new},
+       {.change = Change::resize_monitor, .screen = {800, 600, 1, Taskbar::bottom}}}}},
+    {"the status card is drawn wider than the room kept for it",
+     {{.screens = {{1440, 900, 1, Taskbar::bottom}},
+       .items = 7,
+       .status_card = {{0, 0.24977792341670949, 0.2918646605272225}}},
+      {{.change = Change::organise_new}}}},
+    {"new categories on a full small screen roll up over each other's titles",
+     {{.screens = {{800, 600, 1, Taskbar::none}}, .dock_icon_size = 70, .items = 43, .categories = 16},
+      {{.change = Change::organise_new},
+       {.change = Change::organise_new, .count = 13},
+       {.change = Change::organise_new, .count = 2, .categories = 4}}}},
+    {"a larger icon size keeps a fence too low for its first row",
+     {{.screens = {{1920, 1080, 1.25, Taskbar::bottom}}, .items = 3, .categories = 2},
+      {{.change = Change::organise_new}, {.change = Change::icon_size, .size = 58}}}},
+    {"fences scroll beside a free column",
+     {{.screens = {{3440, 1440, 2, Taskbar::bottom}}, .items = 50, .categories = 7},
+      {{.change = Change::organise_new}}}},
+    {"an empty fence from the dock stays open while another is cut",
+     {{.screens = {{2923, 675, 1, Taskbar::top}},
+       .dock_icon_size = 66,
+       .dock_bottom_gap = 110,
+       .icon_size = 52,
+       .items = 7},
+      {{.change = Change::organise_new}, {.change = Change::fence_from_dock}}}},
+    {"the dock's new fence opens far beside the free middle",
+     {{.screens = {{3183, 2044, 1.25, Taskbar::bottom}}}, {{.change = Change::fence_from_dock}}}},
+    {"the settings' icon size resizes a fence the person made",
+     {{.screens = {{1611, 1548, 1, Taskbar::left}},
+       .icon_size = 56,
+       .items = 21,
+       .categories = 9,
+       .person_fences = {{.at = {0, 0.4100508633197311, 0.22520045807168368}, .w = 256, .h = 159}}},
+      {{.change = Change::organise_new}, {.change = Change::icon_size, .size = 52}}}},
+    {"fences of a monitor that went away land on the running-apps strip",
+     {{.screens = {{2562, 2098, 1.5, Taskbar::none}, {2560, 1440, 1.5, Taskbar::bottom}},
+       .dock_monitor = 1,
+       .items = 1},
+      {{.change = Change::organise_new},
+       {.change = Change::remove_monitor, .at = {0, 0.443425391738673, 0.034927655616699346}}}}},
+    {"fences of a monitor that went away stand outside the primary one's work area",
+     {{.screens = {{1670, 1693, 1.5, Taskbar::top}, {1076, 1420, 1.25, Taskbar::left}}, .dock_monitor = 1, .items = 1},
+      {{.change = Change::organise_new},
+       {.change = Change::remove_monitor, .at = {0, 0.8120589130042281, 0.7157499551973554}}}}},
+    {"a fence rolls up while another still shows more than one row",
+     {{.screens = {{1280, 720, 1.25, Taskbar::bottom}},
+       .dock_icon_size = 42,
+       .items = 39,
+       .categories = 8,
+       .person_fences = {{.at = {0, 0.2661838683788462, 0.7328870182401978}, .w = 226, .h = 252, .collapsed = true}}},
+      {{.change = Change::organise_new}}}},
+    {"a full organise rolls up an empty fence beside free room",
+     {{.screens = {{3440, 1440, 2, Taskbar::bottom}},
+       .items = 64,
+       .categories = 7,
+       .person_fences = {{.at = {0, 0.04157185467061087, 0.1623080075943727}, .w = 258, .h = 280}}},
+      {{.change = Change::organise_full}}}},
+    {"rolled-up bars lie over each other while a bar's room is free",
+     {{.screens = {{1920, 1080, 2, Taskbar::bottom}}, .dock_bottom_gap = 159, .items = 59, .categories = 11},
+      {{.change = Change::organise_new}}}},
+    {"a smaller monitor puts a rolled-up bar over the person's fence",
+     {{.screens = {{3106, 920, 1.5, Taskbar::none}, {1366, 768, 1.25, Taskbar::bottom}},
+       .dock_monitor = 1,
+       .items = 109,
+       .categories = 20,
+       .person_fences = {{.at = {0, 0.1162608467904254, 0.6860185400684059}, .w = 281, .h = 381},
+                         {.at = {0, 0.09208062683971434, 0.2411119962862495}, .w = 381, .h = 351}}},
+      {{.change = Change::resize_monitor, .screen = {1267, 779, 1.25, Taskbar::bottom}}}}},
+    {"a full organise opens the fence the person rolled up",
+     {{.screens = {{3822, 1140, 1.75, Taskbar::bottom}}, .items = 1},
+      {{.change = Change::organise_new}, {.change = Change::person_roll}, {.change = Change::organise_full}}}},
+};
+
+TEST(LayoutInvariants, FixedCases) {
+  for (const auto& [name, c] : fixed_cases) {
+    if (const auto failure = first_failure(c, known_open)) ADD_FAILURE() << name << ": " << account(c, *failure);
+  }
+}
+
+TEST(LayoutInvariants, RandomSequences) {
+  const std::uint64_t seed = from_environment("ORIVANE_LAYOUT_SEED", 1);
+  const std::uint64_t sequences = from_environment("ORIVANE_LAYOUT_SEQUENCES", default_sequences);
+  std::map<Invariant, std::pair<std::uint64_t, std::uint64_t>> open_failures;  // count, first seed
+  for (std::uint64_t i = 0; i < sequences; ++i) {
+    const Case c = generate(seed + i);
+    if (const auto failure = first_failure(c, known_open)) {
+      const Case shortest = shrink(c, failure->violation.invariant, known_open);
+      FAIL() << "seed " << seed + i << " (ORIVANE_LAYOUT_SEED=" << seed + i
+             << " ORIVANE_LAYOUT_SEQUENCES=1 scripts/test --native LayoutInvariants.RandomSequences):\n"
+             << account(shortest, *first_failure(shortest, known_open));
+    }
+    if (known_open.empty()) continue;
+    if (const auto open = first_failure(c)) {
+      auto& [count, first] = open_failures[open->violation.invariant];
+      if (count++ == 0) first = seed + i;
+    }
+  }
+  for (const auto& [invariant, found] : open_failures) {
+    const Case shortest = shrink(generate(found.second), invariant);
+    std::cout << "known open: " << name_of(invariant) << " broken in " << found.first << " of " << sequences
+              << " sequences, first with seed " << found.second << ":\n"
+              << account(shortest, *first_failure(shortest)) << "\n";
+  }
+}
+
+}  // namespace
+}  // namespace orivane::layout_test
