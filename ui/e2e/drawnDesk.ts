@@ -7,6 +7,7 @@ import type { BrowserContext, Page } from "playwright-core";
 import { bridgeCall } from "./bridgeCall";
 import { chooseTrayItem, startProgram, type Program } from "./program";
 import { editWorld } from "./world";
+import { fenceLayout } from "../src/shell/records.gen";
 
 // A seeded source of numbers in [0, 1) (mulberry32): the same seed draws the same desktop.
 export function seeded(seed: number): () => number {
@@ -188,11 +189,8 @@ export async function drawnFaults(page: Page): Promise<string[]> {
       }
     });
     return faults;
-  }, { taskbar, scrollFade });
+  }, { taskbar, scrollFade: fenceLayout.scrollFade });
 }
-
-// The height of the fade at a cut grid's lower edge (FenceBox's mask).
-const scrollFade = 30;
 
 // A picture of the page, for a person to look at.
 export async function keepPicture(page: Page, folder: string, name: string): Promise<void> {
