@@ -7,6 +7,7 @@ import type { BrowserContext, Page } from "playwright-core";
 import { bridgeCall } from "./bridgeCall";
 import { chooseTrayItem, startProgram, type Program } from "./program";
 import { editWorld } from "./world";
+import type { Fence } from "../src/shell/records";
 import { fenceLayout } from "../src/shell/records.gen";
 
 // A seeded source of numbers in [0, 1) (mulberry32): the same seed draws the same desktop.
@@ -96,16 +97,7 @@ export async function startDesk(
   return { program, page };
 }
 
-export interface FenceRecord {
-  id: string;
-  title: string;
-  x: number;
-  y: number;
-  w: number;
-  h: number;
-  collapsed: boolean;
-  hidden: boolean;
-}
+export type FenceRecord = Pick<Fence, "id" | "title" | "x" | "y" | "w" | "h" | "collapsed" | "hidden">;
 
 export async function fenceRecords(page: Page): Promise<FenceRecord[]> {
   return (await bridgeCall<{ config: { fences: FenceRecord[] } }>(page, "settings", "get_state")).config.fences;
@@ -132,12 +124,16 @@ export async function fencesAtRest(page: Page): Promise<FenceRecord[]> {
   return fences;
 }
 
+// The title bar's buttons, the tallest thing in it.
+const headButton = 24;
+
 // What the layout promises of the drawn desk, on a monitor whose work area is the page less the taskbar: no fence
-// over another's title bar or items; none outside the work area; none over the dock's band, the dock or the
-// running-apps strip; every open fence with items shows its first row whole, labels included, with no scroll cue
-// unless a row is cut. Returns each fault found, in words.
+// over another's title bar or items (rolled-up bars of a full desktop only over each other's ends); none outside
+// the work area; none over the dock's band, the dock or the running-apps strip; every open fence with items shows
+// its first row whole, labels included (above the fade where its lower edge is cut), and a scroll cue exactly
+// where a row is cut. Returns each fault found, in words.
 export async function drawnFaults(page: Page): Promise<string[]> {
-  return page.evaluate(({ taskbar, scrollFade }) => {
+  return page.evaluate(({ taskbar, scrollFade, barEnd }) => {
     const faults: string[] = [];
     const work = { left: 0, top: 0, right: innerWidth, bottom: innerHeight - taskbar };
     const overlap = (a: DOMRect, b: { left: number; top: number; right: number; bottom: number }) =>
@@ -156,9 +152,14 @@ export async function drawnFaults(page: Page): Promise<string[]> {
         box: element.getBoundingClientRect(),
       })),
     ].filter((kept) => kept.box.bottom > kept.box.top && kept.box.right > kept.box.left);
+    // On a full desktop rolled-up bars may overlap on their upper and lower ends, clear of the band in their middle
+    // that holds the title and the buttons.
+    const band = (bar: DOMRect) => ({ left: bar.left, right: bar.right, top: bar.top + barEnd, bottom: bar.bottom - barEnd });
+    const covers = (a: (typeof fences)[number], b: (typeof fences)[number]) =>
+      a.open || b.open ? overlap(a.box, b.box) : overlap(a.box, band(b.box)) || overlap(b.box, band(a.box));
     fences.forEach((fence, i) => {
       for (const other of fences.slice(i + 1)) {
-        if (overlap(fence.box, other.box)) faults.push(`${other.name} and ${fence.name} overlap`);
+        if (covers(fence, other)) faults.push(`${other.name} and ${fence.name} overlap`);
       }
       const { left, top, right, bottom } = fence.box;
       if (left < work.left - 0.5 || top < work.top - 0.5 || right > work.right + 0.5 || bottom > work.bottom + 0.5) {
@@ -189,7 +190,7 @@ export async function drawnFaults(page: Page): Promise<string[]> {
       }
     });
     return faults;
-  }, { taskbar, scrollFade: fenceLayout.scrollFade });
+  }, { taskbar, scrollFade: fenceLayout.scrollFade, barEnd: (fenceLayout.titleBar - headButton) / 2 });
 }
 
 // A picture of the page, for a person to look at.

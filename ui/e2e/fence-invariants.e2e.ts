@@ -1,12 +1,11 @@
 // The layout's promises measured on what the overlay page draws, so that the page and the program's layout cannot
-// drift apart: desktops generated from a seed on a full-HD and a small screen, at the first start, with fences
+// drift apart: desktops generated from a seed on a full-HD screen and two small ones, at the first start, with fences
 // added one at a time from the dock's menu, and organised again at the largest icon size. No fence is drawn over
 // another's title bar or items, outside the work area or over the dock; every open fence shows its first row with
 // its labels, and a scroll cue only where a row is cut. Then what the person meets on top of them: a rolled-up
 // fence opened is drawn above its neighbours and a click brings a fence to the front; notices and toasts cover no
 // fence where a free place exists.
 // The measured states are kept as pictures in the temporary folder's orivane-fence-invariants, to look at.
-import { writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
@@ -28,6 +27,8 @@ afterAll(async () => {
 describe.each([
   { screen: { width: 1920, height: 1080 }, seed: 59 },
   { screen: { width: 1024, height: 768 }, seed: 60 },
+  // Too small for 30 more fences: the last ones stand rolled up over the ends of other bars.
+  { screen: { width: 1093, height: 614 }, seed: 61 },
 ])("a generated desktop on $screen.width by $screen.height (seed $seed)", ({ screen, seed }) => {
   let program: Program;
   let page: Page;
@@ -42,9 +43,9 @@ describe.each([
   });
 
   // Every fault of a step, named by the seed and the step, so that a failure says how to come back to it.
-  async function faultsAt(step: string): Promise<string[]> {
+  async function faultsAt(step: string, picture = true): Promise<string[]> {
     await fencesAtRest(page);
-    await keepPicture(page, pictures, shot(step));
+    if (picture) await keepPicture(page, pictures, shot(step));
     return (await drawnFaults(page)).map((fault) => `${shot(step)}: ${fault}`);
   }
 
@@ -59,7 +60,7 @@ describe.each([
       // Asked for where the person opened the dock's menu, in screen pixels.
       const origin = [Math.round(random() * screen.width), Math.round(random() * (screen.height - taskbar))];
       await bridgeCall(page, "settings", "create_fence", { origin });
-      faults.push(...(await faultsAt(`added-${added}`)));
+      faults.push(...(await faultsAt(`added-${added}`, added === 30)));
     }
     expect(faults).toEqual([]);
   });
