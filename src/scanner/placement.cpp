@@ -80,8 +80,10 @@ std::optional<double> highest_free_y(const std::vector<const Box*>& by_top, cons
   return y;
 }
 
-// The first free spot of the columns from the left, each from the top.
-std::optional<FencePoint> first_free(const std::vector<Box>& obstacles, const Bounds& bounds, double height) {
+// The first free spot of the columns from the left, each from the top; `aligned` tries the columns of the
+// obstacles' left edges too.
+std::optional<FencePoint> first_free(const std::vector<Box>& obstacles, const Bounds& bounds, double height,
+                                     bool aligned = false) {
   std::vector<const Box*> by_top;
   by_top.reserve(obstacles.size());
   for (const Box& o : obstacles) by_top.push_back(&o);
@@ -90,6 +92,9 @@ std::optional<FencePoint> first_free(const std::vector<Box>& obstacles, const Bo
   std::vector<double> xs{bounds.left, bounds.right - fence_width};
   xs.reserve(2 * obstacles.size() + 2);
   for (const Box& o : obstacles) xs.insert(xs.end(), {o.x + o.w, o.x - fence_width});
+  if (aligned) {
+    for (const Box& o : obstacles) xs.push_back(o.x);
+  }
   std::erase_if(xs, [&](double x) { return x < bounds.left || x > bounds.right - fence_width; });
   std::make_heap(xs.begin(), xs.end(), std::greater<>());
   std::optional<double> tried;
@@ -226,6 +231,17 @@ std::optional<FencePoint> past_full(const std::vector<Box>& kept_clear, const st
   const double floor = dock.band ? dock.band->y : work.y + work.h;
   const Bounds inside{work.x, work.y, std::max(work.x + work.w, work.x + fence_width),
                       std::max(floor, work.y + fence_layout.title_bar)};
+  const auto bands = [&](const Box& bar) { return Box{bar.x, bar.y + bar_end, bar.w, bar.h - 2 * bar_end}; };
+  if (near == nullptr && packing != Packing::least_hidden) {
+    // In column order what a bar may not touch is all that counts: the columns' first free spots.
+    const double gap = packing == Packing::clear ? close_gap : 0;
+    std::vector<Box> blocking;
+    for (const std::vector<Box>* boxes : {&kept_clear, &open}) {
+      for (const Box& box : *boxes) blocking.push_back(box.grown(gap));
+    }
+    for (const Box& bar : bars) blocking.push_back(packing == Packing::clear ? bar.grown(gap) : bands(bar));
+    return first_free(blocking, inside, fence_layout.title_bar, true);
+  }
   std::vector<double> xs{inside.left, inside.right - fence_width};
   std::vector<double> ys{inside.top, inside.bottom - fence_layout.title_bar};
   for (const std::vector<Box>* boxes : {&kept_clear, &open, &bars}) {
@@ -241,7 +257,6 @@ std::optional<FencePoint> past_full(const std::vector<Box>& kept_clear, const st
   }
   sort_unique(xs, inside.left, inside.right - fence_width);
   sort_unique(ys, inside.top, inside.bottom - fence_layout.title_bar);
-  const auto bands = [&](const Box& bar) { return Box{bar.x, bar.y + bar_end, bar.w, bar.h - 2 * bar_end}; };
   // What the bar would hide: none where packed so it may not stand there.
   const auto hidden = [&](const Box& spot) -> std::optional<double> {
     const double gap = packing == Packing::clear ? close_gap : 0;
@@ -531,17 +546,17 @@ class MonitorLayout {
   }
 
   // A rolled-up fence with items opens where there is room once the open ones are cut to their first row where
-  // they stand, or once one open fence with fewer items is rolled up where it stands.
+  // they stand, and if need be one open fence with fewer items is rolled up where it stands.
   bool squeeze_in(std::vector<Slot>& slots) const {
     for (const std::size_t i : rolled_with_items(slots)) {
-      std::vector<std::vector<Slot>> tries;
-      tries.push_back(slots);
-      for (std::size_t j = 0; j < slots.size(); ++j) {
-        if (!slots[j].rolled_up) tries.front()[j].height = std::min(slots[j].height, m_wanted[j].shortest);
+      std::vector<Slot> cut = slots;
+      for (std::size_t j = 0; j < cut.size(); ++j) {
+        if (!cut[j].rolled_up) cut[j].height = std::min(cut[j].height, m_wanted[j].shortest);
       }
+      std::vector<std::vector<Slot>> tries{cut};
       for (const std::size_t j : fewest_items_open(slots)) {
         if (m_wanted[j].items >= m_wanted[i].items) break;
-        tries.push_back(slots);
+        tries.push_back(cut);
         tries.back()[j].rolled_up = true;
       }
       const Wanted& wanted = m_wanted[i];

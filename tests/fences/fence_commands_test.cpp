@@ -58,10 +58,10 @@ TEST(FenceCommands, CreateFenceChoosesMonitorTitleAndSide) {
   EXPECT_TRUE(made.at("programLayout").is_object()) << "the program placed it";
   EXPECT_TRUE(desk.config().fences_visible);
   // Asked for at a point (physical pixels; logical 200, 150 on "main" at 200 %), its title bar would stand there
-  // (50, 131), but for the running-apps strip's column (to 86 with its margin) and the fence made before in the
-  // middle (from 330, 230): the nearest free spot is above that one.
+  // (50, 131), but for the three fences of no monitor, shown on the primary one at 80, 80 (320 by 220), and the
+  // fence made before in the middle (from 330, 230): the nearest free spot is right of the three, above that one.
   const auto at_point = desk.call("create_fence", R"({"origin": [400, 300]})");
-  EXPECT_EQ((std::array{at_point.at("x").as_double(), at_point.at("y").as_double()}), (std::array{86.0, 62.0}));
+  EXPECT_EQ((std::array{at_point.at("x").as_double(), at_point.at("y").as_double()}), (std::array{416.0, 62.0}));
   EXPECT_EQ(desk.call("create_fence", R"({"origin": [-100, 500]})").at("monitor"), "left");
   EXPECT_EQ(desk.call("create_fence", R"({"origin": [5000, 500]})").at("monitor"), "main");
   EXPECT_EQ(desk.config().fences.size(), 7u);

@@ -16,7 +16,7 @@ namespace orivane::layout_test {
 namespace {
 
 // Promises the layout does not keep yet; their failures are counted and shown, not failed.
-const std::set<Invariant> known_open = {Invariant::covers_nothing, Invariant::full_desktop, Invariant::person_kept};
+const std::set<Invariant> known_open = {Invariant::covers_nothing, Invariant::full_desktop};
 
 constexpr std::uint64_t default_sequences = 2000;
 
@@ -106,6 +106,38 @@ const FixedCase fixed_cases[] = {
     {"a full organise opens the fence the person rolled up",
      {{.screens = {{3822, 1140, 1.75, Taskbar::bottom}}, .items = 1},
       {{.change = Change::organise_new}, {.change = Change::person_roll}, {.change = Change::organise_full}}}},
+    {"a fence holding more items rolls up in place of one holding fewer",
+     {{.screens = {{1280, 1024, 1.5, Taskbar::bottom}},
+       .items = 56,
+       .categories = 13,
+       .person_fences = {{.at = {0, 0.7082873442505663, 0.40072715039428114}, .w = 265, .h = 137},
+                         {.at = {0, 0.23237391995317072, 0.4738497076573121}, .w = 189, .h = 351}}},
+      {{.change = Change::resize_monitor, .screen = {1280, 720, 1.25, Taskbar::none}}}}},
+    {"after the person moves a fence, one holding more items stays rolled up",
+     {{.screens = {{1600, 900, 1.5, Taskbar::bottom}}, .dock_icon_size = 54, .items = 23, .categories = 18},
+      {{.change = Change::organise_new},
+       {.change = Change::person_move, .fence = 14, .at = {0, 0.28799108103100457, 0.3387630995337644}}}}},
+    {"a smaller monitor lays rolled-up bars over each other's titles",
+     {{.screens = {{3840, 2160, 1.5, Taskbar::top}},
+       .dock_icon_size = 64,
+       .dock_bottom_gap = 143,
+       .items = 50,
+       .categories = 17},
+      {{.change = Change::organise_new, .count = 6, .categories = 2},
+       {.change = Change::resize_monitor, .screen = {1440, 900, 1.5, Taskbar::bottom}}}}},
+    {"after the person opens a fence, a rolled-up bar lands on the person's own",
+     {{.screens = {{1024, 768, 1, Taskbar::none}},
+       .items = 47,
+       .categories = 19,
+       .person_fences = {{.at = {0, 0.29592130502398534, 0.003837787372497993}, .w = 181, .h = 310},
+                         {.at = {0, 0.6177015549047726, 0.18024137993491166}, .w = 259, .h = 346}}},
+      {{.change = Change::organise_new, .count = 15, .categories = 2}, {.change = Change::open_fence}}}},
+    {"after the person rolls a fence up, two bars overlap at the top",
+     {{.screens = {{1400, 827, 1.5, Taskbar::none}},
+       .items = 56,
+       .categories = 16,
+       .person_fences = {{.at = {0, 0.9564288739118796, 0.32956524300591505}, .w = 340, .h = 121}}},
+      {{.change = Change::organise_new}, {.change = Change::person_roll, .fence = 18}}}},
 };
 
 TEST(LayoutInvariants, FixedCases) {
