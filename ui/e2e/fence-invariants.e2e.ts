@@ -77,7 +77,7 @@ describe.each([
 describe("what stands over the fences", () => {
   // Regression: 文档, opened on 1024 by 768, lay under the title bars of 图片, 音视频 and 压缩包, and a click in it
   // did not raise it.
-  it("draws an opened fence above its neighbours and brings a clicked fence to the front", async () => {
+  it("draws an opened fence above its neighbours, brings a clicked fence to the front, and cues a cut one until scrolled to its end", async () => {
     const { program, page } = await startDesk(browser, { width: 1024, height: 768 }, generatedDesktop(61, 120, 12));
     try {
       const fences = await fencesAtRest(page);
@@ -129,6 +129,18 @@ describe("what stands over the fences", () => {
         await page.mouse.click(title.x + 4, title.y + title.height / 2);
         expect(await inFront()).toBe(opened.id);
       }
+
+      // A cut fence scrolled to its end shows no cue, and shows it again back at its top.
+      const scrolled = (to: "end" | "top") =>
+        page.evaluate((to) => {
+          const grid = document.querySelector<HTMLElement>("[data-scroll-probe]") ?? document.querySelector<HTMLElement>(".grid[data-cut-end]")!;
+          grid.dataset.scrollProbe = "";
+          grid.scrollTop = to === "end" ? grid.scrollHeight : 0;
+        }, to);
+      await scrolled("end");
+      await page.waitForFunction(() => !document.querySelector("[data-scroll-probe]")!.hasAttribute("data-cut-end"));
+      await scrolled("top");
+      await page.waitForFunction(() => document.querySelector("[data-scroll-probe]")!.hasAttribute("data-cut-end"));
     } finally {
       await page.close();
       await program.stop();

@@ -1,8 +1,8 @@
 // The mark of a fence's grid whose items go on below its lower edge (`data-cut-end`), where its style fades the last
-// row over a chevron. A desk draws hundreds of fences at once, so the grids share one observer of each kind and
-// are measured only once laid out: the resize observer reports a grid after the layout of the frame it is drawn in,
-// and a grid whose items changed is observed anew, which reports it after the next layout. No grid is measured
-// where its layout is not done yet.
+// row over a chevron. A desk draws hundreds of fences at once, so the grids share one resize observer and one
+// scroll listener, and are measured only once laid out: the observer reports a grid after the layout of the frame
+// it is drawn in, and a grid whose items changed is observed anew (`remeasure`), which reports it after the next
+// layout. No grid is measured where its layout is not done yet.
 import { cutEdges } from "../../shell/scrollStrip";
 import { fenceLayout } from "../../shell/records.gen";
 
@@ -15,24 +15,12 @@ function mark(grid: Element) {
   grid.toggleAttribute("data-cut-end", end);
 }
 
-let shared: { resized: ResizeObserver; changed: MutationObserver; grids: Set<Element> } | null = null;
+let shared: { resized: ResizeObserver; grids: Set<Element> } | null = null;
 
-function observers() {
+function observer() {
   if (shared) return shared;
   const grids = new Set<Element>();
   const resized = new ResizeObserver((entries) => entries.forEach((entry) => mark(entry.target)));
-  const gridOf = (node: Node | null): Element | null => {
-    for (let at = node; at; at = at.parentNode) if (grids.has(at as Element)) return at as Element;
-    return null;
-  };
-  const changed = new MutationObserver((records) => {
-    const touched = new Set(records.map((record) => gridOf(record.target)));
-    for (const grid of touched) {
-      if (!grid) continue;
-      resized.unobserve(grid);
-      resized.observe(grid);
-    }
-  });
   // Scrolling does not bubble, but it passes the document on its way to the grid.
   document.addEventListener(
     "scroll",
@@ -41,18 +29,24 @@ function observers() {
     },
     { capture: true, passive: true },
   );
-  shared = { resized, changed, grids };
+  shared = { resized, grids };
   return shared;
 }
 
 // An attachment: `{@attach scrollCue}` on a fence's grid.
 export function scrollCue(grid: HTMLElement): () => void {
-  const { resized, changed, grids } = observers();
+  const { resized, grids } = observer();
   grids.add(grid);
   resized.observe(grid);
-  changed.observe(grid, { childList: true, subtree: true, characterData: true });
   return () => {
     grids.delete(grid);
     resized.unobserve(grid);
   };
+}
+
+// The grid's items changed: it is measured again after the next layout.
+export function remeasure(grid: Element | null) {
+  if (!grid || !shared?.grids.has(grid)) return;
+  shared.resized.unobserve(grid);
+  shared.resized.observe(grid);
 }
