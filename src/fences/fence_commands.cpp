@@ -12,7 +12,6 @@
 #include "scanner/organize.hpp"
 #include "scanner/placement.hpp"
 #include "state/desktop_refresh.hpp"
-#include "state/notices.hpp"
 #include "state/status_card.hpp"
 #include "webshell/app.hpp"
 
@@ -44,10 +43,7 @@ CommandOutcome create_fence(const state::Desktop& desktop, CommandCall& call) {
   desktop.state.main.with([&](auto& main) { added = add_user_fence(main.config, monitors, origin); });
   if (!added) return null_value;
   commit(desktop);
-  if (added->desktop_full) {
-    state::tell_user(desktop, state::NoticeKind::info, std::string(scanner::desktop_full_text), "Fences",
-                     "no free spot for the new fence " + added->fence.id + "; it stands rolled up");
-  }
+  if (added->desktop_full) state::tell_desktop_full(desktop, "the new fence " + added->fence.id);
   return core::json::write_value(added->fence);
 }
 
@@ -144,16 +140,18 @@ std::optional<std::string> organise_note(scanner::FencesChange fences) {
 CommandOutcome organize_now(const Desktop& desktop, CommandCall& call) {
   std::optional<std::string> note;
   if (call.args.boolean("full")) {
+    bool full = false;
     const std::vector<scanner::MonitorInfo> monitors = desktop.state.monitors.copy();
     note = desktop.state.main.with([&](auto& main) {
       // A full run always lays every fence out again: whether anything moved shows only in the result.
       const std::vector<config::Fence> before = main.config.fences;
-      scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::full);
+      full = scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::full).desktop_full;
       const bool shown_again = !std::exchange(main.config.fences_visible, true);
       return organise_note(shown_again || main.config.fences != before ? scanner::FencesChange::changed
                                                                        : scanner::FencesChange::none);
     });
     commit(desktop);
+    if (full) state::tell_desktop_full(desktop, "the organised fences");
   } else {
     note = organise_new_items(desktop);
   }

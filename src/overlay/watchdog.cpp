@@ -20,8 +20,9 @@ void organize_unplaced_items(state::AppState& state) {
   if (monitors.empty()) return;
   const bool changed = state.main.with([&](state::MainState& main) {
     if (!main.ready) return false;  // the first refresh files everything itself
-    const bool filed = scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::new_items) ==
-                       scanner::FencesChange::changed;
+    const bool filed =
+        scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::new_items).fences ==
+        scanner::FencesChange::changed;
     return scanner::lay_out_monitors(main.config, monitors).changed || filed;
   });
   if (changed) state.dirty = true;

@@ -163,12 +163,12 @@ bool compare_items(const OrganizeContext& context, const DesktopItem& a, const D
   return sort_key(fence_for_item(context, a), a) < sort_key(fence_for_item(context, b), b);
 }
 
-FencesChange organize_fences(config::Config& config, const ItemMap& items, const std::vector<MonitorInfo>& monitors,
-                             OrganizeRun run) {
+Organized organize_fences(config::Config& config, const ItemMap& items, const std::vector<MonitorInfo>& monitors,
+                          OrganizeRun run) {
   const MonitorInfo* primary = primary_monitor(monitors);
-  if (primary == nullptr) return FencesChange::none;
+  if (primary == nullptr) return {};
   if (run == OrganizeRun::new_items && config.initialized && fences_hold_map_exactly(config.fences, items)) {
-    return FencesChange::none;
+    return {};
   }
   bool changed = run == OrganizeRun::full || !config.initialized;
   for (auto& fence : config.fences) {
@@ -193,9 +193,9 @@ FencesChange organize_fences(config::Config& config, const ItemMap& items, const
   // Copied: the monitor list may be the caller's only copy, and fences are placed while it is read.
   const MonitorInfo monitor = *primary;
   LayoutChange layout{run == OrganizeRun::full, append_for_layout(config, std::move(placing), monitor), std::nullopt};
-  changed |= lay_out_monitors(config, monitors, layout).changed;
+  const LayoutOutcome laid = lay_out_monitors(config, monitors, layout);
   config.initialized = true;
-  return changed ? FencesChange::changed : FencesChange::none;
+  return {changed || laid.changed ? FencesChange::changed : FencesChange::none, laid.desktop_full};
 }
 
 }  // namespace orivane::scanner

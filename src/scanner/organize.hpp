@@ -40,6 +40,12 @@ bool compare_items(const OrganizeContext& context, const DesktopItem& a, const D
 
 enum class FencesChange { none, changed };
 
+// What an organise did: whether the fences changed, and whether a fence found no free spot even rolled up.
+struct Organized {
+  FencesChange fences = FencesChange::none;
+  bool desktop_full = false;
+};
+
 // Whether the fences hold each of `item_count` items exactly once and nothing else, when a run for new items has
 // nothing to do; `find_item` gives the item of an id, the same address each time, or null for none.
 bool fences_hold_exactly(const std::vector<config::Fence>& fences, std::size_t item_count,
@@ -48,7 +54,7 @@ bool fences_hold_exactly(const std::vector<config::Fence>& fences, std::size_t i
 // Changes the fences of `config` and sets its `initialized`; an empty monitor list changes nothing. When it
 // reports a change, the caller marks the configuration dirty; either way it broadcasts the state (the items
 // themselves may have changed).
-FencesChange organize_fences(config::Config& config, const ItemMap& items, const std::vector<MonitorInfo>& monitors,
-                             OrganizeRun run);
+Organized organize_fences(config::Config& config, const ItemMap& items, const std::vector<MonitorInfo>& monitors,
+                          OrganizeRun run);
 
 }  // namespace orivane::scanner

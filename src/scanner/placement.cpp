@@ -20,6 +20,31 @@ namespace {
 constexpr double margin = fence_margin;
 // Heights come back from the pages as JSON numbers; half a pixel is the most a round trip may move them.
 constexpr double same_height = 0.5;
+// A fence this much shorter than its items need still shows every one of them whole: its grid's bottom padding
+// and its last row's own.
+constexpr double uncut_slack = fence_layout.grid_padding_y + fence_layout.item_padding_bottom;
+
+// The title bar and the grid of whole rows that show `item_count` items, however tall.
+double content_height(std::size_t item_count, std::uint32_t icon_size) {
+  const FenceLayout& layout = fence_layout;
+  const double icon = icon_size == 0 ? layout.default_icon_size : icon_size;
+  // As many columns as the grid's width holds at their least width, gaps between them.
+  const double grid_width = fence_width - 2 * layout.grid_padding_x;
+  const double columns =
+      std::max(1.0, std::floor((grid_width + layout.grid_gap) / (icon + layout.column_extra + layout.grid_gap)));
+  const double rows = std::max(1.0, std::ceil(static_cast<double>(item_count) / columns));
+  const double item = layout.item_padding_top + icon + layout.icon_label_gap + layout.label_lines * layout.label_line +
+                      layout.item_padding_bottom;
+  return layout.title_bar + 2 * layout.grid_padding_y + rows * item + (rows - 1) * layout.grid_gap;
+}
+
+// The least height at which a fence shows all its items, or, where they never all fit, its full height.
+double whole_height(std::size_t item_count, std::uint32_t icon_size) {
+  const double wanted = fence_height(item_count, icon_size);
+  const double content = content_height(item_count, icon_size);
+  return content > wanted ? wanted : content - uncut_slack;
+}
+
 // Cuts are tried this many pixels apart.
 constexpr double cap_step = 4;
 
@@ -80,10 +105,9 @@ std::optional<double> highest_free_y(const std::vector<const Box*>& by_top, cons
   return y;
 }
 
-// The first free spot of the columns from the left, each from the top; `aligned` tries the columns of the
-// obstacles' left edges too.
+// The first free spot of the columns from the left, each from the top; `more_xs` are columns to try besides.
 std::optional<FencePoint> first_free(const std::vector<Box>& obstacles, const Bounds& bounds, double height,
-                                     bool aligned = false) {
+                                     const std::vector<double>& more_xs = {}) {
   std::vector<const Box*> by_top;
   by_top.reserve(obstacles.size());
   for (const Box& o : obstacles) by_top.push_back(&o);
@@ -92,9 +116,7 @@ std::optional<FencePoint> first_free(const std::vector<Box>& obstacles, const Bo
   std::vector<double> xs{bounds.left, bounds.right - fence_width};
   xs.reserve(2 * obstacles.size() + 2);
   for (const Box& o : obstacles) xs.insert(xs.end(), {o.x + o.w, o.x - fence_width});
-  if (aligned) {
-    for (const Box& o : obstacles) xs.push_back(o.x);
-  }
+  xs.insert(xs.end(), more_xs.begin(), more_xs.end());
   std::erase_if(xs, [&](double x) { return x < bounds.left || x > bounds.right - fence_width; });
   std::make_heap(xs.begin(), xs.end(), std::greater<>());
   std::optional<double> tried;
@@ -156,18 +178,24 @@ std::optional<FencePoint> nearest_free(const std::vector<Box>& obstacles, const 
   return nearest->second;
 }
 
-// The spot that holds the tallest open fence, from `least` up to `most`; of equals, the nearest to `prefer`.
+// The spot that holds the tallest open fence, from `least` up to `most`; of equals, the nearest as `near` measures.
 struct TallSpot {
   FencePoint at;
   double height = 0;
 };
 std::optional<TallSpot> tallest_free(const std::vector<Box>& obstacles, const Bounds& bounds, double least, double most,
-                                     FencePoint prefer) {
+                                     const Nearness& near) {
+  std::vector<double> xs = candidate_xs(obstacles, bounds);
+  for (const double x : {near.corner.x, near.point.x, near.point.x - fence_width})
+    xs.push_back(std::clamp(x, bounds.left, std::max(bounds.left, bounds.right - fence_width)));
   std::vector<double> ys{bounds.top};
   for (const Box& o : obstacles) ys.push_back(o.y + o.h);
+  for (const double y : {near.corner.y, near.point.y, near.point.y - most})
+    ys.push_back(std::clamp(y, bounds.top, std::max(bounds.top, bounds.bottom - least)));
+  sort_unique(xs, bounds.left, bounds.right - fence_width);
   sort_unique(ys, bounds.top, bounds.bottom - least);
-  std::optional<std::pair<TallSpot, double>> best;
-  for (const double x : candidate_xs(obstacles, bounds)) {
+  std::optional<std::pair<TallSpot, std::pair<double, double>>> best;
+  for (const double x : xs) {
     for (const double y : ys) {
       if (!is_free(obstacles, bounds, {x, y, fence_width, least})) continue;
       double below = bounds.bottom;
@@ -175,7 +203,7 @@ std::optional<TallSpot> tallest_free(const std::vector<Box>& obstacles, const Bo
         if (o.x < x + fence_width && x < o.x + o.w && o.y >= y) below = std::min(below, o.y);
       }
       const double height = std::min(most, below - y);
-      const double distance = std::hypot(x - prefer.x, y - prefer.y);
+      const auto distance = near.of({x, y, fence_width, height});
       if (!best || height > best->first.height + same_height ||
           (height > best->first.height - same_height && distance < best->second)) {
         best.emplace(TallSpot{{x, y}, height}, distance);
@@ -191,6 +219,7 @@ struct Wanted {
   std::size_t index = 0;  // in the fence list
   double height = 0;      // that shows all its items
   double shortest = 0;    // that shows its first row
+  double whole = 0;       // the least that shows all it can
   std::size_t items = 0;
   std::optional<FencePoint> asked_at;  // a new fence asked for at a point
   bool added = false;
@@ -210,6 +239,9 @@ constexpr double close_gap = 4;
 // A title bar's text and buttons, 24 px high, stand in its middle: this much at its top and bottom ends hides
 // neither.
 constexpr double bar_end = (fence_layout.title_bar - 24) / 2;
+
+// How much worse hiding the strip or a widget is than hiding as much of a fence.
+constexpr double kept_clear_weight = 1e6;
 
 // How close a rolled-up bar may come where no spot is free even for its title bar, each tried in turn: a few
 // pixels clear of everything drawn; over the top or bottom ends of other rolled-up bars at most (never a title's
@@ -236,11 +268,16 @@ std::optional<FencePoint> past_full(const std::vector<Box>& kept_clear, const st
     // In column order what a bar may not touch is all that counts: the columns' first free spots.
     const double gap = packing == Packing::clear ? close_gap : 0;
     std::vector<Box> blocking;
+    // In line with what stands there, so that bars stack in columns.
+    std::vector<double> lined_up;
     for (const std::vector<Box>* boxes : {&kept_clear, &open}) {
       for (const Box& box : *boxes) blocking.push_back(box.grown(gap));
     }
     for (const Box& bar : bars) blocking.push_back(packing == Packing::clear ? bar.grown(gap) : bands(bar));
-    return first_free(blocking, inside, fence_layout.title_bar, true);
+    for (const std::vector<Box>* boxes : {&kept_clear, &open, &bars}) {
+      for (const Box& box : *boxes) lined_up.push_back(box.x);
+    }
+    return first_free(blocking, inside, fence_layout.title_bar, lined_up);
   }
   std::vector<double> xs{inside.left, inside.right - fence_width};
   std::vector<double> ys{inside.top, inside.bottom - fence_layout.title_bar};
@@ -266,10 +303,13 @@ std::optional<FencePoint> past_full(const std::vector<Box>& kept_clear, const st
       area += overlap_area(spot, covered);
       return any_allowed || area == 0;
     };
-    for (const std::vector<Box>* boxes : {&kept_clear, &open}) {
-      for (const Box& box : *boxes) {
-        if (!add(box.grown(gap))) return std::nullopt;
-      }
+    // Over the strip or a widget only where nothing else is left.
+    for (const Box& box : kept_clear) {
+      if (!add(box.grown(gap))) return std::nullopt;
+    }
+    area *= kept_clear_weight;
+    for (const Box& box : open) {
+      if (!add(box.grown(gap))) return std::nullopt;
     }
     for (const Box& bar : bars) {
       if (!add(packing == Packing::clear ? bar.grown(gap) : bands(bar))) return std::nullopt;
@@ -330,7 +370,8 @@ class MonitorLayout {
       const bool added = std::find(change.added.begin(), change.added.end(), fence.id) != change.added.end();
       const config::ProgramLayout& given_up = *fence.program_layout;
       m_wanted.push_back({i, fence_height(fence.items.size(), icon), least_open_height(fence.items.size(), icon),
-                          fence.items.size(), added ? change.asked_at : std::nullopt, added,
+                          whole_height(fence.items.size(), icon), fence.items.size(),
+                          added ? change.asked_at : std::nullopt, added,
                           fence.collapsed && !given_up.rolled_up_for_room});
       m_gave_up |= given_up.cut_for_room || given_up.rolled_up_for_room;
     }
@@ -537,6 +578,12 @@ class MonitorLayout {
     return rolled;
   }
 
+  // What a fence's spot is measured against: the point it was asked for at, else where it stands.
+  Nearness nearness(std::size_t fence, const Slot& slot) const {
+    const auto& asked = m_wanted[fence].asked_at;
+    return asked ? Nearness::asked_at(*asked) : Nearness::stood_at(slot.at);
+  }
+
   std::vector<Box> obstacles_besides(const std::vector<Slot>& slots, std::size_t fence) const {
     std::vector<Box> obstacles = m_obstacles;
     for (std::size_t j = 0; j < slots.size(); ++j) {
@@ -562,7 +609,7 @@ class MonitorLayout {
       const Wanted& wanted = m_wanted[i];
       for (std::vector<Slot>& tried : tries) {
         const auto spot =
-            tallest_free(obstacles_besides(tried, i), m_bounds, wanted.shortest, wanted.height, slots[i].at);
+            tallest_free(obstacles_besides(tried, i), m_bounds, wanted.shortest, wanted.height, nearness(i, slots[i]));
         if (!spot) continue;
         tried[i] = {spot->at, spot->height, false};
         slots = std::move(tried);
@@ -600,7 +647,7 @@ class MonitorLayout {
         if (wanted.items == 0 && gives_up_items(slots)) continue;
         const double least = slot.rolled_up ? wanted.shortest : slot.height + 1;
         if (least > wanted.height) continue;
-        const auto spot = tallest_free(obstacles_besides(slots, i), m_bounds, least, wanted.height, slot.at);
+        const auto spot = tallest_free(obstacles_besides(slots, i), m_bounds, least, wanted.height, nearness(i, slot));
         if (!spot) continue;
         slot = {spot->at, spot->height, false};
         grew = true;
@@ -610,8 +657,7 @@ class MonitorLayout {
 
   bool gives_up_items(const std::vector<Slot>& slots) const {
     for (std::size_t i = 0; i < slots.size(); ++i) {
-      const bool given_up =
-          slots[i].rolled_up ? !m_wanted[i].rolled_by_person : slots[i].height < m_wanted[i].height - same_height;
+      const bool given_up = slots[i].rolled_up ? !m_wanted[i].rolled_by_person : slots[i].height < m_wanted[i].whole;
       if (m_wanted[i].items > 0 && given_up) return true;
     }
     return false;
@@ -629,7 +675,7 @@ class MonitorLayout {
       fence.w = fence_width;
       fence.h = slot.height;
       fence.collapsed = slot.rolled_up;
-      fence.program_layout = config::ProgramLayout{!slot.rolled_up && slot.height < m_wanted[i].height - same_height,
+      fence.program_layout = config::ProgramLayout{!slot.rolled_up && slot.height < m_wanted[i].whole,
                                                    slot.rolled_up && !m_wanted[i].rolled_by_person};
       changed |= fence != before;
     }
@@ -652,17 +698,7 @@ class MonitorLayout {
 }  // namespace
 
 double fence_height(std::size_t item_count, std::uint32_t icon_size) {
-  const FenceLayout& layout = fence_layout;
-  const double icon = icon_size == 0 ? layout.default_icon_size : icon_size;
-  // As many columns as the grid's width holds at their least width, gaps between them.
-  const double grid_width = fence_width - 2 * layout.grid_padding_x;
-  const double columns =
-      std::max(1.0, std::floor((grid_width + layout.grid_gap) / (icon + layout.column_extra + layout.grid_gap)));
-  const double rows = std::max(1.0, std::ceil(static_cast<double>(item_count) / columns));
-  const double item = layout.item_padding_top + icon + layout.icon_label_gap + layout.label_lines * layout.label_line +
-                      layout.item_padding_bottom;
-  const double grid = 2 * layout.grid_padding_y + rows * item + (rows - 1) * layout.grid_gap;
-  return std::clamp(layout.title_bar + grid, least_fence_height, 420.0);
+  return std::clamp(content_height(item_count, icon_size), least_fence_height, 420.0);
 }
 
 double least_open_height(std::size_t item_count, std::uint32_t icon_size) {

@@ -148,7 +148,9 @@ RefreshResult refresh_model(const DesktopModel& model, const std::vector<Monitor
     model.settled.settle(scanned, model.items, model.config, !kept_without_icon.empty() || !result.icons.empty());
   } else {
     model.settled.forget();
-    result.fences = organize_fences(model.config, model.items, monitors, OrganizeRun::new_items);
+    const Organized organized = organize_fences(model.config, model.items, monitors, OrganizeRun::new_items);
+    result.fences = organized.fences;
+    result.desktop_full = organized.desktop_full;
   }
   return result;
 }

@@ -32,6 +32,7 @@ struct RefreshResult {
   IconBatch icons;  // the items that still need an icon from the icon thread; empty when no item changed
   ItemsChange items = ItemsChange::none;     // whether an item came, went or changed (its icon too)
   FencesChange fences = FencesChange::none;  // whether the configuration changed
+  bool desktop_full = false;                 // a new fence found no free spot even rolled up
 };
 
 // The caller's thread must have joined a COM apartment: the scan reads shortcuts.

@@ -3,8 +3,10 @@
 #include <mutex>
 #include <utility>
 
+#include "scanner/placement.hpp"
 #include "scanner/refresh.hpp"
 #include "scanner/watcher.hpp"
+#include "state/notices.hpp"
 
 namespace orivane::state {
 
@@ -29,6 +31,7 @@ Refreshed refresh_and_queue_icons(const Desktop& desktop) {
   });
   // An unchanged desktop leaves the configuration as it was: saving it again would rewrite the whole file.
   if (refreshed.fences == scanner::FencesChange::changed) state.dirty.store(true);
+  if (refreshed.desktop_full) tell_desktop_full(desktop, "the new items' fences");
   if (!refreshed.icons.empty()) {
     state.icon_jobs.with([&](auto& jobs) {
       // A closed channel means the icon thread has ended; the icons then stay absent.
@@ -41,6 +44,11 @@ Refreshed refresh_and_queue_icons(const Desktop& desktop) {
 }
 
 }  // namespace
+
+void tell_desktop_full(const Desktop& desktop, std::string_view what) {
+  tell_user(desktop, NoticeKind::info, std::string(scanner::desktop_full_text), "Fences",
+            "no free spot for " + std::string(what) + " even rolled up; they stand over other bars' ends");
+}
 
 void refresh_desktop(const Desktop& desktop) {
   refresh_and_queue_icons(desktop);

@@ -4,6 +4,8 @@
 // scanner's refresh on the live state under the main lock, queues icon jobs for items without an icon, marks
 // the configuration dirty when the fences changed and broadcasts the state.
 
+#include <string_view>
+
 #include "scanner/organize.hpp"
 #include "state/desktop.hpp"
 
@@ -18,6 +20,9 @@ void refresh_desktop(const Desktop& desktop);
 // refreshes, and broadcasts only when the items, the fences or the ready flag changed. Tells whether the fences
 // changed: whether anything was filed.
 scanner::FencesChange refresh_desktop_now(const Desktop& desktop);
+
+// Tells the person that `what` found no free spot on the desktop even rolled up, and what frees room.
+void tell_desktop_full(const Desktop& desktop, std::string_view what);
 
 // The folders the watcher follows, read under the main lock.
 std::vector<std::string> desktop_watch_folders(const Desktop& desktop);

@@ -124,7 +124,8 @@ Rows rows_in(double fence_w, double fence_h, std::size_t items, double icon) {
   const double row = item_height(icon);
   const double grid = fence_h - l.title_bar;
   const double content = 2 * l.grid_padding_y + rows.total * row + std::max(0, rows.total - 1) * l.grid_gap;
-  if (content <= grid + exact) {
+  // Hiding no more than the blank under the last labels, the grid shows no fade and every label whole.
+  if (content <= grid + l.grid_padding_y + l.item_padding_bottom + exact) {
     rows.whole = rows.total;
     return rows;
   }

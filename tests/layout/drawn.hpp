@@ -49,8 +49,8 @@ struct Scene {
 
 std::vector<Scene> drawn_scenes(const World& world);
 
-// An open fence's rows of items, and how many of them show whole with their labels: all when they fit, else those
-// above the faded lower edge the grid gets while items go on below it.
+// An open fence's rows of items, and how many of them show whole with their labels: all when no more than the blank
+// under the last labels is hidden, else those above the faded lower edge the grid gets while items go on below it.
 struct Rows {
   int total = 0;
   int whole = 0;

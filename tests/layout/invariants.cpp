@@ -132,10 +132,26 @@ class SceneCheck {
     }
   }
 
+  // A rolled-up bar of the program's with no spot on the monitor where it would lie over nothing but other bars'
+  // ends: the desktop is full, and it may hide something (the person is told; see the asked fence's check).
+  bool truly_full(const DrawnFence& bar) const {
+    if (bar.open) return false;
+    std::vector<Box> kept;
+    for (const auto& f : m_scene.fences) {
+      if (&f != &bar) kept.push_back(f.open ? f.box : title_band(f.box));
+    }
+    for (const auto& box : {m_scene.strip, m_scene.card}) {
+      if (box) kept.push_back(*box);
+    }
+    const auto spot = tallest_free(kept, m_scene.room, bar.box.w, 0);
+    return !spot || spot->h < scanner::fence_layout.title_bar - exact;
+  }
+
   void pair(const DrawnFence& program, const DrawnFence& other) {
     if (!program.box.overlaps(other.box)) return;
     // The person put their fence over one the program left where it was.
     if (is_person(other) && !changed(program)) return;
+    if (truly_full(program) || (!is_person(other) && truly_full(other))) return;
     const DrawnFence& above = &other > &program ? other : program;
     const DrawnFence& below = &above == &other ? program : other;
     const std::string what = fence_text(program) + " and " + fence_text(other) + " overlap";
@@ -250,14 +266,16 @@ std::vector<Violation> Checker::check(const World& world, const Applied& applied
       person->second.hidden = fence->hidden;
   }
   if (applied.deleted_fence) {
-    // A deleted fence's items may come back as a fence in its place: where the person put it, it stays theirs.
-    if (const auto gone = m_person.find(*applied.deleted_fence); gone != m_person.end()) {
-      for (const auto& fence : world.config.fences) {
-        if (!m_before.contains(fence.id) && same_place(fence, gone->second)) m_person.emplace(fence.id, fence);
-      }
-      m_person.erase(gone);
+    // A deleted fence's items may come back as a new fence in its place, rolled up as it was: the person's roll-up
+    // stays theirs, and so does the place where they put it.
+    const auto gone = m_person.find(*applied.deleted_fence);
+    const bool rolled = m_rolled_by_person.erase(*applied.deleted_fence) > 0;
+    for (const auto& fence : world.config.fences) {
+      if (fence.hidden || m_before.contains(fence.id)) continue;
+      if (rolled && fence.collapsed) m_rolled_by_person.insert(fence.id);
+      if (gone != m_person.end() && same_place(fence, gone->second)) m_person.emplace(fence.id, fence);
     }
-    m_rolled_by_person.erase(*applied.deleted_fence);
+    if (gone != m_person.end()) m_person.erase(gone);
   }
   if (applied.person_fence) {
     if (const config::Fence* fence = find(*applied.person_fence)) {

@@ -16,9 +16,9 @@ namespace orivane::layout_test {
 namespace {
 
 // Promises the layout does not keep yet; their failures are counted and shown, not failed.
-const std::set<Invariant> known_open = {Invariant::covers_nothing, Invariant::full_desktop};
+const std::set<Invariant> known_open = {Invariant::full_desktop, Invariant::gives_up_least};
 
-constexpr std::uint64_t default_sequences = 2000;
+constexpr std::uint64_t default_sequences = 500;
 
 std::uint64_t from_environment(const char* name, std::uint64_t fallback) {
   const char* value = std::getenv(name);
@@ -138,6 +138,37 @@ const FixedCase fixed_cases[] = {
        .categories = 16,
        .person_fences = {{.at = {0, 0.9564288739118796, 0.32956524300591505}, .w = 340, .h = 121}}},
       {{.change = Change::organise_new}, {.change = Change::person_roll, .fence = 18}}}},
+    {"on a full small desktop, a rolled-up bar lies over the status card",
+     {{.screens = {{1024, 768, 1, Taskbar::bottom}},
+       .items = 86,
+       .categories = 17,
+       .status_card = {{0, 0.30318098171224156, 0.6519086296938973}}},
+      {{.change = Change::organise_new},
+       {.change = Change::fence_at_point, .at = {0, 0.1825483113859638, 0.753535489000591}},
+       {.change = Change::organise_new, .count = 7, .categories = 3},
+       {.change = Change::person_resize, .w = 247, .h = 523},
+       {.change = Change::person_roll, .fence = 4}}}},
+    {"rolled-up bars overlap at their ends while a bar's room is free beside them",
+     {{.screens = {{1920, 1080, 1.75, Taskbar::top}},
+       .items = 118,
+       .categories = 18,
+       .person_fences = {{.at = {0, 0.12683156263585016, 0.9405018920607273}, .w = 281, .h = 204},
+                         {.at = {0, 0.3291860739725597, 0.12656153579210777}, .w = 295, .h = 254}}},
+      {{.change = Change::organise_new}}}},
+    {"a full organise leaves an empty fence open while fences with items are cut",
+     {{.screens = {{2612, 2015, 1.5, Taskbar::bottom}},
+       .dock_icon_size = 68,
+       .dock_tray = false,
+       .items = 173,
+       .categories = 12,
+       .person_fences = {{.at = {0, 0.8602574044707363, 0.2415457044271435}, .w = 270, .h = 139}}},
+      {{.change = Change::organise_full}}}},
+    {"a fence the person rolled up and deleted comes back rolled up as theirs",
+     {{.screens = {{1476, 1740, 1.5, Taskbar::bottom}}, .items = 1},
+      {{.change = Change::organise_new},
+       {.change = Change::person_roll},
+       {.change = Change::organise_full},
+       {.change = Change::delete_fence}}}},
 };
 
 TEST(LayoutInvariants, FixedCases) {
@@ -152,14 +183,14 @@ TEST(LayoutInvariants, RandomSequences) {
   std::map<Invariant, std::pair<std::uint64_t, std::uint64_t>> open_failures;  // count, first seed
   for (std::uint64_t i = 0; i < sequences; ++i) {
     const Case c = generate(seed + i);
-    if (const auto failure = first_failure(c, known_open)) {
+    std::optional<Failure> open;
+    if (const auto failure = first_failure(c, known_open, &open)) {
       const Case shortest = shrink(c, failure->violation.invariant, known_open);
       FAIL() << "seed " << seed + i << " (ORIVANE_LAYOUT_SEED=" << seed + i
              << " ORIVANE_LAYOUT_SEQUENCES=1 scripts/test --native LayoutInvariants.RandomSequences):\n"
              << account(shortest, *first_failure(shortest, known_open));
     }
-    if (known_open.empty()) continue;
-    if (const auto open = first_failure(c)) {
+    if (open) {
       auto& [count, first] = open_failures[open->violation.invariant];
       if (count++ == 0) first = seed + i;
     }

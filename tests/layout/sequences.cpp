@@ -186,13 +186,15 @@ Case generate(std::uint64_t seed) {
   return c;
 }
 
-std::optional<Failure> first_failure(const Case& c, const std::set<Invariant>& skipped) {
+std::optional<Failure> first_failure(const Case& c, const std::set<Invariant>& skipped,
+                                     std::optional<Failure>* first_skipped) {
   World world = make_world(c.desktop);
   Checker checker(world);
   for (std::size_t i = 0; i < c.steps.size(); ++i) {
     const Applied applied = apply(world, c.steps[i]);
     for (Violation& violation : checker.check(world, applied)) {
       if (!skipped.contains(violation.invariant)) return Failure{i, std::move(violation)};
+      if (first_skipped != nullptr && !*first_skipped) *first_skipped = Failure{i, std::move(violation)};
     }
   }
   return std::nullopt;

@@ -19,8 +19,10 @@ struct Failure {
   Violation violation;
 };
 
-// The first promise the case breaks, of those not `skipped`.
-std::optional<Failure> first_failure(const Case& c, const std::set<Invariant>& skipped = {});
+// The first promise the case breaks, of those not `skipped`; in the same run, the first of the skipped ones it breaks
+// before, when asked for.
+std::optional<Failure> first_failure(const Case& c, const std::set<Invariant>& skipped = {},
+                                     std::optional<Failure>* first_skipped = nullptr);
 
 // The case with as few changes and as simple a desktop as still break `invariant`.
 Case shrink(Case c, Invariant invariant, const std::set<Invariant>& skipped = {});

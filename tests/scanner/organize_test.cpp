@@ -134,7 +134,8 @@ TEST(OrganizeFences, KeepsEveryFenceAboveTheDockOnItsMonitorOnly) {
     for (std::size_t i = 0; i < config.fences.size(); ++i) {
       const config::Fence& fence = config.fences[i];
       lowest = std::max(lowest, bottom(fence));
-      if (!fence.collapsed) EXPECT_GE(fence.h, least_open_height(fence.items.size(), icon_size)) << fence.title << " at " << icon_size;
+      if (!fence.collapsed)
+        EXPECT_GE(fence.h, least_open_height(fence.items.size(), icon_size)) << fence.title << " at " << icon_size;
       for (std::size_t j = 0; j < i; ++j) {
         const config::Fence& under = config.fences[j];
         EXPECT_FALSE(fence.x < under.x + under.w && under.x < fence.x + fence.w && fence.y < bottom(under) &&
@@ -250,7 +251,7 @@ TEST(OrganizeFences, NewItemsRunChangesNothingOnlyWhenEveryItemIsHeldOnce) {
       config.fences.push_back(config::default_fence());
       config.fences.back().items = ids;
     }
-    EXPECT_EQ(organize_fences(config, items, one_monitor, OrganizeRun::new_items), c.change) << c.held.size();
+    EXPECT_EQ(organize_fences(config, items, one_monitor, OrganizeRun::new_items).fences, c.change) << c.held.size();
     std::vector<std::vector<std::string>> after;
     for (const auto& fence : config.fences) after.push_back(fence.items);
     EXPECT_EQ(after, c.after) << c.held.size();
