@@ -1,5 +1,5 @@
 // The overlay page's first render of 200 fences holding 2,000 items, against a static HTML page of the same
-// fences in the same Chromium in the same run (goal: at most 2 times as long), and the native process's
+// fences in the same Chromium in the same run (goal: at most 1.5 times as long), and the native process's
 // resident memory with 5,000 desktop items and its overlay page open (goal: at most 40 MB).
 // Run by scripts/bench with ORIVANE_EXE naming the release program.
 import { readFileSync, writeFileSync } from "node:fs";
@@ -101,7 +101,7 @@ async function firstRender() {
     const ratio = median(overlay) / median(plain);
     console.log(
       `overlay first render, ${fenceCount} fences / ${fenceCount * perFence} items: overlay ${median(overlay).toFixed(0)} ms, ` +
-        `static ${median(plain).toFixed(0)} ms, ratio ${ratio.toFixed(2)} (goal <= 2.00)`,
+        `static ${median(plain).toFixed(0)} ms, ratio ${ratio.toFixed(2)} (goal <= 1.50)`,
     );
   } finally {
     await browser.close();

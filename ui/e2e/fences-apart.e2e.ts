@@ -4,65 +4,40 @@
 // fence stands rolled up, its title in sight.
 // Fault guarded: fences that found no free spot were cascaded over one another, hiding the items of most of them.
 // Each measured state is also kept as a picture in the temporary folder's orivane-fences-apart, to look at.
-import { mkdirSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { bridgeCall } from "./bridgeCall";
-import { chooseTrayItem, launchBrowser, startProgram, type Program } from "./program";
-import { editWorld } from "./world";
+import { fencesAtRest, keepPicture, startDesk } from "./drawnDesk";
+import { launchBrowser, type Program } from "./program";
 
 const pictures = join(tmpdir(), "orivane-fences-apart");
 
-interface FenceRecord {
-  id: string;
-  x: number;
-  y: number;
-  h: number;
-  collapsed: boolean;
-}
-
 // About 85 items more than the demo's, of many kinds: with them the demo desktop holds about 120.
-function fillDesktop(desktop: string): void {
-  const names = [
+const fuller = {
+  files: [
     ...Array.from({ length: 22 }, (_, i) => `Chapter ${i + 1} draft.docx`),
     ...Array.from({ length: 14 }, (_, i) => `Trip photo ${i + 1}.jpg`),
     ...Array.from({ length: 12 }, (_, i) => `Episode ${i + 1}.mp4`),
     ...Array.from({ length: 9 }, (_, i) => `Backup part ${i + 1}.zip`),
     ...Array.from({ length: 12 }, (_, i) => `script_${i + 1}.py`),
-  ];
-  for (const name of names) writeFileSync(join(desktop, name), "x");
-  for (let i = 1; i <= 16; i++) mkdirSync(join(desktop, `Folder ${i}`));
-}
+  ],
+  folders: Array.from({ length: 16 }, (_, i) => `Folder ${i + 1}`),
+};
 
 describe.each([
   { screen: "1920 by 1080, a full desktop", width: 1920, height: 1080, full: true, added: 4 },
   { screen: "1024 by 768", width: 1024, height: 768, full: false, added: 3 },
 ])("$screen", ({ width, height, full, added }) => {
-  let program: Program & { worldDir: string | null };
+  let program: Program;
   let browser: BrowserContext;
   let page: Page;
 
   beforeAll(async () => {
-    program = await startProgram({
-      demo: { monitors: 1 },
-      // Before the start, so that the first organising already sees this screen and desktop.
-      prepare: (dataDir) => {
-        const world = join(dataDir, "..", "world");
-        const monitor = { device: "\\\\.\\DISPLAY1", rect: [0, 0, width, height], work: [0, 0, width, height - 40] };
-        editWorld(world, (state, given) => void (state.monitors = [{ ...given, dpi: 96, primary: true }]), monitor);
-        if (full) fillDesktop(join(world, "drives", "c", "Users", "user", "Desktop"));
-      },
-    });
-    const overlay = (await program.waitForLine(/^orivane: page overlay-0 (\S+)$/))[1]!;
     browser = await launchBrowser();
-    // Commands go through the settings window's label, so the overlay keeps its own socket.
-    await chooseTrayItem(program, "settings");
-    await program.waitForLine(/^orivane: page settings /);
-    page = await browser.newPage();
-    await page.setViewportSize({ width, height });
-    await page.goto(overlay);
+    // The screen and desktop are set before the start, so that the first organising already sees them.
+    ({ program, page } = await startDesk(browser, { width, height }, full ? fuller : undefined));
     await page.locator('main[data-fences="shown"]').waitFor();
   });
 
@@ -71,29 +46,11 @@ describe.each([
     await program?.stop();
   });
 
-  const fenceRecords = async () =>
-    (await bridgeCall<{ config: { fences: FenceRecord[] } }>(page, "settings", "get_state")).config.fences;
-
   // The fences as the page draws them, once each stands where the program put it and nothing moves (saved as a
   // screenshot): the pairs where one is drawn over the other's title bar or items, and how many stand rolled up.
   async function drawnFences(shot: string) {
-    const fences = await fenceRecords();
-    await page.waitForFunction(
-      (fences) =>
-        fences.every((fence) => {
-          const box = document.querySelector<HTMLElement>(`[data-sid="${fence.id}"]`);
-          return (
-            box &&
-            box.style.left === `${fence.x}px` &&
-            box.style.top === `${fence.y}px` &&
-            box.classList.contains("collapsed") === fence.collapsed &&
-            box.getAnimations({ subtree: true }).length === 0
-          );
-        }),
-      fences,
-    );
-    mkdirSync(pictures, { recursive: true });
-    await page.screenshot({ path: join(pictures, `${shot}.png`) });
+    const fences = await fencesAtRest(page);
+    await keepPicture(page, pictures, shot);
     const drawn = await page.evaluate(() => {
       const boxes = [...document.querySelectorAll<HTMLElement>("[data-sid]")].map((fence) => ({
         name: fence.querySelector(".title")?.textContent?.trim() ?? "",

@@ -6,8 +6,9 @@ import { belongsHere, dockMonitor, landingElsewhere, overlayMonitor, screenToWin
 import { applyDrop, fenceUnder, insertionPoint } from "../src/views/overlay/drop";
 import { menuPlace, promptPlace, stylePanelPlace } from "../src/views/overlay/menuPlace";
 import { createShowSequence } from "../src/views/overlay/showSequence";
-import { noticeTop } from "../src/views/overlay/noticePlace";
+import { clearPlace, noticeArea, noticePlace } from "../src/views/overlay/noticePlace";
 import { snapFence } from "../src/views/overlay/snap";
+import { lower, raise, stackLevels } from "../src/views/overlay/stacking";
 import {
   badgeText,
   itemClass,
@@ -435,15 +436,72 @@ describe("showing and hiding the fences", () => {
   });
 });
 
-describe("the notices at the top centre", () => {
-  const work = [0, 0, 1920, 1032] as const;
-  const bar = (x: number, y: number) => ({ x, y, w: 300, h: 38 });
+describe("where notices and toasts stand", () => {
+  const area = noticeArea([0, 0, 1920, 1032]);
+  const fence = (x: number, y: number, h = 300) => ({ x, y, w: 300, h });
+  const column = { w: 560, h: 60 };
+  const centre = (1920 - 560) / 2;
+  // The notices' column wants the top centre (680, 12).
   it.each([
-    ["no fence", [], 12],
-    ["fences beside the column only", [bar(16, 16), bar(1500, 16)], 12],
-    ["a title in the way", [bar(700, 16)], 16 + 38 + 8],
-    ["a title in the way and one under it with room between", [bar(700, 16), bar(900, 400)], 16 + 38 + 8],
-    ["titles in the way, the second too close under the first", [bar(700, 16), bar(900, 90)], 90 + 38 + 8],
-    ["a title lower down leaves the top free", [bar(700, 300)], 12],
-  ] as const)("with %s stand at %d", (_, bars, top) => expect(noticeTop(work, bars, 560, 60)).toBe(top));
+    ["no fence", [], { x: centre, y: 12 }],
+    ["fences beside the column only", [fence(16, 16), fence(1500, 16)], { x: centre, y: 12 }],
+    // Regression: the damaged configuration's notice stood just under 文档's title bar, over all its items.
+    ["a fence in the way: beside it, not under its title", [fence(700, 16)], { x: 700 + 300 + 8, y: 12 }],
+    ["a fence in the way on the right: beside it on the left", [fence(1000, 16)], { x: 1000 - 8 - 560, y: 12 }],
+    ["fences across the top: under them, in the middle", [fence(16, 16), fence(400, 16), fence(800, 16), fence(1200, 16), fence(1600, 16)], { x: centre, y: 16 + 300 + 8 }],
+    ["a fence lower down leaves the top free", [fence(700, 300)], { x: centre, y: 12 }],
+  ] as const)("with %s, the notices stand at %o", (_, fences, spot) => {
+    expect(noticePlace(area, fences, 38, column.w, column.h)).toEqual(spot);
+  });
+
+  it("where every spot covers some fence, covers no title and the fewest items", () => {
+    // Tall fences side by side over the whole width: the column stands under the titles.
+    const wall = Array.from({ length: 7 }, (_, i) => fence(i * 300, 16, 1100));
+    expect(noticePlace(area, wall, 38, column.w, column.h)).toEqual({ x: centre, y: 16 + 38 + 8 });
+    // Regression: under the lowest title in its way, over the items of a fence; the column stands over the short
+    // fence's blank end, below its items, rather than over the tall one's.
+    const crowded = noticeArea([0, 0, 1000, 500]);
+    const short = [fence(12, 12, 300), { x: 320, y: 12, w: 668, h: 476 }];
+    expect(noticePlace(crowded, short, 38, 400, 100)).toEqual({ x: 12, y: 12 + 300 + 8 });
+  });
+
+  it.each([
+    ["nothing in the way: where it wants to be", [], { x: 700, y: 900 }],
+    // Regression: toasts over the dock lay over the labels of the fences along the bottom.
+    ["a bottom fence under it: beside it along the bottom", [fence(600, 700, 280)], { x: 600 + 300 + 8, y: 900 }],
+    ["bottom fences side by side under it: just above them", [fence(300, 700, 280), fence(620, 700, 280), fence(940, 700, 280)], { x: 700, y: 700 - 8 - 60 }],
+    ["fences across the bottom: in the gap between two", [fence(300, 640, 340), fence(1240, 640, 340)], { x: 700, y: 900 }],
+  ] as const)("a toast with %s stands at %o", (_, fences, spot) => {
+    expect(clearPlace(area, fences, 38, { w: 520, h: 60 }, { x: 700, y: 900 })).toEqual(spot);
+  });
+
+  it("never leaves its area, with a gap around what it keeps clear of", () => {
+    const fences = [fence(100, 100), fence(500, 400), fence(1000, 200, 600)];
+    for (let y = 0; y < 1032; y += 97) {
+      const spot = clearPlace(area, fences, 38, { w: 400, h: 90 }, { x: 800, y });
+      expect(spot.x).toBeGreaterThanOrEqual(area.x);
+      expect(spot.y + 90).toBeLessThanOrEqual(area.y + area.h);
+      for (const f of fences) {
+        const apart = spot.x >= f.x + f.w + 8 || spot.x + 400 <= f.x - 8 || spot.y >= f.y + f.h + 8 || spot.y + 90 <= f.y - 8;
+        expect(apart, JSON.stringify({ spot, f })).toBe(true);
+      }
+    }
+  });
+});
+
+describe("which fence is drawn in front", () => {
+  const shown = ["a", "b", "c", "d"];
+  it.each([
+    ["nothing raised: every fence in its place", [], [0, 0, 0, 0]],
+    ["a click in b", [["raise", "b"]], [0, 1, 0, 0]],
+    ["c opened, then a clicked: a in front, c under it", [["raise", "c"], ["raise", "a"]], [2, 0, 1, 0]],
+    ["b clicked twice around c: b in front once", [["raise", "b"], ["raise", "c"], ["raise", "b"]], [0, 2, 1, 0]],
+    ["c opened, then rolled up again: back in its place", [["raise", "c"], ["lower", "c"]], [0, 0, 0, 0]],
+    ["d raised and rolled up, b still over the rest", [["raise", "b"], ["raise", "d"], ["lower", "d"]], [0, 1, 0, 0]],
+    ["a fence that went keeps no level", [["raise", "gone"], ["raise", "a"]], [1, 0, 0, 0]],
+  ] as const)("%s", (_, steps, levels) => {
+    let raised: string[] = [];
+    for (const [step, id] of steps) raised = step === "raise" ? raise(raised, id) : lower(raised, id);
+    expect(shown.map((id) => stackLevels(shown, raised).get(id))).toEqual(levels);
+  });
 });

@@ -4,6 +4,7 @@ import { generateApi, outputPath, readContract } from "../scripts/gen-api.mjs";
 import { menuHitPad } from "../src/components/popMenu";
 import { glyphs } from "../src/components/glyphs";
 import { cutEdges } from "../src/shell/scrollStrip";
+import { blankUnderLastRow } from "../src/views/fence/scrollCue";
 import { animMs } from "../src/shell/effects";
 import { errorText, listenForToasts, quietFailure, raiseToast, reportFailure } from "../src/shell/errors";
 import { isSuppressedKey } from "../src/shell/keys";
@@ -146,5 +147,17 @@ describe("a scrolled row's cut edges", () => {
     { left: 0.5, client: 300, scroll: 500, start: false, end: true },
   ])("scrolled to $left of $scroll in $client", ({ left, client, scroll, start, end }) => {
     expect(cutEdges(left, client, scroll)).toEqual({ start, end });
+  });
+
+  // A fence's grid: a one-item fence sized for 48 px icons and drawn at 72 px with a one-line label overflows by
+  // its bottom padding alone (8 px) and shows no cue; a row cut into its labels does.
+  it.each([
+    { hidden: 8, end: false },
+    { hidden: blankUnderLastRow, end: false },
+    { hidden: blankUnderLastRow + 2, end: true },
+    { hidden: 120, end: true },
+  ])("a fence's grid hiding $hidden px below is cut: $end", ({ hidden, end }) => {
+    expect(cutEdges(0, 114, 114 + hidden, blankUnderLastRow).end).toBe(end);
+    expect(cutEdges(hidden, 114, 114 + hidden, blankUnderLastRow).end).toBe(false);
   });
 });

@@ -1,32 +1,30 @@
-// Lists wider or taller than their place: they mark the edges where they are cut (`data-cut-start`,
-// `data-cut-end`), so their style can show that more lies beyond. A row of chips also scrolls sideways with the
-// wheel.
+// Rows wider than their place: they mark the edges where they are cut (`data-cut-start`, `data-cut-end`), so their
+// style can show that more lies beyond, and scroll sideways with the wheel. (A fence's grid marks its cut lower edge
+// through observers all fences share: fence/scrollCue.ts.)
 
-// Which edges of a list scrolled to `scrolled` hide something; a pixel of rounding counts as none.
-export function cutEdges(scrolled: number, client: number, scroll: number): { start: boolean; end: boolean } {
-  return { start: scrolled > 1, end: scrolled + client < scroll - 1 };
+// Which edges of a list scrolled to `scrolled` hide something; a pixel of rounding counts as none, and so does the
+// list's blank `slack` at its end.
+export function cutEdges(scrolled: number, client: number, scroll: number, slack = 1): { start: boolean; end: boolean } {
+  return { start: scrolled > 1, end: scrolled + client < scroll - slack };
 }
 
-// Keeps the marks of `list` in step as it scrolls, resizes or its contents change; returns the call that stops.
-function markCutEdges(list: HTMLElement, axis: "x" | "y"): () => void {
+// Keeps the marks of `row` in step as it scrolls, resizes or its contents change; returns the call that stops.
+function markCutEdges(row: HTMLElement): () => void {
   const mark = () => {
-    const cut =
-      axis === "x"
-        ? cutEdges(list.scrollLeft, list.clientWidth, list.scrollWidth)
-        : cutEdges(list.scrollTop, list.clientHeight, list.scrollHeight);
-    list.toggleAttribute("data-cut-start", cut.start);
-    list.toggleAttribute("data-cut-end", cut.end);
+    const cut = cutEdges(row.scrollLeft, row.clientWidth, row.scrollWidth);
+    row.toggleAttribute("data-cut-start", cut.start);
+    row.toggleAttribute("data-cut-end", cut.end);
   };
   const resized = new ResizeObserver(mark);
-  resized.observe(list);
+  resized.observe(row);
   const changed = new MutationObserver(mark);
-  changed.observe(list, { childList: true, subtree: true, characterData: true });
-  list.addEventListener("scroll", mark, { passive: true });
+  changed.observe(row, { childList: true, subtree: true, characterData: true });
+  row.addEventListener("scroll", mark, { passive: true });
   mark();
   return () => {
     resized.disconnect();
     changed.disconnect();
-    list.removeEventListener("scroll", mark);
+    row.removeEventListener("scroll", mark);
   };
 }
 
@@ -38,15 +36,10 @@ export function scrollStrip(row: HTMLElement): () => void {
     event.preventDefault();
     row.scrollLeft += event.deltaY;
   };
-  const stopMarking = markCutEdges(row, "x");
+  const stopMarking = markCutEdges(row);
   row.addEventListener("wheel", wheel, { passive: false });
   return () => {
     stopMarking();
     row.removeEventListener("wheel", wheel);
   };
-}
-
-// An attachment: `{@attach scrollCue}` on a list that scrolls up and down.
-export function scrollCue(list: HTMLElement): () => void {
-  return markCutEdges(list, "y");
 }

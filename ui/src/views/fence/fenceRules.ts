@@ -118,6 +118,7 @@ export const fenceLayoutStyle = [
   ["icon-label-gap", fenceLayout.iconLabelGap],
   ["label-font", fenceLayout.labelFont],
   ["label-line", fenceLayout.labelLine],
+  ["scroll-fade", fenceLayout.scrollFade],
 ]
   .map(([name, pixels]) => `--fence-${name}:${pixels}px`)
   .concat(`--fence-label-lines:${fenceLayout.labelLines}`)
