@@ -1,9 +1,6 @@
 // Starts of the desktop application that cannot go on, seen from outside: what they say on standard error, in the
 // log and in the message box the person must close (recorded by the simulated world), and what they leave alone.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <boost/interprocess/sync/file_lock.hpp>
 #include <boost/json.hpp>
@@ -15,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/host_file_lock.hpp"
 #include "running_app.hpp"
 #include "support/occurrences.hpp"
 #include "support/shell_quoted.hpp"
@@ -234,12 +232,11 @@ TEST(StartProcess, ALockFileHeldByAnotherProgramIsToldAsHeldByAnotherProgram) {
   testing::SimWorld sim;
   const TempFolder data;
   // A sync agent's open without sharing: what the simulated world's lock files meet as a holder.
-  const int agent = ::open((data / "orivane.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-  ASSERT_GE(agent, 0);
-  ASSERT_EQ(::flock(agent, LOCK_EX | LOCK_NB), 0);
+  auto agent = platform::sim::lock_host_file(data / "orivane.lock", core::Error{0, "busy"});
+  ASSERT_TRUE(agent) << agent.error().message;
 
   const auto run = start_to_end(sim, {"ORIVANE_DATA_DIR=" + data.path().string()});
-  ::close(agent);
+  agent->reset();
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.standard_error, "数据文件夹 " + data.path().string() +
                                     " 的锁文件 orivane.lock 正被另一个程序（例如同步或备份软件）打开，一直没有放开。"
