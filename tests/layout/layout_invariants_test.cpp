@@ -16,7 +16,7 @@ namespace orivane::layout_test {
 namespace {
 
 // Promises the layout does not keep yet; their failures are counted and shown, not failed.
-const std::set<Invariant> known_open = {Invariant::full_desktop, Invariant::gives_up_least};
+const std::set<Invariant> known_open = {Invariant::full_desktop, Invariant::uses_room};
 
 constexpr std::uint64_t default_sequences = 500;
 
@@ -169,6 +169,29 @@ const FixedCase fixed_cases[] = {
        {.change = Change::person_roll},
        {.change = Change::organise_full},
        {.change = Change::delete_fence}}}},
+    {"the dock's new fence passes by the free spot above the person's fence",
+     {{.screens = {{800, 600, 1, Taskbar::bottom}},
+       .dock_icon_size = 66,
+       .dock_tray = false,
+       .items = 10,
+       .person_fences = {{.at = {0, 0.7365703963022605, 0.8785709116722403}, .w = 194, .h = 304}}},
+      {{.change = Change::organise_new}, {.change = Change::fence_from_dock}}}},
+    {"the dock's new fence goes to the top left, far from a free spot near the middle",
+     {{.screens = {{2668, 1196, 1.25, Taskbar::none}}, .dock_tray = false, .items = 152, .categories = 11},
+      {{.change = Change::organise_new}, {.change = Change::fence_from_dock}}}},
+    {"the dock's new fence beside a person's wide fence",
+     {{.screens = {{1334, 1503, 1.5, Taskbar::none}},
+       .items = 22,
+       .categories = 2,
+       .person_fences = {{.at = {0, 0.30928395271763914, 0.5350027457429637}, .w = 376, .h = 267}}},
+      {{.change = Change::organise_new}, {.change = Change::fence_from_dock}}}},
+    {"a fence stays cut although the room below lets it grow",
+     {{.screens = {{1600, 900, 1, Taskbar::bottom}},
+       .items = 49,
+       .categories = 10,
+       .person_fences = {{.at = {0, 0.31409061420960516, 0.6499984832694573}, .w = 296, .h = 396},
+                         {.at = {0, 0.190769758185135, 0.2975281325048447}, .w = 267, .h = 281}}},
+      {{.change = Change::organise_new}}}},
 };
 
 TEST(LayoutInvariants, FixedCases) {
