@@ -15,7 +15,10 @@
 namespace orivane::layout_test {
 namespace {
 
-// Promises the layout does not keep yet; their failures are counted and shown, not failed.
+// Promises the layout does not keep yet; their failures are counted and shown, not failed. Both break on a few
+// desktops in a thousand, each shown by a fixed case below: full_desktop ("rolled-up bars overlap at their ends
+// while a bar's room is free beside them": the bars pack over each other's ends though one could stand 4 px clear),
+// uses_room ("a fence stays cut although the room below lets it grow"). Empty the list once the layout keeps them.
 const std::set<Invariant> known_open = {Invariant::full_desktop, Invariant::uses_room};
 
 constexpr std::uint64_t default_sequences = 500;
