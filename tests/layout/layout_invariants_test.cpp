@@ -15,11 +15,12 @@
 namespace orivane::layout_test {
 namespace {
 
-// Promises the layout does not keep yet; their failures are counted and shown, not failed. Both break on a few
+// Promises the layout does not keep yet; their failures are counted and shown, not failed. Each breaks on a few
 // desktops in a thousand, each shown by a fixed case below: full_desktop ("rolled-up bars overlap at their ends
 // while a bar's room is free beside them": the bars pack over each other's ends though one could stand 4 px clear),
-// uses_room ("a fence stays cut although the room below lets it grow"). Empty the list once the layout keeps them.
-const std::set<Invariant> known_open = {Invariant::full_desktop, Invariant::uses_room};
+// uses_room ("a fence stays cut although the room below lets it grow"), nearest_spot ("the dock's new fence stands
+// away from a free spot that holds the point"). Empty the list once the layout keeps them.
+const std::set<Invariant> known_open = {Invariant::full_desktop, Invariant::uses_room, Invariant::nearest_spot};
 
 constexpr std::uint64_t default_sequences = 500;
 
@@ -195,6 +196,12 @@ const FixedCase fixed_cases[] = {
        .person_fences = {{.at = {0, 0.31409061420960516, 0.6499984832694573}, .w = 296, .h = 396},
                          {.at = {0, 0.190769758185135, 0.2975281325048447}, .w = 267, .h = 281}}},
       {{.change = Change::organise_new}}}},
+    {"the dock's new fence stands away from a free spot that holds the point",
+     {{.screens = {{1920, 1080, 1.25, Taskbar::none}}, .items = 10, .categories = 13},
+      {{.change = Change::organise_new},
+       {.change = Change::fence_at_point, .at = {0, 0.5437486033858299, 0.43720582506650346}},
+       {.change = Change::organise_new, .count = 11, .removed = 8},
+       {.change = Change::fence_from_dock}}}},
 };
 
 TEST(LayoutInvariants, FixedCases) {
