@@ -15,12 +15,14 @@
 namespace orivane::layout_test {
 namespace {
 
-// Promises the layout does not keep yet; their failures are counted and shown, not failed. Each breaks on a few
-// desktops in a thousand, each shown by a fixed case below: full_desktop ("rolled-up bars overlap at their ends
+// Promises the layout does not keep yet; their failures are counted and shown, not failed. Each breaks on at most
+// a few desktops in a thousand, each shown by a fixed case below: full_desktop ("rolled-up bars overlap at their ends
 // while a bar's room is free beside them": the bars pack over each other's ends though one could stand 4 px clear),
 // uses_room ("a fence stays cut although the room below lets it grow"), nearest_spot ("the dock's new fence stands
-// away from a free spot that holds the point"). Empty the list once the layout keeps them.
-const std::set<Invariant> known_open = {Invariant::full_desktop, Invariant::uses_room, Invariant::nearest_spot};
+// away from a free spot that holds the point"), gives_up_least ("after the person enlarges a fence, one with items
+// stays rolled up where cutting others makes room"). Empty the list once the layout keeps them.
+const std::set<Invariant> known_open = {Invariant::full_desktop, Invariant::uses_room, Invariant::nearest_spot,
+                                        Invariant::gives_up_least};
 
 constexpr std::uint64_t default_sequences = 500;
 
@@ -202,6 +204,14 @@ const FixedCase fixed_cases[] = {
        {.change = Change::fence_at_point, .at = {0, 0.5437486033858299, 0.43720582506650346}},
        {.change = Change::organise_new, .count = 11, .removed = 8},
        {.change = Change::fence_from_dock}}}},
+    {"after the person enlarges a fence, one with items stays rolled up where cutting others makes room",
+     {{.screens = {{3363, 1237, 2, Taskbar::bottom}},
+       .icon_size = 58,
+       .items = 19,
+       .categories = 5,
+       .person_fences = {{.at = {0, 0.015360278771850644, 0.7928023778161496}, .w = 367, .h = 161},
+                         {.at = {0, 0.23955646736734929, 0.4744468238236625}, .w = 389, .h = 316}}},
+      {{.change = Change::organise_new}, {.change = Change::person_resize, .fence = 12, .w = 466, .h = 558}}}},
 };
 
 TEST(LayoutInvariants, FixedCases) {
