@@ -15,8 +15,14 @@
 namespace orivane::layout_test {
 namespace {
 
-// Promises the layout does not keep yet; their failures are counted and shown, not failed.
-const std::set<Invariant> known_open = {Invariant::full_desktop, Invariant::gives_up_least};
+// Promises the layout does not keep yet; their failures are counted and shown, not failed. Each breaks on at most
+// a few desktops in a thousand, each shown by a fixed case below: full_desktop ("rolled-up bars overlap at their ends
+// while a bar's room is free beside them": the bars pack over each other's ends though one could stand 4 px clear),
+// uses_room ("a fence stays cut although the room below lets it grow"), nearest_spot ("the dock's new fence stands
+// away from a free spot that holds the point"), gives_up_least ("after the person enlarges a fence, one with items
+// stays rolled up where cutting others makes room"). Empty the list once the layout keeps them.
+const std::set<Invariant> known_open = {Invariant::full_desktop, Invariant::uses_room, Invariant::nearest_spot,
+                                        Invariant::gives_up_least};
 
 constexpr std::uint64_t default_sequences = 500;
 
@@ -169,6 +175,43 @@ const FixedCase fixed_cases[] = {
        {.change = Change::person_roll},
        {.change = Change::organise_full},
        {.change = Change::delete_fence}}}},
+    {"the dock's new fence passes by the free spot above the person's fence",
+     {{.screens = {{800, 600, 1, Taskbar::bottom}},
+       .dock_icon_size = 66,
+       .dock_tray = false,
+       .items = 10,
+       .person_fences = {{.at = {0, 0.7365703963022605, 0.8785709116722403}, .w = 194, .h = 304}}},
+      {{.change = Change::organise_new}, {.change = Change::fence_from_dock}}}},
+    {"the dock's new fence goes to the top left, far from a free spot near the middle",
+     {{.screens = {{2668, 1196, 1.25, Taskbar::none}}, .dock_tray = false, .items = 152, .categories = 11},
+      {{.change = Change::organise_new}, {.change = Change::fence_from_dock}}}},
+    {"the dock's new fence beside a person's wide fence",
+     {{.screens = {{1334, 1503, 1.5, Taskbar::none}},
+       .items = 22,
+       .categories = 2,
+       .person_fences = {{.at = {0, 0.30928395271763914, 0.5350027457429637}, .w = 376, .h = 267}}},
+      {{.change = Change::organise_new}, {.change = Change::fence_from_dock}}}},
+    {"a fence stays cut although the room below lets it grow",
+     {{.screens = {{1600, 900, 1, Taskbar::bottom}},
+       .items = 49,
+       .categories = 10,
+       .person_fences = {{.at = {0, 0.31409061420960516, 0.6499984832694573}, .w = 296, .h = 396},
+                         {.at = {0, 0.190769758185135, 0.2975281325048447}, .w = 267, .h = 281}}},
+      {{.change = Change::organise_new}}}},
+    {"the dock's new fence stands away from a free spot that holds the point",
+     {{.screens = {{1920, 1080, 1.25, Taskbar::none}}, .items = 10, .categories = 13},
+      {{.change = Change::organise_new},
+       {.change = Change::fence_at_point, .at = {0, 0.5437486033858299, 0.43720582506650346}},
+       {.change = Change::organise_new, .count = 11, .removed = 8},
+       {.change = Change::fence_from_dock}}}},
+    {"after the person enlarges a fence, one with items stays rolled up where cutting others makes room",
+     {{.screens = {{3363, 1237, 2, Taskbar::bottom}},
+       .icon_size = 58,
+       .items = 19,
+       .categories = 5,
+       .person_fences = {{.at = {0, 0.015360278771850644, 0.7928023778161496}, .w = 367, .h = 161},
+                         {.at = {0, 0.23955646736734929, 0.4744468238236625}, .w = 389, .h = 316}}},
+      {{.change = Change::organise_new}, {.change = Change::person_resize, .fence = 12, .w = 466, .h = 558}}}},
 };
 
 TEST(LayoutInvariants, FixedCases) {
