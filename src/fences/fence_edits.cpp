@@ -28,9 +28,9 @@ scanner::FencePoint anchor(const scanner::MonitorInfo& monitor, std::optional<co
 
 // The page sends heights and places as JSON numbers; half a pixel is the most a round trip may move them.
 bool same_place(const config::Fence& a, const config::Fence& b) {
-  const auto near = [](double x, double y) { return std::abs(x - y) < 0.5; };
-  return a.monitor == b.monitor && near(a.x, b.x) && near(a.y, b.y) && near(a.w, b.w) && near(a.h, b.h) &&
-         a.collapsed == b.collapsed;
+  const auto within_half_pixel = [](double x, double y) { return std::abs(x - y) < 0.5; };
+  return a.monitor == b.monitor && within_half_pixel(a.x, b.x) && within_half_pixel(a.y, b.y) &&
+         within_half_pixel(a.w, b.w) && within_half_pixel(a.h, b.h) && a.collapsed == b.collapsed;
 }
 
 void append_missing(std::vector<std::string>& to, const std::vector<std::string>& items) {

@@ -151,16 +151,16 @@ struct Nearness {
   }
 };
 
-// The free spot nearest as `near` measures: one holding the point where free, else against the bounds or an
+// The free spot nearest as `nearness` measures: one holding the point where free, else against the bounds or an
 // obstacle.
 std::optional<FencePoint> nearest_free(const std::vector<Box>& obstacles, const Bounds& bounds, double height,
-                                       const Nearness& near) {
+                                       const Nearness& nearness) {
   std::vector<double> xs = candidate_xs(obstacles, bounds);
   std::vector<double> ys{bounds.top, bounds.bottom - height};
   const auto clamped = [](double v, double least, double most) { return std::clamp(v, least, std::max(least, most)); };
-  for (const double x : {near.corner.x, near.point.x, near.point.x - fence_width})
+  for (const double x : {nearness.corner.x, nearness.point.x, nearness.point.x - fence_width})
     xs.push_back(clamped(x, bounds.left, bounds.right - fence_width));
-  for (const double y : {near.corner.y, near.point.y, near.point.y - height})
+  for (const double y : {nearness.corner.y, nearness.point.y, nearness.point.y - height})
     ys.push_back(clamped(y, bounds.top, bounds.bottom - height));
   for (const Box& o : obstacles) ys.insert(ys.end(), {o.y + o.h, o.y - height});
   sort_unique(xs, bounds.left, bounds.right - fence_width);
@@ -169,7 +169,7 @@ std::optional<FencePoint> nearest_free(const std::vector<Box>& obstacles, const 
   for (const double x : xs) {
     for (const double y : ys) {
       const Box box{x, y, fence_width, height};
-      const auto cost = near.of(box);
+      const auto cost = nearness.of(box);
       if (nearest && cost >= nearest->first) continue;
       if (is_free(obstacles, bounds, box)) nearest.emplace(cost, FencePoint{x, y});
     }
@@ -178,19 +178,19 @@ std::optional<FencePoint> nearest_free(const std::vector<Box>& obstacles, const 
   return nearest->second;
 }
 
-// The spot that holds the tallest open fence, from `least` up to `most`; of equals, the nearest as `near` measures.
+// The spot that holds the tallest open fence, from `least` up to `most`; of equals, the nearest as `nearness` measures.
 struct TallSpot {
   FencePoint at;
   double height = 0;
 };
 std::optional<TallSpot> tallest_free(const std::vector<Box>& obstacles, const Bounds& bounds, double least, double most,
-                                     const Nearness& near) {
+                                     const Nearness& nearness) {
   std::vector<double> xs = candidate_xs(obstacles, bounds);
-  for (const double x : {near.corner.x, near.point.x, near.point.x - fence_width})
+  for (const double x : {nearness.corner.x, nearness.point.x, nearness.point.x - fence_width})
     xs.push_back(std::clamp(x, bounds.left, std::max(bounds.left, bounds.right - fence_width)));
   std::vector<double> ys{bounds.top};
   for (const Box& o : obstacles) ys.push_back(o.y + o.h);
-  for (const double y : {near.corner.y, near.point.y, near.point.y - most})
+  for (const double y : {nearness.corner.y, nearness.point.y, nearness.point.y - most})
     ys.push_back(std::clamp(y, bounds.top, std::max(bounds.top, bounds.bottom - least)));
   sort_unique(xs, bounds.left, bounds.right - fence_width);
   sort_unique(ys, bounds.top, bounds.bottom - least);
@@ -203,7 +203,7 @@ std::optional<TallSpot> tallest_free(const std::vector<Box>& obstacles, const Bo
         if (o.x < x + fence_width && x < o.x + o.w && o.y >= y) below = std::min(below, o.y);
       }
       const double height = std::min(most, below - y);
-      const auto distance = near.of({x, y, fence_width, height});
+      const auto distance = nearness.of({x, y, fence_width, height});
       if (!best || height > best->first.height + same_height ||
           (height > best->first.height - same_height && distance < best->second)) {
         best.emplace(TallSpot{{x, y}, height}, distance);
@@ -254,17 +254,17 @@ double overlap_area(const Box& a, const Box& b) {
   return across > 0 && down > 0 ? across * down : 0;
 }
 
-// Where a rolled-up fence goes, packed so, inside the work area above the dock's band: nearest to `near`, else the
+// Where a rolled-up fence goes, packed so, inside the work area above the dock's band: nearest to `nearness`, else the
 // first in column order; none where nothing is allowed.
 std::optional<FencePoint> past_full(const std::vector<Box>& kept_clear, const std::vector<Box>& open,
                                     const std::vector<Box>& bars, const MonitorInfo& monitor, const DockSpace& dock,
-                                    const Nearness* near, Packing packing) {
+                                    const Nearness* nearness, Packing packing) {
   const WorkArea& work = monitor.work;
   const double floor = dock.band ? dock.band->y : work.y + work.h;
   const Bounds inside{work.x, work.y, std::max(work.x + work.w, work.x + fence_width),
                       std::max(floor, work.y + fence_layout.title_bar)};
   const auto bands = [&](const Box& bar) { return Box{bar.x, bar.y + bar_end, bar.w, bar.h - 2 * bar_end}; };
-  if (near == nullptr && packing != Packing::least_hidden) {
+  if (nearness == nullptr && packing != Packing::least_hidden) {
     // In column order what a bar may not touch is all that counts: the columns' first free spots.
     const double gap = packing == Packing::clear ? close_gap : 0;
     std::vector<Box> blocking;
@@ -288,9 +288,9 @@ std::optional<FencePoint> past_full(const std::vector<Box>& kept_clear, const st
     }
   }
   for (const Box& bar : bars) ys.insert(ys.end(), {bar.y + bar.h - bar_end, bar.y - fence_layout.title_bar + bar_end});
-  if (near) {
-    xs.insert(xs.end(), {near->corner.x, near->point.x, near->point.x - fence_width});
-    ys.insert(ys.end(), {near->corner.y, near->point.y, near->point.y - fence_layout.title_bar});
+  if (nearness) {
+    xs.insert(xs.end(), {nearness->corner.x, nearness->point.x, nearness->point.x - fence_width});
+    ys.insert(ys.end(), {nearness->corner.y, nearness->point.y, nearness->point.y - fence_layout.title_bar});
   }
   sort_unique(xs, inside.left, inside.right - fence_width);
   sort_unique(ys, inside.top, inside.bottom - fence_layout.title_bar);
@@ -321,7 +321,7 @@ std::optional<FencePoint> past_full(const std::vector<Box>& kept_clear, const st
   for (const double x : xs) {
     for (const double y : ys) {
       const Box bar{x, y, fence_width, fence_layout.title_bar};
-      const auto [away, corner] = near ? near->of(bar) : std::pair{0.0, 0.0};
+      const auto [away, corner] = nearness ? nearness->of(bar) : std::pair{0.0, 0.0};
       if (best && packing != Packing::least_hidden && Cost{0, away, corner} >= best->first) continue;
       const auto area = hidden(bar);
       if (!area) continue;
