@@ -26,6 +26,19 @@ ItemMap map_of(std::initializer_list<DesktopItem> items) {
   return map;
 }
 
+// A desktop of `count(c)` items in each category c, named after it.
+template <typename Count>
+ItemMap items_in(const std::vector<std::string>& categories, Count count) {
+  ItemMap items;
+  for (std::size_t c = 0; c < categories.size(); ++c) {
+    for (std::size_t i = 0; i < count(c); ++i) {
+      const std::string id = categories[c] + std::to_string(i);
+      items.emplace(id, item(id, id, categories[c]));
+    }
+  }
+  return items;
+}
+
 const std::vector<MonitorInfo> one_monitor{work_monitor("display-0", 1920, 1040)};
 
 const config::Fence* fence_of(const config::Config& config, std::string_view category) {
@@ -110,13 +123,7 @@ TEST(OrganizeFences, KeepsEveryFenceAboveTheDockOnItsMonitorOnly) {
   const std::vector<std::string> categories{"system", "game",          "design",  "dev",    "office",
                                             "social", "entertainment", "tools",   "folder", "document",
                                             "image",  "media",         "archive", "other"};
-  ItemMap items;
-  for (std::size_t c = 0; c < categories.size(); ++c) {
-    for (std::size_t i = 0; i < 4 + c % 5 * 3; ++i) {
-      const std::string id = categories[c] + std::to_string(i);
-      items.emplace(id, item(id, id, categories[c]));
-    }
-  }
+  const ItemMap items = items_in(categories, [](std::size_t c) { return 4 + c % 5 * 3; });
   const std::vector<MonitorInfo> monitors{work_monitor("display-0", 1024, 728),
                                           work_monitor("display-1", 1920, 1040, false)};
   // The default dock keeps 118 pixels at the bottom of the primary monitor: fences end 16 above 610.
@@ -156,13 +163,7 @@ TEST(OrganizeFences, AFullRunOnALargerScreenLaysOutAsAFirstStartThere) {
   const std::vector<std::string> categories{"system", "game",    "design", "dev",          "office",
                                             "social", "tools",   "folder", "document",     "image",
                                             "media",  "archive", "other",  "entertainment"};
-  ItemMap items;
-  for (std::size_t c = 0; c < categories.size(); ++c) {
-    for (std::size_t i = 0; i < 3 + c * 7 % 13; ++i) {
-      const std::string id = categories[c] + std::to_string(i);
-      items.emplace(id, item(id, id, categories[c]));
-    }
-  }
+  const ItemMap items = items_in(categories, [](std::size_t c) { return 3 + c * 7 % 13; });
   const auto laid_out = [&](config::Config& config, double width, double height, OrganizeRun run) {
     organize_fences(config, items, {work_monitor("display-0", width, height)}, run);
     std::vector<std::array<double, 4>> boxes;
