@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -40,17 +42,20 @@ double content_height(std::size_t item_count, std::uint32_t icon_size) {
 
 // The least height at which a fence shows all its items, or, where they never all fit, its full height.
 double whole_height(std::size_t item_count, std::uint32_t icon_size) {
-  const double wanted = fence_height(item_count, icon_size);
-  const double content = content_height(item_count, icon_size);
-  return content > wanted ? wanted : content - uncut_slack;
+  return std::min(fence_height(item_count, icon_size), content_height(item_count, icon_size) - uncut_slack);
 }
+
+// Places are sums of fractional logical pixels: boxes that meet within this much only share an edge.
+constexpr double rounding = 1e-6;
 
 // Cuts are tried this many pixels apart.
 constexpr double cap_step = 4;
 
 struct Box {
   double x, y, w, h;
-  bool overlaps(const Box& o) const { return x + w > o.x && x < o.x + o.w && y + h > o.y && y < o.y + o.h; }
+  bool overlaps(const Box& o) const {
+    return x + w > o.x + rounding && x + rounding < o.x + o.w && y + h > o.y + rounding && y + rounding < o.y + o.h;
+  }
   Box grown(double by) const { return {x - by, y - by, w + 2 * by, h + 2 * by}; }
 };
 
@@ -71,13 +76,14 @@ Bounds bounds_on(const MonitorInfo& monitor, const DockSpace& dock) {
 
 // Obstacles are grown by the margin, so a box is free where it overlaps none and lies within the bounds.
 bool is_free(const std::vector<Box>& obstacles, const Bounds& bounds, const Box& box) {
-  if (box.x < bounds.left || box.y < bounds.top || box.x + box.w > bounds.right || box.y + box.h > bounds.bottom)
+  if (box.x < bounds.left - rounding || box.y < bounds.top - rounding || box.x + box.w > bounds.right + rounding ||
+      box.y + box.h > bounds.bottom + rounding)
     return false;
   return std::none_of(obstacles.begin(), obstacles.end(), [&](const Box& o) { return box.overlaps(o); });
 }
 
 void sort_unique(std::vector<double>& values, double least, double most) {
-  std::erase_if(values, [&](double v) { return v < least || v > most; });
+  std::erase_if(values, [&](double v) { return v < least - rounding || v > most + rounding; });
   std::sort(values.begin(), values.end());
   values.erase(std::unique(values.begin(), values.end()), values.end());
 }
@@ -85,10 +91,26 @@ void sort_unique(std::vector<double>& values, double least, double most) {
 // The left edges at which a fence's set of horizontal neighbours changes: against the bounds, or just clear of
 // an obstacle on either side. Every free spot slides sideways to one of them keeping what lies above and below.
 std::vector<double> candidate_xs(const std::vector<Box>& obstacles, const Bounds& bounds) {
-  std::vector<double> xs{bounds.left, bounds.right - fence_width};
+  std::vector<double> xs;
+  xs.reserve(2 * obstacles.size() + 5);  // and the few a caller adds
+  xs.insert(xs.end(), {bounds.left, bounds.right - fence_width});
   for (const Box& o : obstacles) xs.insert(xs.end(), {o.x + o.w, o.x - fence_width});
   sort_unique(xs, bounds.left, bounds.right - fence_width);
   return xs;
+}
+
+// The obstacles a fence's column at `x` meets.
+void column_at(const std::vector<Box>& obstacles, double x, std::vector<const Box*>& column) {
+  column.clear();
+  for (const Box& o : obstacles) {
+    if (o.x < x + fence_width - rounding && x < o.x + o.w - rounding) column.push_back(&o);
+  }
+}
+
+// Whether a box from `y` down `height` in the column meets none of its obstacles (the bounds are the caller's).
+bool column_free(const std::vector<const Box*>& column, double y, double height) {
+  return std::none_of(column.begin(), column.end(),
+                      [&](const Box* o) { return o->y < y + height - rounding && y < o->y + o->h - rounding; });
 }
 
 // The highest top edge at which a box of `height` stands free in the column at `x`; `by_top` holds the obstacles
@@ -97,11 +119,11 @@ std::optional<double> highest_free_y(const std::vector<const Box*>& by_top, cons
                                      double height) {
   double y = bounds.top;
   for (const Box* o : by_top) {
-    if (o->x >= x + fence_width || x >= o->x + o->w || o->y + o->h <= y) continue;
-    if (o->y >= y + height) break;
+    if (o->x >= x + fence_width - rounding || x >= o->x + o->w - rounding || o->y + o->h <= y + rounding) continue;
+    if (o->y >= y + height - rounding) break;
     y = o->y + o->h;
   }
-  if (y + height > bounds.bottom) return std::nullopt;
+  if (y + height > bounds.bottom + rounding) return std::nullopt;
   return y;
 }
 
@@ -113,11 +135,12 @@ std::optional<FencePoint> first_free(const std::vector<Box>& obstacles, const Bo
   for (const Box& o : obstacles) by_top.push_back(&o);
   std::sort(by_top.begin(), by_top.end(), [](const Box* a, const Box* b) { return a->y < b->y; });
   // The candidates from the left, taken off a heap: the first columns mostly answer, so sorting them all is waste.
-  std::vector<double> xs{bounds.left, bounds.right - fence_width};
-  xs.reserve(2 * obstacles.size() + 2);
+  std::vector<double> xs;
+  xs.reserve(2 * obstacles.size() + 2 + more_xs.size());
+  xs.insert(xs.end(), {bounds.left, bounds.right - fence_width});
   for (const Box& o : obstacles) xs.insert(xs.end(), {o.x + o.w, o.x - fence_width});
   xs.insert(xs.end(), more_xs.begin(), more_xs.end());
-  std::erase_if(xs, [&](double x) { return x < bounds.left || x > bounds.right - fence_width; });
+  std::erase_if(xs, [&](double x) { return x < bounds.left - rounding || x > bounds.right - fence_width + rounding; });
   std::make_heap(xs.begin(), xs.end(), std::greater<>());
   std::optional<double> tried;
   while (!xs.empty()) {
@@ -156,7 +179,9 @@ struct Nearness {
 std::optional<FencePoint> nearest_free(const std::vector<Box>& obstacles, const Bounds& bounds, double height,
                                        const Nearness& nearness) {
   std::vector<double> xs = candidate_xs(obstacles, bounds);
-  std::vector<double> ys{bounds.top, bounds.bottom - height};
+  std::vector<double> ys;
+  ys.reserve(2 * obstacles.size() + 5);
+  ys.insert(ys.end(), {bounds.top, bounds.bottom - height});
   const auto clamped = [](double v, double least, double most) { return std::clamp(v, least, std::max(least, most)); };
   for (const double x : {nearness.corner.x, nearness.point.x, nearness.point.x - fence_width})
     xs.push_back(clamped(x, bounds.left, bounds.right - fence_width));
@@ -166,12 +191,13 @@ std::optional<FencePoint> nearest_free(const std::vector<Box>& obstacles, const 
   sort_unique(xs, bounds.left, bounds.right - fence_width);
   sort_unique(ys, bounds.top, bounds.bottom - height);
   std::optional<std::pair<std::pair<double, double>, FencePoint>> nearest;
+  std::vector<const Box*> column;
   for (const double x : xs) {
+    column_at(obstacles, x, column);
     for (const double y : ys) {
-      const Box box{x, y, fence_width, height};
-      const auto cost = nearness.of(box);
+      const auto cost = nearness.of({x, y, fence_width, height});
       if (nearest && cost >= nearest->first) continue;
-      if (is_free(obstacles, bounds, box)) nearest.emplace(cost, FencePoint{x, y});
+      if (column_free(column, y, height)) nearest.emplace(cost, FencePoint{x, y});
     }
   }
   if (!nearest) return std::nullopt;
@@ -188,19 +214,24 @@ std::optional<TallSpot> tallest_free(const std::vector<Box>& obstacles, const Bo
   std::vector<double> xs = candidate_xs(obstacles, bounds);
   for (const double x : {nearness.corner.x, nearness.point.x, nearness.point.x - fence_width})
     xs.push_back(std::clamp(x, bounds.left, std::max(bounds.left, bounds.right - fence_width)));
-  std::vector<double> ys{bounds.top};
-  for (const Box& o : obstacles) ys.push_back(o.y + o.h);
+  // Below what is there, or as tall as it may be and just above it.
+  std::vector<double> ys;
+  ys.reserve(2 * obstacles.size() + 5);
+  ys.insert(ys.end(), {bounds.top, bounds.bottom - most});
+  for (const Box& o : obstacles) ys.insert(ys.end(), {o.y + o.h, o.y - most});
   for (const double y : {nearness.corner.y, nearness.point.y, nearness.point.y - most})
     ys.push_back(std::clamp(y, bounds.top, std::max(bounds.top, bounds.bottom - least)));
   sort_unique(xs, bounds.left, bounds.right - fence_width);
   sort_unique(ys, bounds.top, bounds.bottom - least);
   std::optional<std::pair<TallSpot, std::pair<double, double>>> best;
+  std::vector<const Box*> column;
   for (const double x : xs) {
+    column_at(obstacles, x, column);
     for (const double y : ys) {
-      if (!is_free(obstacles, bounds, {x, y, fence_width, least})) continue;
+      if (!column_free(column, y, least)) continue;
       double below = bounds.bottom;
-      for (const Box& o : obstacles) {
-        if (o.x < x + fence_width && x < o.x + o.w && o.y >= y) below = std::min(below, o.y);
+      for (const Box* o : column) {
+        if (o->y >= y - rounding) below = std::min(below, o->y);
       }
       const double height = std::min(most, below - y);
       const auto distance = nearness.of({x, y, fence_width, height});
@@ -233,6 +264,12 @@ struct Slot {
   bool rolled_up = false;
   Box drawn() const { return {at.x, at.y, fence_width, rolled_up ? fence_layout.title_bar : height}; }
 };
+
+// Open, and shorter than what shows all it can: a fence that scrolls by design at its tallest is not cut by a
+// fraction of a pixel less, which shows the same rows.
+bool is_cut(const Slot& slot, const Wanted& wanted) {
+  return !slot.rolled_up && slot.height < wanted.whole - same_height;
+}
 
 // Where no spot is free even for a title bar, a rolled-up fence's bar may stand this close to what is drawn.
 constexpr double close_gap = 4;
@@ -279,8 +316,13 @@ std::optional<FencePoint> past_full(const std::vector<Box>& kept_clear, const st
     }
     return first_free(blocking, inside, fence_layout.title_bar, lined_up);
   }
-  std::vector<double> xs{inside.left, inside.right - fence_width};
-  std::vector<double> ys{inside.top, inside.bottom - fence_layout.title_bar};
+  const std::size_t drawn = kept_clear.size() + open.size() + bars.size();
+  std::vector<double> xs;
+  std::vector<double> ys;
+  xs.reserve(3 * drawn + 5);
+  ys.reserve(4 * drawn + 5);
+  xs.insert(xs.end(), {inside.left, inside.right - fence_width});
+  ys.insert(ys.end(), {inside.top, inside.bottom - fence_layout.title_bar});
   for (const std::vector<Box>* boxes : {&kept_clear, &open, &bars}) {
     for (const Box& box : *boxes) {
       xs.insert(xs.end(), {box.x, box.x + box.w + close_gap, box.x - fence_width - close_gap});
@@ -543,20 +585,26 @@ class MonitorLayout {
     return false;
   }
 
-  // Each bar that lies over another moves to a spot clear of all where there is one, the last first.
+  // Each bar that lies over another moves to a spot clear of all where there is one, the last first, until none
+  // can: a bar that moved may leave room for one tried before it. Each move leaves one bar fewer over another.
   void spread_out(std::vector<Slot>& slots, const std::vector<Box>& kept_clear, const std::vector<Box>& open) const {
-    for (std::size_t i = slots.size(); i-- > 0;) {
-      std::vector<Box> bars = m_person_drawn;
-      std::erase_if(bars, [](const Box& b) { return b.h > fence_layout.title_bar; });
-      for (std::size_t j = 0; j < slots.size(); ++j) {
-        if (j != i) bars.push_back(slots[j].drawn());
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (std::size_t i = slots.size(); i-- > 0;) {
+        std::vector<Box> bars = m_person_drawn;
+        std::erase_if(bars, [](const Box& b) { return b.h > fence_layout.title_bar; });
+        for (std::size_t j = 0; j < slots.size(); ++j) {
+          if (j != i) bars.push_back(slots[j].drawn());
+        }
+        const Box here = slots[i].drawn();
+        if (std::none_of(bars.begin(), bars.end(), [&](const Box& bar) { return here.overlaps(bar); })) continue;
+        const Nearness asked = m_wanted[i].asked_at ? Nearness::asked_at(*m_wanted[i].asked_at) : Nearness{};
+        if (const auto at = past_full(kept_clear, open, bars, m_monitor, m_dock,
+                                      m_wanted[i].asked_at ? &asked : nullptr, Packing::clear)) {
+          slots[i].at = *at;
+          moved = true;
+        }
       }
-      const Box here = slots[i].drawn();
-      if (std::none_of(bars.begin(), bars.end(), [&](const Box& bar) { return here.overlaps(bar); })) continue;
-      const Nearness asked = m_wanted[i].asked_at ? Nearness::asked_at(*m_wanted[i].asked_at) : Nearness{};
-      if (const auto at = past_full(kept_clear, open, bars, m_monitor, m_dock, m_wanted[i].asked_at ? &asked : nullptr,
-                                    Packing::clear))
-        slots[i].at = *at;
     }
   }
 
@@ -657,7 +705,7 @@ class MonitorLayout {
 
   bool gives_up_items(const std::vector<Slot>& slots) const {
     for (std::size_t i = 0; i < slots.size(); ++i) {
-      const bool given_up = slots[i].rolled_up ? !m_wanted[i].rolled_by_person : slots[i].height < m_wanted[i].whole;
+      const bool given_up = slots[i].rolled_up ? !m_wanted[i].rolled_by_person : is_cut(slots[i], m_wanted[i]);
       if (m_wanted[i].items > 0 && given_up) return true;
     }
     return false;
@@ -675,8 +723,8 @@ class MonitorLayout {
       fence.w = fence_width;
       fence.h = slot.height;
       fence.collapsed = slot.rolled_up;
-      fence.program_layout = config::ProgramLayout{!slot.rolled_up && slot.height < m_wanted[i].whole,
-                                                   slot.rolled_up && !m_wanted[i].rolled_by_person};
+      fence.program_layout =
+          config::ProgramLayout{is_cut(slot, m_wanted[i]), slot.rolled_up && !m_wanted[i].rolled_by_person};
       changed |= fence != before;
     }
     return changed;

@@ -6,23 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <iostream>
-#include <map>
 #include <string>
 
 #include "sequences.hpp"
 
 namespace orivane::layout_test {
 namespace {
-
-// Promises the layout does not keep yet; their failures are counted and shown, not failed. Each breaks on at most
-// a few desktops in a thousand, each shown by a fixed case below: full_desktop ("rolled-up bars overlap at their ends
-// while a bar's room is free beside them": the bars pack over each other's ends though one could stand 4 px clear),
-// uses_room ("a fence stays cut although the room below lets it grow"), nearest_spot ("the dock's new fence stands
-// away from a free spot that holds the point"), gives_up_least ("after the person enlarges a fence, one with items
-// stays rolled up where cutting others makes room"). Empty the list once the layout keeps them.
-const std::set<Invariant> known_open = {Invariant::full_desktop, Invariant::uses_room, Invariant::nearest_spot,
-                                        Invariant::gives_up_least};
 
 constexpr std::uint64_t default_sequences = 500;
 
@@ -212,37 +201,58 @@ const FixedCase fixed_cases[] = {
        .person_fences = {{.at = {0, 0.015360278771850644, 0.7928023778161496}, .w = 367, .h = 161},
                          {.at = {0, 0.23955646736734929, 0.4744468238236625}, .w = 389, .h = 316}}},
       {{.change = Change::organise_new}, {.change = Change::person_resize, .fence = 12, .w = 466, .h = 558}}}},
+    {"a full organise rolls up the person's empty fence beside free room",
+     {{.screens = {{2614, 802, 1.25, Taskbar::bottom}},
+       .dock_icon_size = 72,
+       .items = 10,
+       .person_fences = {{.at = {0, 0.8956218090042244, 0.2118882907369702}, .w = 280, .h = 211}}},
+      {{.change = Change::organise_full}}}},
+    {"a fence asked for at a point stays rolled up beside free room",
+     {{.screens = {{3331, 746, 1.25, Taskbar::bottom}},
+       .dock_icon_size = 62,
+       .dock_tray = false,
+       .items = 16,
+       .categories = 2},
+      {{.change = Change::organise_new},
+       {.change = Change::icon_size, .size = 42},
+       {.change = Change::fence_at_point, .at = {0, 0.9629190394384695, 0.2818759835819766}}}}},
+    {"after the person moves a fence, the empty one stays rolled up beside free room",
+     {{.screens = {{2560, 1440, 2, Taskbar::none}},
+       .dock_icon_size = 38,
+       .icon_size = 42,
+       .items = 18,
+       .categories = 5,
+       .status_card = {{0, 0.36191246772259406, 0.5201382600928622}},
+       .person_fences = {{.at = {0, 0.2710735701503007, 0.01588575705158052}, .w = 197, .h = 319}}},
+      {{.change = Change::organise_full},
+       {.change = Change::person_move, .fence = 8, .at = {0, 0.8893467565627965, 0.44248851304419906}}}}},
+    {"a fence asked for beside the status card stands further up than it need",
+     {{.screens = {{2893, 1055, 1.75, Taskbar::bottom}},
+       .dock_tray = false,
+       .dock_bottom_gap = 25,
+       .icon_size = 70,
+       .items = 7,
+       .status_card = {{0, 0.6604213440699939, 0.9903883807843199}}},
+      {{.change = Change::organise_new},
+       {.change = Change::fence_at_point, .at = {0, 0.9682562719051074, 0.5804660788544798}}}}},
 };
 
 TEST(LayoutInvariants, FixedCases) {
   for (const auto& [name, c] : fixed_cases) {
-    if (const auto failure = first_failure(c, known_open)) ADD_FAILURE() << name << ": " << account(c, *failure);
+    if (const auto failure = first_failure(c)) ADD_FAILURE() << name << ": " << account(c, *failure);
   }
 }
 
 TEST(LayoutInvariants, RandomSequences) {
   const std::uint64_t seed = from_environment("ORIVANE_LAYOUT_SEED", 1);
   const std::uint64_t sequences = from_environment("ORIVANE_LAYOUT_SEQUENCES", default_sequences);
-  std::map<Invariant, std::pair<std::uint64_t, std::uint64_t>> open_failures;  // count, first seed
   for (std::uint64_t i = 0; i < sequences; ++i) {
-    const Case c = generate(seed + i);
-    std::optional<Failure> open;
-    if (const auto failure = first_failure(c, known_open, &open)) {
-      const Case shortest = shrink(c, failure->violation.invariant, known_open);
+    if (const auto failure = first_failure(generate(seed + i))) {
+      const Case shortest = shrink(generate(seed + i), failure->violation.invariant);
       FAIL() << "seed " << seed + i << " (ORIVANE_LAYOUT_SEED=" << seed + i
              << " ORIVANE_LAYOUT_SEQUENCES=1 scripts/test --native LayoutInvariants.RandomSequences):\n"
-             << account(shortest, *first_failure(shortest, known_open));
+             << account(shortest, *first_failure(shortest));
     }
-    if (open) {
-      auto& [count, first] = open_failures[open->violation.invariant];
-      if (count++ == 0) first = seed + i;
-    }
-  }
-  for (const auto& [invariant, found] : open_failures) {
-    const Case shortest = shrink(generate(found.second), invariant);
-    std::cout << "known open: " << name_of(invariant) << " broken in " << found.first << " of " << sequences
-              << " sequences, first with seed " << found.second << ":\n"
-              << account(shortest, *first_failure(shortest)) << "\n";
   }
 }
 

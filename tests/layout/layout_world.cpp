@@ -130,6 +130,15 @@ std::optional<std::string> person_edit(World& world, int index, Edit edit) {
   return id;
 }
 
+// The page's fence after the person moved, resized, rolled up or opened it: the page drops the program's memory.
+template <typename Edit>
+std::optional<std::string> person_places(World& world, int index, Edit edit) {
+  return person_edit(world, index, [&](config::Fence& f) {
+    f.program_layout.reset();
+    edit(f);
+  });
+}
+
 // What the watchdog does when the monitors change.
 void monitors_changed(World& world) {
   rebuild_monitors(world);
@@ -272,12 +281,12 @@ Applied apply(World& world, const Step& step) {
       }
       if (rolled.empty()) break;
       const int index = rolled[static_cast<std::size_t>(step.fence) % rolled.size()];
-      applied.person_fence = person_edit(world, index, [](config::Fence& f) { f.collapsed = false; });
+      applied.person_fence = person_places(world, index, [](config::Fence& f) { f.collapsed = false; });
       break;
     }
     case Change::person_move: {
       const auto& monitor = monitor_at(world, step.at.monitor);
-      applied.person_fence = person_edit(world, step.fence, [&](config::Fence& f) {
+      applied.person_fence = person_places(world, step.fence, [&](config::Fence& f) {
         // The page keeps a dragged fence inside its monitor's work area.
         const double shown_h = f.collapsed ? scanner::fence_layout.title_bar : f.h;
         f.monitor = monitor.name;
@@ -287,7 +296,7 @@ Applied apply(World& world, const Step& step) {
       break;
     }
     case Change::person_resize:
-      applied.person_fence = person_edit(world, step.fence, [&](config::Fence& f) {
+      applied.person_fence = person_places(world, step.fence, [&](config::Fence& f) {
         // As the page resizes: no smaller than its least size, no further than the overlay's edge.
         const auto& monitor = monitor_named(world, f.monitor);
         f.w = std::max(180.0, std::min(monitor.w / monitor.scale - f.x, step.w));
@@ -305,7 +314,7 @@ Applied apply(World& world, const Step& step) {
       }
       break;
     case Change::person_roll:
-      applied.person_fence = person_edit(world, step.fence, [](config::Fence& f) { f.collapsed = !f.collapsed; });
+      applied.person_fence = person_places(world, step.fence, [](config::Fence& f) { f.collapsed = !f.collapsed; });
       break;
   }
   return applied;

@@ -186,23 +186,20 @@ Case generate(std::uint64_t seed) {
   return c;
 }
 
-std::optional<Failure> first_failure(const Case& c, const std::set<Invariant>& skipped,
-                                     std::optional<Failure>* first_skipped) {
+std::optional<Failure> first_failure(const Case& c) {
   World world = make_world(c.desktop);
   Checker checker(world);
   for (std::size_t i = 0; i < c.steps.size(); ++i) {
     const Applied applied = apply(world, c.steps[i]);
-    for (Violation& violation : checker.check(world, applied)) {
-      if (!skipped.contains(violation.invariant)) return Failure{i, std::move(violation)};
-      if (first_skipped != nullptr && !*first_skipped) *first_skipped = Failure{i, std::move(violation)};
-    }
+    if (std::vector<Violation> violations = checker.check(world, applied); !violations.empty())
+      return Failure{i, std::move(violations.front())};
   }
   return std::nullopt;
 }
 
-Case shrink(Case c, Invariant invariant, const std::set<Invariant>& skipped) {
+Case shrink(Case c, Invariant invariant) {
   const auto still_fails = [&](const Case& candidate) {
-    const auto failure = first_failure(candidate, skipped);
+    const auto failure = first_failure(candidate);
     return failure && failure->violation.invariant == invariant;
   };
   for (bool smaller = true; smaller;) {

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
 
 #include "invariants.hpp"
 #include "layout_case.hpp"
@@ -19,13 +18,11 @@ struct Failure {
   Violation violation;
 };
 
-// The first promise the case breaks, of those not `skipped`; in the same run, the first of the skipped ones it breaks
-// before, when asked for.
-std::optional<Failure> first_failure(const Case& c, const std::set<Invariant>& skipped = {},
-                                     std::optional<Failure>* first_skipped = nullptr);
+// The first promise the case breaks.
+std::optional<Failure> first_failure(const Case& c);
 
 // The case with as few changes and as simple a desktop as still break `invariant`.
-Case shrink(Case c, Invariant invariant, const std::set<Invariant>& skipped = {});
+Case shrink(Case c, Invariant invariant);
 
 // A failure as the test prints it: the promise, the step, and the case to paste as a fixed one.
 std::string account(const Case& c, const Failure& failure);
