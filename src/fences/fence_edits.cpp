@@ -1,7 +1,6 @@
 #include "fences/fence_edits.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 
 #include "classify/categories.hpp"
@@ -24,13 +23,6 @@ bool holds(const scanner::MonitorInfo& monitor, commands::Point point) {
 scanner::FencePoint anchor(const scanner::MonitorInfo& monitor, std::optional<commands::Point> origin) {
   if (!origin) return {monitor.work.x + monitor.work.w * 0.5, monitor.work.y + monitor.work.h * 0.5};
   return {(origin->x - monitor.x) / monitor.scale, (origin->y - monitor.y) / monitor.scale};
-}
-
-// The page sends heights and places as JSON numbers; half a pixel is the most a round trip may move them.
-bool same_place(const config::Fence& a, const config::Fence& b) {
-  const auto within_half_pixel = [](double x, double y) { return std::abs(x - y) < 0.5; };
-  return a.monitor == b.monitor && within_half_pixel(a.x, b.x) && within_half_pixel(a.y, b.y) &&
-         within_half_pixel(a.w, b.w) && within_half_pixel(a.h, b.h) && a.collapsed == b.collapsed;
 }
 
 void append_missing(std::vector<std::string>& to, const std::vector<std::string>& items) {
@@ -94,9 +86,21 @@ void replace_fence(config::Config& config, config::Fence fence, const std::vecto
   append_missing(items, page_items);
   append_missing(items, found->items);
   fence.items = std::move(items);
-  // What the page sends of the program's record is not trusted: the program's memory stays with the place it
-  // gave, and goes once the person gives another.
-  fence.program_layout = same_place(*found, fence) ? found->program_layout : std::nullopt;
+  // What the page sends of the program's memory is not trusted, only whether it is there: the page drops it when
+  // the person moves, resizes, rolls up or opens the fence, which makes the fence theirs. A record that still
+  // carries it left the place alone, and may show an older place than ours (a layout the page has not drawn yet),
+  // so ours stays.
+  if (fence.program_layout && found->program_layout) {
+    fence.monitor = found->monitor;
+    fence.x = found->x;
+    fence.y = found->y;
+    fence.w = found->w;
+    fence.h = found->h;
+    fence.collapsed = found->collapsed;
+    fence.program_layout = found->program_layout;
+  } else {
+    fence.program_layout.reset();
+  }
   *found = std::move(fence);
   scanner::lay_out_monitors(config, monitors);
 }

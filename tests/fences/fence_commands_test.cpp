@@ -140,11 +140,52 @@ TEST(FenceCommands, AFencesOwnIconSizeSizesTheProgramsFence) {
     auto changed = desk.config().fences[0];
     changed.style.icon_size = 72;
     changed.h = c.sent_h;
+    // The page drops the program's memory of a fence the person resizes.
+    if (c.sent_h != at48) changed.program_layout.reset();
     desk.call("update_fence", fence_json(changed));
     const config::Fence stored = desk.config().fences[0];
     EXPECT_EQ(stored.h, c.stored_after) << c.name;
     EXPECT_EQ(stored.y != c.y, c.moved) << c.name;
     EXPECT_EQ(stored.program_layout.has_value(), c.programs && c.sent_h == at48) << c.name;
+  }
+}
+
+// The page may save a fence of the program's (a new title) while it still shows the place the program gave before
+// its last layout. The fault: that older place was taken as the person's move, and the fence became theirs there.
+TEST(FenceCommands, APageShowingAnOlderPlaceKeepsTheProgramsNewOne) {
+  const auto screen = monitor("main", 0, 1, true);
+  struct Case {
+    const char* name;
+    bool person_moved;  // the page dropped the program's memory
+    double x_after;
+    bool programs_after;
+  } cases[] = {
+      {"a new title on a record from before the layout", false, 400, true},
+      {"the person's move from the same record", true, 100, false},
+  };
+  for (const auto& c : cases) {
+    DeskFixture desk;
+    desk.state.monitors.with([&](auto& monitors) { monitors = {screen}; });
+    desk.edit([&](state::MainState& main) {
+      main.config.fences = {fence("f1", "game", {"a"})};
+      auto& f = main.config.fences[0];
+      f.monitor = "main";
+      f.x = 100;
+      f.y = 20;
+      f.w = scanner::fence_width;
+      f.h = scanner::fence_height(1, 0);
+      f.program_layout.emplace();
+    });
+    auto page_copy = desk.config().fences[0];
+    // The program lays the fence out elsewhere; the page has not drawn it yet.
+    desk.edit([](state::MainState& main) { main.config.fences[0].x = 400; });
+    page_copy.title = "renamed";
+    if (c.person_moved) page_copy.program_layout.reset();
+    desk.call("update_fence", fence_json(page_copy));
+    const config::Fence stored = desk.config().fences[0];
+    EXPECT_EQ(stored.title, "renamed") << c.name;
+    EXPECT_EQ(stored.x, c.x_after) << c.name;
+    EXPECT_EQ(stored.program_layout.has_value(), c.programs_after) << c.name;
   }
 }
 

@@ -4,7 +4,7 @@
 // another's title bar or items, outside the work area or over the dock; every open fence shows its first row with
 // its labels, and a scroll cue only where a row is cut. Then what the person meets on top of them: a rolled-up
 // fence opened is drawn above its neighbours and a click brings a fence to the front; notices and toasts cover no
-// fence where a free place exists.
+// fence where a free place exists. A fence the person drags stays theirs through the program's next layout.
 // The measured states are kept as pictures in the temporary folder's orivane-fence-invariants, to look at.
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -12,6 +12,7 @@ import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { bridgeCall } from "./bridgeCall";
 import { launchBrowser, type Program } from "./program";
+import type { Fence, Settings } from "../src/shell/records";
 import { drawnFaults, fencesAtRest, type FenceRecord, generatedDesktop, keepPicture, seeded, startDesk, taskbar } from "./drawnDesk";
 
 const pictures = join(tmpdir(), "orivane-fence-invariants");
@@ -174,6 +175,37 @@ describe("what stands over the fences", () => {
       await page.locator(".toast-host .toast").waitFor();
       await keepPicture(page, pictures, "1920x1080-toast");
       expect(await coveredBy(".toast-host .toast")).toEqual([]);
+    } finally {
+      await page.close();
+      await program.stop();
+    }
+  });
+});
+
+describe("a fence the person places", () => {
+  // The page drops the program's memory of a fence the person drags, and the program then leaves it where it was
+  // put; a save of a fence the person did not place keeps the program's newest place instead.
+  it("stays where the person dragged it when the program lays the others out again", async () => {
+    const { program, page } = await startDesk(browser, { width: 1920, height: 1080 }, generatedDesktop(62, 40, 6));
+    try {
+      const stored = async (id: string) =>
+        (await bridgeCall<{ config: { fences: Fence[]; settings: Settings } }>(page, "settings", "get_state")).config.fences.find((f) => f.id === id)!;
+      const fences = await fencesAtRest(page);
+      const moved = fences.find((fence) => !fence.collapsed)!;
+      expect((await stored(moved.id)).programLayout, "laid out by the program").not.toBeNull();
+      const title = (await page.locator(`[data-sid="${moved.id}"] .title`).boundingBox())!;
+      await page.mouse.move(title.x + 4, title.y + title.height / 2);
+      await page.mouse.down();
+      await page.mouse.move(title.x + 124, title.y + title.height / 2 + 90, { steps: 8 });
+      await page.mouse.up();
+      await expect.poll(async () => (await stored(moved.id)).y).not.toBe(moved.y);
+      const placed = await stored(moved.id);
+      expect(placed.programLayout).toBeNull();
+
+      const { settings } = (await bridgeCall<{ config: { settings: Settings } }>(page, "settings", "get_state")).config;
+      await bridgeCall(page, "settings", "update_settings", { settings: { ...settings, iconSize: 72 } });
+      await expect.poll(async () => (await fencesAtRest(page)).some((f) => f.id !== moved.id && f.h !== fences.find((o) => o.id === f.id)!.h)).toBe(true);
+      expect(await stored(moved.id)).toMatchObject({ x: placed.x, y: placed.y, w: placed.w, h: placed.h, collapsed: false });
     } finally {
       await page.close();
       await program.stop();

@@ -248,7 +248,7 @@ describe("the notices at the top centre", () => {
   // Regression: the notice of lost settings and the link note stood over the titles of the fences at the top.
   it("cover no fence title, the lasting notice and the note of the program's end alike", async () => {
     const documents = await fenceOf("document");
-    const atTopCentre = { ...documents, x: 960 - documents.w / 2, y: 16 };
+    const atTopCentre = { ...documents, x: 960 - documents.w / 2, y: 16, programLayout: null };
     await bridgeCall(page, "settings", "update_fence", { fence: atTopCentre });
     await page.waitForFunction((id) => document.querySelector<HTMLElement>(`[data-sid="${id}"]`)?.style.top === "16px", documents.id);
     await fencesAtRest();

@@ -166,7 +166,7 @@ describe("the overlay pages", () => {
 
     // A fence sent to the second monitor leaves this page and appears on the other, without a dock there.
     const { fence } = await fenceHolding("Notes.txt");
-    await bridgeCall(page, "settings", "update_fence", { fence: { ...fence, monitor: "\\\\.\\DISPLAY2", x: 40, y: 40 } });
+    await bridgeCall(page, "settings", "update_fence", { fence: { ...fence, monitor: "\\\\.\\DISPLAY2", x: 40, y: 40, programLayout: null } });
     const second = await overlay("overlay-1", 1280, 720);
     await second.locator(`[data-sid="${fence.id}"] [data-item]`).first().waitFor();
     await page.bringToFront();

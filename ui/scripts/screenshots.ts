@@ -72,7 +72,7 @@ async function main() {
       (fence) => fence.title === "文档",
     )!;
     await bridgeCall(page, "settings", "update_fence", {
-      fence: { ...documents, x: main.work[0] + main.work[2] - documents.w - 260, y: main.work[1] + 24 },
+      fence: { ...documents, x: main.work[0] + main.work[2] - documents.w - 260, y: main.work[1] + 24, programLayout: null },
     });
     await page.close();
     for (const [name, fold, submenu] of [
@@ -128,7 +128,7 @@ async function main() {
     const moved = ["图片", "压缩包"].map((title) => config.fences.find((fence) => fence.title === title)!);
     let left = other.work[0] + 24;
     for (const fence of moved) {
-      await bridgeCall(page, "settings", "update_fence", { fence: { ...fence, monitor: other.name, x: left, y: other.work[1] + 24 } });
+      await bridgeCall(page, "settings", "update_fence", { fence: { ...fence, monitor: other.name, x: left, y: other.work[1] + 24, programLayout: null } });
       left += fence.w + 24;
     }
     await page.locator("[data-sid]").nth(moved.length - 1).waitFor();
