@@ -8,24 +8,30 @@
 #include "scanner/placement.hpp"
 #include "state/desktop.hpp"
 #include "state/desktop_icons.hpp"
+#include "state/desktop_refresh.hpp"
 #include "state/snapshot/wallpaper_style.hpp"
 
 namespace orivane::overlay {
 namespace {
 
 // Items that found no monitor to be filed on (none was known) get their fences once one appears, and the fences
-// are laid out on the monitors as they are now: a larger one gives back what was given up for room.
-void organize_unplaced_items(state::AppState& state) {
+// are laid out on the monitors as they are now: a larger one gives back what was given up for room. New fences
+// that find no room of their own are told of like those of a refresh.
+void organize_unplaced_items(const state::Desktop& desktop) {
+  state::AppState& state = desktop.state;
   const std::vector<scanner::MonitorInfo> monitors = state.monitors.copy();
   if (monitors.empty()) return;
+  bool full = false;
   const bool changed = state.main.with([&](state::MainState& main) {
     if (!main.ready) return false;  // the first refresh files everything itself
-    const bool filed =
-        scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::new_items).fences ==
-        scanner::FencesChange::changed;
-    return scanner::lay_out_monitors(main.config, monitors).changed || filed;
+    const scanner::Organized organized =
+        scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::new_items);
+    full = organized.desktop_full;
+    return scanner::lay_out_monitors(main.config, monitors).changed ||
+           organized.fences == scanner::FencesChange::changed;
   });
   if (changed) state.dirty = true;
+  if (full) state::tell_desktop_full(desktop, "the fences of items filed once a monitor came");
 }
 
 }  // namespace
@@ -59,7 +65,7 @@ WatchdogPass DesktopWatchdog::check() {
   WatchdogPass pass;
   if (overlays_need_applying()) {
     apply_overlay_windows(m_desktop);
-    organize_unplaced_items(m_desktop.state);
+    organize_unplaced_items(m_desktop);
     // A new Explorer shows its icons again.
     state::hide_desktop_icons_if_set(m_desktop);
     m_desktop.broadcast_state();

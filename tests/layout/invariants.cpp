@@ -314,17 +314,18 @@ std::vector<Violation> Checker::check(const World& world, const Applied& applied
   for (const Scene& scene : scenes) {
     SceneCheck check(scene, m_person, m_rolled_by_person, changed, out);
     check.run();
+    // A new fence of the program's that finds no room of its own is made over others, and the person is told.
+    for (const DrawnFence& made : scene.fences) {
+      if (m_before.contains(made.fence->id) || m_person.contains(made.fence->id) || applied.told_full) continue;
+      if (std::any_of(scene.fences.begin(), scene.fences.end(),
+                      [&](const DrawnFence& f) { return &f != &made && f.box.overlaps(made.box); }))
+        out.push_back({Invariant::full_desktop, fence_text(made) + " is new and stands over another fence, and the "
+                                                                   "person is not told that the desktop is full"});
+    }
     if (!applied.asked_fence || m_person.contains(*applied.asked_fence)) continue;
     const auto asked = std::find_if(scene.fences.begin(), scene.fences.end(),
                                     [&](const DrawnFence& f) { return f.fence->id == *applied.asked_fence; });
-    if (asked == scene.fences.end()) continue;
-    const bool over_another = std::any_of(scene.fences.begin(), scene.fences.end(), [&](const DrawnFence& f) {
-      return &f != &*asked && f.box.overlaps(asked->box);
-    });
-    if (over_another && !applied.told_full)
-      out.push_back({Invariant::full_desktop, fence_text(*asked) + " stands over another fence and the person is not "
-                                                                   "told that the desktop is full"});
-    if (!asked->open) continue;
+    if (asked == scene.fences.end() || !asked->open) continue;
     const auto& p = applied.asked_point;
     const auto best = nearest_free(check.obstacles(&*asked), scene.room, asked->box.w, asked->box.h, p, gap);
     const auto distance = [&](const Box& b) { return distance_to(b, p); };

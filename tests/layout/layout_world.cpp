@@ -139,11 +139,13 @@ std::optional<std::string> person_places(World& world, int index, Edit edit) {
   });
 }
 
-// What the watchdog does when the monitors change.
-void monitors_changed(World& world) {
+// What the watchdog does when the monitors change; whether it tells the person the desktop is full.
+bool monitors_changed(World& world) {
   rebuild_monitors(world);
-  scanner::organize_fences(world.config, world.items, world.monitors, scanner::OrganizeRun::new_items);
+  const bool full =
+      scanner::organize_fences(world.config, world.items, world.monitors, scanner::OrganizeRun::new_items).desktop_full;
   scanner::lay_out_monitors(world.config, world.monitors);
+  return full;
 }
 
 Applied ask_fence(World& world, scanner::FencePoint logical, commands::Point physical) {
@@ -216,11 +218,13 @@ Applied apply(World& world, const Step& step) {
     case Change::organise_new: {
       for (int i = 0; i < step.removed && !world.items.empty(); ++i) world.items.erase(world.items.begin());
       add_items(world, step.count, step.categories);
-      scanner::organize_fences(config, world.items, world.monitors, scanner::OrganizeRun::new_items);
+      applied.told_full =
+          scanner::organize_fences(config, world.items, world.monitors, scanner::OrganizeRun::new_items).desktop_full;
       break;
     }
     case Change::organise_full:
-      scanner::organize_fences(config, world.items, world.monitors, scanner::OrganizeRun::full);
+      applied.told_full =
+          scanner::organize_fences(config, world.items, world.monitors, scanner::OrganizeRun::full).desktop_full;
       config.fences_visible = true;
       applied.full_organise = true;
       break;
@@ -249,19 +253,19 @@ Applied apply(World& world, const Step& step) {
     case Change::add_monitor:
       world.screens.push_back(step.screen);
       world.screen_ids.push_back(world.next_screen_id++);
-      monitors_changed(world);
+      applied.told_full = monitors_changed(world);
       break;
     case Change::remove_monitor: {
       if (world.screens.size() < 2) break;
       const std::size_t gone = static_cast<std::size_t>(step.at.monitor) % world.screens.size();
       world.screens.erase(world.screens.begin() + static_cast<std::ptrdiff_t>(gone));
       world.screen_ids.erase(world.screen_ids.begin() + static_cast<std::ptrdiff_t>(gone));
-      monitors_changed(world);
+      applied.told_full = monitors_changed(world);
       break;
     }
     case Change::resize_monitor:
       world.screens.at(static_cast<std::size_t>(step.at.monitor) % world.screens.size()) = step.screen;
-      monitors_changed(world);
+      applied.told_full = monitors_changed(world);
       break;
     case Change::delete_fence:
       if (const config::Fence* fence = shown_fence(world, step.fence)) {

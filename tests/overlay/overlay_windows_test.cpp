@@ -167,5 +167,24 @@ TEST(OverlayStartUp, TheFirstRefreshPlacesFencesOnTheOverlays) {
   EXPECT_EQ(late.state.main.copy().config.fences.size(), 1u);
 }
 
+// Items filed once a monitor came may find no room even rolled up: the person is told, as after a refresh.
+TEST(OverlayStartUp, FencesFiledOnceAMonitorCameOnAFullDesktopAreToldOf) {
+  OverlayFixture late;
+  late.world.put("C:\\Users\\user\\Desktop\\notes.txt", "");
+  late.world.edit([](boost::json::object& s) {
+    s["failures"].as_object()["monitors.list"] = {{"code", 5}, {"message", "denied"}};
+  });
+  apply_overlay_windows(late.desktop);
+  state::refresh_desktop_now(late.desktop);
+  late.world.edit([](boost::json::object& s) { s["failures"] = boost::json::object{}; });
+  // A screen no higher than the dock's band leaves no free spot for a title bar.
+  late.set_monitors({monitor_json("\\\\.\\DISPLAY1", {0, 0, 640, 90}, {0, 0, 640, 90}, 96, true)});
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(DesktopWatchdog(late.desktop).check().reapplied);
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(late.state.main.copy().config.fences.size(), 1u);
+  EXPECT_NE(told.find("no free spot for the fences of items filed once a monitor came"), std::string::npos) << told;
+}
+
 }  // namespace
 }  // namespace orivane::testing
