@@ -193,10 +193,12 @@ std::optional<FencePoint> nearest_free(const std::vector<Box>& obstacles, const 
   std::optional<std::pair<std::pair<double, double>, FencePoint>> nearest;
   std::vector<const Box*> column;
   for (const double x : xs) {
-    column_at(obstacles, x, column);
+    bool column_known = false;  // most columns hold no spot nearer than one found: their obstacles are not needed
     for (const double y : ys) {
       const auto cost = nearness.of({x, y, fence_width, height});
       if (nearest && cost >= nearest->first) continue;
+      if (!column_known) column_at(obstacles, x, column);
+      column_known = true;
       if (column_free(column, y, height)) nearest.emplace(cost, FencePoint{x, y});
     }
   }

@@ -314,9 +314,16 @@ std::vector<Violation> Checker::check(const World& world, const Applied& applied
   for (const Scene& scene : scenes) {
     SceneCheck check(scene, m_person, m_rolled_by_person, changed, out);
     check.run();
-    // A new fence of the program's that finds no room of its own is made over others, and the person is told.
+    // A new fence of the program's that finds no room of its own is made over others, and the person is told. Not
+    // new: a fence shown again, and the one that takes a deleted fence's items in its place.
+    const auto shown_again = [&](const config::Fence& fence) {
+      return std::find(applied.hidden_or_shown.begin(), applied.hidden_or_shown.end(), fence.id) !=
+             applied.hidden_or_shown.end();
+    };
     for (const DrawnFence& made : scene.fences) {
-      if (m_before.contains(made.fence->id) || m_person.contains(made.fence->id) || applied.told_full) continue;
+      if (m_before.contains(made.fence->id) || m_person.contains(made.fence->id) || applied.told_full ||
+          applied.deleted_fence || shown_again(*made.fence))
+        continue;
       if (std::any_of(scene.fences.begin(), scene.fences.end(),
                       [&](const DrawnFence& f) { return &f != &made && f.box.overlaps(made.box); }))
         out.push_back({Invariant::full_desktop, fence_text(made) + " is new and stands over another fence, and the "

@@ -13,7 +13,7 @@
 namespace orivane::layout_test {
 namespace {
 
-constexpr std::uint64_t default_sequences = 500;
+constexpr std::uint64_t default_sequences = 2000;
 
 std::uint64_t from_environment(const char* name, std::uint64_t fallback) {
   const char* value = std::getenv(name);
