@@ -11,12 +11,11 @@ function xdotool(...args: string[]): void {
 
 // Gives the keyboard to the window with this title, as a window manager gives it to the window a person clicks:
 // without one, the X server sends keys to whatever lies under the pointer, often no window of Wine's at all.
-// `mappedOnly` skips a window of that title that is not shown, such as the one an ended program's message box
-// leaves behind for a moment, which cannot take the focus.
-export function focusWindow(title: string, mappedOnly = false): void {
+// Only a shown window: Wine names its X window before it maps it, and the X server refuses the focus to a window
+// not yet mapped (BadMatch), as it does to the one an ended program's message box leaves behind for a moment.
+export function focusWindow(title: string): void {
   const pattern = `^${title.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}$`;
-  const shown = mappedOnly ? ["--onlyvisible"] : [];
-  xdotool("search", "--sync", ...shown, "--limit", "1", "--name", pattern, "windowfocus", "--sync");
+  xdotool("search", "--sync", "--onlyvisible", "--limit", "1", "--name", pattern, "windowfocus", "--sync");
 }
 
 // Keys by their X names (alt, q, Tab, Escape), pressed in order and then released in reverse order.

@@ -110,7 +110,7 @@ export async function startBeside(
   });
   try {
     if (closeMessage !== undefined) {
-      focusWindow(closeMessage, true);
+      focusWindow(closeMessage);
       pressChord("Return");
     }
     return { code: await exited, output, errors };
