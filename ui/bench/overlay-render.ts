@@ -9,7 +9,9 @@ import { launchBrowser, startProgram } from "../e2e/program";
 
 const fenceCount = 200;
 const perFence = 10;
-const runs = 5;
+// The static page alone swings between about 340 and 750 ms, as its parser does or does not yield to a frame
+// midway: eleven runs of each keep the medians steady.
+const runs = 11;
 
 // Reports when every fence and item is laid out, the same way on both pages. The report goes out as a
 // console message, which reaches the harness even while the page's thread stays busy painting.

@@ -20,6 +20,22 @@ interface Drawn {
   iconSize: number;
 }
 
+// Icons get their addresses after the frame that first draws them: a desk of thousands of items shows its fences
+// and labels a paint sooner, and the icons, which load and decode on their own anyway, come right after.
+let iconsToLoad: [HTMLImageElement, string][] = [];
+function loadAfterPaint(image: HTMLImageElement, src: string) {
+  if (iconsToLoad.length === 0) {
+    requestAnimationFrame(() =>
+      setTimeout(() => {
+        const batch = iconsToLoad;
+        iconsToLoad = [];
+        for (const [element, address] of batch) element.src = address;
+      }),
+    );
+  }
+  iconsToLoad.push([image, src]);
+}
+
 function itemElement({ item, src }: Tile, iconSize: number): HTMLElement {
   const element = document.createElement("div");
   element.setAttribute("role", "listitem");
@@ -33,7 +49,7 @@ function itemElement({ item, src }: Tile, iconSize: number): HTMLElement {
     image.draggable = false;
     image.decoding = "async";
     image.loading = "lazy";
-    image.src = src;
+    loadAfterPaint(image, src);
     element.append(image);
   } else {
     const letter = document.createElement("span");

@@ -10,9 +10,11 @@ import { fenceLayout } from "../../shell/records.gen";
 // that shows every label whole, and no cue.
 export const blankUnderLastRow = fenceLayout.gridPaddingY + fenceLayout.itemPaddingBottom;
 
-function mark(grid: Element) {
-  const { end } = cutEdges(grid.scrollTop, grid.clientHeight, grid.scrollHeight, blankUnderLastRow);
-  grid.toggleAttribute("data-cut-end", end);
+// Every grid is read before any is marked: a mark changes the grid's style, and a read after it would lay the
+// whole desk out again, once per grid.
+function mark(grids: Element[]) {
+  const cut = grids.map((grid) => cutEdges(grid.scrollTop, grid.clientHeight, grid.scrollHeight, blankUnderLastRow).end);
+  grids.forEach((grid, i) => grid.toggleAttribute("data-cut-end", cut[i]));
 }
 
 let shared: { resized: ResizeObserver; grids: Set<Element> } | null = null;
@@ -20,12 +22,12 @@ let shared: { resized: ResizeObserver; grids: Set<Element> } | null = null;
 function observer() {
   if (shared) return shared;
   const grids = new Set<Element>();
-  const resized = new ResizeObserver((entries) => entries.forEach((entry) => mark(entry.target)));
+  const resized = new ResizeObserver((entries) => mark(entries.map((entry) => entry.target)));
   // Scrolling does not bubble, but it passes the document on its way to the grid.
   document.addEventListener(
     "scroll",
     (event) => {
-      if (grids.has(event.target as Element)) mark(event.target as Element);
+      if (grids.has(event.target as Element)) mark([event.target as Element]);
     },
     { capture: true, passive: true },
   );
