@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -82,20 +80,24 @@ bool is_free(const std::vector<Box>& obstacles, const Bounds& bounds, const Box&
   return std::none_of(obstacles.begin(), obstacles.end(), [&](const Box& o) { return box.overlaps(o); });
 }
 
-void sort_unique(std::vector<double>& values, double least, double most) {
+void drop_outside(std::vector<double>& values, double least, double most) {
   std::erase_if(values, [&](double v) { return v < least - rounding || v > most + rounding; });
+}
+
+void sort_unique(std::vector<double>& values, double least, double most) {
+  drop_outside(values, least, most);
   std::sort(values.begin(), values.end());
   values.erase(std::unique(values.begin(), values.end()), values.end());
 }
 
 // The left edges at which a fence's set of horizontal neighbours changes: against the bounds, or just clear of
 // an obstacle on either side. Every free spot slides sideways to one of them keeping what lies above and below.
-std::vector<double> candidate_xs(const std::vector<Box>& obstacles, const Bounds& bounds) {
+// Unordered, some outside the bounds: the caller adds its own (`more` of them) before it orders and bounds them.
+std::vector<double> candidate_xs(const std::vector<Box>& obstacles, const Bounds& bounds, std::size_t more) {
   std::vector<double> xs;
-  xs.reserve(2 * obstacles.size() + 5);  // and the few a caller adds
+  xs.reserve(2 * obstacles.size() + 2 + more);
   xs.insert(xs.end(), {bounds.left, bounds.right - fence_width});
   for (const Box& o : obstacles) xs.insert(xs.end(), {o.x + o.w, o.x - fence_width});
-  sort_unique(xs, bounds.left, bounds.right - fence_width);
   return xs;
 }
 
@@ -135,12 +137,9 @@ std::optional<FencePoint> first_free(const std::vector<Box>& obstacles, const Bo
   for (const Box& o : obstacles) by_top.push_back(&o);
   std::sort(by_top.begin(), by_top.end(), [](const Box* a, const Box* b) { return a->y < b->y; });
   // The candidates from the left, taken off a heap: the first columns mostly answer, so sorting them all is waste.
-  std::vector<double> xs;
-  xs.reserve(2 * obstacles.size() + 2 + more_xs.size());
-  xs.insert(xs.end(), {bounds.left, bounds.right - fence_width});
-  for (const Box& o : obstacles) xs.insert(xs.end(), {o.x + o.w, o.x - fence_width});
+  std::vector<double> xs = candidate_xs(obstacles, bounds, more_xs.size());
   xs.insert(xs.end(), more_xs.begin(), more_xs.end());
-  std::erase_if(xs, [&](double x) { return x < bounds.left - rounding || x > bounds.right - fence_width + rounding; });
+  drop_outside(xs, bounds.left, bounds.right - fence_width);
   std::make_heap(xs.begin(), xs.end(), std::greater<>());
   std::optional<double> tried;
   while (!xs.empty()) {
@@ -174,19 +173,23 @@ struct Nearness {
   }
 };
 
+// The left edges that put a fence over `nearness`'s point, ending at it, or at its corner, within the bounds.
+void add_xs_near(std::vector<double>& xs, const Nearness& nearness, const Bounds& bounds) {
+  for (const double x : {nearness.corner.x, nearness.point.x, nearness.point.x - fence_width})
+    xs.push_back(std::clamp(x, bounds.left, std::max(bounds.left, bounds.right - fence_width)));
+}
+
 // The free spot nearest as `nearness` measures: one holding the point where free, else against the bounds or an
 // obstacle.
 std::optional<FencePoint> nearest_free(const std::vector<Box>& obstacles, const Bounds& bounds, double height,
                                        const Nearness& nearness) {
-  std::vector<double> xs = candidate_xs(obstacles, bounds);
+  std::vector<double> xs = candidate_xs(obstacles, bounds, 3);
+  add_xs_near(xs, nearness, bounds);
   std::vector<double> ys;
   ys.reserve(2 * obstacles.size() + 5);
   ys.insert(ys.end(), {bounds.top, bounds.bottom - height});
-  const auto clamped = [](double v, double least, double most) { return std::clamp(v, least, std::max(least, most)); };
-  for (const double x : {nearness.corner.x, nearness.point.x, nearness.point.x - fence_width})
-    xs.push_back(clamped(x, bounds.left, bounds.right - fence_width));
   for (const double y : {nearness.corner.y, nearness.point.y, nearness.point.y - height})
-    ys.push_back(clamped(y, bounds.top, bounds.bottom - height));
+    ys.push_back(std::clamp(y, bounds.top, std::max(bounds.top, bounds.bottom - height)));
   for (const Box& o : obstacles) ys.insert(ys.end(), {o.y + o.h, o.y - height});
   sort_unique(xs, bounds.left, bounds.right - fence_width);
   sort_unique(ys, bounds.top, bounds.bottom - height);
@@ -213,9 +216,8 @@ struct TallSpot {
 };
 std::optional<TallSpot> tallest_free(const std::vector<Box>& obstacles, const Bounds& bounds, double least, double most,
                                      const Nearness& nearness) {
-  std::vector<double> xs = candidate_xs(obstacles, bounds);
-  for (const double x : {nearness.corner.x, nearness.point.x, nearness.point.x - fence_width})
-    xs.push_back(std::clamp(x, bounds.left, std::max(bounds.left, bounds.right - fence_width)));
+  std::vector<double> xs = candidate_xs(obstacles, bounds, 3);
+  add_xs_near(xs, nearness, bounds);
   // Below what is there, or as tall as it may be and just above it.
   std::vector<double> ys;
   ys.reserve(2 * obstacles.size() + 5);
