@@ -142,6 +142,17 @@ TEST(DesktopWatchdog, ItsThreadChecksEveryThreeSecondsOnItsClock) {
   EXPECT_EQ(fixture.monitors().size(), 1u);
 }
 
+// The first refresh of a desktop holding one item, while listing the monitors fails; the next listing succeeds.
+void refresh_while_no_monitor_is_known(OverlayFixture& late) {
+  late.world.put("C:\\Users\\user\\Desktop\\notes.txt", "");
+  late.world.edit([](boost::json::object& s) {
+    s["failures"].as_object()["monitors.list"] = {{"code", 5}, {"message", "denied"}};
+  });
+  apply_overlay_windows(late.desktop);
+  state::refresh_desktop_now(late.desktop);
+  late.world.edit([](boost::json::object& s) { s["failures"] = boost::json::object{}; });
+}
+
 // Start-up order: the overlays first, then the first desktop refresh files the items into fences on the
 // primary monitor; items seen while no monitor was known are filed once the watchdog sees one.
 TEST(OverlayStartUp, TheFirstRefreshPlacesFencesOnTheOverlays) {
@@ -155,14 +166,8 @@ TEST(OverlayStartUp, TheFirstRefreshPlacesFencesOnTheOverlays) {
   for (const auto& fence : config().fences) EXPECT_EQ(fence.monitor, "\\\\.\\DISPLAY1");
 
   OverlayFixture late;
-  late.world.put("C:\\Users\\user\\Desktop\\notes.txt", "");
-  late.world.edit([](boost::json::object& s) {
-    s["failures"].as_object()["monitors.list"] = {{"code", 5}, {"message", "denied"}};
-  });
-  apply_overlay_windows(late.desktop);
-  state::refresh_desktop_now(late.desktop);
+  refresh_while_no_monitor_is_known(late);
   late.state.main.with([&](auto& main) { EXPECT_TRUE(main.config.fences.empty()); });
-  late.world.edit([](boost::json::object& s) { s["failures"] = boost::json::object{}; });
   EXPECT_TRUE(DesktopWatchdog(late.desktop).check().reapplied);
   EXPECT_EQ(late.state.main.copy().config.fences.size(), 1u);
 }
@@ -170,13 +175,7 @@ TEST(OverlayStartUp, TheFirstRefreshPlacesFencesOnTheOverlays) {
 // Items filed once a monitor came may find no room even rolled up: the person is told, as after a refresh.
 TEST(OverlayStartUp, FencesFiledOnceAMonitorCameOnAFullDesktopAreToldOf) {
   OverlayFixture late;
-  late.world.put("C:\\Users\\user\\Desktop\\notes.txt", "");
-  late.world.edit([](boost::json::object& s) {
-    s["failures"].as_object()["monitors.list"] = {{"code", 5}, {"message", "denied"}};
-  });
-  apply_overlay_windows(late.desktop);
-  state::refresh_desktop_now(late.desktop);
-  late.world.edit([](boost::json::object& s) { s["failures"] = boost::json::object{}; });
+  refresh_while_no_monitor_is_known(late);
   // A screen no higher than the dock's band leaves no free spot for a title bar.
   late.set_monitors({monitor_json("\\\\.\\DISPLAY1", {0, 0, 640, 90}, {0, 0, 640, 90}, 96, true)});
   ::testing::internal::CaptureStderr();
