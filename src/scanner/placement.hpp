@@ -103,10 +103,6 @@ struct LayoutOutcome {
   bool desktop_full = false;
 };
 
-// What a person is told when the desktop is full.
-inline constexpr std::string_view desktop_full_text =
-    "桌面已放满：新的框已卷起放在其他框的标题栏之间。可以「全部重新整理」、调小图标或隐藏一些框来腾出空间";
-
 // Lays out the fences of `fences` shown on `monitor`, one of `monitors` (see the header's rules); `widgets` of
 // every monitor. Fences and widgets of a monitor no longer there show on the primary one, as the pages draw them.
 LayoutOutcome lay_out_monitor(std::vector<config::Fence>& fences, const std::vector<config::Widget>& widgets,
