@@ -121,7 +121,10 @@ describe("menus and toasts", () => {
       }, band);
       expect(item, "an item in sight").toBeDefined();
       await page.mouse.click(item!.x, item!.y, { button: "right" });
-      await page.locator(".menu-host .menu").waitFor();
+      const menu = page.locator(".menu-host .menu");
+      await menu.waitFor();
+      // Measured once it has grown to its full size.
+      await menu.evaluate((element) => Promise.all(element.getAnimations({ subtree: true }).map((animation) => animation.finished)));
       await keepPicture(page, pictures, "1024x768-item-menu");
       expect((await drawnBox(page, ".menu-host .menu")).bottom).toBeLessThanOrEqual(band + 0.5);
     });
@@ -140,8 +143,9 @@ describe("menus and toasts", () => {
       await fencesAtRest(page);
       await page.evaluate(() => window.dispatchEvent(new CustomEvent("orivane-toast", { detail: "已新建「我的收纳 1」，可拖动标题栏移动" })));
       await page.locator(".toast-host .toast").waitFor();
+      // The toast is measured, placed, and narrowed where its own width found no clear place: a few frames.
+      await expect.poll(() => coveredBy(page, ".toast-host .toast"), { timeout: 30_000 }).toEqual([]);
       await keepPicture(page, pictures, "1920x1080-toast-beside");
-      expect(await coveredBy(page, ".toast-host .toast")).toEqual([]);
     });
   });
 
