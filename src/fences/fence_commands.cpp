@@ -43,7 +43,8 @@ CommandOutcome create_fence(const state::Desktop& desktop, CommandCall& call) {
   desktop.state.main.with([&](auto& main) { added = add_user_fence(main.config, monitors, origin); });
   if (!added) return null_value;
   commit(desktop);
-  if (added->desktop_full) state::tell_desktop_full(desktop, "the new fence " + added->fence.id);
+  if (added->desktop_full)
+    state::tell_desktop_full(desktop, state::FullAfter::new_fence, "the new fence " + added->fence.id);
   return core::json::write_value(added->fence);
 }
 
@@ -142,16 +143,17 @@ CommandOutcome organize_now(const Desktop& desktop, CommandCall& call) {
   if (call.args.boolean("full")) {
     bool full = false;
     const std::vector<scanner::MonitorInfo> monitors = desktop.state.monitors.copy();
-    note = desktop.state.main.with([&](auto& main) {
+    const bool changed = desktop.state.main.with([&](auto& main) {
       // A full run always lays every fence out again: whether anything moved shows only in the result.
       const std::vector<config::Fence> before = main.config.fences;
       full = scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::full).desktop_full;
       const bool shown_again = !std::exchange(main.config.fences_visible, true);
-      return organise_note(shown_again || main.config.fences != before ? scanner::FencesChange::changed
-                                                                       : scanner::FencesChange::none);
+      return shown_again || main.config.fences != before;
     });
+    // A full run files every item again, so "nothing to file" would be untrue of it; a full desktop is told instead.
+    if (!changed && !full) note = "全部重新整理完成：每个文件和框都已在原位";
     commit(desktop);
-    if (full) state::tell_desktop_full(desktop, "the organised fences");
+    if (full) state::tell_desktop_full(desktop, state::FullAfter::full_organise, "the organised fences");
   } else {
     note = organise_new_items(desktop);
   }

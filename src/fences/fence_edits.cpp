@@ -43,6 +43,30 @@ const scanner::MonitorInfo* monitor_for(const std::vector<scanner::MonitorInfo>&
   return scanner::primary_monitor(monitors);
 }
 
+// The monitor a fence shows on: its own, else (gone) the primary one, as the pages draw it.
+const scanner::MonitorInfo* shown_on(const std::vector<scanner::MonitorInfo>& monitors, const config::Fence& fence) {
+  const auto named = std::find_if(monitors.begin(), monitors.end(),
+                                  [&](const scanner::MonitorInfo& monitor) { return monitor.name == fence.monitor; });
+  return named != monitors.end() ? &*named : scanner::primary_monitor(monitors);
+}
+
+// A fence the person opens opens where it can be seen: inside the work area above the dock's band, moved up where
+// it would run below, cut where it is taller than that room but never below its first whole row. Opening is the
+// person's act; the height it had is not, so nothing else of theirs changes.
+void keep_opened_in_sight(config::Fence& fence, const config::Config& config,
+                          const std::vector<scanner::MonitorInfo>& monitors) {
+  const scanner::MonitorInfo* monitor = shown_on(monitors, fence);
+  if (monitor == nullptr) return;
+  const scanner::WorkArea& work = monitor->work;
+  const scanner::DockSpace dock = scanner::dock_space(config.settings, monitors, *monitor);
+  const double top = work.y;
+  const double bottom = dock.band ? dock.band->y : work.y + work.h;
+  const double least = scanner::least_open_height(fence.items.size(), scanner::icon_size_of(fence, config.settings));
+  if (fence.h > bottom - top) fence.h = std::max(bottom - top, std::min(fence.h, least));
+  fence.y = std::max(top, std::min(fence.y, bottom - fence.h));
+  fence.x = std::max(work.x, std::min(fence.x, work.x + work.w - fence.w));
+}
+
 }  // namespace
 
 std::optional<AddedFence> add_user_fence(config::Config& config, const std::vector<scanner::MonitorInfo>& monitors,
@@ -100,6 +124,7 @@ void replace_fence(config::Config& config, config::Fence fence, const std::vecto
     fence.program_layout = found->program_layout;
   } else {
     fence.program_layout.reset();
+    if (found->collapsed && !fence.collapsed && !fence.hidden) keep_opened_in_sight(fence, config, monitors);
   }
   *found = std::move(fence);
   scanner::lay_out_monitors(config, monitors);

@@ -27,7 +27,8 @@ std::optional<AddedFence> add_user_fence(config::Config& config, const std::vect
 
 // Replaces the fence with the same id and lays the fences out again; an unknown id adds nothing. An id repeated in
 // the fence's items is kept once. A fence the page sends moved, resized or rolled up or open becomes the
-// person's; otherwise it stays whoever's it was.
+// person's; otherwise it stays whoever's it was. A rolled-up fence the person opens opens inside the work area above
+// the dock's band: moved up, or cut to the room there (at least its first whole row).
 void replace_fence(config::Config& config, config::Fence fence, const std::vector<scanner::MonitorInfo>& monitors);
 
 // Removes the fence; its items go to the first fence of category "other" (ids that fence holds already

@@ -26,12 +26,14 @@ void organize_unplaced_items(const state::Desktop& desktop) {
     if (!main.ready) return false;  // the first refresh files everything itself
     const scanner::Organized organized =
         scanner::organize_fences(main.config, main.items, monitors, scanner::OrganizeRun::new_items);
-    full = organized.desktop_full;
-    return scanner::lay_out_monitors(main.config, monitors).changed ||
-           organized.fences == scanner::FencesChange::changed;
+    const scanner::LayoutOutcome laid = scanner::lay_out_monitors(main.config, monitors);
+    full = organized.desktop_full || laid.desktop_full;
+    return laid.changed || organized.fences == scanner::FencesChange::changed;
   });
   if (changed) state.dirty = true;
-  if (full) state::tell_desktop_full(desktop, "the fences of items filed once a monitor came");
+  if (full)
+    state::tell_desktop_full(desktop, state::FullAfter::monitor_change,
+                             "the fences laid out once the monitors changed");
 }
 
 }  // namespace

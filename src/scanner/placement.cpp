@@ -764,13 +764,14 @@ double least_open_height(std::size_t item_count, std::uint32_t icon_size) {
 }
 
 WorkArea widget_box(const config::Widget& widget, const MonitorInfo& monitor, const DockSpace& dock) {
-  constexpr double inset = 12;
-  constexpr double height = 200;
+  const StatusCardLayout& card = status_card_layout;
   const WorkArea& work = monitor.work;
   const double reserve = dock.band ? dock.band->h : 0;
-  const double width = std::min(320.0, std::max(180.0, work.w - 2 * inset));
-  const double x = std::max(work.x + inset, std::min(work.x + work.w - width - inset, widget.x));
-  const double y = std::max(work.y + inset, std::min(work.y + work.h - reserve - height - inset, widget.y));
+  const double width = std::min(card.width, std::max(card.least_width, work.w - 2 * card.inset));
+  const double room = work.h - reserve - 2 * card.inset;
+  const double height = std::max(card.least_height, std::min(card.height, room * card.most_of_height));
+  const double x = std::max(work.x + card.inset, std::min(work.x + work.w - width - card.inset, widget.x));
+  const double y = std::max(work.y + card.inset, std::min(work.y + work.h - reserve - height - card.inset, widget.y));
   return {x, y, width, height};
 }
 

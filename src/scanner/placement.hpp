@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "config/records.hpp"
+#include "scanner/desk_pieces_layout.hpp"
 #include "scanner/monitor_info.hpp"
 
 namespace orivane::scanner {
@@ -63,8 +64,8 @@ std::uint32_t icon_size_of(const config::Fence& fence, const config::Settings& s
 
 // The running-apps strip stands this far in from the left edge of the dock's monitor's work area, this wide,
 // as the overlay page draws it.
-inline constexpr double running_strip_inset = 12;
-inline constexpr double running_strip_width = 58;
+inline constexpr double running_strip_inset = running_strip_layout.inset;
+inline constexpr double running_strip_width = running_strip_layout.width;
 
 // What the dock keeps for itself on its monitor, which fences the program lays out keep clear of.
 struct DockSpace {
@@ -81,8 +82,8 @@ struct DockSpace {
 DockSpace dock_space(const config::Settings& settings, const std::vector<MonitorInfo>& monitors,
                      const MonitorInfo& monitor);
 
-// Where a widget (the status card) stands as the page draws it on `monitor`: as wide as the work area allows up to
-// 320, its stored place kept 12 px inside the work area above the dock's band, 200 high (its usual height).
+// Where a widget (the status card) stands as the page draws it on `monitor`: sized by status_card_layout, its
+// stored place kept inside the work area above the dock's band.
 WorkArea widget_box(const config::Widget& widget, const MonitorInfo& monitor, const DockSpace& dock);
 
 // What a layout is asked for besides keeping the rules.
@@ -101,10 +102,6 @@ struct LayoutOutcome {
   // A fence found no free spot even rolled up.
   bool desktop_full = false;
 };
-
-// What a person is told when the desktop is full.
-inline constexpr std::string_view desktop_full_text =
-    "桌面已放满：新的框已卷起放在其他框的标题栏之间。可以「全部重新整理」、调小图标或隐藏一些框来腾出空间";
 
 // Lays out the fences of `fences` shown on `monitor`, one of `monitors` (see the header's rules); `widgets` of
 // every monitor. Fences and widgets of a monitor no longer there show on the primary one, as the pages draw them.

@@ -99,16 +99,9 @@ CommandOutcome reset_learned(const Desktop& desktop, CommandCall&) {
 
 CommandOutcome set_desktop_status(const Desktop& desktop, CommandCall& call) {
   const bool on = call.args.boolean("on");
-  std::optional<scanner::MonitorInfo> primary;
-  desktop.state.monitors.with([&](auto& monitors) {
-    for (const auto& monitor : monitors) {
-      if (monitor.primary) {
-        primary = monitor;
-        break;
-      }
-    }
-  });
-  if (!primary) return core::user_error("尚未检测到显示器，请稍后重试");
+  const std::vector<scanner::MonitorInfo> monitors = desktop.state.monitors.copy();
+  const scanner::MonitorInfo* primary = scanner::primary_monitor(monitors);
+  if (primary == nullptr) return core::user_error("尚未检测到显示器，请稍后重试");
   desktop.state.main.with([&](state::MainState& main) {
     auto& config = main.config;
     const bool exists = std::any_of(config.widgets.begin(), config.widgets.end(), [](const config::Widget& widget) {
@@ -124,11 +117,11 @@ CommandOutcome set_desktop_status(const Desktop& desktop, CommandCall& call) {
       config.widgets.push_back(std::move(card));
     }
     config.settings.show_desktop_status = on;
+    // The card is an obstacle the program's fences keep clear of.
+    scanner::lay_out_monitors(config, monitors);
   });
-  desktop.state.dirty = true;
   state::refresh_status_card_flag(desktop.state);
-  desktop.broadcast_state();
-  return null_value;
+  return commit(desktop);
 }
 
 // Record arguments are checked by the configuration's own readers; the bodies read the checked value again.

@@ -3,7 +3,6 @@
 #include <mutex>
 #include <utility>
 
-#include "scanner/placement.hpp"
 #include "scanner/refresh.hpp"
 #include "scanner/watcher.hpp"
 #include "state/notices.hpp"
@@ -31,7 +30,7 @@ Refreshed refresh_and_queue_icons(const Desktop& desktop) {
   });
   // An unchanged desktop leaves the configuration as it was: saving it again would rewrite the whole file.
   if (refreshed.fences == scanner::FencesChange::changed) state.dirty.store(true);
-  if (refreshed.desktop_full) tell_desktop_full(desktop, "the new items' fences");
+  if (refreshed.desktop_full) tell_desktop_full(desktop, FullAfter::new_items, "the new items' fences");
   if (!refreshed.icons.empty()) {
     state.icon_jobs.with([&](auto& jobs) {
       // A closed channel means the icon thread has ended; the icons then stay absent.
@@ -45,8 +44,29 @@ Refreshed refresh_and_queue_icons(const Desktop& desktop) {
 
 }  // namespace
 
-void tell_desktop_full(const Desktop& desktop, std::string_view what) {
-  tell_user(desktop, NoticeKind::info, std::string(scanner::desktop_full_text), "Fences",
+std::string_view desktop_full_text(FullAfter after) {
+  switch (after) {
+    case FullAfter::new_fence:
+      return "桌面已放满：新建的框没有空位，已卷起放在其他框的标题栏之间。可以「全部重新整理」、调小图标或隐藏一些框来"
+             "腾出空间";
+    case FullAfter::new_items:
+      return "桌面已放满：新文件的框没有空位，已卷起放在其他框的标题栏之间。可以「全部重新整理」、调小图标或隐藏一些框"
+             "来腾出空"
+             "间";
+    case FullAfter::full_organise:
+      return "桌面已放满：重新整理后仍有框没有空位，已卷起放在其他框的标题栏之间。可以调小图标、隐藏一些框或把文件移出"
+             "桌面来腾"
+             "出空间";
+    case FullAfter::monitor_change:
+      return "桌面已放满：显示器变化后有些框没有空位，已卷起放在其他框的标题栏之间。可以「全部重新整理」、调小图标或隐"
+             "藏一些框"
+             "来腾出空间";
+  }
+  return {};
+}
+
+void tell_desktop_full(const Desktop& desktop, FullAfter after, std::string_view what) {
+  tell_user(desktop, NoticeKind::warning, std::string(desktop_full_text(after)), "Fences",
             "no free spot for " + std::string(what) + " even rolled up; they stand over other bars' ends");
 }
 

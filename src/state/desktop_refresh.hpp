@@ -21,8 +21,15 @@ void refresh_desktop(const Desktop& desktop);
 // changed: whether anything was filed.
 scanner::FencesChange refresh_desktop_now(const Desktop& desktop);
 
-// Tells the person that `what` found no free spot on the desktop even rolled up, and what frees room.
-void tell_desktop_full(const Desktop& desktop, std::string_view what);
+// The change after which some fence found no free spot on the desktop even rolled up.
+enum class FullAfter { new_fence, new_items, full_organise, monitor_change };
+
+// What the person is told then: what happened on that path and what frees room there (a full organise does not
+// advise another).
+std::string_view desktop_full_text(FullAfter after);
+
+// Tells the person, as a warning, that the desktop is full after `after`; `what` names the fences in the log.
+void tell_desktop_full(const Desktop& desktop, FullAfter after, std::string_view what);
 
 // The folders the watcher follows, read under the main lock.
 std::vector<std::string> desktop_watch_folders(const Desktop& desktop);

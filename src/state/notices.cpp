@@ -69,7 +69,8 @@ void tell_user(const Desktop& desktop, NoticeKind kind, std::string text, std::s
                std::string_view fact, NoticeLife life) {
   core::write_log(std::string(feature) + ": " + std::string(fact));
   std::cerr << "orivane: " << fact << std::endl;
-  Notice notice{kind == NoticeKind::error ? "error" : "info", std::move(text), std::nullopt};
+  const char* kind_name = kind == NoticeKind::error ? "error" : kind == NoticeKind::warning ? "warning" : "info";
+  Notice notice{kind_name, std::move(text), std::nullopt};
   if (life == NoticeLife::until_closed) {
     desktop.state.notices.post_lasting(std::move(notice), send_lasting_to_pages(desktop));
   } else {

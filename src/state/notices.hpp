@@ -21,12 +21,12 @@ namespace orivane::state {
 
 struct Desktop;
 
-enum class NoticeKind { error, info };
+enum class NoticeKind { error, warning, info };
 enum class NoticeLife { passing, until_closed };
 
 // The "notice" payload, and one entry of the "lasting-notices" payload.
 struct Notice {
-  std::string kind;               // "error" or "info"
+  std::string kind;               // "error", "warning" or "info"
   std::string text;               // what the page shows
   std::optional<std::string> id;  // a notice that stays until closed, by which it is closed; none for one that passes
 };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <future>
+#include <tuple>
 
 #include "core/json/json.hpp"
 #include "fences/fence_images.hpp"
@@ -189,6 +190,63 @@ TEST(FenceCommands, APageShowingAnOlderPlaceKeepsTheProgramsNewOne) {
   }
 }
 
+// The fault: a rolled-up fence the person opened opened at its full height where its bar stood, its lower rows
+// under the dock or below the screen, and was saved so.
+TEST(FenceCommands, AFenceThePersonOpensOpensAboveTheDocksBand) {
+  struct Case {
+    const char* name;
+    double work_w, work_h;
+    double y, h;
+    const char* expected;  // "kept", "moved up" or "cut"
+  } cases[] = {
+      {"1024 x 768, low on the screen", 1024, 728, 286, 420, "moved up"},
+      {"1093 x 614, low on the screen", 1093, 574, 300, 420, "moved up"},
+      {"1093 x 614, resized taller than the room", 1093, 574, 40, 560, "cut"},
+      {"high enough already", 1024, 728, 40, 300, "kept"},
+  };
+  for (const auto& c : cases) {
+    DeskFixture desk;
+    scanner::MonitorInfo screen = monitor("main", 0, 1, true);
+    screen.w = c.work_w;
+    screen.h = c.work_h + 40;
+    screen.work = {0, 0, c.work_w, c.work_h};
+    desk.state.monitors.with([&](auto& monitors) { monitors = {screen}; });
+    std::vector<std::string> items;
+    for (int i = 0; i < 13; ++i) items.push_back("item" + std::to_string(i));
+    desk.edit([&](state::MainState& main) {
+      main.config.settings.dock_monitor = "main";
+      main.config.fences = {fence("rolled", "tools", items), fence("beside", "docs", {"x"})};
+      for (config::Fence& f : main.config.fences) {
+        f.monitor = "main";
+        f.w = scanner::fence_width;
+      }
+      auto& rolled = main.config.fences[0];
+      std::tie(rolled.x, rolled.y, rolled.h, rolled.collapsed) = std::tuple{400.0, c.y, c.h, true};
+      auto& beside = main.config.fences[1];
+      std::tie(beside.x, beside.y, beside.h) = std::tuple{20.0, 100.0, 200.0};
+    });
+    const config::Fence beside_before = desk.config().fences[1];
+    auto opened = desk.config().fences[0];
+    opened.collapsed = false;
+    desk.call("update_fence", fence_json(opened));
+
+    const config::Config config = desk.config();
+    const config::Fence& stored = config.fences[0];
+    const double band_top = scanner::dock_space(config.settings, {screen}, screen).band.value().y;
+    EXPECT_FALSE(stored.collapsed) << c.name;
+    EXPECT_FALSE(stored.program_layout) << c.name << ": opening is the person's act";
+    EXPECT_GE(stored.y, 0) << c.name;
+    EXPECT_LE(stored.y + stored.h, band_top) << c.name << ": runs under the dock's band";
+    EXPECT_GE(stored.h, scanner::least_open_height(13, 0)) << c.name << ": less than a whole row";
+    EXPECT_EQ(stored.x, 400) << c.name;
+    const std::string expected = c.expected;
+    if (expected == "kept") EXPECT_EQ(std::pair(stored.y, stored.h), std::pair(c.y, c.h)) << c.name;
+    if (expected == "moved up") EXPECT_EQ(std::pair(stored.y, stored.h), std::pair(band_top - c.h, c.h)) << c.name;
+    if (expected == "cut") EXPECT_EQ(std::pair(stored.y, stored.h), std::pair(0.0, band_top)) << c.name;
+    EXPECT_EQ(config.fences[1], beside_before) << c.name << ": the others stay";
+  }
+}
+
 TEST(FenceCommands, DeleteKeepsItemsInTheOtherFence) {
   DeskFixture desk;
   desk.edit([](state::MainState& main) {
@@ -232,10 +290,12 @@ TEST(FenceCommands, AnOrganiseThatChangesNothingSaysSo) {
   EXPECT_TRUE(filed());
   EXPECT_EQ(desk.call("organize_now", R"({"full": false})"), nothing_to_do);
 
-  // A full organise that shows the hidden fences again changed what the person sees; the next one did not.
+  // A full organise that shows the hidden fences again changed what the person sees; the next one did not, yet it
+  // filed every item again, which "nothing to file" would deny.
   desk.edit([](state::MainState& main) { main.config.fences_visible = false; });
   EXPECT_TRUE(desk.call("organize_now", R"({"full": true})").is_null());
-  EXPECT_EQ(desk.call("organize_now", R"({"full": true})"), nothing_to_do);
+  EXPECT_EQ(desk.call("organize_now", R"({"full": true})"),
+            json::value(json::string("全部重新整理完成：每个文件和框都已在原位")));
 }
 
 TEST(FenceCommands, SaveBallStoresWithoutBroadcast) {

@@ -16,10 +16,10 @@ namespace {
 // Half a pixel: positions come back from the pages rounded, and sums of scaled sizes carry their errors.
 constexpr double slack = 0.5;
 
-// The status card as the page sizes and keeps it in its work area; its height follows its contents, which hold
-// about this much.
+// The status card as the page sizes and keeps it in its work area: as high as the program's number says, which is
+// the page's, and no higher than half the work area above the dock's band.
 constexpr double card_margin = 12;
-constexpr double card_height = 200;
+constexpr double card_height = scanner::status_card_layout.height;
 
 Box box_of(const scanner::WorkArea& area) { return {area.x, area.y, area.w, area.h}; }
 
@@ -31,7 +31,7 @@ const scanner::MonitorInfo* named_or_primary(const std::vector<scanner::MonitorI
 
 Box card_box(const config::Widget& card, const Box& work, double dock_reserve) {
   const double width = std::min(320.0, std::max(180.0, work.w - 24));
-  const double height = std::min(card_height, std::max(100.0, work.h - dock_reserve - 24));
+  const double height = std::max(100.0, std::min(card_height, (work.h - dock_reserve - 24) / 2));
   const double x = std::max(work.x + card_margin, std::min(work.right() - width - card_margin, card.x));
   const double y =
       std::max(work.y + card_margin, std::min(work.bottom() - dock_reserve - height - card_margin, card.y));

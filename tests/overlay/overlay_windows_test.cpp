@@ -182,7 +182,7 @@ TEST(OverlayStartUp, FencesFiledOnceAMonitorCameOnAFullDesktopAreToldOf) {
   EXPECT_TRUE(DesktopWatchdog(late.desktop).check().reapplied);
   const std::string told = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(late.state.main.copy().config.fences.size(), 1u);
-  EXPECT_NE(told.find("no free spot for the fences of items filed once a monitor came"), std::string::npos) << told;
+  EXPECT_NE(told.find("no free spot for the fences laid out once the monitors changed"), std::string::npos) << told;
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST(LayOutMonitor, NewFencesGoDownColumnsFromTheTopLeftAroundWhatStands) {
   add_fences(config, monitor, {}, {3});
   EXPECT_EQ(top_left(config.fences.back()), (FencePoint{16, 16}));
 
-  // A widget (260 by 200) in the way: the column goes on under it, off any grid.
+  // A widget (the status card, as high as the page draws it) in the way: the column goes on under it, off any grid.
   config.fences.clear();
   config::Widget card;
   card.monitor = "display-0";
@@ -106,7 +106,7 @@ TEST(LayOutMonitor, NewFencesGoDownColumnsFromTheTopLeftAroundWhatStands) {
   card.y = 72;
   config.widgets.push_back(card);
   add_fences(config, monitor, {}, {3});
-  EXPECT_EQ(top_left(config.fences.back()), (FencePoint{16, 288}));
+  EXPECT_EQ(top_left(config.fences.back()), (FencePoint{16, 72 + status_card_layout.height + 16}));
 
   // A full column: the next one starts a margin right of it.
   const MonitorInfo low = work_monitor("display-0", 1920, 500);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "scanner/placement.hpp"
 #include "settings/settings_desk.hpp"
 
 namespace orivane::testing {
@@ -56,6 +57,39 @@ TEST(ShellCommands, TheStatusCardNeedsAMonitorAndIsAddedOnceAndKeptWhenOff) {
   EXPECT_TRUE(desk.call("set_desktop_status", R"({"on": true})").is_null());
   ASSERT_EQ(desk.config().widgets.size(), 1u);
   EXPECT_EQ(desk.config().widgets[0].x, 100) << "the card returns where the user put it";
+}
+
+TEST(ShellCommands, TurningTheCardOnMovesTheProgramsFencesFromUnderItAndBroadcasts) {
+  SettingsDesk desk;
+  primary_monitor(desk);
+  const scanner::MonitorInfo monitor = desk.state.monitors.copy().at(0);
+  // Where the card first stands: top right. A program fence there, and one well away from it.
+  desk.state.main.with([&](state::MainState& main) {
+    main.config.settings.dock_monitor = "elsewhere";
+    for (const auto& [id, x] : {std::pair{"under the card", 1920.0 - 316}, std::pair{"away", 100.0}}) {
+      config::Fence fence = config::default_fence();
+      fence.id = id;
+      fence.monitor = monitor.name;
+      fence.items = {"a", "b", "c"};
+      fence.x = x;
+      fence.y = 300;
+      fence.w = scanner::fence_width;
+      fence.h = scanner::fence_height(3, 0);
+      fence.program_layout.emplace();
+      main.config.fences.push_back(fence);
+    }
+  });
+  EXPECT_TRUE(desk.call("set_desktop_status", R"({"on": true})").is_null());
+  EXPECT_EQ(desk.broadcasts, 1);
+  const config::Config config = desk.config();
+  const scanner::WorkArea card = scanner::widget_box(config.widgets.at(0), monitor, {});
+  EXPECT_EQ(card.h, scanner::status_card_layout.height) << "the card is kept clear of as high as the page draws it";
+  for (const config::Fence& fence : config.fences) {
+    EXPECT_FALSE(fence.x < card.x + card.w && card.x < fence.x + fence.w && fence.y < card.y + card.h &&
+                 card.y < fence.y + fence.h)
+        << fence.id << " stands under the card";
+  }
+  EXPECT_EQ(config.fences.at(1).x, 100) << "a fence clear of the card stays";
 }
 
 TEST(ShellCommands, ToggleFencesEmitsTheNewValueWithItsOriginAndNoState) {

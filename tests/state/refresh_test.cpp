@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <string_view>
+#include <utility>
 
 #include "core/manual_clock.hpp"
 #include "scanner/watcher.hpp"
@@ -259,6 +262,23 @@ TEST(DesktopSync, ItemsAndFencesFollowTheDesktopFolder) {
   ASSERT_TRUE(files.remove_file(DesktopFixture::on_desktop("plan.md")));
   EXPECT_TRUE(follows([&] { return documents().empty(); }));
   EXPECT_EQ(f.item_ids(), std::vector<std::string>{"::{645FF040-5081-101B-9F08-00AA002F954E}"});
+}
+
+// The fault: one text for every path, which after a full organise advised a full organise.
+TEST(DesktopFull, EachPathSaysWhatHappenedThereAndOnlyAdvisesWhatCouldHelp) {
+  using state::FullAfter;
+  const std::pair<FullAfter, bool> paths[] = {{FullAfter::new_fence, true},
+                                              {FullAfter::new_items, true},
+                                              {FullAfter::full_organise, false},
+                                              {FullAfter::monitor_change, true}};
+  std::set<std::string_view> texts;
+  for (const auto& [after, advises_full_organise] : paths) {
+    const std::string_view text = state::desktop_full_text(after);
+    EXPECT_TRUE(text.starts_with("桌面已放满：")) << text;
+    EXPECT_EQ(text.find("「全部重新整理」") != std::string_view::npos, advises_full_organise) << text;
+    texts.insert(text);
+  }
+  EXPECT_EQ(texts.size(), std::size(paths)) << "each path its own words";
 }
 
 }  // namespace

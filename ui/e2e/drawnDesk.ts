@@ -129,7 +129,8 @@ const headButton = 24;
 
 // What the layout promises of the drawn desk, on a monitor whose work area is the page less the taskbar: no fence
 // over another's title bar or items (rolled-up bars of a full desktop only over each other's ends); none outside
-// the work area; none over the dock's band, the dock or the running-apps strip; every open fence with items shows
+// the work area; none over the dock's band, the dock, the running-apps strip or the status card as drawn; every open
+// fence with items shows
 // its first row whole, labels included (above the fade where its lower edge is cut), and a scroll cue exactly
 // where a row is cut. Returns each fault found, in words.
 export async function drawnFaults(page: Page): Promise<string[]> {
@@ -147,8 +148,8 @@ export async function drawnFaults(page: Page): Promise<string[]> {
     const reserve = Number(document.querySelector<HTMLElement>("[data-slot='status-card']")?.dataset.reserve ?? 0);
     const kept = [
       { what: "the dock's band", box: { left: work.left, top: work.bottom - reserve, right: work.right, bottom: work.bottom } },
-      ...[...document.querySelectorAll("[aria-label='Orivane 底栏'], [data-slot='running-strip'] > *")].map((element) => ({
-        what: element.getAttribute("aria-label") ?? "the running-apps strip",
+      ...[...document.querySelectorAll("[aria-label='Orivane 底栏'], [data-slot='running-strip'] > *, [data-widget]")].map((element) => ({
+        what: element.hasAttribute("data-widget") ? "the status card" : (element.getAttribute("aria-label") ?? "the running-apps strip"),
         box: element.getBoundingClientRect(),
       })),
     ].filter((kept) => kept.box.bottom > kept.box.top && kept.box.right > kept.box.left);

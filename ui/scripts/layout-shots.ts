@@ -1,8 +1,9 @@
 // Pictures of the fence layout, each overlay over the world's wallpaper, for a person to look at after a change of
 // the layout: the demo desktop at icon sizes 32, 48 and 72; a desktop of about 120 items at its first start and with
-// 30 fences added one at a time on 1920 by 1080, 1024 by 768 and 1093 by 614; a rolled-up fence opened on the small
-// screen; the same desktop started small, then organised on full HD. Each picture's drawn faults (e2e/drawnDesk.ts)
-// are printed beside its name.
+// 30 fences added one at a time on 1920 by 1080, 1024 by 768 and 1093 by 614; the lowest rolled-up fence opened on
+// both small screens; the status card turned on over that desktop on 1920 by 1080 and 1093 by 614; the same desktop
+// started small, then organised on full HD. Each picture's drawn faults (e2e/drawnDesk.ts) are printed beside its
+// name.
 // Usage: cd ui && ORIVANE_EXE=$PWD/../build/dev/orivane npx vite-node scripts/layout-shots.ts [folder]
 //        (default folder: /tmp/layout-shots)
 import { mkdirSync, readFileSync } from "node:fs";
@@ -17,6 +18,7 @@ import { editWorld } from "../e2e/world";
 const folder = process.argv[2] ?? "/tmp/layout-shots";
 const fullHd = { width: 1920, height: 1080 };
 const small = { width: 1024, height: 768 };
+const smaller = { width: 1093, height: 614 };
 // The demo desktop's items and these make about 120, in a dozen categories.
 const fuller = generatedDesktop(120, 85, 12);
 
@@ -50,8 +52,8 @@ async function firstStartAndAdded(browser: BrowserContext, screen: Screen) {
   const name = `${screen.width}x${screen.height}`;
   try {
     await shoot(browser, page, program.worldDir!, `${name}-first-start`);
-    if (screen === small) {
-      const rolledUp = (await fencesAtRest(page)).find((fence) => fence.collapsed);
+    if (screen !== fullHd) {
+      const rolledUp = (await fencesAtRest(page)).filter((fence) => fence.collapsed).sort((a, b) => b.y - a.y)[0];
       if (rolledUp) {
         await page.locator(`[data-sid="${rolledUp.id}"]`).getByRole("button", { name: "展开" }).click();
         await shoot(browser, page, program.worldDir!, `${name}-opened`);
@@ -64,6 +66,17 @@ async function firstStartAndAdded(browser: BrowserContext, screen: Screen) {
       await bridgeCall(page, "settings", "create_fence", { origin });
     }
     await shoot(browser, page, program.worldDir!, `${name}-30-added`);
+  } finally {
+    await program.stop();
+  }
+}
+
+async function cardOn(browser: BrowserContext, screen: Screen) {
+  const { program, page } = await startDesk(browser, screen, fuller);
+  try {
+    await bridgeCall(page, "settings", "set_desktop_status", { on: true });
+    await page.locator("[data-widget]").waitFor();
+    await shoot(browser, page, program.worldDir!, `${screen.width}x${screen.height}-card`);
   } finally {
     await program.stop();
   }
@@ -93,7 +106,8 @@ mkdirSync(folder, { recursive: true });
 const browser = await launchBrowser();
 try {
   await iconSizes(browser);
-  for (const screen of [fullHd, small, { width: 1093, height: 614 }]) await firstStartAndAdded(browser, screen);
+  for (const screen of [fullHd, small, smaller]) await firstStartAndAdded(browser, screen);
+  for (const screen of [fullHd, smaller]) await cardOn(browser, screen);
   await smallThenFullHd(browser);
 } finally {
   await browser.close();

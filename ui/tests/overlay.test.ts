@@ -5,6 +5,7 @@ import type { DesktopItem, Fence, RegionRect } from "../src/shell/records";
 import { belongsHere, dockMonitor, landingElsewhere, overlayMonitor, screenToWindow, wallpaperPlace } from "../src/views/overlay/desk";
 import { applyDrop, fenceUnder, insertionPoint } from "../src/views/overlay/drop";
 import { menuPlace, promptPlace, stylePanelPlace } from "../src/views/overlay/menuPlace";
+import { menuMaxHeight } from "../src/components/popMenu";
 import { createShowSequence } from "../src/views/overlay/showSequence";
 import { clearPlace, noticeArea, noticePlace } from "../src/views/overlay/noticePlace";
 import { snapFence } from "../src/views/overlay/snap";
@@ -307,12 +308,18 @@ describe("dropping an item on another monitor", () => {
 
 describe("placing menus and prompts", () => {
   it.each([
-    [100, 100, "right", "down"],
-    [1700, 100, "left", "down"],
-    [100, 900, "right", "up"],
-    [100, 300, "right", "down"],
-  ])("a menu at (%i, %i) opens %s and %s", (x, y, h, v) => {
-    expect(menuPlace(x, y, 1920, 1080)).toEqual({ h, v });
+    [100, 100, 1080, "right", "down"],
+    [1700, 100, 1080, "left", "down"],
+    [100, 900, 1080, "right", "up"],
+    [100, 300, 1080, "right", "down"],
+    // 1024 by 768 with the dock's band from 640: an item's menu ran under the dock.
+    [100, 420, 640, "right", "up"],
+  ])("a menu at (%i, %i) above %i opens %s and %s", (x, y, bottom, h, v) => {
+    expect(menuPlace(x, y, 1920, bottom)).toEqual({ h, v });
+  });
+  it("ends a menu that opens downwards above the dock's band", () => {
+    expect(menuMaxHeight("down", 300, 640)).toBe(332);
+    expect(menuMaxHeight("up", 300, 640)).toBe(292);
   });
   it("keeps the rename prompt inside the window", () => {
     expect(promptPlace(10, 10, 1920, 1080)).toEqual({ left: 8, top: 18 });

@@ -85,14 +85,14 @@ describe("the sampling interval on the card", () => {
 describe("card geometry", () => {
   const work: Work = [0, 0, 1920, 1032];
   it.each([
-    ["inside", work, 0, 300, { x: 100, y: 80 }, { x: 100, y: 80, width: 320, maxHeight: 1008 }],
-    ["past the right and bottom", work, 0, 300, { x: 5000, y: 5000 }, { x: 1588, y: 720, width: 320, maxHeight: 1008 }],
-    ["above the dock", work, 88, 300, { x: 0, y: 5000 }, { x: 12, y: 632, width: 320, maxHeight: 920 }],
-    ["unmeasured and taller than the area", [0, 0, 800, 400] as Work, 0, 480, { x: 50, y: 50 }, { x: 50, y: 12, width: 320, maxHeight: 376 }],
-    ["in a narrow area", [100, 0, 150, 300] as Work, 0, 200, { x: 400, y: 40 }, { x: 112, y: 40, width: 180, maxHeight: 276 }],
-    ["on a tiny area", [0, 0, 100, 100] as Work, 0, 300, { x: -50, y: -50 }, { x: 12, y: 12, width: 180, maxHeight: 100 }],
-  ])("%s", (_name, area, reserve, measured, wanted, box) => {
-    expect(cardBox(area, reserve, measured, wanted)).toEqual(box);
+    ["inside", work, 0, { x: 100, y: 80 }, { x: 100, y: 80, width: 320, height: 440 }],
+    ["past the right and bottom", work, 0, { x: 5000, y: 5000 }, { x: 1588, y: 580, width: 320, height: 440 }],
+    ["above the dock", work, 88, { x: 0, y: 5000 }, { x: 12, y: 492, width: 320, height: 440 }],
+    ["half of a low area", [0, 0, 800, 400] as Work, 0, { x: 50, y: 50 }, { x: 50, y: 50, width: 320, height: 188 }],
+    ["in a narrow area", [100, 0, 150, 300] as Work, 0, { x: 400, y: 40 }, { x: 112, y: 40, width: 180, height: 138 }],
+    ["on a tiny area", [0, 0, 100, 100] as Work, 0, { x: -50, y: -50 }, { x: 12, y: 12, width: 180, height: 100 }],
+  ])("%s", (_name, area, reserve, wanted, box) => {
+    expect(cardBox(area, reserve, wanted)).toEqual(box);
   });
 });
 

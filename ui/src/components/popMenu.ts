@@ -23,8 +23,9 @@ export function menuHitPad(v: Vertical, openSubmenuEntries: number | null): [num
   return v === "down" ? [18, 30, 42 + f, 30] : [18 + f, 30, 42, 30];
 }
 
-export function menuMaxHeight(v: Vertical, y: number, windowHeight: number): number {
-  const room = v === "down" ? windowHeight - y - 8 : y - 8;
+// A menu that opens downwards ends above `bottom` (the window's bottom, or the top of the dock's band).
+export function menuMaxHeight(v: Vertical, y: number, bottom: number): number {
+  const room = v === "down" ? bottom - y - 8 : y - 8;
   return Math.max(160, room);
 }
 

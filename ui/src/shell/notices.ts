@@ -2,16 +2,19 @@
 // configuration that did not read). One may come as the page connects, before its view has a toast area: it
 // waits for the first area shown, and later ones go straight to it.
 import type { Notice } from "./records";
+import type { ToastKind } from "./toast.svelte";
 
 export interface NoticeToasts {
-  showToast(text: string, kind: "info" | "error"): void;
+  showToast(text: string, kind: ToastKind): void;
 }
+
+const shownKind = (kind: string): ToastKind => (kind === "error" || kind === "warning" ? kind : "info");
 
 export function createNotices() {
   const waiting: Notice[] = [];
   let area: NoticeToasts | null = null;
   const show = (target: NoticeToasts, notice: Notice) =>
-    target.showToast(notice.text, notice.kind === "error" ? "error" : "info");
+    target.showToast(notice.text, shownKind(notice.kind));
   return {
     receive(notice: Notice) {
       if (area) show(area, notice);

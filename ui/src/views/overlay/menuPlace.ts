@@ -1,9 +1,9 @@
 // Where a context menu opens at the pointer: to the left near the right edge, upwards when the room
-// below is short and more lies above.
+// below (down to `bottom`, the top of the dock's band where this overlay holds the dock) is short and more lies above.
 import type { Horizontal, Vertical } from "../../components/popMenu";
 
-export function menuPlace(x: number, y: number, windowW: number, windowH: number): { h: Horizontal; v: Vertical } {
-  const below = windowH - y;
+export function menuPlace(x: number, y: number, windowW: number, bottom: number): { h: Horizontal; v: Vertical } {
+  const below = bottom - y;
   return {
     h: x > windowW - 270 ? "left" : "right",
     v: below < 380 && y > below ? "up" : "down",

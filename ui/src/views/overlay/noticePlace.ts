@@ -31,6 +31,16 @@ export function noticeArea(work: readonly [number, number, number, number], bott
 
 const overlap = (a: Box, b: Box) =>
   Math.max(0, Math.min(a.x + a.w, b.x + b.w) - Math.max(a.x, b.x)) * Math.max(0, Math.min(a.y + a.h, b.y + b.h) - Math.max(a.y, b.y));
+const withGap = (b: Box): Box => ({ x: b.x - clearGap, y: b.y - clearGap, w: b.w + 2 * clearGap, h: b.h + 2 * clearGap });
+
+// Whether `box` covers none of the fences, with the gap around each.
+export function standsClear(fences: readonly Box[], box: Box): boolean {
+  return fences.every((fence) => overlap(box, withGap(fence)) === 0);
+}
+
+// A toast that finds no place clear of the fences at its own width tries again this wide, its text wrapped: a
+// narrow column of free room often lies beside the fences.
+export const narrowToastWidth = 230;
 
 // Where a box of `size` stands inside `area`: nearest to `wanted` where it covers none of the fences (with a gap
 // around each), else where it covers no fence's title bar (`titleBar` high; a title says which fence is which) and
@@ -43,13 +53,13 @@ export function clearPlace(area: Box, fences: readonly Box[], titleBar: number, 
   const maxY = Math.max(area.y, area.y + area.h - size.h);
   const lines = (least: number, most: number, from: number, edges: number[]) =>
     [...new Set([from, least, most, ...edges].map((v) => Math.min(most, Math.max(least, v))))];
-  const grown = fences.map((b) => ({ x: b.x - clearGap, y: b.y - clearGap, w: b.w + 2 * clearGap, h: b.h + 2 * clearGap }));
+  const grown = fences.map(withGap);
   const xs = lines(area.x, maxX, wanted.x, grown.flatMap((b) => [b.x - size.w, b.x + b.w]));
   const ys = lines(area.y, maxY, wanted.y, grown.flatMap((b) => [b.y - size.h, b.y + b.h, b.y + clearGap + titleBar + clearGap]));
   const spots = xs
     .flatMap((x) => ys.map((y) => ({ x, y, w: size.w, h: size.h, far: Math.hypot(x - wanted.x, 2 * (y - wanted.y)) })))
     .sort((a, b) => a.far - b.far);
-  const clear = spots.find((spot) => grown.every((b) => overlap(spot, b) === 0));
+  const clear = spots.find((spot) => standsClear(fences, spot));
   if (clear) return { x: clear.x, y: clear.y };
   const cost = (spot: Box): [number, number] => {
     let titles = 0;

@@ -1,5 +1,6 @@
 // The running-apps bar as data: windows grouped by application in a kept order, the buttons' texts, the bar's
 // place on the work area, and where a group's window menu opens.
+import { runningStripLayout } from "../../shell/records.gen";
 import type { RunningWindow } from "./runningWindow";
 
 export interface AppGroup {
@@ -65,9 +66,10 @@ export function tooltipText(group: AppGroup): string {
   return only.minimized ? `${text}（已最小化）` : text;
 }
 
-export const barWidth = 58;
+// The strip's column is the program's (`runningStripLayout`): the fences it lays out keep clear of it.
+export const barWidth = runningStripLayout.width;
 export const buttonPitch = 48; // a 42-pixel button and the 6-pixel gap after it
-const margin = 12;
+const margin = runningStripLayout.inset;
 const listPadding = 8;
 
 export interface BarPlace {
