@@ -211,10 +211,8 @@ void end_threads(Running& running, std::atomic<const char*>& ending) {
 [[noreturn]] void end_program(Running& running, int code) {
   running.app.notify_icon().remove();
   if (const auto still = running.app.end_blocking_work(quit_step_limit); !still.empty()) {
-    std::string names;
-    for (const auto& name : still) names += (names.empty() ? "" : ", ") + name;
     core::write_log("shutdown: commands still running after " + std::to_string(quit_step_limit.count()) +
-                    " s are left to the process's end: " + names);
+                    " s are left to the process's end: " + listed(still));
   }
   // Shared with the thread that ends them, which a hung join keeps past this wait.
   auto ending = std::make_shared<std::atomic<const char*>>("");

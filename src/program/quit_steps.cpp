@@ -12,10 +12,14 @@ bool run_quit_steps(std::vector<core::BoundedCall> steps) {
 }
 
 void log_left_to_the_end(const std::vector<std::string>& what) {
-  std::string names;
-  for (const auto& name : what) names += (names.empty() ? "" : ", ") + name;
   core::write_log("shutdown: still running after " + std::to_string(quit_step_limit.count()) +
-                  " s, left to the process's end: " + names);
+                  " s, left to the process's end: " + listed(what));
+}
+
+std::string listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
 }
 
 }  // namespace orivane::program

@@ -23,4 +23,7 @@ bool run_quit_steps(std::vector<core::BoundedCall> steps);
 // "shutdown: still running after 3 s, left to the process's end: <what>, <what>"
 void log_left_to_the_end(const std::vector<std::string>& what);
 
+// "<name>, <name>", as the quit's log lines list what they leave.
+std::string listed(const std::vector<std::string>& names);
+
 }  // namespace orivane::program
