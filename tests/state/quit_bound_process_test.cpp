@@ -99,17 +99,21 @@ std::uint64_t hung_calls(testing::SimWorld& sim) {
   return hung != nullptr ? hung->to_number<std::uint64_t>() : 0;
 }
 
-// The desktop guards a run started meet the same hang when they put the Desktop back after it: they are ended here,
-// as the test started them.
-void end_desktop_guards_of(const std::string& parent) {
-  const std::string wanted = std::string("--desktop-guard") + '\0' + parent + '\0';
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-    const std::string line((std::istreambuf_iterator<char>(in)), {});
-    if (line.find(wanted) != std::string::npos) ::kill(std::stoi(entry.path().filename().string()), SIGKILL);
+// The desktop guards a run started meet the same hang when they put the Desktop back after it: they are ended once
+// the run has ended (made before the run, so gone after it, a failed test's too), as the test started them.
+struct DesktopGuardsEnded {
+  std::string parent;  // the run's process id, once known
+  ~DesktopGuardsEnded() {
+    if (parent.empty()) return;
+    const std::string wanted = std::string("--desktop-guard") + '\0' + parent + '\0';
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+      std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+      const std::string line((std::istreambuf_iterator<char>(in)), {});
+      if (line.find(wanted) != std::string::npos) ::kill(std::stoi(entry.path().filename().string()), SIGKILL);
+    }
   }
-}
+};
 
 class QuitBound : public ::testing::TestWithParam<std::tuple<std::size_t, QuitBy>> {};
 
@@ -131,7 +135,9 @@ TEST_P(QuitBound, EveryQuitEndsAndSavesWhateverHangs) {
     write_spaces_configuration(sim, data);
     variables.push_back("ORIVANE_TEST_SPACES=1");
   }
+  DesktopGuardsEnded guards;
   RunningApp app(sim.root(), data, scratch, RunningApp::Wait::for_address, variables);
+  guards.parent = app.pid();
   auto reply = app.open_settings_when_ready();
   ASSERT_TRUE(reply.at("value").at("ready").as_bool());
   ASSERT_TRUE(has_window_of_class(sim, "OrivaneNotifyIcon"));
@@ -151,7 +157,6 @@ TEST_P(QuitBound, EveryQuitEndsAndSavesWhateverHangs) {
 
   quit_by(app, quit);
   const int status = app.wait_for_exit();
-  end_desktop_guards_of(app.pid());
   ASSERT_EQ(status, 0) << hang.name << "\n" << app.output() << app.standard_error();
   const std::string log = read_text_file(data / "orivane.log");
   EXPECT_EQ(occurrences(log, program::shutdown_log_line), 1u) << log;
