@@ -90,8 +90,8 @@ void BM_RefreshOverFloor(benchmark::State& state) {
   Clock::duration floor{};
   for (auto _ : state) {
     if (cold) {
+      app.scan_cache.with([](scanner::ScanCache& cache) { cache.clear(); });
       app.main.with([](state::MainState& main) {
-        main.scan_cache.clear();
         main.items.clear();
         main.config.fences.clear();
         main.config.initialized = false;

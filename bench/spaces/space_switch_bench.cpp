@@ -81,10 +81,8 @@ void BM_SwitchOverRefresh(benchmark::State& state) {
 
   using Clock = std::chrono::steady_clock;
   const auto forget_scans = [&] {
-    app.main.with([](state::MainState& main) {
-      main.scan_cache.clear();
-      main.items.clear();
-    });
+    app.scan_cache.with([](scanner::ScanCache& cache) { cache.clear(); });
+    app.main.with([](state::MainState& main) { main.items.clear(); });
   };
   Clock::duration switch_time{};
   Clock::duration refresh_time{};

@@ -8,9 +8,10 @@
 
 namespace orivane::platform {
 
-core::Result<std::unique_ptr<HeldLock>> LockFiles::hold(std::string_view path, const core::Clock& clock) {
+core::Result<std::unique_ptr<HeldLock>> LockFiles::hold(std::string_view path, const core::Clock& clock,
+                                                        std::chrono::milliseconds patience) {
   constexpr std::chrono::milliseconds retry_interval{100};
-  const core::SteadyTime deadline = clock.steady_now() + brief_holder_patience;
+  const core::SteadyTime deadline = clock.steady_now() + patience;
   std::mutex mutex;
   std::condition_variable_any never_woken;
   std::unique_lock lock(mutex);

@@ -32,9 +32,10 @@ class LockFiles {
   // process too; on Windows any other program that has it open), and with the system's error when it cannot be made
   // or opened (its folder missing, or not writable while the file is missing).
   virtual core::Result<std::unique_ptr<HeldLock>> try_hold(std::string_view path) = 0;
-  // Tries again every 100 ms on `clock` while another holder has the file, for up to brief_holder_patience; then
-  // gives the last refusal. Any other failure is given at once.
-  core::Result<std::unique_ptr<HeldLock>> hold(std::string_view path, const core::Clock& clock);
+  // Tries again every 100 ms on `clock` while another holder has the file, for up to `patience`; then gives the last
+  // refusal. Any other failure is given at once.
+  core::Result<std::unique_ptr<HeldLock>> hold(std::string_view path, const core::Clock& clock,
+                                               std::chrono::milliseconds patience = brief_holder_patience);
 };
 
 }  // namespace orivane::platform

@@ -5,6 +5,7 @@
 #include "core/fnv1a.hpp"
 #include "core/winpath.hpp"
 #include "platform/types.hpp"
+#include "program/quit_steps.hpp"
 #include "program/start_failure.hpp"
 #include "windows_rules/error_reason.hpp"
 
@@ -74,7 +75,8 @@ core::Result<void> prove_writable(platform::Files& files, std::string_view data_
 
 }  // namespace
 
-std::unique_ptr<platform::HeldLock> lock_data_folder(platform::Platform& platform, std::string_view data_dir) {
+std::unique_ptr<platform::HeldLock> lock_data_folder(platform::Platform& platform, std::string_view data_dir,
+                                                     bool test_mode) {
   const std::string shown = platform.files.display_path(data_dir);
   auto* const boxes = &platform.message_boxes;
   if (auto made = platform.files.create_folder(data_dir); !made) {
@@ -84,8 +86,13 @@ std::unique_ptr<platform::HeldLock> lock_data_folder(platform::Platform& platfor
                           "。请确认该位置存在、可以写入且磁盘未满，再启动 Orivane。"),
         boxes);
   }
-  auto held = platform.lock_files.hold(core::winpath::join(data_dir, data_folder_lock_name), core::system_clock());
-  if (!held && held.error().code == platform::error_code::sharing_violation) {
+  const std::string lock_path = core::winpath::join(data_dir, data_folder_lock_name);
+  auto held = platform.lock_files.hold(lock_path, core::system_clock());
+  const auto refused = [&] { return !held && held.error().code == platform::error_code::sharing_violation; };
+  if (refused() && test_mode && lock_holder(platform.processes, data_dir) == Holder::orivane) {
+    held = platform.lock_files.hold(lock_path, core::system_clock(), quit_limit);
+  }
+  if (refused()) {
     end_failed_start(in_use_failure(shown, lock_holder(platform.processes, data_dir)), boxes);
   }
   if (!held) end_failed_start(unwritable_failure(shown, held.error()), boxes);

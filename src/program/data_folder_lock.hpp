@@ -18,7 +18,10 @@ inline constexpr std::string_view data_folder_probe_name = "orivane.probe";
 // Makes the folder and holds its lock, with a session-wide sign that an Orivane holds it. A folder that cannot be
 // made or written, or whose lock another program holds (after the lock files' patience with a brief holder), ends the
 // start (program/start_failure.hpp), naming the holder as far as it is known: another Orivane (its sign is held) or
-// another program.
-std::unique_ptr<platform::HeldLock> lock_data_folder(platform::Platform& platform, std::string_view data_dir);
+// another program. In test mode, where no single-instance guard waits for an Orivane that is ending, the lock held
+// by an Orivane is waited for as long as a quit may take (program/quit_steps.hpp), so a start at once after a quit
+// runs.
+std::unique_ptr<platform::HeldLock> lock_data_folder(platform::Platform& platform, std::string_view data_dir,
+                                                     bool test_mode);
 
 }  // namespace orivane::program

@@ -1,12 +1,14 @@
 #include "program/desktop_app.hpp"
 
-#include <chrono>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "commands/dispatch.hpp"
 #include "commands/shell/shell_commands.hpp"
+#include "core/bounded_call.hpp"
 #include "core/log.hpp"
 #include "core/winpath.hpp"
 #include "items/launch.hpp"
@@ -21,6 +23,7 @@
 #include "program/earlier_data_folder.hpp"
 #include "program/kept_page_address.hpp"
 #include "program/page_host_setup.hpp"
+#include "program/quit_steps.hpp"
 #include "program/setup.hpp"
 #include "program/shutdown.hpp"
 #include "program/start_failure.hpp"
@@ -43,11 +46,6 @@ namespace orivane::program {
 namespace {
 
 using webshell::Application;
-
-// How long the end waits for the commands under way. The configuration is saved by then; a command that hangs (an
-// item on a disconnected network drive opening, a large folder being recycled, a hung shell extension) must not keep
-// the program, with its tray icon, for good.
-constexpr auto blocking_work_limit = std::chrono::seconds(3);
 
 // A service that cannot start, a port or handle that cannot be had. None of these is mended by installing again: a
 // start a moment later, or after Windows restarted, finds them free.
@@ -110,6 +108,9 @@ std::string hand_over_failure_message(const core::Error& error) {
   return "Orivane 正在运行，但没有应答，这次启动无法交给它。它可能正忙、被调试器暂停或在等待错误报告。请稍等片刻再启动 "
          "Orivane；若仍是这样，请在任务管理器中结束 orivane.exe，再启动 Orivane。";
 }
+
+// A later start waits for an ending program at least as long as its quit may take.
+static_assert(webshell::instance_end_within >= quit_limit);
 
 // A second start outside test mode hands its working folder to the first, letting it bring its settings window to
 // the front, and ends; test starts, each with its own data directory, run side by side. One that gave up waiting
@@ -188,23 +189,36 @@ struct Running {
   std::_Exit(code);
 }
 
+// The threads' ends in order, each named as it comes, so that the one a hung call holds is told.
+void end_threads(Running& running, std::atomic<const char*>& ending) {
+  ending = "the search's threads";
+  running.search.stop();
+  ending = "the workers";
+  running.workers.reset();
+  ending = "the end request's watch";
+  running.end_watch.reset();
+  ending = "the single-instance guard's listener";
+  running.instance.reset();
+}
+
 // The end of a program whose workers started, after the configuration was saved (`shutdown_app`): the tray's icon
 // goes first, so that the person sees the program gone. Then every thread that may read the state is stopped and
-// joined: the blocking pool's commands (one may wait for the search or the tray's watch), awaited for a few seconds
-// at most, the search's threads, the workers and the command threads, the end request's watch, the single-instance
-// guard's listener.
+// joined: the blocking pool's commands (one may wait for the search or the tray's watch), the search's threads, the
+// workers and the command threads, the end request's watch, the single-instance guard's listener. A command that
+// hangs (an item on a disconnected network drive opening, a hung shell extension), or a worker held by one, must not
+// keep the program, with its tray icon, for good: each of the two waits lasts quit_step_limit at most, and what is
+// still running then is named in the log and left to the process's end.
 [[noreturn]] void end_program(Running& running, int code) {
   running.app.notify_icon().remove();
-  if (const auto still = running.app.end_blocking_work(blocking_work_limit); !still.empty()) {
-    std::string names;
-    for (const auto& name : still) names += (names.empty() ? "" : ", ") + name;
-    core::write_log("shutdown: commands still running after " + std::to_string(blocking_work_limit.count()) +
-                    " s are left to the process's end: " + names);
+  if (const auto still = running.app.end_blocking_work(quit_step_limit); !still.empty()) {
+    core::write_log("shutdown: commands still running after " + std::to_string(quit_step_limit.count()) +
+                    " s are left to the process's end: " + listed(still));
   }
-  running.search.stop();
-  running.workers.reset();
-  running.end_watch.reset();
-  running.instance.reset();
+  // Shared with the thread that ends them, which a hung join keeps past this wait.
+  auto ending = std::make_shared<std::atomic<const char*>>("");
+  const auto left = core::run_within("quit-steps", quit_step_limit,
+                                     {{"the threads", [&running, ending] { end_threads(running, *ending); }}});
+  if (!left.empty()) log_left_to_the_end({ending->load()});
   std::cout << "orivane: exit " << code << std::endl;
   end_process(code);
 }
@@ -239,7 +253,7 @@ void run_desktop_application() {
   move_earlier_data_folder(platform->files, data_dir);  // before anything is made in the data folder
   auto instance = claim_single_instance(app, *platform, data_dir);
   // Held until the process ends; the single-instance guard first, so that a second start hands over instead.
-  const auto data_folder_lock = lock_data_folder(*platform, data_dir.path);
+  const auto data_folder_lock = lock_data_folder(*platform, data_dir.path, data_dir.test_mode);
   install_page_host(app, *platform, data_dir);
 
   const auto table = build_command_table(*platform);

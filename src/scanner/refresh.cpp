@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -17,33 +16,6 @@
 namespace orivane::scanner {
 
 namespace {
-
-// The lower-cased names in the icon cache: one listing answers every item's question at once.
-std::unordered_set<std::string> cached_icon_names(platform::Files& files, std::string_view icons_dir) {
-  std::unordered_set<std::string> names;
-  if (auto listed = files.list(icons_dir)) {
-    for (const auto& entry : *listed) names.insert(core::to_lower(entry.name));
-  }
-  return names;
-}
-
-// The icon an item finds already drawn in the icon cache.
-class CachedIcons {
- public:
-  CachedIcons(platform::Files& files, std::string_view icons_dir)
-      : m_names(cached_icon_names(files, icons_dir)), m_icons_dir(icons_dir) {}
-  bool empty() const { return m_names.empty(); }
-  std::optional<std::string> find(const DesktopItem& item) const {
-    if (m_names.empty()) return std::nullopt;
-    std::string cached = windows_rules::icon_cache_name(m_icons_dir, item.id, item.mtime);
-    if (!m_names.contains(core::to_lower(core::winpath::file_name(cached)))) return std::nullopt;
-    return cached;
-  }
-
- private:
-  std::unordered_set<std::string> m_names;
-  std::string_view m_icons_dir;
-};
 
 // Brings a kept item in line with its scanned self, in place; true when anything it shows changed (its icon too).
 bool settle_item(DesktopItem& kept, const DesktopItem& item, const CachedIcons& icons) {
@@ -63,18 +35,37 @@ bool settle_item(DesktopItem& kept, const DesktopItem& item, const CachedIcons& 
 
 }  // namespace
 
-RefreshResult refresh_model(const DesktopModel& model, const std::vector<MonitorInfo>& monitors,
-                            platform::Platform& platform, std::string_view icons_dir) {
+CachedIcons::CachedIcons(platform::Files& files, std::string_view icons_dir) : m_icons_dir(icons_dir) {
+  if (auto listed = files.list(icons_dir)) {
+    for (const auto& entry : *listed) m_names.insert(core::to_lower(entry.name));
+  }
+}
+
+std::optional<std::string> CachedIcons::find(const DesktopItem& item) const {
+  if (m_names.empty()) return std::nullopt;
+  std::string cached = windows_rules::icon_cache_name(m_icons_dir, item.id, item.mtime);
+  if (!m_names.contains(core::to_lower(core::winpath::file_name(cached)))) return std::nullopt;
+  return cached;
+}
+
+ScannedItems scan_active_folders(ScanCache& scan_cache, const spaces::ActiveFolders& active,
+                                 platform::Platform& platform) {
+  const auto folders = spaces::space_watch_folders(active, platform.known_folders);
+  return scan_desktop(scan_cache, folders, spaces::space_drive_root(active), platform);
+}
+
+bool needs_cached_icons(const DesktopModel& model, const ScannedItems& scanned) {
+  return !model.settled.still_holds(scanned, model.items, model.config) || model.settled.icons_missing();
+}
+
+RefreshResult apply_scan(const DesktopModel& model, const ScannedItems& scanned, const CachedIcons& icons,
+                         const std::vector<MonitorInfo>& monitors) {
   RefreshResult result;
-  const auto folders = spaces::space_watch_folders(model.config, platform.known_folders);
-  const auto drive_root = spaces::space_drive_root(model.config);
-  const ScannedItems scanned = scan_desktop(model.scan_cache, folders, drive_root, platform);
   const bool settled = model.settled.still_holds(scanned, model.items, model.config);
   if (settled && !model.settled.icons_missing()) {
     model.settled.carry_over(scanned);
     return result;
   }
-  const CachedIcons icons(platform.files, icons_dir);
   // An item left without an icon may find one the icon thread drew meanwhile.
   if (settled && icons.empty()) {
     model.settled.carry_over(scanned);

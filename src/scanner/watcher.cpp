@@ -48,9 +48,10 @@ void DesktopWatcher::stop() {
   if (watcher) watcher->stop();
 }
 
-std::vector<std::string> desktop_watch_folders(const config::Config& config, platform::KnownFolders& known_folders) {
-  auto folders = spaces::space_watch_folders(config, known_folders);
-  if (auto root = spaces::space_drive_root(config)) folders.push_back(std::move(*root));
+std::vector<std::string> desktop_watch_folders(const spaces::ActiveFolders& active,
+                                               platform::KnownFolders& known_folders) {
+  auto folders = spaces::space_watch_folders(active, known_folders);
+  if (auto root = spaces::space_drive_root(active)) folders.push_back(std::move(*root));
   return folders;
 }
 

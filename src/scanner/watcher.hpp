@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "config/records.hpp"
 #include "core/channel.hpp"
 #include "core/debounce.hpp"
 #include "core/thread.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/watch.hpp"
+#include "spaces/spaces.hpp"
 
 namespace orivane::scanner {
 
@@ -41,7 +41,8 @@ class DesktopWatcher {
 };
 
 // The folders a watcher follows: the current space's folders and, after them, its drive root.
-std::vector<std::string> desktop_watch_folders(const config::Config& config, platform::KnownFolders& known_folders);
+std::vector<std::string> desktop_watch_folders(const spaces::ActiveFolders& active,
+                                               platform::KnownFolders& known_folders);
 
 // The watcher with its debounce and the "desktop-sync" thread, as start-up runs them: every burst of changes
 // in the watched folders ends in one call of `refresh` on that thread (the application's desktop refresh), a

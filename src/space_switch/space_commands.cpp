@@ -122,7 +122,7 @@ CommandOutcome scan_space_drive(const state::Desktop& desktop, CommandCall& call
   state::refresh_desktop_watcher(desktop);
   state::refresh_desktop(desktop);
   const std::uint64_t count = desktop.state.main.with([](const state::MainState& main) -> std::uint64_t {
-    const auto root = spaces::space_drive_root(main.config);
+    const auto root = spaces::space_drive_root(spaces::active_folders(main.config));
     return root ? count_root_items(main.items, *root) : 0;
   });
   return boost::json::value(count);

@@ -31,24 +31,28 @@ const config::Space& current_space(const config::Config& config) {
   return system;
 }
 
-std::vector<std::string> space_watch_folders(const config::Config& config, platform::KnownFolders& known_folders) {
+ActiveFolders active_folders(const config::Config& config) {
   const config::Space& space = current_space(config);
-  if (space.id != config::system_space_id) return {space.path};
+  return {space.id, space.path, space.scan_drive, config.system_desktop};
+}
+
+std::vector<std::string> space_watch_folders(const ActiveFolders& active, platform::KnownFolders& known_folders) {
+  if (active.space_id != config::system_space_id) return {active.space_path};
   // Until the real Desktop is known there is no folder of its own to scan (never "", the current folder).
   std::vector<std::string> folders;
-  if (!config.system_desktop.empty()) folders.push_back(config.system_desktop);
+  if (!active.system_desktop.empty()) folders.push_back(active.system_desktop);
   if (auto all_users = windows_rules::known_folder_path(known_folders, platform::KnownFolder::public_desktop);
-      all_users && !all_users->empty() && !same_path(*all_users, config.system_desktop)) {
+      all_users && !all_users->empty() && !same_path(*all_users, active.system_desktop)) {
     folders.push_back(std::move(*all_users));
   }
   return folders;
 }
 
-std::optional<std::string> space_drive_root(const config::Config& config) {
-  const config::Space& space = current_space(config);
-  if (space.id == config::system_space_id || !space.scan_drive) return std::nullopt;
-  if (space.path.size() < 4 || space.path[1] != ':') return std::nullopt;
-  return space.path.substr(0, 2) + "\\";
+std::optional<std::string> space_drive_root(const ActiveFolders& active) {
+  if (active.space_id == config::system_space_id || !active.scan_drive) return std::nullopt;
+  const std::string& path = active.space_path;
+  if (path.size() < 4 || path[1] != ':') return std::nullopt;
+  return path.substr(0, 2) + "\\";
 }
 
 bool same_path(std::string_view a, std::string_view b) { return components(a) == components(b); }

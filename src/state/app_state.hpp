@@ -1,9 +1,9 @@
 #pragma once
 // The desktop application's live state: built once at start-up, before any window or worker thread, and
 // reached by every command, event handler and worker. It is a plain record of values, each guarded by
-// its own lock or atomic. Lock order: `main` before every other lock of this record; slow work (disk,
-// shell, windows, events) runs after the locks are released, except the desktop refresh, which scans
-// under `main`.
+// its own lock or atomic. Lock order: `scan_cache` (held by a refresh throughout), then `main`, then every other
+// lock of this record; slow work (disk, shell, windows, events) never runs under `main`: a call that hangs
+// there would hold every command and the quit's save.
 
 #include <atomic>
 #include <boost/json/value.hpp>
@@ -76,7 +76,6 @@ class Guarded {
 struct MainState {
   config::Config config;
   scanner::ItemMap items;           // the desktop items of the current scan, by id
-  scanner::ScanCache scan_cache;    // items of earlier scans of the recent spaces, reused while unchanged
   scanner::SettledDesktop settled;  // what the last refresh left, when it found nothing to change
   bool ready = false;               // the first desktop refresh has filled `items`
 };
@@ -95,7 +94,10 @@ struct AppState {
 
   const std::string data_dir;
   const std::string icons_dir;  // the icon cache folder
-  Guarded<MainState> main;      // the main lock
+  // Items of earlier scans of the recent spaces, reused while unchanged; its lock orders the refreshes and is
+  // held while they read the disk, outside the main lock.
+  Guarded<scanner::ScanCache> scan_cache;
+  Guarded<MainState> main;  // the main lock
   // The input of the icon thread; empty until the thread runs.
   Guarded<std::optional<core::Sender<scanner::IconBatch>>> icon_jobs;
   Guarded<std::vector<scanner::MonitorInfo>> monitors;

@@ -1,15 +1,21 @@
 #include "state/desktop_refresh.hpp"
 
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "scanner/refresh.hpp"
 #include "scanner/watcher.hpp"
+#include "spaces/spaces.hpp"
 #include "state/notices.hpp"
 
 namespace orivane::state {
 
 namespace {
+
+using scanner::RefreshResult;
+
+scanner::DesktopModel model_of(MainState& main) { return {main.config, main.items, main.settled}; }
 
 // What a refresh changed of what the pages show.
 struct Refreshed {
@@ -17,17 +23,39 @@ struct Refreshed {
   scanner::FencesChange fences = scanner::FencesChange::none;
 };
 
+// Whatever the disk or the shell does, the main lock is never held while they are asked: a folder on a hung
+// network drive or a hung shell extension would hold every command, the pages' state and the quit's save. The
+// scan cache's lock, which orders the refreshes, is held instead. A scan of folders that are no longer the
+// active ones (a space switch came between) is made again.
+RefreshResult refresh_in_turn(const Desktop& desktop, bool& became_ready) {
+  AppState& state = desktop.state;
+  return state.scan_cache.with([&](scanner::ScanCache& cache) {
+    for (;;) {
+      const spaces::ActiveFolders active =
+          state.main.with([](const MainState& main) { return spaces::active_folders(main.config); });
+      const scanner::ScannedItems scanned = scanner::scan_active_folders(cache, active, desktop.platform);
+      const bool wants_icons =
+          state.main.with([&](MainState& main) { return scanner::needs_cached_icons(model_of(main), scanned); });
+      const scanner::CachedIcons icons =
+          wants_icons ? scanner::CachedIcons(desktop.platform.files, state.icons_dir) : scanner::CachedIcons();
+      const std::vector<scanner::MonitorInfo> monitors = state.monitors.copy();
+      std::optional<RefreshResult> refreshed = state.main.with([&](MainState& main) {
+        std::optional<RefreshResult> applied;
+        if (spaces::active_folders(main.config) != active) return applied;
+        applied = scanner::apply_scan(model_of(main), scanned, icons, monitors);
+        became_ready = !std::exchange(main.ready, true);
+        return applied;
+      });
+      if (refreshed) return std::move(*refreshed);
+    }
+  });
+}
+
 // Refreshes, marks the configuration dirty and queues the icon jobs.
 Refreshed refresh_and_queue_icons(const Desktop& desktop) {
   AppState& state = desktop.state;
-  scanner::RefreshResult refreshed;
   bool became_ready = false;
-  state.main.with([&](MainState& main) {
-    const std::vector<scanner::MonitorInfo> monitors = state.monitors.copy();
-    refreshed = scanner::refresh_model({main.config, main.items, main.scan_cache, main.settled}, monitors,
-                                       desktop.platform, state.icons_dir);
-    became_ready = !std::exchange(main.ready, true);
-  });
+  RefreshResult refreshed = refresh_in_turn(desktop, became_ready);
   // An unchanged desktop leaves the configuration as it was: saving it again would rewrite the whole file.
   if (refreshed.fences == scanner::FencesChange::changed) state.dirty.store(true);
   if (refreshed.desktop_full) tell_desktop_full(desktop, FullAfter::new_items, "the new items' fences");
@@ -84,9 +112,9 @@ scanner::FencesChange refresh_desktop_now(const Desktop& desktop) {
 }
 
 std::vector<std::string> desktop_watch_folders(const Desktop& desktop) {
-  return desktop.state.main.with([&](const MainState& main) {
-    return scanner::desktop_watch_folders(main.config, desktop.platform.known_folders);
-  });
+  const spaces::ActiveFolders active =
+      desktop.state.main.with([](const MainState& main) { return spaces::active_folders(main.config); });
+  return scanner::desktop_watch_folders(active, desktop.platform.known_folders);
 }
 
 }  // namespace orivane::state

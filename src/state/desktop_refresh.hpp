@@ -1,8 +1,9 @@
 #pragma once
 // The desktop refresh as the application runs it: the one path by which a change of the desktop folders
-// reaches the program (folder watcher, organise commands, rename, space switches, start-up). It runs the
-// scanner's refresh on the live state under the main lock, queues icon jobs for items without an icon, marks
-// the configuration dirty when the fences changed and broadcasts the state.
+// reaches the program (folder watcher, organise commands, rename, space switches, start-up). It scans under the
+// scan cache's lock, which orders the refreshes, and applies the scan to the live state under the main lock, which
+// is never held while the disk or the shell is asked; then it queues icon jobs for items without an icon, marks the
+// configuration dirty when the fences changed and broadcasts the state.
 
 #include <string_view>
 

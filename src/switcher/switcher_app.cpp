@@ -46,9 +46,9 @@ core::Result<void> place_and_show(const state::Desktop& desktop, const SwitcherP
   const auto point = popups::cursor_position(desktop.platform.windows);
   const auto monitor = popups::select_monitor(desktop.state, std::nullopt, point.x, point.y);
   if (!monitor) return core::user_error("没有可用的显示器");
-  std::string material = desktop.state.main.with([&](const state::MainState& main) {
-    return popups::effective_material(main.config.settings, desktop.platform.registry);
-  });
+  // The registry is asked after the main lock: nothing waits for the system under it.
+  const auto settings = desktop.state.main.with([](const state::MainState& main) { return main.config.settings; });
+  std::string material = popups::effective_material(settings, desktop.platform.registry);
   const double scale = overlay::usable_scale(monitor->scale);
   auto window =
       popups::prepare_popup_window(desktop, switcher_label, switcher_title, monitor->w / scale, monitor->h / scale);

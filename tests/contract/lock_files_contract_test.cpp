@@ -87,22 +87,26 @@ TEST(LockFilesContract, AFileThatRefusesWritingIsHeldAllTheSame) {
 }
 
 // Regression: the first refusal was told as another Orivane. `hold` tries again every 100 ms: another holder that
-// lets go within 2 s is waited for, one that stays is told after 2 s.
-TEST(LockFilesContract, AHoldWaitsTwoSecondsForAnotherHolderToLetGo) {
+// lets go within 2 s (or the patience asked for: a quit's bound) is waited for, one that stays is told after it.
+TEST(LockFilesContract, AHoldWaitsItsPatienceForAnotherHolderToLetGo) {
   struct Case {
     int waits_before_release;  // 0: the other holder stays
+    std::chrono::milliseconds patience;
     bool held;
   };
-  for (const auto& [waits_before_release, held] : {Case{3, true}, Case{20, true}, Case{0, false}}) {
-    SCOPED_TRACE(waits_before_release);
+  for (const auto& [waits_before_release, patience, held] :
+       {Case{3, platform::brief_holder_patience, true}, Case{20, platform::brief_holder_patience, true},
+        Case{0, platform::brief_holder_patience, false}, Case{140, 14000ms, true}, Case{0, 500ms, false}}) {
+    SCOPED_TRACE(std::to_string(waits_before_release) + " waits, patience " + std::to_string(patience.count()));
     ContractWorld world;
     auto& locks = world.platform().lock_files;
     const std::string path = world.in_scratch("data.lock");
     core::ManualClock clock;
     auto other = locks.try_hold(path);
     ASSERT_TRUE(other) << other.error().message;
-    auto holding = std::async(std::launch::async, [&] { return locks.hold(path, clock); });
-    const int waits = held ? waits_before_release : 20;
+    auto holding =
+        std::async(std::launch::async, [&, patience = patience] { return locks.hold(path, clock, patience); });
+    const int waits = held ? waits_before_release : static_cast<int>(patience / 100ms);
     for (int wait = 1; wait <= waits; ++wait) {
       clock.await_timed_waits(1);
       if (wait == waits_before_release) other->reset();

@@ -35,11 +35,11 @@ TEST(SpaceDriveRoot, OnlyForAnotherSpaceThatScansBelowADriveRoot) {
       {"E:\\Desk", false, std::nullopt}, {"\\\\server\\share", true, std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(space_drive_root(with_active(space("s1", c.path, c.scan_drive))), c.root) << c.path;
+    EXPECT_EQ(space_drive_root(active_folders(with_active(space("s1", c.path, c.scan_drive)))), c.root) << c.path;
   }
   config::Config system = with_active(space("s1", "E:\\Desk", true));
   system.active_space = "system";
-  EXPECT_EQ(space_drive_root(system), std::nullopt);
+  EXPECT_EQ(space_drive_root(active_folders(system)), std::nullopt);
 }
 
 TEST(CurrentSpace, FallsBackToTheFirstSpace) {
@@ -55,16 +55,16 @@ TEST(SpaceWatchFolders, SystemSpaceAddsTheAllUsersDesktopUnlessItIsTheSameFolder
   testing::SimWorld sim;
   auto& known = sim.platform().known_folders;
   config::Config config = with_active(space("s1", "D:\\Work", true));
-  EXPECT_EQ(space_watch_folders(config, known), std::vector<std::string>{"D:\\Work"});
+  EXPECT_EQ(space_watch_folders(active_folders(config), known), std::vector<std::string>{"D:\\Work"});
 
   config.active_space = "system";
   const auto public_desktop = known.path(platform::KnownFolder::public_desktop);
   ASSERT_TRUE(public_desktop);
-  EXPECT_EQ(space_watch_folders(config, known),
+  EXPECT_EQ(space_watch_folders(active_folders(config), known),
             (std::vector<std::string>{std::string(testing::SimWorld::desktop), *public_desktop}));
 
   config.system_desktop = *public_desktop + "\\";
-  EXPECT_EQ(space_watch_folders(config, known), std::vector<std::string>{config.system_desktop});
+  EXPECT_EQ(space_watch_folders(active_folders(config), known), std::vector<std::string>{config.system_desktop});
 }
 
 TEST(SamePath, ComparesComponentsWithCase) {

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <boost/json.hpp>
-#include <boost/system/system_error.hpp>
 #include <string>
 
 #include "busy_world.hpp"
 #include "program/shutdown.hpp"
+#include "quitting.hpp"
 #include "running_app.hpp"
 #include "support/eventually.hpp"
 #include "support/occurrences.hpp"
@@ -18,24 +18,13 @@
 namespace orivane {
 namespace {
 
+using testing_support::has_window_of_class;
 using testing_support::occurrences;
+using testing_support::quit_by;
+using testing_support::QuitBy;
 using testing_support::read_text_file;
 using testing_support::RunningApp;
 using testing_support::TempFolder;
-
-enum class QuitBy { termination_signal, tray_menu };
-
-void quit_by(RunningApp& app, QuitBy quit) {
-  if (quit == QuitBy::termination_signal) {
-    app.terminate();
-    return;
-  }
-  try {
-    app.post_control("/shell/tray/menu?id=quit");
-  } catch (const boost::system::system_error&) {
-    // The program may end before its answer reaches the control page.
-  }
-}
 
 // Regression: the process ended by running its exit handlers while commands of
 // the blocking pool, the tray's threads and the search's threads still ran, and
@@ -63,13 +52,6 @@ TEST(BusyQuit, EndsCleanlyWhileEveryKindOfWorkerIsBusy) {
     ASSERT_EQ(report, "") << "round " << round;
     EXPECT_EQ(occurrences(read_text_file(scratch / "data" / "orivane.log"), program::shutdown_log_line), 1u);
   }
-}
-
-bool has_window_of_class(testing::SimWorld& sim, std::string_view class_name) {
-  const auto state = sim.state();
-  const auto& windows = state.at("windows").as_array();
-  return std::any_of(windows.begin(), windows.end(),
-                     [&](const auto& window) { return window.at("class").as_string() == class_name; });
 }
 
 // Regression: the end waited for the blocking pool with no bound, so a command that never returned (an item on a

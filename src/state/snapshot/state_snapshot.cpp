@@ -28,13 +28,12 @@ void write_replacing(json::Writer& out, const R& record, const Replace& replace)
 // Whether each top-level pin's target is missing, by target: asked of the file system before the main lock.
 using MissingTargets = std::map<std::string, bool, std::less<>>;
 
-void write_config(json::Writer& out, const config::Config& config, platform::Platform& platform,
-                  const MissingTargets& missing) {
+void write_config(json::Writer& out, const config::Config& config, const MissingTargets& missing) {
   const auto missing_of = [&](const config::Pin& pin) {
     const auto known = missing.find(pin.target);
-    // A pin added since the targets were gathered is asked now.
-    return known != missing.end() ? known->second
-                                  : !windows_rules::is_launch_target(platform.files, platform.shell, pin.target);
+    // A pin added since the targets were gathered shows as present until the next state: the disk is never asked
+    // under the main lock.
+    return known != missing.end() && known->second;
   };
   write_replacing(out, config, [&](std::string_view key) {
     if (key == "pins") {
@@ -109,7 +108,7 @@ void write_state(json::Writer& out, AppState& state, platform::Platform& platfor
   bool can_sync = true;
   state.main.with([&](const MainState& main) {
     out.key("config");
-    write_config(out, main.config, platform, missing);
+    write_config(out, main.config, missing);
     out.key("items");
     write_items(out, main.items);
     ready = main.ready;

@@ -1,0 +1,25 @@
+#include "program/quit_steps.hpp"
+
+#include "core/log.hpp"
+
+namespace orivane::program {
+
+bool run_quit_steps(std::vector<core::BoundedCall> steps) {
+  const std::vector<std::string> left = core::run_within("quit-steps", quit_step_limit, std::move(steps));
+  if (left.empty()) return true;
+  log_left_to_the_end(left);
+  return false;
+}
+
+void log_left_to_the_end(const std::vector<std::string>& what) {
+  core::write_log("shutdown: still running after " + std::to_string(quit_step_limit.count()) +
+                  " s, left to the process's end: " + listed(what));
+}
+
+std::string listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+}  // namespace orivane::program
