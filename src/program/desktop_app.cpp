@@ -14,6 +14,7 @@
 #include "platform/early_end_request.hpp"
 #include "platform/logon_start.hpp"
 #include "platform/platform.hpp"
+#include "platform/process_end.hpp"
 #include "platform/types.hpp"
 #include "program/close_requests.hpp"
 #include "program/commands/app_commands.hpp"
@@ -174,9 +175,9 @@ struct Running {
   std::optional<webshell::SingleInstanceGuard>& instance;
 };
 
-// The process ends without running the destructors of objects with static storage: a thread that cannot be joined
-// (a command that never returned, the window thread that hosts the web views) may still use them. The log writes
-// each line through; the standard streams are flushed here.
+// The process ends without running the destructors of objects with static storage or, on Windows, any module's
+// detach: a thread that cannot be joined (a command that never returned, the window thread that hosts the web views)
+// may still use them or hold them up. The log writes each line through; the standard streams are flushed here.
 [[noreturn]] void end_process(int code) {
 #ifdef ORIVANE_LEAK_CHECK_AT_END
   // Ending without exit handlers skips the sanitizer's own leak check at exit; the test builds run it here.
@@ -185,7 +186,7 @@ struct Running {
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
-  std::_Exit(code);
+  platform::end_this_process(code);
 }
 
 // The end of a program whose workers started, after the configuration was saved (`shutdown_app`): the tray's icon
