@@ -214,6 +214,21 @@ TEST_F(FakeRuntime, WithNoRuntimeRegisteredTheStartSaysWhatToInstallAndWhere) {
   EXPECT_NE(started.error().message.find(webview_runtime_download), std::string::npos);
 }
 
+// Regression: a runtime that could not start was told in the person's Chinese sentence with an English fragment in
+// it ("it could not start"); only the system's own description may follow in its language.
+TEST_F(FakeRuntime, ARuntimeThatCannotStartIsToldInThePersonsWords) {
+  register_fake();
+  // A first start loads the runtime, whose hooks the test then reaches; a second program's start is refused.
+  ASSERT_TRUE(platform->web_views->start(start_options()));
+  auto second = make_platform();
+  ASSERT_TRUE(second) << second.error().message;
+  end_fake_browser(1);
+  const auto started = (*second)->web_views->start(start_options());
+  ASSERT_FALSE(started);
+  EXPECT_TRUE(started.error().message.starts_with("Microsoft Edge WebView2 Runtime 没有启动：它无法启动: "))
+      << started.error().message;
+}
+
 TEST_F(FakeRuntime, EachWindowGetsOneControllerThatFollowsItsBoundsAndIsParkedWokenAndClosed) {
   register_fake();
   const auto started = platform->web_views->start(start_options());

@@ -35,6 +35,8 @@ namespace {
 constexpr wchar_t page_window_class[] = L"OrivanePage";
 // The real runtime starts its browser process first; a cold start on a busy machine takes seconds.
 constexpr std::chrono::seconds runtime_answer_bound{60};
+// Said inside the start failure's Chinese sentence, and in the log of a restart.
+constexpr std::string_view could_not_start = "它无法启动";
 
 // One page's native window and web view. Used on the runtime's thread only.
 struct PageView {
@@ -339,8 +341,7 @@ class Win32WebViews final : public WebViews {
     if (!asked) return runtime_failure(asked.error());
     auto answer = pending->wait();
     if (!answer) return runtime_failure(core::Error{error_code::timeout, "它在一分钟内没有应答"});
-    if (answer->first < 0 || !answer->second)
-      return runtime_failure(hresult_error(answer->first, "it could not start"));
+    if (answer->first < 0 || !answer->second) return runtime_failure(hresult_error(answer->first, could_not_start));
     (void)m_thread.run<void>([this, environment = std::make_shared<WvRef<wv::EnvironmentVtbl>>(
                                         std::move(answer->second))]() -> core::Result<void> {
       m_environment = std::move(*environment);
@@ -359,7 +360,7 @@ class Win32WebViews final : public WebViews {
     view->frame = {
         .sizing = setup.frameless && setup.resizable, .min_width = setup.min_width, .min_height = setup.min_height};
     auto made = m_thread.run<void>([this, setup, view]() -> core::Result<void> {
-      if (!m_environment) return core::user_error("the WebView2 Runtime was not started");
+      if (!m_environment) return core::user_error("Microsoft Edge WebView2 Runtime 没有启动");
       forget_closed_views();
       m_views.push_back(view);
       if (setup.parent) {
@@ -541,7 +542,7 @@ class Win32WebViews final : public WebViews {
     const auto asked =
         m_runtime.create_environment(m_browser_arguments, m_user_data_folder,
                                      [this, done](wv::HResult result, WvRef<wv::EnvironmentVtbl> environment) {
-                                       if (result < 0) return done(hresult_error(result, "it could not start"));
+                                       if (result < 0) return done(hresult_error(result, could_not_start));
                                        m_environment = std::move(environment);
                                        forget_closed_views();
                                        // Every page open now gets its view here, those opened in the restart too.
