@@ -205,6 +205,7 @@ struct Running {
   running.search.stop();
   running.workers.reset();
   running.end_watch.reset();
+  running.app.page_host().end_with_program();  // before a later start may go on: it needs the pages' profile folder
   running.instance.reset();
   std::cout << "orivane: exit " << code << std::endl;
   end_process(code);
