@@ -6,8 +6,13 @@
 #include <shellapi.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/manual_clock.hpp"
 #include "platform/platform.hpp"
@@ -26,6 +31,7 @@ struct Hang {
   std::promise<void> entered;
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
+  std::once_flag released_once;
 
   std::function<void()> job() {
     return [this] {
@@ -33,9 +39,40 @@ struct Hang {
       released.wait();
     };
   }
+  void end() {
+    std::call_once(released_once, [this] { release.set_value(); });
+  }
 };
 
 core::Result<void> nothing() { return core::ok(); }
+
+// Steps run on threads of their own. Whatever the test saw, at its end the hang is released and the clock moved far
+// on, so that no step is left waiting and the test fails instead of hanging.
+struct Steps {
+  UiThread& ui;
+  core::ManualClock& clock;
+  Hang& hang;
+  std::vector<std::thread> threads;
+
+  Steps(UiThread& thread, core::ManualClock& manual, Hang& held) : ui(thread), clock(manual), hang(held) {}
+  Steps(const Steps&) = delete;
+  Steps& operator=(const Steps&) = delete;
+  ~Steps() {
+    hang.end();
+    clock.advance(1h);
+    for (auto& thread : threads) thread.join();
+  }
+
+  std::future<core::Result<void>> start(std::function<core::Result<void>(UiThread&)> step) {
+    std::packaged_task<core::Result<void>()> task([this, step = std::move(step)] { return step(ui); });
+    auto answer = task.get_future();
+    threads.emplace_back(std::move(task));
+    return answer;
+  }
+  std::future<core::Result<void>> teardown() {
+    return start([](UiThread& thread) { return thread.run_teardown<void>(nothing); });
+  }
+};
 
 // Regression: each step that takes a window down waited 20 s for a hung window thread, and the end has three (the
 // icon, the tray host, the session-end window): a quit of about a minute. They now share one short bound.
@@ -43,13 +80,14 @@ TEST(WindowThreadEnd, TeardownStepsShareOneShortBoundWhileTheThreadHangs) {
   core::ManualClock clock;
   UiThread ui(clock);
   Hang hang;
+  Steps steps(ui, clock, hang);
   ASSERT_TRUE(ui.post(hang.job()));
   hang.entered.get_future().wait();
 
-  auto first = std::async(std::launch::async, [&] { return ui.run_teardown<void>(nothing); });
+  auto first = steps.teardown();
   clock.await_timed_waits(1);
   clock.advance(window_thread_teardown_bound - 1ms);
-  auto second = std::async(std::launch::async, [&] { return ui.run_teardown<void>(nothing); });
+  auto second = steps.teardown();
   clock.await_timed_waits(1);
   clock.advance(1ms);
   for (auto* step : {&first, &second}) {
@@ -59,15 +97,15 @@ TEST(WindowThreadEnd, TeardownStepsShareOneShortBoundWhileTheThreadHangs) {
     EXPECT_EQ(result.error().code, error_code::timeout);
   }
   // Past the bound, a later step does not wait at all.
-  auto third = std::async(std::launch::async, [&] { return ui.run_teardown<void>(nothing); });
+  auto third = steps.teardown();
   ASSERT_EQ(third.wait_for(failure_guard), std::future_status::ready) << "a step past the bound waited";
   EXPECT_FALSE(third.get());
 
   // An ordinary step keeps its long bound, and a thread that answers again gives the next step a bound of its own.
-  auto ordinary = std::async(std::launch::async, [&] { return ui.run<void>(nothing); });
+  auto ordinary = steps.start([](UiThread& thread) { return thread.run<void>(nothing); });
   clock.await_timed_waits(1);
   clock.advance(window_thread_teardown_bound);
-  hang.release.set_value();
+  hang.end();
   ASSERT_EQ(ordinary.wait_for(failure_guard), std::future_status::ready);
   EXPECT_TRUE(ordinary.get());
   EXPECT_TRUE(ui.run_teardown<void>(nothing)) << "the thread answers again";
@@ -89,6 +127,8 @@ TEST(WindowThreadEnd, TheIconLeavesTheNotificationAreaWhileTheWindowThreadHangs)
   // A left press over the icon, as the area sends it (fourth version: the id in the high word).
   ASSERT_TRUE(::PostMessageW(window, notify_icon_callback_message, 0, (1 << 16) | WM_LBUTTONDOWN));
   hang.entered.get_future().wait();
+  // Released whatever the test saw, before the platform ends.
+  const std::shared_ptr<void> released(nullptr, [&hang](void*) { hang.end(); });
 
   auto removed = std::async(std::launch::async, [&icon] { icon->reset(); });
   ASSERT_EQ(removed.wait_for(failure_guard), std::future_status::ready) << "the removal waited on the window thread";
@@ -99,7 +139,6 @@ TEST(WindowThreadEnd, TheIconLeavesTheNotificationAreaWhileTheWindowThreadHangs)
   data.uFlags = NIF_TIP;
   EXPECT_FALSE(::Shell_NotifyIconW(NIM_MODIFY, &data)) << "the icon is still in the notification area";
   EXPECT_TRUE(::IsWindow(window)) << "the window thread still hangs and has not taken its window down";
-  hang.release.set_value();
 }
 
 }  // namespace
