@@ -255,6 +255,16 @@ TEST_F(FakeRuntime, AStartWhileAnEndingBrowserHoldsTheProfileAsksAgainUntilItIsF
   EXPECT_TRUE(reported_line("webview: the profile folder is still held by a browser that is ending ("));
   EXPECT_TRUE(reported_line("webview: page: the profile folder is still held by a browser that is ending"));
   EXPECT_FALSE(reported_line("webview: page: the page's view failed")) << "a held profile is no failure";
+
+  // Held for good (another program's browser on the folder), it fails the start as any other answer does, in the end.
+  auto second = make_platform();
+  ASSERT_TRUE(second) << second.error().message;
+  hold_fake_profile(100, 0);
+  const auto started = (*second)->web_views->start(start_options());
+  hold_fake_profile(0, 0);
+  ASSERT_FALSE(started);
+  EXPECT_NE(started.error().message.find("(0x8007139F)"), std::string::npos) << started.error().message;
+  EXPECT_EQ(count(calls(), "runtime: environment answered: the profile is held"), 2u + 10u);
 }
 
 // Regression: the program ended with its views open and never waited for their browser, which went on holding the

@@ -38,11 +38,11 @@ constexpr wchar_t page_window_class[] = L"OrivanePage";
 // The real runtime starts its browser process first; a cold start on a busy machine takes seconds.
 constexpr std::chrono::seconds runtime_answer_bound{60};
 // A start right after a quit may find the earlier program's browser still ending and holding the profile folder: the
-// runtime then answers with these (HRESULT_FROM_WIN32 of ERROR_BUSY and ERROR_INVALID_STATE), and the start asks
-// again, for a few seconds.
+// runtime then answers with these (HRESULT_FROM_WIN32 of ERROR_BUSY and ERROR_INVALID_STATE), and the environment,
+// or the view, is asked for again, for about five seconds.
 constexpr wv::HResult profile_busy = static_cast<wv::HResult>(0x800700AA);
 constexpr wv::HResult profile_invalid_state = static_cast<wv::HResult>(0x8007139F);
-constexpr std::chrono::seconds profile_held_retry_for{5};
+constexpr int profile_held_attempts = 10;
 constexpr std::chrono::milliseconds profile_held_pause{500};
 // Said inside the start failure's Chinese sentence, and in the log of a restart.
 constexpr std::string_view could_not_start = "它无法启动";
@@ -60,8 +60,9 @@ struct PageView {
   std::optional<bool> pending_activity;  // asked for before the controller came
   std::function<void()> close_requested;
   std::function<void(PageWindowChange)> system_changed;
-  bool minimised = false;       // as the window's last WM_SIZE said
-  int controller_requests = 0;  // asked of the runtime for this window so far
+  bool minimised = false;        // as the window's last WM_SIZE said
+  int controller_requests = 0;   // asked of the runtime for this window so far
+  int held_profile_answers = 0;  // of those, answered that another browser holds the profile folder
   bool closed = false;
 
   // The runtime places what it draws outside the view (drop-downs, the input method's window) by the window's
@@ -349,8 +350,7 @@ class Win32WebViews final : public WebViews {
       return core::ok();
     });
     if (!prepared) return runtime_failure(prepared.error());
-    m_profile_held_until = core::system_clock().steady_now() + profile_held_retry_for;
-    for (;;) {
+    for (int attempt = 1;; ++attempt) {
       auto answer = ask_environment();
       if (answer.environment) {
         (void)m_thread.run<void>([this, environment = std::make_shared<WvRef<wv::EnvironmentVtbl>>(
@@ -360,7 +360,7 @@ class Win32WebViews final : public WebViews {
         });
         return core::ok();
       }
-      if (!profile_held(answer.result) || !still_waiting_for_held_profile()) {
+      if (!profile_held(answer.result) || attempt == profile_held_attempts) {
         return runtime_failure(answer.error);
       }
       m_report("webview: the profile folder is still held by a browser that is ending (" + answer.error.message +
@@ -464,13 +464,12 @@ class Win32WebViews final : public WebViews {
   // the profile folder: the environment's (either code) and a view's (busy only: an ended browser's environment
   // answers views with the invalid state, which its restart mends).
   static bool profile_held(wv::HResult result) { return result == profile_busy || result == profile_invalid_state; }
-  bool still_waiting_for_held_profile() const { return core::system_clock().steady_now() < m_profile_held_until; }
 
-  // A view the held profile refused is asked for again after a pause while the start's few seconds last, and counts
-  // as no failure.
+  // A view the held profile refused is asked for again after a pause, up to the attempts' number, and counts as no
+  // failure until then.
   bool ask_again_for_held_profile(const std::shared_ptr<PageView>& view, wv::HResult result, int attempt,
                                   const std::shared_ptr<RestartOutcome>& restart) {
-    if (result != profile_busy || !still_waiting_for_held_profile()) return false;
+    if (result != profile_busy || ++view->held_profile_answers == profile_held_attempts) return false;
     m_report("webview: " + view->label +
              ": the profile folder is still held by a browser that is ending; asking for the view again");
     later(profile_held_pause, [this, view, request = view->controller_requests, attempt, restart] {
@@ -684,7 +683,6 @@ class Win32WebViews final : public WebViews {
   // Pages opened while the browser restarts, for which its new browser has not been asked a view.
   std::vector<std::weak_ptr<PageView>> m_opened_in_restart;
   std::optional<BrowserRecovery> m_recovery;
-  core::SteadyTime m_profile_held_until{};                                   // set once by the start
   std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);  // dropped on the runtime's thread
   UiThread& m_thread;
   std::optional<core::TimerService> m_timers;
