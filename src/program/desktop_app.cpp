@@ -192,8 +192,8 @@ struct Running {
 // The end of a program whose workers started, after the configuration was saved (`shutdown_app`): the tray's icon
 // goes first, so that the person sees the program gone. Then every thread that may read the state is stopped and
 // joined: the blocking pool's commands (one may wait for the search or the tray's watch), awaited for a few seconds
-// at most, the search's threads, the workers and the command threads, the end request's watch, the single-instance
-// guard's listener.
+// at most, the search's threads, the workers and the command threads, the end request's watch; then the pages' web
+// views close (their browser awaited a moment); last the single-instance guard's listener.
 [[noreturn]] void end_program(Running& running, int code) {
   running.app.notify_icon().remove();
   if (const auto still = running.app.end_blocking_work(blocking_work_limit); !still.empty()) {

@@ -119,7 +119,6 @@ void copy_tooltip(NOTIFYICONDATAW& data, std::wstring_view tooltip) {
 }
 
 bool add_icon(HWND window, IconState& state) {
-  if (state.removed) return false;
   auto data = icon_data(window, NIF_MESSAGE | NIF_ICON | NIF_TIP);
   data.uCallbackMessage = notify_icon_callback_message;
   data.hIcon = state.picture;
