@@ -1,9 +1,9 @@
 #include "core/fatal.hpp"
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <mutex>
 #include <thread>
 
@@ -71,8 +71,8 @@ void fatal(std::string_view message, SourceLocation where) {
   const std::string description =
       thread_label() + " failed at " + where.file + ":" + std::to_string(where.line) + ":\n" + std::string(message);
   run_hook_once(description);
-  std::fprintf(stderr, "fatal error: %s\n", description.c_str());
-  std::fflush(stderr);
+  // Through the C++ stream, which on Windows writes a console's text as wide characters.
+  std::cerr << "fatal error: " << description << std::endl;
   std::abort();
 }
 

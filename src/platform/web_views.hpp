@@ -2,6 +2,7 @@
 // The system's web views: each page in a top-level native window of its own, rendered by the WebView2 runtime on
 // Windows. The simulated world has none; there pages are opened in a browser (webshell's loopback host).
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -81,6 +82,10 @@ class WebViews {
   virtual core::Result<std::unique_ptr<WebViewWindow>> open(const WebViewWindowSetup& setup) = 0;
   // Tells the person why the pages cannot be shown, and waits until they have read it (a message box).
   virtual void tell(const std::string& message) = 0;
+  // The program ends: every page's web view is closed in one step on the runtime's thread, then the runtime's browser
+  // process is waited for, `browser_exit_within` at most, so that a start right after finds the profile folder free
+  // (the browser keeps it while it runs). The windows opened stay, and are not to be used any more.
+  virtual void end(std::chrono::milliseconds browser_exit_within) = 0;
 };
 
 }  // namespace orivane::platform

@@ -66,11 +66,14 @@ StartFailure unwritable_failure(std::string_view shown, const core::Error& error
 }
 
 // The lock file is opened for reading only, so holding it proves nothing of writing: a folder the person may not
-// write in would otherwise fail later, in the words of whatever first writes there (the web view's runtime).
+// write in would otherwise fail later, in the words of whatever first writes there (the web view's runtime). The
+// written file proves it; one that cannot be deleted (a scanner or a sync tool has just opened it) stays for the next
+// start to write over.
 core::Result<void> prove_writable(platform::Files& files, std::string_view data_dir) {
   const std::string probe = core::winpath::join(data_dir, data_folder_probe_name);
   if (auto written = files.write_file(probe, "Orivane"); !written) return written;
-  return files.remove_file(probe);
+  (void)files.remove_file(probe);
+  return core::ok();
 }
 
 }  // namespace

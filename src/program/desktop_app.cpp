@@ -16,6 +16,7 @@
 #include "platform/early_end_request.hpp"
 #include "platform/logon_start.hpp"
 #include "platform/platform.hpp"
+#include "platform/process_end.hpp"
 #include "platform/types.hpp"
 #include "program/close_requests.hpp"
 #include "program/commands/app_commands.hpp"
@@ -175,9 +176,9 @@ struct Running {
   std::optional<webshell::SingleInstanceGuard>& instance;
 };
 
-// The process ends without running the destructors of objects with static storage: a thread that cannot be joined
-// (a command that never returned, the window thread that hosts the web views) may still use them. The log writes
-// each line through; the standard streams are flushed here.
+// The process ends without running the destructors of objects with static storage or, on Windows, any module's
+// detach: a thread that cannot be joined (a command that never returned, the window thread that hosts the web views)
+// may still use them or hold them up. The log writes each line through; the standard streams are flushed here.
 [[noreturn]] void end_process(int code) {
 #ifdef ORIVANE_LEAK_CHECK_AT_END
   // Ending without exit handlers skips the sanitizer's own leak check at exit; the test builds run it here.
@@ -186,7 +187,7 @@ struct Running {
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
-  std::_Exit(code);
+  platform::end_this_process(code);
 }
 
 // The threads' ends in order, each named as it comes, so that the one a hung call holds is told.
@@ -197,6 +198,8 @@ void end_threads(Running& running, std::atomic<const char*>& ending) {
   running.workers.reset();
   ending = "the end request's watch";
   running.end_watch.reset();
+  ending = "the pages' end";
+  running.app.page_host().end_with_program();  // before a later start may go on: it needs the pages' profile folder
   ending = "the single-instance guard's listener";
   running.instance.reset();
 }
@@ -204,10 +207,11 @@ void end_threads(Running& running, std::atomic<const char*>& ending) {
 // The end of a program whose workers started, after the configuration was saved (`shutdown_app`): the tray's icon
 // goes first, so that the person sees the program gone. Then every thread that may read the state is stopped and
 // joined: the blocking pool's commands (one may wait for the search or the tray's watch), the search's threads, the
-// workers and the command threads, the end request's watch, the single-instance guard's listener. A command that
-// hangs (an item on a disconnected network drive opening, a hung shell extension), or a worker held by one, must not
-// keep the program, with its tray icon, for good: each of the two waits lasts quit_step_limit at most, and what is
-// still running then is named in the log and left to the process's end.
+// workers and the command threads, the end request's watch; then the pages' web views close (their browser awaited a
+// moment); last the single-instance guard's listener. A command that hangs (an item on a disconnected network drive
+// opening, a hung shell extension), or a worker held by one, must not keep the program, with its tray icon, for
+// good: each of the two waits lasts quit_step_limit at most, and what is still running then is named in the log and
+// left to the process's end.
 [[noreturn]] void end_program(Running& running, int code) {
   running.app.notify_icon().remove();
   if (const auto still = running.app.end_blocking_work(quit_step_limit); !still.empty()) {

@@ -14,7 +14,12 @@ StartFailure build_failure(std::string_view reason, std::string message) {
 void tell_failed_start(const StartFailure& failure, platform::MessageBoxes* boxes) {
   std::cerr << failure.message << std::endl;
   core::write_log(failure.log_line);  // nothing until the log is open
-  if (boxes != nullptr) boxes->show(start_failure_title, failure.message, platform::MessageKind::error);
+  // Before the platform exists the system's box is still had: a start from Explorer has no standard error.
+  if (boxes != nullptr) {
+    boxes->show(start_failure_title, failure.message, platform::MessageKind::error);
+  } else {
+    platform::show_message_without_platform(start_failure_title, failure.message, platform::MessageKind::error);
+  }
 }
 
 void end_failed_start(const StartFailure& failure, platform::MessageBoxes* boxes) {

@@ -24,7 +24,7 @@ StartFailure build_failure(std::string_view reason, std::string message);
 inline constexpr std::string_view start_failure_title = "Orivane 无法启动";
 
 // Says why, without ending: for a start that failed once its workers ran, which ends in order. `boxes` is none before
-// the platform exists.
+// the platform exists; the box is then the system's own, had without one (none in the simulated world).
 void tell_failed_start(const StartFailure& failure, platform::MessageBoxes* boxes);
 
 // Says why and ends with status 1.

@@ -41,6 +41,9 @@ class PageHost {
   // Whether the pages stay open once the program has ended (a browser's tabs), and so must be told that it ended;
   // a page in a native window goes with the process, and told, it would only grey out for its last moments.
   virtual bool pages_outlive_program() const { return false; }
+  // The program is about to end: a host whose pages run in a browser of the program's own closes them and waits a
+  // moment for that browser to end, so that the next start finds its profile free. Nothing is shown afterwards.
+  virtual void end_with_program() {}
 };
 
 // Announces each page's address and its closing as lines ("orivane: page <label> <address>",

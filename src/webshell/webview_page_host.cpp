@@ -116,6 +116,8 @@ void WebViewPageHost::closed(const std::string& label) {
   if (const auto found = m_shown.find(label); found != m_shown.end()) m_shown.erase(found);
 }
 
+void WebViewPageHost::end_with_program() { m_views.end(browser_end_within); }
+
 void WebViewPageHost::use_window(const std::string& label, platform::WindowHandle window) {
   std::lock_guard guard(m_parents_lock);
   m_parents.insert_or_assign(label, window);

@@ -5,6 +5,7 @@
 // it, and destroyed with it; what the system does to the window by itself is told back so that the record follows. The
 // page still loads from the bridge with its label and token.
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,10 @@
 #include "webshell/page_host.hpp"
 
 namespace orivane::webshell {
+
+// How long the program's end waits for the web views' browser to end: a start right after a quit would otherwise
+// find the browser still holding the profile folder.
+inline constexpr std::chrono::milliseconds browser_end_within = std::chrono::seconds(2);
 
 class WebViewPageHost final : public PageHost {
  public:
@@ -40,6 +45,7 @@ class WebViewPageHost final : public PageHost {
   void closed(const std::string& label) override;
   void use_window(const std::string& label, platform::WindowHandle window) override;
   std::optional<platform::WindowHandle> window_of(const std::string& label) override;
+  void end_with_program() override;
 
  private:
   struct Shown {

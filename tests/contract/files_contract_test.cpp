@@ -273,5 +273,22 @@ TEST(FilesContract, RecycleKeepsAFileHeldOpenAndSaysItIsInUse) {
   EXPECT_TRUE(recycled) << recycled.error().message;
 }
 
+// As Windows refuses it: a delete of a file another program holds open without letting it be deleted.
+TEST(FilesContract, AFileHeldOpenIsNotDeleted) {
+  ContractWorld world;
+  auto& files = world.platform().files;
+  const auto path = world.in_scratch("open.txt");
+  ASSERT_TRUE(files.write_file(path, "keep me"));
+  {
+    const auto held = world.hold_open(path);
+    ASSERT_TRUE(held);
+    auto removed = files.remove_file(path);
+    ASSERT_FALSE(removed);
+    EXPECT_EQ(removed.error().code, platform::error_code::sharing_violation) << removed.error().message;
+    EXPECT_TRUE(files.exists(path));
+  }
+  EXPECT_TRUE(files.remove_file(path));
+}
+
 }  // namespace
 }  // namespace orivane::contract

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "contract/contract_world.hpp"
 #include "core/text.hpp"
 #include "core/winpath.hpp"
@@ -99,6 +102,24 @@ TEST(ProcessesContract, AProgramsLinesReachAPipeAsUtf8) {
   ASSERT_TRUE(line) << line.error().message;
   EXPECT_EQ(line->value_or(""), "数据文件夹 Café");
   EXPECT_EQ((*child)->wait_exit(generous_deadline), 0);
+}
+
+// Regression: on Windows the program's end was an ordinary exit, which detaches every module under the loader's lock
+// after the other threads are gone; a module or thread held up there kept the process, and its data folder's lock, for
+// good. The end runs nothing of anyone's: no exit handler, no module's detach.
+TEST(ProcessesContract, TheProgramsEndRunsNothingAfterIt) {
+  ContractWorld world;
+  auto child = world.platform().processes.spawn_self({"end-at-once"});
+  ASSERT_TRUE(child) << child.error().message;
+  std::vector<std::string> said;
+  for (;;) {
+    auto line = (*child)->read_line(generous_deadline);
+    ASSERT_TRUE(line) << line.error().message;
+    if (!line->has_value()) break;
+    said.push_back(**line);
+  }
+  EXPECT_EQ(said, std::vector<std::string>{"ending"});
+  EXPECT_EQ((*child)->wait_exit(generous_deadline), 5);
 }
 
 TEST(ProcessesContract, ReadLineTimesOut) {

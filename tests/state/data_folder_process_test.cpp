@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "core/winpath.hpp"
 #include "running_app.hpp"
 #include "support/occurrences.hpp"
 #include "support/scoped_variable.hpp"
@@ -209,6 +210,23 @@ TEST(DataFolderProcess, AMoveCutShortAfterItsRenameIsFinishedByTheNextStart) {
 
 // Regression: the lock file was opened for writing, so an orivane.lock that refuses writing (made immutable, or
 // read-only for a person who is no administrator) stopped every start with "cannot write in the data folder".
+// Regression: a probe the start wrote but could not delete (a scanner or a sync tool had just opened the new file)
+// counted as a data folder that cannot be written, and the start failed. The write proves it.
+TEST(DataFolderProcess, AProbeThatCannotBeDeletedDoesNotStopTheStart) {
+  testing::SimWorld sim;
+  const TempFolder scratch;
+  const Folders folders = test_mode_folders(scratch);
+  const std::string probe = core::winpath::path_id(folders.data_name + "\\orivane.probe");
+  sim.edit([&](boost::json::object& state) { state["held_open"] = boost::json::array{boost::json::value(probe)}; });
+  RunningApp app(sim.root(), folders.data, scratch, RunningApp::Wait::for_start);
+  const auto output = scratch / "out";  // the program's standard output
+  ASSERT_TRUE(
+      eventually([&] { return app.ended() || read_text_file(output).find("orivane: page overlay-0 ") != npos; }));
+  ASSERT_FALSE(app.ended()) << app.standard_error();
+  app.terminate();
+  EXPECT_EQ(app.wait_for_exit(), 0);
+}
+
 TEST(DataFolderProcess, ALockFileThatRefusesWritingDoesNotStopTheStart) {
   struct Case {
     const char* name;

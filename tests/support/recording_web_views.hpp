@@ -35,6 +35,9 @@ class RecordingWebViews final : public platform::WebViews {
   }
 
   void tell(const std::string&) override {}
+  void end(std::chrono::milliseconds within) override {
+    calls.push_back("end, the browser awaited " + std::to_string(within.count()) + " ms");
+  }
 
   std::string refused;
   std::vector<std::string> calls;

@@ -88,6 +88,7 @@ TEST(WebView2Abi, EveryCalledMethodSitsInItsPublishedSlot) {
       {"ICoreWebView2::add_ProcessFailed", SLOT_OF(WebViewVtbl, add_ProcessFailed), 25},
       {"ICoreWebView2::remove_ProcessFailed", SLOT_OF(WebViewVtbl, remove_ProcessFailed), 26},
       {"ICoreWebView2::Reload", SLOT_OF(WebViewVtbl, Reload), 31},
+      {"ICoreWebView2::get_BrowserProcessId", SLOT_OF(WebViewVtbl, get_BrowserProcessId), 37},
       {"ICoreWebView2_3::TrySuspend", SLOT_OF(WebView3Vtbl, TrySuspend), 68},
       {"ICoreWebView2_3::Resume", SLOT_OF(WebView3Vtbl, Resume), 69},
       {"ICoreWebView2_19::get_MemoryUsageTargetLevel", SLOT_OF(WebView19Vtbl, get_MemoryUsageTargetLevel), 119},

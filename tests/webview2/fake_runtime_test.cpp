@@ -85,6 +85,17 @@ void hold_fake_views(bool hold) {
   if (auto* hold_views = fake_hook<void(bool)>("FakeWebView2HoldViews")) hold_views(hold);
 }
 
+// The next `environments` environments and `views` views asked for answer as while a browser still ending holds the
+// profile folder.
+void hold_fake_profile(int environments, int views) {
+  if (auto* hold = fake_hook<void(int, int)>("FakeWebView2HoldProfile")) hold(environments, views);
+}
+
+// The process the fake's browser says it runs in.
+void set_fake_browser_process(std::uint32_t id) {
+  if (auto* set = fake_hook<void(std::uint32_t)>("FakeWebView2SetBrowserProcess")) set(id);
+}
+
 struct FakeRuntime : ::testing::Test {
   std::unique_ptr<Platform> platform = std::move(make_platform()).value();
   TempFolder profile;
@@ -212,6 +223,70 @@ TEST_F(FakeRuntime, WithNoRuntimeRegisteredTheStartSaysWhatToInstallAndWhere) {
             std::string::npos)
       << started.error().message;
   EXPECT_NE(started.error().message.find(webview_runtime_download), std::string::npos);
+}
+
+// Regression: a runtime that could not start was told in the person's Chinese sentence with an English fragment in
+// it ("it could not start"); only the system's own description may follow in its language.
+TEST_F(FakeRuntime, ARuntimeThatCannotStartIsToldInThePersonsWords) {
+  register_fake();
+  // A first start loads the runtime, whose hooks the test then reaches; a second program's start is refused.
+  ASSERT_TRUE(platform->web_views->start(start_options()));
+  auto second = make_platform();
+  ASSERT_TRUE(second) << second.error().message;
+  end_fake_browser(1);
+  const auto started = (*second)->web_views->start(start_options());
+  ASSERT_FALSE(started);
+  EXPECT_TRUE(started.error().message.starts_with("Microsoft Edge WebView2 Runtime 没有启动：它无法启动: "))
+      << started.error().message;
+}
+
+// Regression: a start right after a quit met the earlier program's browser still holding the profile folder, and the
+// runtime's answers for that ended the start with advice to install again, or left the pages blank. Both are asked
+// again for a few seconds, and are no failure.
+TEST_F(FakeRuntime, AStartWhileAnEndingBrowserHoldsTheProfileAsksAgainUntilItIsFree) {
+  register_fake();
+  hold_fake_profile(2, 2);
+  ASSERT_TRUE(platform->web_views->start(start_heard()));
+  auto page = open("page", page_address("page"), false);
+  ASSERT_TRUE(page);
+  const auto seen = calls_once("page: IsVisible 1");
+  EXPECT_EQ(count(seen, "runtime: environment answered: the profile is held"), 2u);
+  EXPECT_EQ(count(seen, "page: CreateCoreWebView2Controller busy"), 2u);
+  EXPECT_TRUE(reported_line("webview: the profile folder is still held by a browser that is ending ("));
+  EXPECT_TRUE(reported_line("webview: page: the profile folder is still held by a browser that is ending"));
+  EXPECT_FALSE(reported_line("webview: page: the page's view failed")) << "a held profile is no failure";
+
+  // Held for good (another program's browser on the folder), it fails the start as any other answer does, in the end.
+  auto second = make_platform();
+  ASSERT_TRUE(second) << second.error().message;
+  hold_fake_profile(100, 0);
+  const auto started = (*second)->web_views->start(start_options());
+  hold_fake_profile(0, 0);
+  ASSERT_FALSE(started);
+  EXPECT_NE(started.error().message.find("(0x8007139F)"), std::string::npos) << started.error().message;
+  EXPECT_EQ(count(calls(), "runtime: environment answered: the profile is held"), 2u + 10u);
+}
+
+// Regression: the program ended with its views open and never waited for their browser, which went on holding the
+// profile folder for the next start. The end closes every view in one step, then waits for the browser, a bounded time.
+TEST_F(FakeRuntime, TheEndClosesEveryViewThenWaitsForTheBrowserABoundedTime) {
+  register_fake();
+  auto pages = start_with_two_pages();
+  ASSERT_EQ(pages.size(), 2u);
+  set_fake_browser_process(platform->processes.own_process_id());  // one that does not end: the bound ends the wait
+  platform->web_views->end(std::chrono::milliseconds(100));
+  set_fake_browser_process(0);
+  auto seen = calls_once("second: Close");
+  const auto asked =
+      std::find_if(seen.begin(), seen.end(), [](const auto& line) { return line.ends_with(": get_BrowserProcessId"); });
+  const auto first_closed = std::find(seen.begin(), seen.end(), "first: Close");
+  ASSERT_NE(asked, seen.end()) << "the browser's process was asked for";
+  ASSERT_NE(first_closed, seen.end());
+  EXPECT_LT(asked, first_closed) << "asked while a view was open";
+  pages.clear();
+  seen = calls();
+  EXPECT_EQ(count(seen, "first: Close"), 1u) << "a window that goes after the end closes nothing again";
+  EXPECT_EQ(count(seen, "second: Close"), 1u);
 }
 
 TEST_F(FakeRuntime, EachWindowGetsOneControllerThatFollowsItsBoundsAndIsParkedWokenAndClosed) {

@@ -2,8 +2,10 @@
 #include "platform/win32/console_text.hpp"
 
 #include <gtest/gtest.h>
+#include <io.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -48,6 +50,25 @@ TEST(ConsoleText, AConsoleShowsTheProgramsTextWhateverItsCodePage) {
     });
     EXPECT_EQ(as_text, L"Orivane: Caf\u00e9 n\u00e9e");
   }
+  (void)::FreeConsole();
+}
+
+// Regression: a program started from cmd or PowerShell attached to their console and reopened its streams on it for
+// writing only, a handle whose mode cannot be read, so it was taken for no console and its Chinese lines came out as
+// bytes read in the console's code page. The streams are reopened for reading too.
+TEST(ConsoleText, AStreamReopenedOnTheConsoleIsKnownAsOne) {
+  (void)::FreeConsole();
+  if (!::AllocConsole()) GTEST_SKIP() << "no console to be had here: " << ::GetLastError();
+  const HANDLE write_only =
+      ::CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(write_only, INVALID_HANDLE_VALUE) << ::GetLastError();
+  EXPECT_FALSE(console_text_buffer(write_only)) << "a console opened for writing only tells no mode";
+  ::CloseHandle(write_only);
+  std::FILE* stream = std::fopen("NUL", "w");
+  ASSERT_NE(stream, nullptr);
+  ASSERT_TRUE(reopen_on_console(stream));
+  EXPECT_TRUE(console_text_buffer(reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream)))));
+  std::fclose(stream);
   (void)::FreeConsole();
 }
 

@@ -91,7 +91,7 @@ TEST(Win32Errors, EveryFailureNamesItsNumberOnceInOneForm) {
       {com_error(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), "saving"),
        system_message(ERROR_ACCESS_DENIED) + " (0x80070005)"},
       {com_error(E_NOTIMPL, "recycling"), system_message(static_cast<unsigned long>(E_NOTIMPL)) + " (0x80004001)"},
-      {hresult_error(static_cast<wv::HResult>(E_INVALIDARG), "it could not start"), " (0x80070057)"},
+      {hresult_error(static_cast<wv::HResult>(E_INVALIDARG), "它无法启动"), " (0x80070057)"},
   };
   for (const auto& c : cases) EXPECT_TRUE(c.error.message.ends_with(c.ends_with)) << c.error.message;
   ::SetLastError(ERROR_INVALID_HANDLE);

@@ -136,6 +136,35 @@ TEST(SessionInstanceHandOver, ThePipeLetsThisUserAloneIn) {
   EXPECT_EQ(sid, wide(own_user_sid().value()));
 }
 
+// Regression: a program of low integrity of the same user (a sandboxed browser's) could open the pipe for reading,
+// and hold it. The pipe is labelled medium integrity, with no reading or writing from below.
+TEST(SessionInstanceHandOver, ThePipeIsClosedToTheUsersProgramsOfLowIntegrity) {
+  const std::string name = "C:\\Users\\Ann\\AppData\\Local\\com.orivane.app-label-test";
+  ListeningFirst first(name, InstanceAnswer::taken);
+  const Handle client(::CreateFileW(instance_pipe_name(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(client) << ::GetLastError();
+  PACL labels = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  ASSERT_EQ(::GetSecurityInfo(client.get(), SE_KERNEL_OBJECT, LABEL_SECURITY_INFORMATION, nullptr, nullptr, nullptr,
+                              &labels, &descriptor),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  const SecurityDescriptor held(descriptor);
+  ASSERT_NE(labels, nullptr) << "no integrity label: the system's default lets lower levels read";
+  ASSERT_EQ(labels->AceCount, 1);
+  void* entry = nullptr;
+  ASSERT_TRUE(::GetAce(labels, 0, &entry));
+  const auto* label = static_cast<const SYSTEM_MANDATORY_LABEL_ACE*>(entry);
+  EXPECT_EQ(label->Header.AceType, SYSTEM_MANDATORY_LABEL_ACE_TYPE);
+  EXPECT_EQ(label->Mask & (SYSTEM_MANDATORY_LABEL_NO_READ_UP | SYSTEM_MANDATORY_LABEL_NO_WRITE_UP),
+            static_cast<DWORD>(SYSTEM_MANDATORY_LABEL_NO_READ_UP | SYSTEM_MANDATORY_LABEL_NO_WRITE_UP));
+  wchar_t* text = nullptr;
+  ASSERT_TRUE(::ConvertSidToStringSidW(const_cast<DWORD*>(&label->SidStart), &text));
+  const std::wstring level(text);
+  ::LocalFree(text);
+  EXPECT_EQ(level, L"S-1-16-8192") << "medium";
+}
+
 // Regression: a pipe of the instance's name made first by another program (another user's: pipe names are
 // machine-wide) made the first start say that Orivane ran as administrator. It says that the name is taken.
 TEST(SessionInstanceHandOver, APipeOfThatNameMadeFirstByAnotherProgramIsTold) {

@@ -10,7 +10,8 @@
 // QueryInterface. FakeWebView2EndBrowser ends its "browser":
 // every web view hears that the browser process exited, and the old environment refuses new views from then on. A
 // file "end-browser" in the profile folder does the same for a test in another process (its text: how many of the
-// next environments fail).
+// next environments fail). FakeWebView2HoldProfile has the next environments and views answer as they do while another
+// browser still holds the profile folder; FakeWebView2SetBrowserProcess names the process the browser says it runs in.
 
 // clang-format off
 #include <windows.h>
@@ -93,6 +94,15 @@ void post_to(HWND window, std::function<void()> work) {
 }
 
 void later(std::function<void()> work) { post_to(later_window(), std::move(work)); }
+
+// The process the "browser" says it runs in, as the tests choose it (none: 0).
+std::atomic<std::uint32_t> browser_process_id{0};
+
+// The profile folder held by another browser that is still ending: the next environments asked for answer
+// HRESULT_FROM_WIN32(ERROR_INVALID_STATE), and the next views HRESULT_FROM_WIN32(ERROR_BUSY), as the runtime does.
+constexpr wv::HResult busy = static_cast<wv::HResult>(0x800700AA);
+std::atomic<int> environments_held{0};
+std::atomic<int> views_held{0};
 
 // Views the tests ask to fail: the next ones asked for are refused at once, then the next ones fail in their answer.
 std::atomic<int> views_to_refuse{0};
@@ -228,11 +238,17 @@ struct WebView : Object<WebView, wv::WebView19Vtbl> {
       fill_unused(base.navigation_events);
       base.AddScriptToExecuteOnDocumentCreated = base.RemoveScriptToExecuteOnDocumentCreated = base.ExecuteScript =
           base.CapturePreview = reinterpret_cast<wv::Slot>(&unused_method);
+      fill_unused(base.messaging_methods);
       fill_unused(base.later_methods);
       fill_unused(t.webview_3.webview_2.methods_2);
       t.webview_3.get_IsSuspended = t.webview_3.SetVirtualHostNameToFolderMapping =
           t.webview_3.ClearVirtualHostNameToFolderMapping = reinterpret_cast<wv::Slot>(&unused_method);
       fill_unused(t.methods_4_to_18);
+      base.get_BrowserProcessId = [](void* self, std::uint32_t* id) -> wv::HResult {
+        of(self).say("get_BrowserProcessId");
+        *id = browser_process_id;
+        return 0;
+      };
       base.Navigate = [](void* self, const wchar_t* address) -> wv::HResult {
         const std::string text = narrow(address);
         of(self).say("Navigate " + text);
@@ -374,6 +390,15 @@ struct Environment : Object<Environment, wv::EnvironmentVtbl> {
         if (of(self).generation <= ended_generation) {
           record(title_of(static_cast<HWND>(parent)) + ": CreateCoreWebView2Controller refused, the browser ended");
           return invalid_state;
+        }
+        if (take_one(views_held)) {
+          record(title_of(static_cast<HWND>(parent)) + ": CreateCoreWebView2Controller busy, the profile is held");
+          add_ref(handler);
+          later([handler] {
+            invoke<wv::ControllerCompletedHandlerVtbl>(handler, busy, static_cast<void*>(nullptr));
+            release(handler);
+          });
+          return 0;
         }
         if (take_one(views_to_refuse)) {
           record(title_of(static_cast<HWND>(parent)) + ": CreateCoreWebView2Controller refused");
@@ -518,6 +543,14 @@ extern "C" __declspec(dllexport) wv::HResult
   record("runtime: version " + own_version());
   if (!target || target->empty()) return invalid_argument;
   add_ref(handler);
+  if (take_one(environments_held)) {
+    later([handler] {
+      record("runtime: environment answered: the profile is held");
+      invoke<wv::EnvironmentCompletedHandlerVtbl>(handler, invalid_state, static_cast<void*>(nullptr));
+      release(handler);
+    });
+    return 0;
+  }
   const bool refused = environments_to_refuse > 0;
   if (refused) --environments_to_refuse;
   if (!refused) ++browser_generation;
@@ -558,6 +591,16 @@ extern "C" __declspec(dllexport) void FakeWebView2HoldViews(bool hold) {
     });
   }
 }
+
+// For the tests: the profile folder is held by a browser still ending for the next `environments` environments and
+// the next `views` views asked for.
+extern "C" __declspec(dllexport) void FakeWebView2HoldProfile(int environments, int views) {
+  environments_held = environments;
+  views_held = views;
+}
+
+// For the tests: the process the "browser" says it runs in.
+extern "C" __declspec(dllexport) void FakeWebView2SetBrowserProcess(std::uint32_t id) { browser_process_id = id; }
 
 extern "C" __declspec(dllexport) void FakeWebView2EndBrowser(int refuse_next_environments) {
   if (HWND window = runtime_thread_window.load()) {

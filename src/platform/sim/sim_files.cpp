@@ -440,6 +440,7 @@ core::Result<void> SimFiles::remove_folder(std::string_view path) { return remov
 core::Result<void> SimFiles::remove_entry(std::string_view path, int (*remove)(const char*)) {
   auto resolved = host_path(path, FollowLinks::up_to_parent, Presence::must_exist);
   if (!resolved) return resolved.error();
+  if (held_open_within(resolved->windows)) return in_use_error();
   if (remove(resolved->host.c_str()) != 0) return last_host_error();
   forget_resolved_folders();
   move_attributes(resolved->windows, std::nullopt);

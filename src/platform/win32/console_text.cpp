@@ -51,4 +51,6 @@ std::unique_ptr<std::streambuf> console_text_buffer(HANDLE handle) {
   return std::make_unique<ConsoleTextBuffer>(handle);
 }
 
+bool reopen_on_console(std::FILE* file) { return std::freopen("CONOUT$", "r+", file) != nullptr; }
+
 }  // namespace orivane::platform::win32

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <memory>
 #include <streambuf>
 
@@ -13,5 +14,10 @@ namespace orivane::platform::win32 {
 // A stream buffer that writes each piece to the console at once, as wide text; a character cut between two pieces
 // waits for its rest. None when `handle` is no console (a pipe, a file, none at all).
 std::unique_ptr<std::streambuf> console_text_buffer(HANDLE handle);
+
+// Points `file` at the console this process is attached to, opened for reading as well as writing: a console is
+// known by its mode, which a handle opened for writing only ("w") may not read, and the text would go out as bytes.
+// False without a console.
+bool reopen_on_console(std::FILE* file);
 
 }  // namespace orivane::platform::win32

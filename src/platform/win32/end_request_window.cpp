@@ -56,7 +56,7 @@ class SessionEndWatch final : public EndRequestWatch {
       : m_ui(ui), m_on_end(std::make_shared<std::function<void()>>(std::move(on_end))) {}
   ~SessionEndWatch() override {
     if (m_window != nullptr) {
-      (void)m_ui.run<void>([window = m_window] {
+      (void)m_ui.run_teardown<void>([window = m_window] {
         ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         ::DestroyWindow(window);
         return core::ok();

@@ -32,8 +32,8 @@ void connect_standard_streams() {
   const bool has_error = has_handle(STD_ERROR_HANDLE);
   // Only the streams nobody handed over go to the parent's console; a pipe or file that was handed over stays.
   if ((!has_output || !has_error) && ::AttachConsole(ATTACH_PARENT_PROCESS)) {
-    if (!has_output) (void)std::freopen("CONOUT$", "w", stdout);
-    if (!has_error) (void)std::freopen("CONOUT$", "w", stderr);
+    if (!has_output) (void)win32::reopen_on_console(stdout);
+    if (!has_error) (void)win32::reopen_on_console(stderr);
   }
   // Text mode would turn each line feed into a carriage return and a line feed.
   (void)::_setmode(::_fileno(stdout), _O_BINARY);

@@ -30,7 +30,7 @@ std::vector<HWND> windows_of_this_thread() {
 
 }  // namespace
 
-UiThread::UiThread() {
+UiThread::UiThread(const core::Clock& clock) : m_clock(clock) {
   (void)register_window_class(wake_class, wake_procedure, "cannot register the window thread's class");
   std::promise<std::pair<std::uint32_t, HWND>> started;
   auto thread_started = started.get_future();
@@ -66,6 +66,14 @@ bool UiThread::is_current() const { return ::GetCurrentThreadId() == m_thread_id
 
 bool UiThread::post(std::function<void()> job) { return hand_over(std::move(job)); }
 
+core::SteadyTime UiThread::answer_deadline(Wait wait) {
+  const core::SteadyTime now = m_clock.steady_now();
+  if (wait != Wait::teardown) return now + window_thread_answer_bound;
+  std::lock_guard guard(m_lock);
+  if (!m_teardown_deadline) m_teardown_deadline = now + window_thread_teardown_bound;
+  return *m_teardown_deadline;
+}
+
 bool UiThread::hand_over(std::function<void()> job) {
   {
     std::lock_guard guard(m_lock);
@@ -89,6 +97,9 @@ void UiThread::run_handed_over() {
       m_jobs.pop_front();
     }
     job();
+    // The thread answers: a teardown step handed over from now on waits a bound of its own.
+    std::lock_guard guard(m_lock);
+    m_teardown_deadline.reset();
   }
 }
 

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 
+#include "core/clock.hpp"
 #include "core/result.hpp"
 #include "core/thread.hpp"
 #include "platform/types.hpp"
@@ -28,10 +29,13 @@ namespace orivane::platform::win32 {
 
 // Only a system call that hangs on the window thread makes a caller wait this long.
 inline constexpr std::chrono::seconds window_thread_answer_bound{20};
+// What the steps that take windows down wait, all together, for a window thread that does not answer: at the end a
+// hung thread must not keep the program for 20 s a step.
+inline constexpr std::chrono::seconds window_thread_teardown_bound{2};
 
 class UiThread {
  public:
-  UiThread();
+  explicit UiThread(const core::Clock& clock = core::system_clock());
   // Ends the thread in order: it runs the work already handed to it, destroys the windows it still owns and
   // returns; work handed over after that fails at once.
   ~UiThread();
@@ -51,6 +55,13 @@ class UiThread {
   template <typename T>
   core::Result<T> run_until_done(std::function<core::Result<T>()> task);
 
+  // As `run`, for a step that takes something down, whose work may well finish after its caller stopped waiting.
+  // Such steps share one short bound: while the window thread runs nothing, each waits only until
+  // `window_thread_teardown_bound` after the first of them was handed over, so a hung thread costs an end that bound
+  // once, not 20 s a step. Once the thread runs work again the next step has a bound of its own.
+  template <typename T>
+  core::Result<T> run_teardown(std::function<core::Result<T>()> task);
+
   // Hands `job` to the window thread without waiting for it; false once the thread is ending.
   bool post(std::function<void()> job);
 
@@ -62,17 +73,23 @@ class UiThread {
   static void pump_until(HANDLE done);
 
  private:
+  enum class Wait { bounded, teardown, until_done };
+
   bool is_current() const;
   template <typename T>
-  core::Result<T> answer_of(std::function<core::Result<T>()> task, bool bounded);
+  core::Result<T> answer_of(std::function<core::Result<T>()> task, Wait wait);
+  core::SteadyTime answer_deadline(Wait wait);
   bool hand_over(std::function<void()> job);
   void run_handed_over();
   void pump();
   static LRESULT CALLBACK wake_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+  const core::Clock& m_clock;
   std::mutex m_lock;
   std::deque<std::function<void()>> m_jobs;
   bool m_ending = false;
+  // The bound the teardown steps share, from the first one handed over since the thread last ran work.
+  std::optional<core::SteadyTime> m_teardown_deadline;
   std::uint32_t m_thread_id = 0;
   HWND m_wake_window = nullptr;
   core::NamedThread m_thread;
@@ -80,23 +97,30 @@ class UiThread {
 
 template <typename T>
 core::Result<T> UiThread::run(std::function<core::Result<T>()> task) {
-  return answer_of(std::move(task), true);
+  return answer_of(std::move(task), Wait::bounded);
 }
 
 template <typename T>
 core::Result<T> UiThread::run_until_done(std::function<core::Result<T>()> task) {
-  return answer_of(std::move(task), false);
+  return answer_of(std::move(task), Wait::until_done);
 }
 
 template <typename T>
-core::Result<T> UiThread::answer_of(std::function<core::Result<T>()> task, bool bounded) {
+core::Result<T> UiThread::run_teardown(std::function<core::Result<T>()> task) {
+  return answer_of(std::move(task), Wait::teardown);
+}
+
+template <typename T>
+core::Result<T> UiThread::answer_of(std::function<core::Result<T>()> task, Wait wait) {
   if (is_current()) return task();
   struct Answer {
     std::mutex lock;
-    std::condition_variable ready;
+    std::condition_variable_any ready;
     std::optional<core::Result<T>> result;
   };
   auto answer = std::make_shared<Answer>();
+  // Taken before the hand-over: a thread that runs the step at once must not leave its bound to the next step.
+  const core::SteadyTime deadline = answer_deadline(wait);
   const bool handed = hand_over([answer, task = std::move(task)] {
     auto result = task();
     std::lock_guard guard(answer->lock);
@@ -105,11 +129,14 @@ core::Result<T> UiThread::answer_of(std::function<core::Result<T>()> task, bool 
   });
   if (!handed) return core::Error{error_code::invalid_window_handle, "the window thread has ended"};
   std::unique_lock guard(answer->lock);
-  const auto answered = [&] { return answer->result.has_value(); };
-  if (!bounded) {
-    answer->ready.wait(guard, answered);
-  } else if (!answer->ready.wait_for(guard, window_thread_answer_bound, answered)) {
-    return core::Error{error_code::timeout, "the window thread did not answer in time"};
+  while (!answer->result) {
+    if (wait == Wait::until_done) {
+      answer->ready.wait(guard);
+      continue;
+    }
+    if (m_clock.steady_now() >= deadline)
+      return core::Error{error_code::timeout, "the window thread did not answer in time"};
+    m_clock.wait_until(guard, answer->ready, deadline);
   }
   return std::move(*answer->result);
 }

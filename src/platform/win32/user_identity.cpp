@@ -45,8 +45,10 @@ void LocalMemory::operator()(void* memory) const { ::LocalFree(memory); }
 SecurityDescriptor own_user_only_security() {
   const auto sid = own_user_sid();
   if (!sid) return nullptr;
-  // Protected (no inherited entries), one entry: every right for this user.
-  const std::wstring text = L"D:P(A;;GA;;;" + wide(*sid) + L")";
+  // Protected (no inherited entries), one entry: every right for this user. The label of medium integrity keeps the
+  // user's programs of a lower level (a sandboxed browser's) from reading or writing it, as they could otherwise
+  // hold the pipe; an elevated program lowers it to medium, which it may.
+  const std::wstring text = L"D:P(A;;GA;;;" + wide(*sid) + L")S:(ML;;NWNR;;;ME)";
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(text.c_str(), SDDL_REVISION_1, &descriptor, nullptr)) {
     return nullptr;

@@ -20,7 +20,9 @@ struct LocalMemory {
 using SecurityDescriptor = std::unique_ptr<void, LocalMemory>;
 
 // A descriptor whose access list lets this process's user alone in, for an object that other users of the machine
-// could otherwise open (a pipe's default security lets everyone read); none when the token cannot be read.
+// could otherwise open (a pipe's default security lets everyone read), labelled medium integrity with no read or write
+// from below, so that none of the user's programs of low integrity may open it either; none when the token cannot be
+// read.
 SecurityDescriptor own_user_only_security();
 
 // Whether that process runs as this process's user; false when it cannot be told (a process of another user

@@ -170,8 +170,11 @@ struct WebViewVtbl {
   Slot ExecuteScript;
   Slot CapturePreview;
   HResult (*Reload)(void* self);
-  // PostWebMessageAsJson to remove_WindowCloseRequested.
-  Slot later_methods[29];
+  // PostWebMessageAsJson to CallDevToolsProtocolMethod.
+  Slot messaging_methods[5];
+  HResult (*get_BrowserProcessId)(void* self, std::uint32_t* id);
+  // get_CanGoBack to remove_WindowCloseRequested.
+  Slot later_methods[23];
 };
 
 // ICoreWebView2_2 : ICoreWebView2, 7 methods.

@@ -39,16 +39,16 @@ core::Result<void> RuntimeLibrary::create_environment(const std::wstring& browse
   if (m_kind == WebViewRuntimeKind::loader) {
     auto* create =
         library_function<wv::CreateEnvironmentWithOptions>(m_library, "CreateCoreWebView2EnvironmentWithOptions");
-    if (create == nullptr) return last_error("WebView2Loader.dll has no environment entry");
+    if (create == nullptr) return last_error("WebView2Loader.dll 中没有创建环境的入口");
     called = create(nullptr, user_data_folder.c_str(), options.get(), completed.get());
   } else {
     auto* create =
         library_function<wv::CreateEnvironmentInternal>(m_library, "CreateWebViewEnvironmentWithOptionsInternal");
-    if (create == nullptr) return last_error("the WebView2 Runtime's library has no environment entry");
+    if (create == nullptr) return last_error("它的库中没有创建环境的入口");
     const auto kind = m_kind == WebViewRuntimeKind::fixed_version ? wv::runtime_fixed_version : wv::runtime_installed;
     called = create(1, kind, user_data_folder.c_str(), options.get(), completed.get());
   }
-  if (called < 0) return hresult_error(called, "the WebView2 Runtime refused to start");
+  if (called < 0) return hresult_error(called, "它拒绝启动");
   return core::ok();
 }
 

@@ -245,7 +245,7 @@ class Win32NotifyArea final : public NotifyArea {
       return core::ok();
     });
     wait_for_stop(stop);
-    (void)m_ui.run<void>(take_down);
+    (void)m_ui.run_teardown<void>(take_down);
     ::UnregisterClassW(class_name.c_str(), instance);
     return {};
   }

@@ -13,6 +13,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -25,6 +26,7 @@
 #include "platform/win32/ui_thread.hpp"
 #include "platform/win32/wide.hpp"
 #include "platform/win32/window_class.hpp"
+#include "platform/win32/window_handle.hpp"
 
 namespace orivane::platform::win32 {
 namespace {
@@ -34,8 +36,6 @@ constexpr UINT icon_id = 1;
 constexpr UINT_PTR add_again_timer = 1;
 constexpr UINT add_again_period_ms = 2000;
 constexpr int add_again_attempts = 30;
-
-WindowHandle handle_of(HWND window) { return {static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(window))}; }
 
 // What the icon's window needs to answer its messages. Shared: an open menu keeps it (and its menu) until the
 // menu's loop returns, even when the icon went meanwhile.
@@ -53,6 +53,8 @@ struct IconState : std::enable_shared_from_this<IconState> {
   HMENU menu = nullptr;
   HICON picture = nullptr;  // owned: made at the size of the window's DPI
   UINT taskbar_created = 0;
+  // Set by the thread that removes the icon, which may not be the window thread: no add after it.
+  std::atomic<bool> removed{false};
   // The window thread's own: whether the icon is in the notification area, and the adds still to try.
   bool added = false;
   int attempts_left = 0;
@@ -135,6 +137,7 @@ bool add_icon(HWND window, IconState& state) {
 
 // Adds the icon, or keeps trying on a timer: a refusal never ends the program's start.
 void add_or_try_again(HWND window, IconState& state) {
+  if (state.removed) return;
   state.added = add_icon(window, state);
   if (state.added) {
     ::KillTimer(window, add_again_timer);
@@ -147,6 +150,7 @@ void add_or_try_again(HWND window, IconState& state) {
 }
 
 void try_again(HWND window, IconState& state) {
+  if (state.removed) return;
   state.added = add_icon(window, state);
   if (state.added) core::write_log("notification icon: added after all");
   if (state.added || --state.attempts_left <= 0) {
@@ -246,12 +250,20 @@ core::Result<HWND> make_icon_window(IconState& state) {
   return window;
 }
 
-// Runs on the window thread: an open menu ends, the icon leaves the notification area, the window goes.
-void remove_icon_window(HWND window) {
-  ::EndMenu();
-  ::KillTimer(window, add_again_timer);
+// The icon leaves the notification area. The area knows it by its window and id, so any thread may ask: the end of
+// the program removes it without waiting on a window thread that may not answer.
+void delete_icon(HWND window, IconState& state) {
+  state.removed = true;
   auto data = icon_data(window, 0);
   ::Shell_NotifyIconW(NIM_DELETE, &data);
+}
+
+// Runs on the window thread: an open menu ends, the icon leaves the notification area (again: an add may have come
+// between), the window goes.
+void remove_icon_window(HWND window, IconState& state) {
+  ::EndMenu();
+  ::KillTimer(window, add_again_timer);
+  delete_icon(window, state);
   ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
   ::DestroyWindow(window);
 }
@@ -261,8 +273,9 @@ class Win32NotifyIcon final : public NotifyIcon {
   Win32NotifyIcon(UiThread& ui, std::shared_ptr<IconState> state) : m_ui(ui), m_state(std::move(state)) {}
   ~Win32NotifyIcon() override {
     if (m_window == nullptr) return;
-    (void)m_ui.run<void>([window = m_window, state = m_state] {
-      remove_icon_window(window);
+    delete_icon(m_window, *m_state);
+    (void)m_ui.run_teardown<void>([window = m_window, state = m_state] {
+      remove_icon_window(window, *state);
       return core::ok();
     });
   }
@@ -278,7 +291,7 @@ class Win32NotifyIcon final : public NotifyIcon {
     if (!made) {
       if (made.error().code == error_code::timeout) {
         (void)m_ui.post([state = m_state, slot] {
-          if (*slot != nullptr) remove_icon_window(*slot);
+          if (*slot != nullptr) remove_icon_window(*slot, *state);
         });
       }
       return made.error();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "core/timer.hpp"
@@ -21,6 +22,7 @@
 #include "platform/web_views.hpp"
 #include "platform/webview_recovery.hpp"
 #include "platform/webview_runtime.hpp"
+#include "platform/win32/handle.hpp"
 #include "platform/win32/page_window_frame.hpp"
 #include "platform/win32/services.hpp"
 #include "platform/win32/ui_thread.hpp"
@@ -35,6 +37,15 @@ namespace {
 constexpr wchar_t page_window_class[] = L"OrivanePage";
 // The real runtime starts its browser process first; a cold start on a busy machine takes seconds.
 constexpr std::chrono::seconds runtime_answer_bound{60};
+// A start right after a quit may find the earlier program's browser still ending and holding the profile folder: the
+// runtime then answers with these (HRESULT_FROM_WIN32 of ERROR_BUSY and ERROR_INVALID_STATE), and the environment,
+// or the view, is asked for again, for about five seconds.
+constexpr wv::HResult profile_busy = static_cast<wv::HResult>(0x800700AA);
+constexpr wv::HResult profile_invalid_state = static_cast<wv::HResult>(0x8007139F);
+constexpr int profile_held_attempts = 10;
+constexpr std::chrono::milliseconds profile_held_pause{500};
+// Said inside the start failure's Chinese sentence, and in the log of a restart.
+constexpr std::string_view could_not_start = "它无法启动";
 
 // One page's native window and web view. Used on the runtime's thread only.
 struct PageView {
@@ -49,8 +60,9 @@ struct PageView {
   std::optional<bool> pending_activity;  // asked for before the controller came
   std::function<void()> close_requested;
   std::function<void(PageWindowChange)> system_changed;
-  bool minimised = false;       // as the window's last WM_SIZE said
-  int controller_requests = 0;  // asked of the runtime for this window so far
+  bool minimised = false;        // as the window's last WM_SIZE said
+  int controller_requests = 0;   // asked of the runtime for this window so far
+  int held_profile_answers = 0;  // of those, answered that another browser holds the profile folder
   bool closed = false;
 
   // The runtime places what it draws outside the view (drop-downs, the input method's window) by the window's
@@ -79,6 +91,14 @@ struct PageView {
     } else if (HIWORD(state) == 0) {  // not minimised
       tell(PageWindowChange::activated);
     }
+  }
+
+  // The view goes; the window stays for its owner (the page's own window goes with its record).
+  void close() {
+    closed = true;
+    if (controller) (void)controller->Close(controller.get());
+    webview.reset();
+    controller.reset();
   }
 
   void fit_to_window() const {
@@ -184,10 +204,7 @@ class Win32WebViewWindow final : public WebViewWindow {
 
   ~Win32WebViewWindow() override {
     (void)on_thread([](PageView& view) -> core::Result<void> {
-      view.closed = true;
-      if (view.controller) (void)view.controller->Close(view.controller.get());
-      view.webview.reset();
-      view.controller.reset();
+      view.close();
       if (view.parented) {
         stop_following(view);
       } else {
@@ -327,26 +344,29 @@ class Win32WebViews final : public WebViews {
     if (auto loaded = load_runtime(); !loaded) return loaded.error();
     m_browser_arguments = wide(start.browser_arguments);
     m_user_data_folder = wide_path(webview_user_data_folder(start.user_data_folder, m_program_folder, m_overrides));
-    auto pending = std::make_shared<Pending<std::pair<wv::HResult, WvRef<wv::EnvironmentVtbl>>>>();
-    auto asked = m_thread.run<void>([this, pending, start]() -> core::Result<void> {
+    auto prepared = m_thread.run<void>([this, start]() -> core::Result<void> {
       (void)::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
       m_recovery.emplace(recovery_steps(start), core::system_clock());
-      return m_runtime.create_environment(m_browser_arguments, m_user_data_folder,
-                                          [pending](wv::HResult result, WvRef<wv::EnvironmentVtbl> environment) {
-                                            pending->give({result, std::move(environment)});
-                                          });
-    });
-    if (!asked) return runtime_failure(asked.error());
-    auto answer = pending->wait();
-    if (!answer) return runtime_failure(core::Error{error_code::timeout, "它在一分钟内没有应答"});
-    if (answer->first < 0 || !answer->second)
-      return runtime_failure(hresult_error(answer->first, "it could not start"));
-    (void)m_thread.run<void>([this, environment = std::make_shared<WvRef<wv::EnvironmentVtbl>>(
-                                        std::move(answer->second))]() -> core::Result<void> {
-      m_environment = std::move(*environment);
       return core::ok();
     });
-    return core::ok();
+    if (!prepared) return runtime_failure(prepared.error());
+    for (int attempt = 1;; ++attempt) {
+      auto answer = ask_environment();
+      if (answer.environment) {
+        (void)m_thread.run<void>([this, environment = std::make_shared<WvRef<wv::EnvironmentVtbl>>(
+                                            std::move(answer.environment))]() -> core::Result<void> {
+          m_environment = std::move(*environment);
+          return core::ok();
+        });
+        return core::ok();
+      }
+      if (!profile_held(answer.result) || attempt == profile_held_attempts) {
+        return runtime_failure(answer.error);
+      }
+      m_report("webview: the profile folder is still held by a browser that is ending (" + answer.error.message +
+               "); asking again");
+      std::this_thread::sleep_for(profile_held_pause);
+    }
   }
 
   core::Result<std::unique_ptr<WebViewWindow>> open(const WebViewWindowSetup& setup) override {
@@ -359,7 +379,7 @@ class Win32WebViews final : public WebViews {
     view->frame = {
         .sizing = setup.frameless && setup.resizable, .min_width = setup.min_width, .min_height = setup.min_height};
     auto made = m_thread.run<void>([this, setup, view]() -> core::Result<void> {
-      if (!m_environment) return core::user_error("the WebView2 Runtime was not started");
+      if (!m_environment) return core::user_error("Microsoft Edge WebView2 Runtime 没有启动");
       forget_closed_views();
       m_views.push_back(view);
       if (setup.parent) {
@@ -394,16 +414,89 @@ class Win32WebViews final : public WebViews {
     return std::unique_ptr<WebViewWindow>(std::make_unique<Win32WebViewWindow>(m_thread, std::move(view)));
   }
 
+  // In one task on the runtime's thread: no page's view is made or closed between the closes, and a restart under
+  // way is left without views to make.
+  void end(std::chrono::milliseconds browser_exit_within) override {
+    auto browser = m_thread.run_teardown<std::shared_ptr<Handle>>([this]() -> core::Result<std::shared_ptr<Handle>> {
+      auto process = std::make_shared<Handle>(browser_process());
+      m_alive.reset();
+      for (const auto& open : std::exchange(m_views, {})) {
+        if (const auto view = open.lock()) view->close();
+      }
+      m_opened_in_restart.clear();
+      m_environment.reset();
+      return process;
+    });
+    if (browser && **browser)
+      (void)::WaitForSingleObject((*browser)->get(), static_cast<DWORD>(browser_exit_within.count()));
+  }
+
   void tell(const std::string& message) override {
     ::MessageBoxW(nullptr, wide(message).c_str(), L"Orivane", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
   }
 
  private:
+  struct EnvironmentAnswer {
+    wv::HResult result = 0;
+    WvRef<wv::EnvironmentVtbl> environment;
+    core::Error error;
+  };
+
+  // The environment asked for once, on the runtime's thread, and its answer awaited.
+  EnvironmentAnswer ask_environment() {
+    auto pending = std::make_shared<Pending<std::pair<wv::HResult, WvRef<wv::EnvironmentVtbl>>>>();
+    auto asked = m_thread.run<void>([this, pending]() -> core::Result<void> {
+      return m_runtime.create_environment(m_browser_arguments, m_user_data_folder,
+                                          [pending](wv::HResult result, WvRef<wv::EnvironmentVtbl> environment) {
+                                            pending->give({result, std::move(environment)});
+                                          });
+    });
+    if (!asked) return {.error = asked.error()};
+    auto answer = pending->wait();
+    if (!answer) return {.error = core::Error{error_code::timeout, "它在一分钟内没有应答"}};
+    if (answer->first < 0 || !answer->second) {
+      return {.result = answer->first, .error = hresult_error(answer->first, could_not_start)};
+    }
+    return {.environment = std::move(answer->second)};
+  }
+
+  // The runtime's answers while another browser, one still ending (the earlier program's, right after a quit), holds
+  // the profile folder: the environment's (either code) and a view's (busy only: an ended browser's environment
+  // answers views with the invalid state, which its restart mends).
+  static bool profile_held(wv::HResult result) { return result == profile_busy || result == profile_invalid_state; }
+
+  // A view the held profile refused is asked for again after a pause, up to the attempts' number, and counts as no
+  // failure until then.
+  bool ask_again_for_held_profile(const std::shared_ptr<PageView>& view, wv::HResult result, int attempt,
+                                  const std::shared_ptr<RestartOutcome>& restart) {
+    if (result != profile_busy || ++view->held_profile_answers == profile_held_attempts) return false;
+    m_report("webview: " + view->label +
+             ": the profile folder is still held by a browser that is ending; asking for the view again");
+    later(profile_held_pause, [this, view, request = view->controller_requests, attempt, restart] {
+      if (view->closed || request != view->controller_requests) return;
+      attach_controller(view, attempt, restart);
+    });
+    return true;
+  }
+
   // The code stays, so that the start can tell a folder the runtime cannot write in, which installing it again does
   // not mend, from a runtime that is broken.
   static core::Error runtime_failure(const core::Error& why) {
     return core::Error{why.code, "Microsoft Edge WebView2 Runtime 没有启动：" + why.message + "。请从 " +
                                      std::string(webview_runtime_download) + " 重新安装它，再启动 Orivane。"};
+  }
+
+  // The process of the browser the open views run in, opened to wait for its end; none without a view.
+  HANDLE browser_process() const {
+    for (const auto& open : m_views) {
+      const auto view = open.lock();
+      std::uint32_t id = 0;
+      if (!view || !view->webview || view->webview->get_BrowserProcessId(view->webview.get(), &id) < 0 || id == 0) {
+        continue;
+      }
+      return ::OpenProcess(SYNCHRONIZE, FALSE, id);
+    }
+    return nullptr;
   }
 
   // While the browser is started again, the restart gives the page its view: the new browser's first views, when it
@@ -439,13 +532,16 @@ class Win32WebViews final : public WebViews {
             if (restart) restart->view_made();
             return 0;
           }
+          if (ask_again_for_held_profile(view, result, attempt, restart)) return 0;
           view_failed(view, attempt,
                       hresult_error(result < 0 ? result : E_POINTER, "the WebView2 Runtime could not make it"),
                       restart);
           return 0;
         });
     const auto asked = m_environment->CreateCoreWebView2Controller(m_environment.get(), view->window, done.get());
-    if (asked < 0) view_failed(view, attempt, hresult_error(asked, "the WebView2 Runtime refused it"), restart);
+    if (asked < 0 && !ask_again_for_held_profile(view, asked, attempt, restart)) {
+      view_failed(view, attempt, hresult_error(asked, "the WebView2 Runtime refused it"), restart);
+    }
   }
 
   void view_failed(const std::shared_ptr<PageView>& view, int attempt, const core::Error& error,
@@ -541,7 +637,7 @@ class Win32WebViews final : public WebViews {
     const auto asked =
         m_runtime.create_environment(m_browser_arguments, m_user_data_folder,
                                      [this, done](wv::HResult result, WvRef<wv::EnvironmentVtbl> environment) {
-                                       if (result < 0) return done(hresult_error(result, "it could not start"));
+                                       if (result < 0) return done(hresult_error(result, could_not_start));
                                        m_environment = std::move(environment);
                                        forget_closed_views();
                                        // Every page open now gets its view here, those opened in the restart too.

@@ -18,6 +18,7 @@
 #include "platform/win32/ui_thread.hpp"
 #include "platform/win32/wide.hpp"
 #include "platform/win32/window_class.hpp"
+#include "platform/win32/window_handle.hpp"
 #include "platform/windows.hpp"
 
 namespace orivane::platform::win32 {
@@ -27,7 +28,6 @@ namespace {
 constexpr UINT_PTR pin_subclass_id = 0x4C494654;
 
 HWND hwnd_of(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window.value)); }
-WindowHandle handle_of(HWND window) { return {static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(window))}; }
 std::optional<WindowHandle> found(HWND window) {
   if (window == nullptr) return std::nullopt;
   return handle_of(window);

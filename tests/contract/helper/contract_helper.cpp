@@ -10,6 +10,8 @@
 //                     its input
 //   speak             connects its standard streams as the program does and says "数据文件夹 Café", cut inside a
 //                     character between two writes
+//   end-at-once       says "ending", then ends with 5 as the program's end does; an exit handler or, on Windows, a
+//                     module's detach that ran would say so
 
 #include <chrono>
 #include <cstdlib>
@@ -18,7 +20,12 @@
 #include <thread>
 
 #include "platform/platform.hpp"
+#include "platform/process_end.hpp"
 #include "platform/standard_streams.hpp"
+
+#ifdef _WIN32
+#include "contract/world/detach_probe.hpp"
+#endif
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
@@ -75,6 +82,14 @@ int main(int argc, char** argv) {
     const std::string text = "数据文件夹 Café";
     std::cout << text.substr(0, 4) << std::flush << text.substr(4) << std::endl;
     return 0;
+  }
+  if (mode == "end-at-once") {
+    std::atexit([] { std::cout << "exit handler ran" << std::endl; });
+#ifdef _WIN32
+    orivane_arm_detach_probe();
+#endif
+    std::cout << "ending" << std::endl;
+    orivane::platform::end_this_process(5);
   }
   return 2;
 }
