@@ -81,7 +81,8 @@ TEST_F(SingleInstance, ASecondStartHandsOverAndTheRunningProgramShowsItsSettings
 // Regression: beside a first program that was stopped (by a debugger, a crash report), a second start ended at once
 // with 0 saying nothing, or waited for ever, one more process left behind at each try. It waits a bounded time for
 // the first's answer, then says so where the person looks and ends with 1; the first, going on, does not act on the
-// start that gave up.
+// start that gave up. (The first is stopped as its pages are served, still starting or already running: going on, it
+// either tells the start that gave up that it is starting, or answers it and finds that it gave up.)
 TEST_F(SingleInstance, ASecondStartBesideAStoppedFirstSaysThatItDoesNotAnswerAndEnds) {
   first.stop();
   const ProgramRun second = start_again(sim, {});
@@ -95,8 +96,9 @@ TEST_F(SingleInstance, ASecondStartBesideAStoppedFirstSaysThatItDoesNotAnswerAnd
 
   const auto log = sim.host("C:\\Users\\user\\AppData\\Local\\com.orivane.app\\orivane.log");
   EXPECT_TRUE(eventually([&] {
-    return read_text_file(log).find("instance: a second start gave up waiting before this program answered") !=
-           std::string::npos;
+    const std::string text = read_text_file(log);
+    return text.find("instance: a second start gave up waiting before this program answered") != std::string::npos ||
+           text.find("instance: a later start came while this program starts") != std::string::npos;
   })) << read_text_file(log);
   EXPECT_FALSE(settings_window(first)) << "the settings window came long after its start had given up";
 
