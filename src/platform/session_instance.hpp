@@ -37,6 +37,12 @@ enum class HandOver { answered, abandoned };
 // running program does not answer.
 enum class InstanceAnswer { taken, starting, ending, none };
 
+// The word the first writes for an answer it gives (any but `none`).
+constexpr std::string_view answer_word(InstanceAnswer answer) {
+  if (answer == InstanceAnswer::taken) return taken_word;
+  return answer == InstanceAnswer::starting ? starting_word : ending_word;
+}
+
 // What the first does with a later start's message, on the listener's own thread.
 struct InstanceListener {
   // Once the message is read; may wait, a bounded time, for the main loop.

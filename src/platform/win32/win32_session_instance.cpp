@@ -210,9 +210,7 @@ class Win32SessionInstance final : public SessionInstance {
       return;
     }
     if (answer == InstanceAnswer::starting || answer == InstanceAnswer::ending) {
-      if (write_word(pipe, pending, answer == InstanceAnswer::starting ? starting_word : ending_word)) {
-        wait_for_close(pipe, pending);
-      }
+      if (write_word(pipe, pending, answer_word(answer))) wait_for_close(pipe, pending);
       return;
     }
     std::string acknowledgement;

@@ -25,12 +25,6 @@ namespace {
 
 std::string line_of(std::string_view word) { return std::string(word) + "\n"; }
 
-// The word of an answer given: taken, starting or ending.
-std::string_view answer_word(platform::InstanceAnswer answer) {
-  if (answer == platform::InstanceAnswer::taken) return platform::taken_word;
-  return answer == platform::InstanceAnswer::starting ? platform::starting_word : platform::ending_word;
-}
-
 // A later start's side: connects, writes its line, reads the answer and acknowledges it, all within `within`;
 // whatever is still on its way then is dropped. A first that is not listening, or drops the connection before it
 // answers (it stops listening at its end), is not listening.
@@ -139,7 +133,7 @@ struct SingleInstanceGuard::State : GuardBasis {
             return;
           }
           const bool taken = answer == platform::InstanceAnswer::taken;
-          auto word = std::make_shared<std::string>(line_of(answer_word(answer)));
+          auto word = std::make_shared<std::string>(line_of(platform::answer_word(answer)));
           asio::async_write(
               *socket, asio::buffer(*word),
               [this, socket, buffer, word, taken, start](boost::system::error_code written, std::size_t) mutable {
