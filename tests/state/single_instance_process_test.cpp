@@ -150,5 +150,41 @@ TEST(QuitAndStartAtOnce, AStartRightAfterTheQuitOfABusyProgramWaitsForItsEndAndR
   }
 }
 
+// Regression: a double-click right after "退出 Orivane" made two starts, both told that the program ends; the one that
+// lost the claim to the other only claimed again, and 15 s later said "Orivane 正在退出，但 15 秒后仍没有结束" (exit 1)
+// while Orivane ran. A claim that fails in the wait is followed by a hand-over to whoever holds the instance now: one
+// start runs, the other hands over to it and ends with 0, and no message box comes.
+TEST(QuitAndStartAtOnce, TwoStartsRightAfterTheQuitMakeOneProgramAndNoMessage) {
+  constexpr int burst = 40;
+  testing::SimWorld sim;
+  testing_support::make_busy_world(sim);
+  const TempFolder first_scratch;
+  const TempFolder scratches[2];
+  RunningApp first(sim.root(), {}, first_scratch);
+  testing_support::keep_pages_busy(first, burst);
+  first.terminate();
+  std::optional<RunningApp> starts[2];
+  for (int at = 0; at < 2; ++at)
+    starts[at].emplace(sim.root(), std::filesystem::path(), scratches[at], RunningApp::Wait::for_start);
+  EXPECT_EQ(first.wait_for_exit(), 0) << first.standard_error();
+  // One serves its pages; the other ends, handed over.
+  const auto serving = [&](int at) {
+    return read_text_file(scratches[at] / "out").find("orivane: page overlay-0 ") != std::string::npos;
+  };
+  ASSERT_TRUE(eventually([&] { return (serving(0) || serving(1)) && (starts[0]->ended() || starts[1]->ended()); }))
+      << starts[0]->standard_error() << starts[1]->standard_error();
+  const int runs = serving(0) ? 0 : 1;
+  RunningApp& ran = *starts[runs];
+  RunningApp& handed = *starts[1 - runs];
+  EXPECT_FALSE(ran.ended()) << ran.standard_error();
+  EXPECT_EQ(handed.wait_for_exit(), 0) << handed.standard_error();
+  EXPECT_EQ(handed.standard_error(), "");
+  const auto world = sim.state();
+  const auto* boxes = world.if_contains("message_boxes");
+  EXPECT_TRUE(!boxes || boxes->as_array().empty()) << boost::json::serialize(*boxes);
+  ran.terminate();
+  EXPECT_EQ(ran.wait_for_exit(), 0) << ran.standard_error();
+}
+
 }  // namespace
 }  // namespace orivane
