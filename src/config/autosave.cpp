@@ -15,9 +15,14 @@ std::optional<core::Result<void>> save_if_dirty(const AutosaveTarget& target, Un
   const Config copy = target.copy_config();
   // The final save sets its flag before it locks the file: either it writes after this save, or this save
   // sees the flag here and leaves the file to it.
-  const auto lock = lock_config_file(target.data_dir);
+  auto lock = lock_config_file(target.data_dir);
   if (target.final_save_begun) return std::nullopt;
-  return save_config(target.files, copy, target.data_dir, target.clock);
+  const bool went_beside_link = saves_beside_link(target.data_dir);
+  auto saved = save_config(target.files, copy, target.data_dir, target.clock);
+  const bool goes_beside_link = saves_beside_link(target.data_dir);
+  lock.unlock();
+  if (goes_beside_link && !went_beside_link) target.report_kept_copy();
+  return saved;
 }
 
 ConfigAutosave::ConfigAutosave(AutosaveTarget target)

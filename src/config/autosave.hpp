@@ -39,6 +39,9 @@ struct AutosaveTarget {
   std::function<Config()> copy_config;
   const core::Clock& clock = core::system_clock();
   SaveStreakReport report_streak = [](const std::optional<core::Error>&) {};
+  // Told when a save goes to config.kept.json where the one before went through config.json's link (its folder has
+  // gone since), so that the person hears of it while it happens.
+  std::function<void()> report_kept_copy = [] {};
 };
 
 // Whether a save is due although nothing changed since the last: an earlier one failed.
@@ -46,7 +49,8 @@ enum class Unsaved { no, yes };
 
 // One period's work: when `dirty` was set (or `unsaved` says an earlier save failed), clears it, copies the
 // configuration and saves the copy outside the main lock, unless the final save has begun by the time the file
-// is locked. Gives the save's result, or none when nothing was written.
+// is locked. Gives the save's result, or none when nothing was written; a save that began to go to config.kept.json is
+// told to `report_kept_copy`.
 std::optional<core::Result<void>> save_if_dirty(const AutosaveTarget& target, Unsaved unsaved = Unsaved::no);
 
 // The "config-autosave" thread: sleeps until `dirty` is set, waits one autosave_period, then runs

@@ -15,6 +15,7 @@ struct ConfigFileSlot {
   std::optional<WrittenConfig> written;
   bool keep_stored = false;
   bool carries_kept_copy = false;
+  bool saves_beside_link = false;
 };
 
 ConfigFileSlot& slot_of(std::string_view data_dir) {
@@ -41,6 +42,8 @@ bool link_folder_is_gone(platform::Files& files, std::string_view stored, std::s
 }
 
 bool& carries_kept_copy(std::string_view data_dir) { return slot_of(data_dir).carries_kept_copy; }
+
+bool& saves_beside_link(std::string_view data_dir) { return slot_of(data_dir).saves_beside_link; }
 
 core::Result<void> write_once(platform::Files& files, std::string_view path, std::string_view bytes) {
   if (files.exists(path)) return core::ok();

@@ -23,6 +23,10 @@ inline constexpr std::string_view v1_backup_file_name = "config.v1.bak.json";
 inline constexpr std::string_view kept_beside_link_file_name = "config.kept.json";
 // Followed by the Unix time in seconds: a config.json that could not be read, kept before a save replaces it.
 inline constexpr std::string_view unreadable_copy_prefix = "config.json.bad-";
+// Followed by the Unix time in seconds: a config.kept.json that did not read, or one older than config.json, set aside
+// at start so that no later start takes it and no save writes over it.
+inline constexpr std::string_view unreadable_kept_copy_prefix = "config.kept.json.bad-";
+inline constexpr std::string_view older_kept_copy_prefix = "config.kept.json.older-";
 
 // Held while config.json (or one of its companions) in `data_dir` is written. Re-entrant, so that
 // loading may save while it holds it, and a panic hook that loads on a thread which failed inside a
@@ -53,6 +57,10 @@ bool link_folder_is_gone(platform::Files& files, std::string_view stored, std::s
 // saved to it), so that a save through the link, once its folder is back, may remove it. Read and set only under
 // lock_config_file.
 bool& carries_kept_copy(std::string_view data_dir);
+
+// Whether the configuration of `data_dir` goes to config.kept.json now: set by each save, and by a start that found the
+// link's folder gone. Read and set only under lock_config_file.
+bool& saves_beside_link(std::string_view data_dir);
 
 // Writes `bytes` to `path` through a temporary twin unless `path` exists already; an existing file
 // is left as it is. For the one-time copies of an old config.json.

@@ -1,6 +1,7 @@
 #include "config/load.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -82,10 +83,69 @@ std::optional<std::string> gone_link_target(platform::Files& files, const std::s
   return *std::move(destination);
 }
 
+// A copy of config.kept.json's configuration and the time it was written.
+struct KeptCopy {
+  Config config;
+  std::chrono::system_clock::time_point written;
+};
+
+// Sets config.kept.json aside as `prefix`<Unix seconds>, out of the way of later starts and of the saves, which would
+// write over it, and gives that path.
+core::Result<std::string> set_kept_copy_aside(platform::Files& files, std::string_view data_dir,
+                                              std::string_view prefix, const core::Clock& clock) {
+  std::string aside = join(data_dir, std::string(prefix) + std::to_string(core::unix_seconds(clock)));
+  if (auto moved = files.rename(join(data_dir, kept_beside_link_file_name), aside, platform::ExistingTarget::fail);
+      !moved) {
+    return moved.error();
+  }
+  return aside;
+}
+
+// config.kept.json's configuration, none when there is none; one that does not read is set aside and described in
+// `damaged`, as a damaged config.json is.
+std::optional<KeptCopy> read_kept_copy(platform::Files& files, std::string_view data_dir, const core::Clock& clock,
+                                       std::optional<UnreadableConfig>* damaged) {
+  const std::string path = join(data_dir, kept_beside_link_file_name);
+  const auto bytes = files.read_file(path);
+  const auto entry = files.info(path);
+  if (!bytes || !entry) return std::nullopt;
+  auto parsed = parse_config(*bytes);
+  if (parsed) return KeptCopy{*std::move(parsed), entry->last_write};
+  auto aside = set_kept_copy_aside(files, data_dir, unreadable_kept_copy_prefix, clock);
+  if (damaged) *damaged = damaged_text(*bytes, parsed.error(), std::move(aside));
+  return std::nullopt;
+}
+
+// The time the file config.json stands for was written: its own, or its target's when it is a link.
+std::optional<std::chrono::system_clock::time_point> stored_write_time(platform::Files& files,
+                                                                       const std::string& path) {
+  const auto destination = platform::write_destination(files, path);
+  const auto entry = destination ? files.info(*destination) : core::Result<platform::FileInfo>(destination.error());
+  if (!entry) return std::nullopt;
+  return entry->last_write;
+}
+
+// Beside a config.json that reads, config.kept.json holds the newer configuration unless config.json was written after
+// it: a save through the link removes the copy it carries, so one left is what a session saved while the link's
+// folder was gone, and only another writer (a sync from another computer, the person) makes config.json newer. The
+// newer one is taken; an older copy is set aside, so that no later start with the folder gone takes it.
+void take_newer_kept_copy(platform::Files& files, std::string_view data_dir, const std::string& path, Config& config,
+                          const core::Clock& clock, std::optional<UnreadableConfig>* damaged) {
+  auto kept = read_kept_copy(files, data_dir, clock, damaged);
+  if (!kept) return;
+  const auto stored = stored_write_time(files, path);
+  if (stored && *stored > kept->written) {
+    (void)set_kept_copy_aside(files, data_dir, older_kept_copy_prefix, clock);
+    return;
+  }
+  config = std::move(kept->config);
+  carries_kept_copy(data_dir) = true;
+}
+
 }  // namespace
 
 Config load_config(platform::Files& files, std::string_view data_dir, const core::Clock& clock,
-                   std::optional<UnreadableConfig>* unreadable) {
+                   std::optional<UnreadableConfig>* unreadable, std::optional<UnreadableConfig>* damaged_kept_copy) {
   const auto lock = lock_config_file(data_dir);
   const std::string path = join(data_dir, config_file_name);
   const auto bytes = files.read_file(path);
@@ -93,6 +153,7 @@ Config load_config(platform::Files& files, std::string_view data_dir, const core
   if (bytes) {
     if (auto parsed = parse_config(*bytes)) {
       config = *std::move(parsed);
+      take_newer_kept_copy(files, data_dir, path, config, clock, damaged_kept_copy);
     } else {
       // Kept now, so that the person can be told where the bytes are before anything replaces them.
       auto kept = keep_unreadable_aside(files, data_dir, *bytes, clock);
@@ -103,19 +164,20 @@ Config load_config(platform::Files& files, std::string_view data_dir, const core
     // it holds the person's settings: that save keeps it aside first.
     keep_stored_config(data_dir) = true;
     // What an earlier start saved beside the link while its folder was gone is the newest configuration there is.
-    auto kept = files.read_file(join(data_dir, kept_beside_link_file_name));
-    auto parsed_kept = kept ? parse_config(*kept) : core::Result<Config>(kept.error());
-    if (parsed_kept) {
-      config = *std::move(parsed_kept);
+    auto kept = read_kept_copy(files, data_dir, clock, damaged_kept_copy);
+    if (kept) {
+      config = std::move(kept->config);
       carries_kept_copy(data_dir) = true;
     }
+    const bool folder_gone = link_folder_is_gone(files, path, *target);
+    saves_beside_link(data_dir) = folder_gone;  // told in the notice below
     if (unreadable) {
       unreadable->emplace(UnreadableConfig{.form = UnreadableForm::missing_link_target,
                                            .reason = bytes.error(),
                                            .kept_as = path,
                                            .link_target = *target,
-                                           .link_folder_gone = link_folder_is_gone(files, path, *target),
-                                           .taken_from_kept_copy = parsed_kept.ok()});
+                                           .link_folder_gone = folder_gone,
+                                           .taken_from_kept_copy = kept.has_value()});
     }
   } else if (files.exists(path)) {
     const auto entry = files.info(path);

@@ -47,9 +47,12 @@ struct UnreadableConfig {
 // not read is kept as config.json.bad-<Unix seconds> (see keep_unreadable_aside); an entry that cannot be read at
 // all (a folder in its place) is renamed to that name, so that the saves can write config.json again; a symbolic link
 // whose target is gone stays, for the saves to make its target through it, and the configuration a save kept beside
-// it while its folder was gone (config.kept.json) is taken. When `unreadable` is given, each is
-// described there.
+// it while its folder was gone (config.kept.json) is taken; beside a config.json that reads, config.kept.json is taken
+// unless config.json was written after it, and an older one is set aside as config.kept.json.older-<Unix seconds>. When
+// `unreadable` is given, each is described there. A config.kept.json that does not read is set aside as
+// config.kept.json.bad-<Unix seconds> and described in `damaged_kept_copy`.
 Config load_config(platform::Files& files, std::string_view data_dir, const core::Clock& clock = core::system_clock(),
-                   std::optional<UnreadableConfig>* unreadable = nullptr);
+                   std::optional<UnreadableConfig>* unreadable = nullptr,
+                   std::optional<UnreadableConfig>* damaged_kept_copy = nullptr);
 
 }  // namespace orivane::config

@@ -125,7 +125,7 @@ core::Result<void> write_config_text(platform::Files& files, std::string_view da
   if (link_folder_is_gone(files, stored, *destination)) {
     // The link stays as the person made it; the configuration waits beside it until its folder is back.
     auto kept = files.write_file_atomic(kept_copy, text, "");
-    if (kept) carries_kept_copy(data_dir) = true;
+    if (kept) carries_kept_copy(data_dir) = saves_beside_link(data_dir) = true;
     return kept;
   }
   if (auto kept = keep_what_the_save_replaces(files, data_dir, *destination, clock); !kept) return kept;
@@ -136,6 +136,7 @@ core::Result<void> write_config_text(platform::Files& files, std::string_view da
   auto saved = files.write_file_atomic(*destination, text, twin);
   if (!saved) return saved;
   keep_stored_config(data_dir) = false;  // the stored text is this process's own now
+  saves_beside_link(data_dir) = false;
   if (retired_widgets) written = fingerprint(text, *retired_widgets);
   // What the kept copy held has reached the link's target.
   if (carries_kept_copy(data_dir) && files.remove_file(kept_copy)) carries_kept_copy(data_dir) = false;

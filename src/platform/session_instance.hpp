@@ -15,9 +15,10 @@
 namespace orivane::platform {
 
 // A hand-over: the later start sends its message; the first answers `taken_word` once its main loop has taken it,
-// or `ending_word` from the start of a quit; a later start that read `taken_word` sends `acknowledged_word`, and
-// only then does the first act on it.
+// `starting_word` until its main loop has run once (the later start asks again), or `ending_word` from the start of a
+// quit; a later start that read `taken_word` sends `acknowledged_word`, and only then does the first act on it.
 inline constexpr std::string_view taken_word = "ok";
+inline constexpr std::string_view starting_word = "starting";
 inline constexpr std::string_view ending_word = "ending";
 inline constexpr std::string_view acknowledged_word = "ack";
 
@@ -31,9 +32,16 @@ class SessionInstance {
 // nothing answered, so the first does not act on it.
 enum class HandOver { answered, abandoned };
 
-// What the first answers a later start: taken by its main loop, ending (a quit has begun), or nothing (its main loop
-// did not take it in time), when the later start says that the running program does not answer.
-enum class InstanceAnswer { taken, ending, none };
+// What the first answers a later start: taken by its main loop, starting (its main loop has not run yet), ending (a
+// quit has begun), or nothing (its main loop ran and did not take it in time), when the later start says that the
+// running program does not answer.
+enum class InstanceAnswer { taken, starting, ending, none };
+
+// The word the first writes for an answer it gives (any but `none`).
+constexpr std::string_view answer_word(InstanceAnswer answer) {
+  if (answer == InstanceAnswer::taken) return taken_word;
+  return answer == InstanceAnswer::starting ? starting_word : ending_word;
+}
 
 // What the first does with a later start's message, on the listener's own thread.
 struct InstanceListener {
@@ -43,9 +51,9 @@ struct InstanceListener {
   std::function<void(std::string message, HandOver hand_over)> on_message;
 };
 
-// What a later start heard: handed over (and acknowledged), told that the first is ending, or nobody listens (the
-// first has just claimed the name, or has stopped listening at its end).
-enum class InstanceReply { taken, ending, not_listening };
+// What a later start heard: handed over (and acknowledged), told that the first is still starting or is ending, or
+// nobody listens (the first has just claimed the name, or has stopped listening at its end).
+enum class InstanceReply { taken, starting, ending, not_listening };
 
 // `name` tells apart instances that may run side by side (one per data folder). Gives the held instance when this
 // start is the first, nothing when another instance of the session holds the name. A pipe of that name served by

@@ -5,6 +5,7 @@
 
 #include "config/files.hpp"
 #include "core/winpath.hpp"
+#include "platform/files.hpp"
 #include "program/config_damage_words.hpp"
 #include "program/notify_icon_menu.hpp"
 #include "state/notices.hpp"
@@ -96,6 +97,25 @@ std::string how_to_show_fences(const state::Desktop& desktop) {
          std::string(fences_setting) + "重新打开。";
 }
 
+// The notice of a file that did not read, named `file`, a paragraph a line after what was found: `rest`.
+void tell_unread_file(const state::Desktop& desktop, const config::UnreadableConfig& unreadable, std::string_view file,
+                      std::string_view shown_path, std::vector<std::string> rest) {
+  if (auto fences = how_to_show_fences(desktop); !fences.empty()) rest.push_back(std::move(fences));
+  // The page shows a paragraph a line; the log keeps one line, with the reader's own words where it stopped.
+  std::string text = what_was_found(unreadable, file, desktop);
+  std::string fact = what_was_found(unreadable, shown_path, desktop);
+  for (const std::string& paragraph : rest) {
+    text += "\n" + paragraph;
+    fact += paragraph;
+  }
+  // The parser's or the system's own words, which the page leaves out.
+  if (unreadable.form == config::UnreadableForm::damaged_text ||
+      unreadable.form == config::UnreadableForm::unreadable) {
+    fact += "（" + unreadable.reason.message + "）";
+  }
+  state::tell_user(desktop, state::NoticeKind::error, std::move(text), "config", fact, state::NoticeLife::until_closed);
+}
+
 }  // namespace
 
 std::string config_display_path(const state::Desktop& desktop) {
@@ -116,22 +136,30 @@ config::SaveStreakReport save_streak_notices(const state::Desktop& desktop) {
   };
 }
 
+std::function<void()> kept_copy_notice(const state::Desktop& desktop) {
+  return [desktop] {
+    const std::string stored = core::winpath::join(desktop.state.data_dir, config::config_file_name);
+    const auto destination = platform::write_destination(desktop.platform.files, stored);
+    const std::string folder = destination ? " " + display(core::winpath::parent(*destination), desktop) : "";
+    const std::string kept(config::kept_beside_link_file_name);
+    const std::string text =
+        "config.json 是一个链接，它指向的文件所在的文件夹" + folder + " 现在不存在。设置改为保存在 " + kept +
+        "，位于 " + display(desktop.state.data_dir, desktop) + "；该文件夹回来后，下一次保存会再写到链接指向的位置。";
+    state::tell_user(desktop, state::NoticeKind::error, text, "config", text);
+  };
+}
+
 void tell_unreadable_config(const state::Desktop& desktop, const config::UnreadableConfig& unreadable) {
-  std::vector<std::string> rest{what_went_back(unreadable), where_it_was_kept(unreadable, desktop)};
-  if (auto fences = how_to_show_fences(desktop); !fences.empty()) rest.push_back(std::move(fences));
-  // The page shows a paragraph a line; the log keeps one line, with the reader's own words where it stopped.
-  std::string text = what_was_found(unreadable, config::config_file_name, desktop);
-  std::string fact = what_was_found(unreadable, config_display_path(desktop), desktop);
-  for (const std::string& paragraph : rest) {
-    text += "\n" + paragraph;
-    fact += paragraph;
-  }
-  // The parser's or the system's own words, which the page leaves out.
-  if (unreadable.form == config::UnreadableForm::damaged_text ||
-      unreadable.form == config::UnreadableForm::unreadable) {
-    fact += "（" + unreadable.reason.message + "）";
-  }
-  state::tell_user(desktop, state::NoticeKind::error, std::move(text), "config", fact, state::NoticeLife::until_closed);
+  tell_unread_file(desktop, unreadable, config::config_file_name, config_display_path(desktop),
+                   {what_went_back(unreadable), where_it_was_kept(unreadable, desktop)});
+}
+
+void tell_damaged_kept_copy(const state::Desktop& desktop, const config::UnreadableConfig& damaged,
+                            bool from_config_file) {
+  const std::string kept_path = core::winpath::join(desktop.state.data_dir, config::kept_beside_link_file_name);
+  tell_unread_file(
+      desktop, damaged, config::kept_beside_link_file_name, display(kept_path, desktop),
+      {from_config_file ? "设置取自 config.json。" : what_went_back(damaged), where_it_was_kept(damaged, desktop)});
 }
 
 }  // namespace orivane::program

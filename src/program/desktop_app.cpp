@@ -267,6 +267,8 @@ void run_desktop_application() {
     const auto& served = app.bridge_policy();
     if (auto kept = keep_page_address(platform->files, kept_address->file, served.port, served.token); !kept) {
       std::cout << "orivane: cannot keep the page address for the next start: " << kept.error().message << std::endl;
+    } else {
+      app.keep_address_for_next_start();
     }
   }
   auto started = setup_app(app, *platform);

@@ -59,7 +59,7 @@ class Workers {
             [&state = desktop.state] {
               return state.main.with([](const state::MainState& main) { return main.config; });
             },
-            core::system_clock(), save_streak_notices(desktop)}),
+            core::system_clock(), save_streak_notices(desktop), kept_copy_notice(desktop)}),
         m_desktop_sync(
             desktop.platform.watch, [desktop] { state::refresh_desktop_now(desktop); }, desktop.state.timers),
         m_sysmon(sysmon::start_sysmon(desktop)),
@@ -201,11 +201,15 @@ core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platfor
   install_panic_hook(data_dir.path, data_dir.test_mode ? TestMode::on : TestMode::off, panic_restore_steps(platform));
 
   std::optional<config::UnreadableConfig> unreadable;
-  config::Config config = config::load_config(files, data_dir.path, core::system_clock(), &unreadable);
+  std::optional<config::UnreadableConfig> damaged_kept_copy;
+  config::Config config =
+      config::load_config(files, data_dir.path, core::system_clock(), &unreadable, &damaged_kept_copy);
   apply_start_rules(config, data_dir.test_mode, platform.windows);
   auto state = std::make_unique<state::AppState>(data_dir.path, std::move(config), data_dir.test_mode);
   const state::Desktop desktop = state::make_desktop(app, *state, platform);
   if (unreadable) tell_unreadable_config(desktop, *unreadable);
+  // Read beside a config.json that read, or in place of the target of its link, which is gone.
+  if (damaged_kept_copy) tell_damaged_kept_copy(desktop, *damaged_kept_copy, !unreadable);
 
   if (!data_dir.test_mode) settle_logon_entries(desktop);
   if (!data_dir.test_mode || env_is_one("TEST_TASKBAR")) start_taskbar_guard_step(desktop, data_dir.test_mode);

@@ -125,7 +125,8 @@ void Application::request_exit(std::optional<int> code) {
     // for a short one and keeps trying; a page that does not answer the close holds the end up for a moment only.
     auto deadline = std::make_shared<asio::steady_timer>(m_main_loop, page_goodbye_limit);
     deadline->async_wait([this, deadline](boost::system::error_code) { m_main_loop.stop(); });
-    m_server.stop(bridge::Goodbye::program_ended, [this] { m_main_loop.stop(); });
+    m_server.stop(m_address_kept ? bridge::Goodbye::program_ended_address_kept : bridge::Goodbye::program_ended,
+                  [this] { m_main_loop.stop(); });
   });
 }
 

@@ -140,6 +140,9 @@ class Application {
   std::string page_address(std::string_view label) const;
   std::string control_address() const;
   const bridge::AccessPolicy& bridge_policy() const { return m_server.policy(); }
+  // Before `run`: the next start serves on this run's address again (a kept test run), so an end in order tells the
+  // pages to wait for it rather than to open a new address.
+  void keep_address_for_next_start() { m_address_kept = true; }
 
  private:
   void send_later(bridge::LabelFilter to, std::string message);
@@ -162,6 +165,7 @@ class Application {
   std::mutex m_under_way_lock;
   std::multiset<std::string> m_under_way;
   bool m_pool_ending = false;
+  bool m_address_kept = false;
   WindowRegistry m_windows;
   NotifyIconService m_notify_icon;
   Dialogs m_dialogs;

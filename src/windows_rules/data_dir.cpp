@@ -21,21 +21,26 @@ std::string json_escaped(std::string_view path) {
   return out;
 }
 
-std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
+// Whether what follows a folder's name in a JSON string leaves the path inside that folder: a separator (a backslash
+// is written doubled) or the string's end. A sibling whose name merely begins with it (com.tellumo.app-tools) is no
+// path inside it.
+bool ends_folder_name(std::string_view after) {
+  return after.starts_with("\\\\") || after.starts_with('/') || after.starts_with('"');
+}
+
+// The configuration's text with every path inside the earlier folder, as a JSON string holds it, moved to the new
+// folder.
+std::string with_new_folder(std::string_view text, std::string_view earlier, std::string_view data_dir) {
+  const std::string from = json_escaped(earlier);
+  const std::string to = json_escaped(data_dir);
   std::string out;
   std::size_t at = 0;
-  for (std::size_t found; !from.empty() && (found = text.find(from, at)) != std::string_view::npos;
-       at = found + from.size()) {
+  for (std::size_t found; (found = text.find(from, at)) != std::string_view::npos; at = found + from.size()) {
     out.append(text.substr(at, found - at));
-    out.append(to);
+    out.append(ends_folder_name(text.substr(found + from.size())) ? to : from);
   }
   out.append(text.substr(at));
   return out;
-}
-
-// The configuration's text with the earlier folder's path, as a JSON string holds it, replaced by the new one's.
-std::string with_new_folder(std::string_view text, std::string_view earlier, std::string_view data_dir) {
-  return replace_all(text, json_escaped(earlier), json_escaped(data_dir));
 }
 
 enum class MigrationState { not_finished, finished, unknown };
@@ -96,20 +101,26 @@ std::string_view migration_word(Migration migration) { return migration == Migra
 bool move_earlier_data_dir(platform::Files& files, std::string_view data_dir) {
   const auto earlier = earlier_folder(data_dir);
   if (!earlier || files.exists(data_dir) || !files.exists(join(*earlier, config_file))) return false;
-  return files.rename(*earlier, data_dir, platform::ExistingTarget::fail).ok();
+  // The sign goes into the folder before it moves, so the folder carries it whichever start finishes the move.
+  const std::string sign = join(*earlier, move_sign_name);
+  if (!files.write_file_atomic(sign, *earlier, "")) return false;
+  if (files.rename(*earlier, data_dir, platform::ExistingTarget::fail)) return true;
+  (void)files.remove_file(sign);
+  return false;
 }
 
 bool finish_earlier_data_move(platform::Files& files, std::string_view data_dir, const ConfigFileAccess& config) {
   const auto earlier = earlier_folder(data_dir);
-  if (!earlier || files.exists(join(data_dir, migration_marker_name))) return false;
+  const std::string sign = join(data_dir, move_sign_name);
+  if (!earlier || files.exists(join(data_dir, migration_marker_name)) || !files.exists(sign)) return false;
   const auto text = files.read_file(join(data_dir, config_file));
   if (!text) return false;
   const std::string rewritten = with_new_folder(*text, *earlier, data_dir);
-  if (rewritten == *text) return false;
-  // The record follows only a durable rewrite: until then the next start finds the earlier paths and does it again.
-  if (!config.write(rewritten)) return false;
+  // The record follows only a durable rewrite: until then the next start finds the sign and does it again.
+  if (rewritten != *text && !config.write(rewritten)) return false;
   record_finished(files, data_dir, *earlier);
-  return true;
+  (void)files.remove_file(sign);  // the record rules from now on
+  return rewritten != *text;
 }
 
 bool copy_earlier_data_dir(platform::Files& files, std::string_view data_dir, const ConfigFileAccess& config) {

@@ -32,6 +32,10 @@ bool should_migrate(const DataDirectory& data_dir);
 // earlier folder, which a copy leaves in place, is never taken again, whatever becomes of config.json.
 constexpr std::string_view migration_marker_name = "migrated-from-com.tellumo.app";
 
+// Put into the earlier folder right before it is moved into place, so that the data folder tells that it was moved
+// in: only then are the earlier folder's paths in its config.json rewritten by the start that holds it.
+constexpr std::string_view move_sign_name = "moved-from-com.tellumo.app";
+
 enum class Migration { moved, copied };
 // The word start-up logs: "搬来" for a move, "复制了" for a copy.
 std::string_view migration_word(Migration migration);
@@ -45,17 +49,18 @@ struct ConfigFileAccess {
 };
 
 // The first step of the migration, taken before anything is made in the data directory and before its lock: when
-// the data directory does not exist and the earlier identifier's sibling folder holds a config.json, renames that
-// folder into place whole (the web view's data included), and nothing more. The rename is atomic and never replaces:
-// of two first starts at once, one moves and the other finds the data directory. False when nothing moved; a rename
-// that fails leaves the earlier folder for the copy. The moved config.json still names the earlier folder until
-// finish_earlier_data_move runs under the lock.
+// the data directory does not exist and the earlier identifier's sibling folder holds a config.json, puts the move's
+// sign into that folder and renames it into place whole (the web view's data included), and nothing more. The rename
+// is atomic and never replaces: of two first starts at once, one moves and the other finds the data directory. False
+// when nothing moved; a sign or a rename that fails leaves the earlier folder for the copy. The moved config.json
+// still names the earlier folder until finish_earlier_data_move runs under the lock.
 bool move_earlier_data_dir(platform::Files& files, std::string_view data_dir);
 
-// Once the data directory is held, before config.json is loaded: while the migration is not recorded and config.json
-// names the earlier folder (a move that another start made, or one cut short right after its rename), rewrites the
-// earlier folder's JSON-escaped path inside config.json through `config.write` and then records the end. Repeatable:
-// a start cut short anywhere leaves the next one the same work. True when the paths were rewritten.
+// Once the data directory is held, before config.json is loaded: while the data directory carries the move's sign
+// and the migration is not recorded (a move that another start made, or one cut short right after its rename),
+// rewrites the paths inside the earlier folder (its JSON-escaped name followed by a separator or the string's end)
+// in config.json through `config.write`, then records the end and removes the sign. Repeatable: a start cut short
+// anywhere leaves the next one the same work. True when paths were rewritten.
 bool finish_earlier_data_move(platform::Files& files, std::string_view data_dir, const ConfigFileAccess& config);
 
 // The other step, once the data directory is held: copies the earlier identifier's sibling folder into the data

@@ -4,10 +4,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <string>
 #include <vector>
 
+#include "config/autosave.hpp"
+#include "config/files.hpp"
 #include "config/json_form.hpp"
 #include "config/load.hpp"
 #include "config/save.hpp"
@@ -188,9 +192,16 @@ std::optional<std::string> first_broken_promise(const std::vector<LinkAction>& a
         std::filesystem::rename(sim.host(data_dir), sim.host(next));
         data_dir = next;
         const Config loaded = load_config(files, data_dir, clock);
+        if (saves == 0) break;
         const std::string last = "save " + std::to_string(saves);
-        if (!mounted && last_save_while_gone && (loaded.fences.empty() || loaded.fences.front().title != last)) {
-          return "a start while the folder is gone does not take " + last + ", made while it was gone";
+        const std::string taken = loaded.fences.empty() ? "the defaults" : loaded.fences.front().title;
+        // The last save is out of reach only when it went through the link and the folder is gone now.
+        if ((mounted || last_save_while_gone) && taken != last) {
+          return "a start with the folder " + std::string(mounted ? "there" : "gone") + " takes " + taken +
+                 " instead of " + last;
+        }
+        if (!mounted && !last_save_while_gone && taken != "the defaults") {
+          return "a start while the folder is gone takes " + taken + ", older than " + last + " in the folder";
         }
         break;
       }
@@ -218,9 +229,11 @@ std::string sequence_text(const std::vector<LinkAction>& actions) {
 }
 
 // Regression: a config.json linked into a folder that is gone made every save fail, and the session's work was lost
-// at the quit. Whatever the order of saves, starts and the folder coming and going: no save fails, the link stays as
-// made, nothing is made where the folder was, the last save is always on disk, a save while the folder is there lands
-// in its target, and a start while it is gone takes the last save made while it was gone.
+// at the quit; and once the folder was back before the next start, that start took the link's older file over the
+// newer config.kept.json, and the next start with the folder gone took that copy, out of date by then. Whatever the
+// order of saves, starts and the folder coming and going: no save fails, the link stays as made, nothing is made where
+// the folder was, the last save is always on disk, a save while the folder is there lands in its target, and every
+// start takes the last save when it can reach it, and no older one when it cannot.
 TEST(ConfigFileForms, ALinkIntoAFolderThatComesAndGoesNeverLosesASave) {
   const unsigned first_seed = std::random_device{}();
   for (unsigned round = 0; round < 60; ++round) {
@@ -245,6 +258,111 @@ TEST(ConfigFileForms, ALinkIntoAFolderThatComesAndGoesNeverLosesASave) {
       }
     }
     FAIL() << "seed " << seed << ": " << *broken << "\n  after: " << sequence_text(actions);
+  }
+}
+
+// A data folder whose config.json links into C:\Sync, which is there or not, with a config.kept.json beside the link.
+struct LinkedFolder {
+  orivane::testing::SimWorld sim;
+  core::ManualClock clock;
+  const std::string target = "C:\\Sync\\orivane.json";
+  const std::string kept = std::string(linked_data_dir) + "\\config.kept.json";
+
+  explicit LinkedFolder(bool folder_there) {
+    std::filesystem::create_directories(sim.host(linked_data_dir));
+    std::filesystem::create_symlink(sim.host(target), sim.host(std::string(linked_data_dir) + "\\config.json"));
+    if (folder_there) std::filesystem::create_directories(sim.host(target).parent_path());
+  }
+  std::filesystem::path aside(std::string_view prefix) const {
+    return sim.host(std::string(linked_data_dir) + "\\" + std::string(prefix) +
+                    std::to_string(core::unix_seconds(clock)));
+  }
+};
+
+// Regression: a damaged config.kept.json was taken for no copy at all, and the next save wrote over it without a copy
+// set aside; and one older than config.json stayed, for the next start with the folder gone to take. A damaged copy is
+// set aside and described as a damaged config.json is; one older than config.json, by the files' times, is set aside.
+TEST(ConfigFileForms, AKeptCopyThatDoesNotReadOrIsOlderThanConfigJsonIsSetAsideAtStart) {
+  struct Case {
+    std::string name;
+    bool folder_there;
+    std::string kept_text;
+    bool target_written_later;
+    std::optional<std::string> title_taken;  // none: the defaults
+    std::string_view aside_prefix;
+    bool told_damaged;
+  };
+  const std::string damaged = "{\"version\": 3, \"fences\": [";
+  const std::vector<Case> cases{
+      {"a damaged copy beside a config.json that reads", true, damaged, false, "save 1", unreadable_kept_copy_prefix,
+       true},
+      {"a damaged copy in place of a link whose folder is gone", false, damaged, false, std::nullopt,
+       unreadable_kept_copy_prefix, true},
+      {"a copy older than config.json", true, config_file_text(numbered(2)), true, "save 1", older_kept_copy_prefix,
+       false},
+      {"a copy newer than config.json", true, config_file_text(numbered(2)), false, "save 2", "", false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    LinkedFolder folder(test.folder_there);
+    auto& files = folder.sim.platform().files;
+    folder.sim.put(folder.kept, test.kept_text);
+    const auto kept_time = std::filesystem::last_write_time(folder.sim.host(folder.kept));
+    if (test.folder_there) {
+      folder.sim.put(folder.target, config_file_text(numbered(1)));
+      // Written a minute before or after the copy, as a sync from another computer may have it.
+      std::filesystem::last_write_time(folder.sim.host(folder.target), test.target_written_later
+                                                                           ? kept_time + std::chrono::minutes(1)
+                                                                           : kept_time - std::chrono::minutes(1));
+    }
+    std::optional<UnreadableConfig> unreadable;
+    std::optional<UnreadableConfig> damaged_copy;
+    const Config loaded = load_config(files, linked_data_dir, folder.clock, &unreadable, &damaged_copy);
+    EXPECT_EQ(loaded.fences.empty() ? std::nullopt : std::optional(loaded.fences.front().title), test.title_taken);
+    if (!test.aside_prefix.empty()) {
+      EXPECT_FALSE(files.exists(folder.kept)) << "left for a later start to take";
+      EXPECT_EQ(host_file_text(folder.aside(test.aside_prefix)), test.kept_text);
+    }
+    ASSERT_EQ(damaged_copy.has_value(), test.told_damaged);
+    if (damaged_copy) {
+      EXPECT_EQ(damaged_copy->form, UnreadableForm::damaged_text);
+      ASSERT_TRUE(damaged_copy->kept_as) << damaged_copy->kept_as.error().message;
+      EXPECT_EQ(folder.sim.host(*damaged_copy->kept_as), folder.aside(test.aside_prefix));
+      EXPECT_TRUE(damaged_copy->stopped_at) << "where the text stopped reading";
+    }
+    EXPECT_EQ(unreadable.has_value(), !test.folder_there) << "config.json itself is told only when its target is gone";
+  }
+}
+
+// Regression: the saves went to config.kept.json without a word while the link's folder was gone; the person learnt
+// of it at the next start at best. The save that begins to go there is told, once until the folder is back.
+TEST(ConfigFileForms, TheSaveThatBeginsToGoBesideTheLinkIsTold) {
+  LinkedFolder folder(true);
+  auto& files = folder.sim.platform().files;
+  core::DirtyFlag dirty;
+  const std::atomic<bool> final_save_begun{false};
+  int told = 0;
+  const AutosaveTarget target{.files = files,
+                              .data_dir = std::string(linked_data_dir),
+                              .dirty = dirty,
+                              .final_save_begun = final_save_begun,
+                              .copy_config = [] { return numbered(1); },
+                              .clock = folder.clock,
+                              .report_kept_copy = [&told] { ++told; }};
+  (void)load_config(files, linked_data_dir, folder.clock);
+  const auto sync = folder.sim.host("C:\\Sync");
+  const auto unmounted = folder.sim.host("C:\\Unmounted");
+  // What is told after each save: through the link, then beside it twice, then through it and beside it again.
+  const std::vector<std::pair<bool, int>> saves{{true, 0}, {false, 1}, {false, 1}, {true, 1}, {false, 2}};
+  bool there = true;
+  for (const auto& [folder_there, told_after] : saves) {
+    if (there != folder_there)
+      std::filesystem::rename(folder_there ? unmounted : sync, folder_there ? sync : unmounted);
+    there = folder_there;
+    dirty = true;
+    const auto saved = save_if_dirty(target);
+    ASSERT_TRUE(saved && *saved);
+    EXPECT_EQ(told, told_after) << "after a save with the folder " << (folder_there ? "there" : "gone");
   }
 }
 

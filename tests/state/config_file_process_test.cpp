@@ -271,7 +271,8 @@ TEST(ConfigFileProcess, ALinkWhoseTargetIsGoneStaysALinkIsToldAndGetsItsTargetMa
 // Regression: a config.json linked into a folder that is gone (a sync drive not mounted) was told that the settings
 // would be saved through the link; every save then failed, and the session's work was lost at the quit, which ended
 // with 1. The session's configuration is kept beside the link, which stays as the person made it; the next start takes
-// it, and once the folder is back the next save goes through the link again.
+// it, and once the folder is back the next save goes through the link again. And when the folder went again, the
+// person heard nothing until the next start, and a start after it came back took the link's older file.
 TEST(ConfigFileProcess, ALinkIntoAFolderThatIsGoneKeepsTheSettingsBesideItUntilTheFolderIsBack) {
   testing::SimWorld sim;
   const TempFolder scratch;
@@ -317,10 +318,32 @@ TEST(ConfigFileProcess, ALinkIntoAFolderThatIsGoneKeepsTheSettingsBesideItUntilT
   std::filesystem::create_directories(synced);
   ASSERT_TRUE(overlay.call("set_desktop_status", {{"on", false}})["ok"].as_bool());
   EXPECT_TRUE(eventually([&] { return saved_status_card_setting(target) == false && !std::filesystem::exists(kept); }));
+
+  // It goes again: the save that goes beside the link is told while it happens, not only at the next start.
+  std::filesystem::rename(synced, scratch / "unmounted");
+  ASSERT_TRUE(overlay.call("set_desktop_status", {{"on", true}})["ok"].as_bool());
+  const std::string told(overlay.take_event("notice").as_object().at("text").as_string());
+  EXPECT_EQ(told, "config.json 是一个链接，它指向的文件所在的文件夹 " + synced.string() +
+                      " 现在不存在。设置改为保存在 " + "config.kept.json，位于 " + data.string() +
+                      "；该文件夹回来后，下一次保存会再写到链接指向的位置。");
+  EXPECT_EQ(saved_status_card_setting(kept), true);
   app.terminate();
   EXPECT_EQ(app.wait_for_exit(), 0) << app.standard_error();
+  std::filesystem::rename(scratch / "unmounted", synced);
   EXPECT_EQ(std::filesystem::read_symlink(data / "config.json"), target);
   EXPECT_EQ(saved_status_card_setting(target), false);
+  EXPECT_EQ(saved_status_card_setting(kept), true);
+
+  // Back before the next start, which takes the newer copy, not the link's older file.
+  const TempFolder last_output;
+  RunningApp last(sim.root(), data, last_output);
+  last.wait_for_line("orivane: page overlay-0 ");
+  PageConnection last_overlay(last.port(), last.token(), "overlay-0");
+  state = last_overlay.call("get_state", {});
+  EXPECT_EQ(state["value"].at("config").at("settings").at("showDesktopStatus"), true) << "the session's last change";
+  last.terminate();
+  EXPECT_EQ(last.wait_for_exit(), 0) << last.standard_error();
+  EXPECT_EQ(saved_status_card_setting(target), true);
   EXPECT_FALSE(std::filesystem::exists(kept));
 }
 

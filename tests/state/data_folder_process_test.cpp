@@ -191,7 +191,9 @@ TEST(DataFolderProcess, AMoveCutShortAfterItsRenameIsFinishedByTheNextStart) {
     const Folders folders = test_mode_folders(scratch);
     put_earlier_folder(folders, many_pins);
     if (cut == Cut::right_after_the_rename) {
-      std::filesystem::rename(folders.earlier, folders.data);  // all a move does before anything holds the folder
+      // All a move does before anything holds the folder: its sign, then the rename.
+      put(folders.earlier / "moved-from-com.tellumo.app", folders.earlier_name);
+      std::filesystem::rename(folders.earlier, folders.data);
     } else {
       RunningApp cut_short(sim.root(), folders.data, cut_output, RunningApp::Wait::for_start);
       ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folders.data); }));

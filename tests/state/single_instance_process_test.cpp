@@ -81,7 +81,8 @@ TEST_F(SingleInstance, ASecondStartHandsOverAndTheRunningProgramShowsItsSettings
 // Regression: beside a first program that was stopped (by a debugger, a crash report), a second start ended at once
 // with 0 saying nothing, or waited for ever, one more process left behind at each try. It waits a bounded time for
 // the first's answer, then says so where the person looks and ends with 1; the first, going on, does not act on the
-// start that gave up.
+// start that gave up. (The first is stopped as its pages are served, still starting or already running: going on, it
+// either tells the start that gave up that it is starting, or answers it and finds that it gave up.)
 TEST_F(SingleInstance, ASecondStartBesideAStoppedFirstSaysThatItDoesNotAnswerAndEnds) {
   first.stop();
   const ProgramRun second = start_again(sim, {});
@@ -95,8 +96,9 @@ TEST_F(SingleInstance, ASecondStartBesideAStoppedFirstSaysThatItDoesNotAnswerAnd
 
   const auto log = sim.host("C:\\Users\\user\\AppData\\Local\\com.orivane.app\\orivane.log");
   EXPECT_TRUE(eventually([&] {
-    return read_text_file(log).find("instance: a second start gave up waiting before this program answered") !=
-           std::string::npos;
+    const std::string text = read_text_file(log);
+    return text.find("instance: a second start gave up waiting before this program answered") != std::string::npos ||
+           text.find("instance: a later start came while this program starts") != std::string::npos;
   })) << read_text_file(log);
   EXPECT_FALSE(settings_window(first)) << "the settings window came long after its start had given up";
 
@@ -146,6 +148,42 @@ TEST(QuitAndStartAtOnce, AStartRightAfterTheQuitOfABusyProgramWaitsForItsEndAndR
     second.terminate();
     EXPECT_EQ(second.wait_for_exit(), 0) << second.standard_error();
   }
+}
+
+// Regression: a double-click right after "退出 Orivane" made two starts, both told that the program ends; the one that
+// lost the claim to the other only claimed again, and 15 s later said "Orivane 正在退出，但 15 秒后仍没有结束" (exit 1)
+// while Orivane ran. A claim that fails in the wait is followed by a hand-over to whoever holds the instance now: one
+// start runs, the other hands over to it and ends with 0, and no message box comes.
+TEST(QuitAndStartAtOnce, TwoStartsRightAfterTheQuitMakeOneProgramAndNoMessage) {
+  constexpr int burst = 40;
+  testing::SimWorld sim;
+  testing_support::make_busy_world(sim);
+  const TempFolder first_scratch;
+  const TempFolder scratches[2];
+  RunningApp first(sim.root(), {}, first_scratch);
+  testing_support::keep_pages_busy(first, burst);
+  first.terminate();
+  std::optional<RunningApp> starts[2];
+  for (int at = 0; at < 2; ++at)
+    starts[at].emplace(sim.root(), std::filesystem::path(), scratches[at], RunningApp::Wait::for_start);
+  EXPECT_EQ(first.wait_for_exit(), 0) << first.standard_error();
+  // One serves its pages; the other ends, handed over.
+  const auto serving = [&](int at) {
+    return read_text_file(scratches[at] / "out").find("orivane: page overlay-0 ") != std::string::npos;
+  };
+  ASSERT_TRUE(eventually([&] { return (serving(0) || serving(1)) && (starts[0]->ended() || starts[1]->ended()); }))
+      << starts[0]->standard_error() << starts[1]->standard_error();
+  const int runs = serving(0) ? 0 : 1;
+  RunningApp& ran = *starts[runs];
+  RunningApp& handed = *starts[1 - runs];
+  EXPECT_FALSE(ran.ended()) << ran.standard_error();
+  EXPECT_EQ(handed.wait_for_exit(), 0) << handed.standard_error();
+  EXPECT_EQ(handed.standard_error(), "");
+  const auto world = sim.state();
+  const auto* boxes = world.if_contains("message_boxes");
+  EXPECT_TRUE(!boxes || boxes->as_array().empty()) << boost::json::serialize(*boxes);
+  ran.terminate();
+  EXPECT_EQ(ran.wait_for_exit(), 0) << ran.standard_error();
 }
 
 }  // namespace

@@ -228,19 +228,25 @@ TEST(PageBridge, ClosesAPageThatFallsTooFarBehindAndServesItWhenItConnectsAgain)
 }
 
 // The fault: an orderly end stopped the main loop before the close reached any page, so every open page took the
-// lost connection for a short one and went on trying to connect, looking alive, for as long as it stayed open.
-TEST(PageBridge, TellsEveryConnectedPageThatTheProgramHasEnded) {
-  LiveShell shell;
-  shell.open_window("overlay-0");
-  shell.open_window("settings");
-  PageSocket overlay(shell, "overlay-0", shell.origin());
-  PageSocket settings(shell, "settings", shell.origin());
-  // A reply tells that the bridge holds the page's socket, not just the handshake's.
-  for (PageSocket* page : {&overlay, &settings}) page->exchange(R"({"kind":"invoke","id":1,"command":"echo"})");
-  shell.app().exit(0);
-  for (PageSocket* page : {&overlay, &settings}) {
-    EXPECT_EQ(page->read_until_closed(), 0U);
-    EXPECT_EQ(page->close_code(), 4001);
+// lost connection for a short one and went on trying to connect, looking alive, for as long as it stayed open; and
+// a kept run, whose next start serves the same address, told its pages to open a new address. The goodbye says
+// whether the address is kept (4002: the page waits for the next start) or not (4001: it stops).
+TEST(PageBridge, TellsEveryConnectedPageThatTheProgramHasEndedAndWhetherItsAddressIsKept) {
+  for (const bool kept : {false, true}) {
+    SCOPED_TRACE(kept ? "the address kept" : "a new address next time");
+    LiveShell shell;
+    if (kept) shell.app().keep_address_for_next_start();
+    shell.open_window("overlay-0");
+    shell.open_window("settings");
+    PageSocket overlay(shell, "overlay-0", shell.origin());
+    PageSocket settings(shell, "settings", shell.origin());
+    // A reply tells that the bridge holds the page's socket, not just the handshake's.
+    for (PageSocket* page : {&overlay, &settings}) page->exchange(R"({"kind":"invoke","id":1,"command":"echo"})");
+    shell.app().exit(0);
+    for (PageSocket* page : {&overlay, &settings}) {
+      EXPECT_EQ(page->read_until_closed(), 0U);
+      EXPECT_EQ(page->close_code(), kept ? 4002 : 4001);
+    }
   }
 }
 

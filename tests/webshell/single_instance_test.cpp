@@ -53,6 +53,7 @@ TEST(SingleInstanceGuard, AMovedGuardStillHearsLaterStartsUntilItEnds) {
     ASSERT_EQ(*role, InstanceRole::first);
     held.emplace(std::move(claimed));
   }
+  loop.poll();  // the main loop has run: later starts are answered
 
   const auto error = hand_over(loop, folder, "/later");
   ASSERT_FALSE(error) << error.message();
@@ -81,9 +82,11 @@ local::socket connected(asio::io_context& loop, const TempFolder& folder) {
 
 // Regression: the first answered "ok" from its listener's own thread, so beside a first whose main loop hung a later
 // start ended with 0 and nothing showed; the first counted an answer merely written as received, so a later start
-// that had given up could still bring the settings window up; and up to the quit's last line it answered "ok", so a
-// start right after a quit ended with nothing running. Now: no answer while the main loop does not take the
-// hand-over; the main loop hears of a start once it acknowledged the answer; from the start of a quit, "ending".
+// that had given up could still bring the settings window up; up to the quit's last line it answered "ok", so a
+// start right after a quit ended with nothing running; and while it still started it answered nothing, so a later
+// start said that it did not answer. Now: "starting" until the main loop has run once; then no answer while the main
+// loop does not take the hand-over; the main loop hears of a start once it acknowledged the answer; from the start of
+// a quit, "ending".
 TEST(SingleInstanceGuard, TheFirstAnswersOnceItsMainLoopTookTheHandOverAndActsOnTheAcknowledgement) {
   const TempFolder folder;
   asio::io_context loop;
@@ -98,7 +101,13 @@ TEST(SingleInstanceGuard, TheFirstAnswersOnceItsMainLoopTookTheHandOverAndActsOn
 
   asio::io_context later_loop;
   {
-    // The main loop does not run: the hand-over is dropped unanswered once the bound has passed.
+    // The main loop has not run yet: the program is still starting, and says so at once.
+    auto later = connected(later_loop, folder);
+    EXPECT_EQ(answer_to(later, "/early"), "starting\n");
+  }
+  ASSERT_GT(loop.poll(), 0U) << "the main loop's first turn";
+  {
+    // The main loop ran and no longer does: the hand-over is dropped unanswered once the bound has passed.
     auto later = connected(later_loop, folder);
     EXPECT_EQ(answer_to(later, "/hung"), "");
   }

@@ -79,5 +79,41 @@ TEST(SingleInstance, ALaterStartBesideAQuittingFirstWaitsForItsEndAndIsFirst) {
   EXPECT_EQ(**role, InstanceRole::first);
 }
 
+// Regression: a start made while the first still started (the logon start and a click on the shortcut) waited 5 s
+// for an answer its main loop could not give yet, and said "没有应答". Until the first's main loop has run, a later
+// start hears that it is starting, waits within its own bound, and hands over once the loop runs.
+TEST(SingleInstance, ALaterStartBesideAFirstStillStartingWaitsForItsMainLoop) {
+  const testing_support::TempFolder data;
+  boost::asio::io_context first_loop;
+  const auto keep_running = boost::asio::make_work_guard(first_loop);
+  std::optional<SecondStart> received;
+  SingleInstanceGuard first(first_loop, data.path(), [&](const SecondStart& start) {
+    received = start;
+    first_loop.stop();
+  });
+  ASSERT_TRUE(first.acquire({"C:\\first"}));
+
+  // The main loop has not run: a start whose bound for a starting first is over says so, at once.
+  boost::asio::io_context later_loop;
+  SingleInstanceGuard impatient(
+      later_loop, data.path(), [](const SecondStart&) {}, hand_over_answer_within, instance_end_within,
+      std::chrono::milliseconds(0));
+  const auto refused = impatient.acquire({"C:\\impatient"});
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().code, platform::error_code::timeout);
+  EXPECT_EQ(refused.error().message, "single instance: the running instance is still starting");
+
+  // One that waits hands over once the main loop runs.
+  std::thread main_loop([&] { first_loop.run_for(std::chrono::minutes(1)); });
+  SingleInstanceGuard later(later_loop, data.path(), [](const SecondStart&) {});
+  const auto role = later.acquire({"C:\\later"});
+  main_loop.join();
+  ASSERT_TRUE(role) << role.error().message;
+  EXPECT_EQ(*role, InstanceRole::handed_over);
+  ASSERT_TRUE(received);
+  EXPECT_EQ(received->working_directory, "C:\\later");
+  EXPECT_EQ(received->hand_over, platform::HandOver::answered);
+}
+
 }  // namespace
 }  // namespace orivane::webshell

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/types.hpp"
@@ -78,8 +79,9 @@ std::string answer_without_acknowledging(const std::string& name, const std::str
 
 // Regression: the first counted an answer merely written into the pipe as received, so a later start that had given
 // up (and told its person that nothing answered) still brought the settings window up; and it answered "ok" up to
-// the quit's last line. Now it acts on the later start's acknowledgement alone, and tells a start during its quit
-// that it is ending.
+// the quit's last line; and while it still started a later start heard nothing and said that it did not answer. Now it
+// acts on the later start's acknowledgement alone, and tells a start during its quit that it is ending, and one
+// before its main loop runs that it is starting.
 TEST(SessionInstanceHandOver, TheFirstActsOnlyOnTheAcknowledgementAndTellsThatItEnds) {
   const std::string name = "C:\\Users\\Ann\\AppData\\Local\\com.orivane.app-acknowledgement-test";
   {
@@ -98,11 +100,12 @@ TEST(SessionInstanceHandOver, TheFirstActsOnlyOnTheAcknowledgementAndTellsThatIt
     EXPECT_EQ(heard.message, "C:\\waiting");
     EXPECT_EQ(heard.hand_over, HandOver::answered);
   }
-  {
-    ListeningFirst first(name, InstanceAnswer::ending);
-    const auto sent = send_to_session_instance(name, "C:\\after-quit", testing_support::generous_deadline);
+  for (const auto& [answer, reply] : {std::pair{InstanceAnswer::ending, InstanceReply::ending},
+                                      std::pair{InstanceAnswer::starting, InstanceReply::starting}}) {
+    ListeningFirst first(name, answer);
+    const auto sent = send_to_session_instance(name, "C:\\not-yet", testing_support::generous_deadline);
     ASSERT_TRUE(sent) << sent.error().message;
-    EXPECT_EQ(*sent, InstanceReply::ending);
+    EXPECT_EQ(*sent, reply);
   }
   const auto nobody = send_to_session_instance(name, "C:\\after-end", testing_support::generous_deadline);
   ASSERT_TRUE(nobody) << nobody.error().message;

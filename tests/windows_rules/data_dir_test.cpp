@@ -83,13 +83,18 @@ TEST(DataDir, ResolvesFromTheEnvironmentOrTheLocalAppDataFolder) {
 const std::string escaped_earlier = "C:\\\\Users\\\\user\\\\AppData\\\\Local\\\\com.tellumo.app";
 const std::string escaped_new = "C:\\\\Users\\\\user\\\\AppData\\\\Local\\\\com.orivane.app";
 
-// A configuration naming a picture in `folder` (JSON-escaped) and a folder beside it.
+// A configuration naming a picture in `folder` (JSON-escaped), `folder` itself, and a pin whose target and icon lie in
+// a sibling of the earlier folder whose name begins with the earlier folder's: a path no migration may touch.
 std::string naming(const std::string& folder) {
-  return "{\"image\":\"" + folder + "\\\\bg.png\",\"other\":\"" + folder + "-old\"}";
+  const std::string sibling = escaped_earlier + "-tools\\\\";
+  return "{\"image\":\"" + folder + "\\\\bg.png\",\"folder\":\"" + folder + "\",\"pin\":{\"target\":\"" + sibling +
+         "run.exe\",\"icon\":\"" + sibling + "run.png\"}}";
 }
 
 // Regression: the mover rewrote config.json before any lock, so another start that took the folder in between kept
-// the earlier paths and saved them back. The move is a bare rename now; the start holding the folder finishes it.
+// the earlier paths and saved them back; and the rewrite took the earlier folder's name as a prefix, so a pin in a
+// sibling "com.tellumo.app-tools" was moved to "com.orivane.app-tools" and shown missing. The move is a bare rename
+// (after its sign) now; the start holding the folder finishes it, rewriting only paths inside the earlier folder.
 TEST(DataDir, MovesTheEarlierFolderWholeAndTheHolderRewritesItsPaths) {
   SimWorld sim;
   auto& files = sim.platform().files;
@@ -107,6 +112,7 @@ TEST(DataDir, MovesTheEarlierFolderWholeAndTheHolderRewritesItsPaths) {
   EXPECT_EQ(*files.read_file(data_dir + "\\config.json"), naming(escaped_new));
   EXPECT_EQ(writer.calls, 1);
   EXPECT_EQ(*files.read_file(data_dir + "\\" + std::string(migration_marker_name)), earlier);
+  EXPECT_FALSE(files.exists(data_dir + "\\" + std::string(move_sign_name))) << "the record rules now";
   // A second start finds the data directory and moves nothing; nor is there anything left to finish or copy.
   EXPECT_FALSE(move_earlier_data_dir(files, data_dir));
   EXPECT_FALSE(finish_earlier_data_move(files, data_dir, writer.writer()));
@@ -147,6 +153,21 @@ TEST(DataDir, AMoveKilledAtAnyChangeIsFinishedByTheNextStart) {
     EXPECT_FALSE(finish_earlier_data_move(files, data_dir, writer.writer()));
   }
   EXPECT_GE(rounds, 3);
+}
+
+// Regression: the rewrite ran on any start without a migration record, so a person's own paths into a folder named as
+// the earlier one were moved on a start that had found no earlier folder. Only a folder that was moved in carries the
+// move's sign, and only then are its paths rewritten.
+TEST(DataDir, AStartThatNeitherMovedNorFoundAnEarlierFolderRewritesNothing) {
+  SimWorld sim;
+  auto& files = sim.platform().files;
+  sim.put(data_dir + "\\config.json", naming(escaped_earlier));
+  RecordingWriter writer{files};
+  EXPECT_FALSE(move_earlier_data_dir(files, data_dir));
+  EXPECT_FALSE(finish_earlier_data_move(files, data_dir, writer.writer()));
+  EXPECT_FALSE(copy_earlier_data_dir(files, data_dir, writer.writer()));
+  EXPECT_EQ(*files.read_file(data_dir + "\\config.json"), naming(escaped_earlier));
+  EXPECT_EQ(writer.calls, 0);
 }
 
 TEST(DataDir, CopiesIntoAnExistingFolderWithoutWebDataOrOverwriting) {

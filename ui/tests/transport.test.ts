@@ -5,6 +5,7 @@ import {
   connectionLost,
   createTransport,
   endedCloseCode,
+  endedKeptCloseCode,
   localFileUrl,
   programEnded,
   type LinkState,
@@ -193,6 +194,38 @@ describe("how a page stands with the program", () => {
     expect(told).toEqual(["ended"]);
     expect(transport.link()).toBe("ended");
     expect(linkNote("ended")).toContain("已退出");
+  });
+
+  // The fault: a kept run's page, whose address the next start serves again, was told to open a new address and
+  // stopped trying, so it never came back.
+  it("waits for the next start of a program that ended keeping its address, refusing calls meanwhile", async () => {
+    vi.useFakeTimers();
+    const { transport, told, last } = linked();
+    let reconnected = 0;
+    transport.onReconnect(() => (reconnected += 1));
+    last().open();
+    const onItsWay = transport.invoke("get_state");
+    last().drop(endedKeptCloseCode);
+    await expect(onItsWay).rejects.toBe(programEnded);
+    await expect(transport.invoke("get_state")).rejects.toBe(programEnded);
+    const note = linkNote(transport.link())!;
+    expect(note).toContain("已退出");
+    expect(note).toContain("自动重新连接");
+    expect(note).not.toContain("新打印的地址");
+    // Attempts that find nothing listening yet keep the note as it is.
+    for (const wait of [100, 250, 500]) {
+      vi.advanceTimersByTime(wait);
+      last().drop();
+    }
+    expect(told).toEqual(["ended-kept"]);
+    vi.advanceTimersByTime(1000);
+    last().open();
+    expect(told).toEqual(["ended-kept", "live"]);
+    expect(reconnected).toBe(1);
+    const answered = transport.invoke("get_state");
+    expect(last().sent.at(-1)).toMatchObject({ kind: "invoke", command: "get_state" });
+    last().message(JSON.stringify({ kind: "reply", id: last().sent.at(-1)!.id, ok: true, value: 7 }));
+    await expect(answered).resolves.toBe(7);
   });
 
   it("keeps a short loss quiet, and says it is reconnecting once an attempt to connect again failed", () => {

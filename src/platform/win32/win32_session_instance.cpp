@@ -113,6 +113,7 @@ core::Result<InstanceReply> hand_over(HANDLE client, std::string_view message, C
   }
   const std::string_view answer(reply, *read);
   if (answer == ending_word) return InstanceReply::ending;
+  if (answer == starting_word) return InstanceReply::starting;
   if (answer != taken_word) return no_answer();
   const auto acknowledged =
       write_by(client, event.get(), acknowledged_word, std::max(deadline, Clock::now() + acknowledgement_grace));
@@ -200,16 +201,16 @@ class Win32SessionInstance final : public SessionInstance {
     }
   }
 
-  // The answer, then: told "ending", the later start reads it before the pipe is disconnected (which drops what it
-  // has not read); answered "ok", its acknowledgement tells whether it still waited.
+  // The answer, then: told "starting" or "ending", the later start reads it before the pipe is disconnected (which
+  // drops what it has not read); answered "ok", its acknowledgement tells whether it still waited.
   void serve(HANDLE pipe, OVERLAPPED& pending, std::string message) {
     const InstanceAnswer answer = m_handler.answer();
     if (answer == InstanceAnswer::none) {
       m_handler.on_message(std::move(message), HandOver::abandoned);
       return;
     }
-    if (answer == InstanceAnswer::ending) {
-      if (write_word(pipe, pending, ending_word)) wait_for_close(pipe, pending);
+    if (answer == InstanceAnswer::starting || answer == InstanceAnswer::ending) {
+      if (write_word(pipe, pending, answer_word(answer))) wait_for_close(pipe, pending);
       return;
     }
     std::string acknowledgement;

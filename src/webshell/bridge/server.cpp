@@ -29,6 +29,21 @@ const websocket::close_reason replaced_close(static_cast<websocket::close_code>(
 // The close code that tells a page the program has ended in order: the page says so and stops connecting. A
 // connection lost without it (a kill, a crash) is tried again.
 const websocket::close_reason ended_close(static_cast<websocket::close_code>(4001), "the program has ended");
+// ... and the one that tells it that the program's next start serves on this address again: the page goes on trying.
+const websocket::close_reason ended_kept_close(static_cast<websocket::close_code>(4002),
+                                               "the program has ended; its next start serves this address again");
+
+websocket::close_reason goodbye_reason(Goodbye goodbye) {
+  switch (goodbye) {
+    case Goodbye::program_ended:
+      return ended_close;
+    case Goodbye::program_ended_address_kept:
+      return ended_kept_close;
+    case Goodbye::going_away:
+      break;
+  }
+  return websocket::close_reason(websocket::close_code::going_away);
+}
 
 std::optional<std::string_view> header(const Request& request, http::field field) {
   const auto found = request.find(field);
@@ -418,9 +433,7 @@ void Server::stop(Goodbye goodbye, std::function<void()> closed) {
   const auto all_closed = std::make_shared<std::function<void()>>(std::move(closed));
   for (auto& [label, page] : m_core->pages) {
     const auto socket = page.lock();
-    const websocket::close_reason reason =
-        goodbye == Goodbye::program_ended ? ended_close : websocket::close_reason(websocket::close_code::going_away);
-    if (socket && socket->close(reason, [open, all_closed] {
+    if (socket && socket->close(goodbye_reason(goodbye), [open, all_closed] {
           if (--*open == 0 && *all_closed) (*all_closed)();
         })) {
       ++*open;

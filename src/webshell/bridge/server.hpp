@@ -37,8 +37,9 @@ struct ServerHandlers {
 };
 
 // What a page hears when the bridge stops: that the program has ended (close code 4001: the page says so and stops
-// trying to connect), or only that its connection went away (1001: it tries again).
-enum class Goodbye { program_ended, going_away };
+// trying to connect), that it has ended and its next start serves on this address again (4002: the page says so and
+// goes on trying), or only that its connection went away (1001: it tries again).
+enum class Goodbye { program_ended, program_ended_address_kept, going_away };
 
 // The port and token a run serves on again, so that the pages a person left open reconnect after a restart.
 struct ServeAgain {

@@ -9,7 +9,9 @@ namespace orivane::webshell {
 
 HandOverDesk::HandOverDesk(boost::asio::io_context& main_loop, Callback on_second_start,
                            std::chrono::milliseconds take_within)
-    : m_main_loop(main_loop), m_on_second_start(std::move(on_second_start)), m_take_within(take_within) {}
+    : m_main_loop(main_loop), m_on_second_start(std::move(on_second_start)), m_take_within(take_within) {
+  boost::asio::post(m_main_loop, [ran = m_main_loop_ran] { *ran = true; });
+}
 
 void HandOverDesk::end_with(const std::atomic<bool>& quitting) { m_quitting = &quitting; }
 
@@ -18,12 +20,21 @@ bool HandOverDesk::ending() const {
   return quitting != nullptr && quitting->load();
 }
 
+void HandOverDesk::log_once(std::atomic<bool>& told, std::string_view line) {
+  if (!told.exchange(true)) core::write_log(line);
+}
+
 platform::InstanceAnswer HandOverDesk::answer() {
-  const auto told_ending = [] {
-    core::write_log("instance: a later start came while this program quits; it starts once this one has ended");
+  const auto told_ending = [this] {
+    log_once(m_told_ending, "instance: a later start came while this program quits; it starts once this one has ended");
     return platform::InstanceAnswer::ending;
   };
   if (ending()) return told_ending();
+  if (!*m_main_loop_ran) {
+    log_once(m_told_starting,
+             "instance: a later start came while this program starts; it is answered once this one runs");
+    return platform::InstanceAnswer::starting;
+  }
   std::unique_lock lock(m_mutex);
   // Each answer waits for the main loop to take its own turn.
   const std::uint64_t turn = ++m_asked;

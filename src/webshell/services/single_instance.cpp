@@ -49,6 +49,9 @@ core::Result<platform::InstanceReply> hand_over(const fs::path& socket_path, con
                              [&](boost::system::error_code read, std::size_t) {
                                last = read;
                                if (reply == line_of(platform::ending_word)) heard = platform::InstanceReply::ending;
+                               if (reply == line_of(platform::starting_word)) {
+                                 heard = platform::InstanceReply::starting;
+                               }
                                if (reply == line_of(platform::taken_word)) {
                                  boost::system::error_code acknowledged;
                                  asio::write(socket, asio::buffer(line_of(platform::acknowledged_word)), acknowledged);
@@ -130,7 +133,7 @@ struct SingleInstanceGuard::State : GuardBasis {
             return;
           }
           const bool taken = answer == platform::InstanceAnswer::taken;
-          auto word = std::make_shared<std::string>(line_of(taken ? platform::taken_word : platform::ending_word));
+          auto word = std::make_shared<std::string>(line_of(platform::answer_word(answer)));
           asio::async_write(
               *socket, asio::buffer(*word),
               [this, socket, buffer, word, taken, start](boost::system::error_code written, std::size_t) mutable {
@@ -148,7 +151,7 @@ struct SingleInstanceGuard::State : GuardBasis {
   // A later start that gave up does not acknowledge; nor does one that has stopped, within the bound.
   void await_acknowledgement(std::shared_ptr<local::socket> socket, std::shared_ptr<asio::streambuf> buffer,
                              SecondStart start) {
-    auto bound = std::make_shared<asio::steady_timer>(listener_loop, answer_within);
+    auto bound = std::make_shared<asio::steady_timer>(listener_loop, bounds.answer);
     bound->async_wait([socket](boost::system::error_code waited) {
       boost::system::error_code ignored;
       if (!waited) socket->close(ignored);
@@ -171,9 +174,10 @@ struct SingleInstanceGuard::State : GuardBasis {
 };
 
 SingleInstanceGuard::SingleInstanceGuard(asio::io_context& main_loop, fs::path folder, Callback on_second_start,
-                                         std::chrono::milliseconds answer_within, std::chrono::milliseconds end_within)
-    : m_state(std::make_shared<State>(main_loop, std::move(folder), std::move(on_second_start), answer_within,
-                                      end_within)) {}
+                                         std::chrono::milliseconds answer_within, std::chrono::milliseconds end_within,
+                                         std::chrono::milliseconds start_within)
+    : m_state(std::make_shared<State>(main_loop, std::move(folder), std::move(on_second_start),
+                                      InstanceBounds{answer_within, start_within, end_within})) {}
 
 SingleInstanceGuard::~SingleInstanceGuard() = default;
 
@@ -189,7 +193,7 @@ core::Result<InstanceRole> SingleInstanceGuard::acquire(const SecondStart& this_
                                [&state, &message](std::chrono::milliseconds within) {
                                  return hand_over(state.socket_path(), message, within);
                                }},
-                              state.answer_within, state.end_within);
+                              state.bounds);
   } catch (const std::exception& error) {
     return core::user_error(std::string("single instance: ") + error.what());
   }

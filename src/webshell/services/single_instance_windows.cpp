@@ -20,9 +20,10 @@ struct SingleInstanceGuard::State : GuardBasis {
 };
 
 SingleInstanceGuard::SingleInstanceGuard(boost::asio::io_context& main_loop, fs::path folder, Callback on_second_start,
-                                         std::chrono::milliseconds answer_within, std::chrono::milliseconds end_within)
-    : m_state(std::make_shared<State>(main_loop, std::move(folder), std::move(on_second_start), answer_within,
-                                      end_within)) {}
+                                         std::chrono::milliseconds answer_within, std::chrono::milliseconds end_within,
+                                         std::chrono::milliseconds start_within)
+    : m_state(std::make_shared<State>(main_loop, std::move(folder), std::move(on_second_start),
+                                      InstanceBounds{answer_within, start_within, end_within})) {}
 
 SingleInstanceGuard::~SingleInstanceGuard() = default;
 
@@ -46,7 +47,7 @@ core::Result<InstanceRole> SingleInstanceGuard::acquire(const SecondStart& this_
   const auto send = [&name, &this_start](std::chrono::milliseconds within) {
     return platform::send_to_session_instance(name, this_start.working_directory, within);
   };
-  return find_instance_role({claim, send}, state.answer_within, state.end_within);
+  return find_instance_role({claim, send}, state.bounds);
 }
 
 }  // namespace orivane::webshell

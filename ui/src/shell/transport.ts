@@ -3,7 +3,7 @@
 // object with these functions. A lost connection is made again, after a short wait that grows while the
 // program cannot be reached; the calls that were on their way when it was lost are rejected, and those made
 // while it is down go out once it is back. A program that ends in order says so as it closes the connection,
-// and the page then stops trying. Nothing here is particular to one browser or web view.
+// and the page then stops trying, unless the program said that its next start serves this address again. Nothing here is particular to one browser or web view.
 export type Invoke = <T>(command: string, args?: Record<string, unknown>) => Promise<T>;
 
 export interface Transport {
@@ -19,8 +19,10 @@ export interface Transport {
 
 // "live": connected, or lost so shortly that the first attempt to connect again may still bring it back;
 // "reconnecting": an attempt to connect again failed, and the page goes on trying; "ended": the program said it
-// ended; "replaced": the page's label connected again elsewhere. The last two are final.
-export type LinkState = "live" | "reconnecting" | "ended" | "replaced";
+// ended; "replaced": the page's label connected again elsewhere; "ended-kept": the program said it ended and that its
+// next start serves this page's address again (a kept test run), so the page goes on trying. "ended" and "replaced"
+// are final.
+export type LinkState = "live" | "reconnecting" | "ended" | "replaced" | "ended-kept";
 
 type Reply = { kind: "reply"; id: number; ok: boolean; value?: unknown; error?: unknown };
 type EventMessage = { kind: "event"; event: string; payload: unknown };
@@ -40,6 +42,8 @@ export interface SocketLike {
 export const replacedCloseCode = 4000;
 // The bridge closes every page's socket with this code when the program ends in order.
 export const endedCloseCode = 4001;
+// ... and with this one when it ends in order and its next start serves on the same address again.
+export const endedKeptCloseCode = 4002;
 
 export const connectionLost = "页面与程序的连接已断开";
 export const programEnded = "Orivane 已退出";
@@ -67,6 +71,8 @@ export function createTransport(connect: () => SocketLike): Transport {
   };
   // The text a call gets once the page can no longer reach the program; none while it may come back.
   const finalText = () => (state === "ended" ? programEnded : state === "replaced" ? connectionLost : null);
+  // The text a call gets while the program is gone: an ended program that comes back answers none made meanwhile.
+  const refusal = () => finalText() ?? (state === "ended-kept" ? programEnded : null);
 
   const write = (text: string, id?: number) => {
     socket.send(text);
@@ -75,7 +81,7 @@ export function createTransport(connect: () => SocketLike): Transport {
   };
 
   const send = (message: { kind: string; id?: number; [key: string]: unknown }) => {
-    if (finalText() !== null) return;
+    if (refusal() !== null) return;
     const text = JSON.stringify(message);
     if (socket.readyState === 1) write(text, message.id);
     else outbox.push({ text, id: message.id });
@@ -112,18 +118,17 @@ export function createTransport(connect: () => SocketLike): Transport {
     current.addEventListener("close", ({ code }) => {
       if (code === endedCloseCode) setLink("ended");
       else if (code === replacedCloseCode) setLink("replaced");
+      else if (code === endedKeptCloseCode) setLink("ended-kept");
       // A lost connection stays quiet until an attempt to make it again fails: a short loss shows nothing.
-      else if (!reached) setLink("reconnecting");
-      const final = finalText();
+      else if (!reached && state !== "ended-kept") setLink("reconnecting");
+      const refused = refusal();
       for (const [id, call] of pending) {
-        if (!call.sent && final === null) continue;
+        if (!call.sent && refused === null) continue;
         pending.delete(id);
-        call.reject(final ?? connectionLost);
+        call.reject(refused ?? connectionLost);
       }
-      if (final !== null) {
-        outbox.length = 0;
-        return;
-      }
+      if (refused !== null) outbox.length = 0;
+      if (finalText() !== null) return;
       const delay = reconnectDelaysMs[Math.min(failures, reconnectDelaysMs.length - 1)];
       failures += 1;
       setTimeout(open, delay);
@@ -136,8 +141,8 @@ export function createTransport(connect: () => SocketLike): Transport {
     invoke<T>(command: string, args: Record<string, unknown> = {}) {
       const id = nextId++;
       return new Promise<T>((resolve, reject) => {
-        const final = finalText();
-        if (final !== null) return reject(final);
+        const refused = refusal();
+        if (refused !== null) return reject(refused);
         pending.set(id, { resolve: resolve as (value: unknown) => void, reject, sent: false });
         send({ kind: "invoke", id, command, args });
       });
