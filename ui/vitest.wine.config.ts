@@ -14,6 +14,7 @@ export const simulatedWorldOnly: Record<string, string> = {
   "fences-in-use.e2e.ts": "writes its desktop of long names into the simulated world's drives",
   "input-panel.e2e.ts": "types into the simulated world's keyboard, which Windows does not have",
   "organise.e2e.ts": "presses the pie's hot key through the simulated world's input queue",
+  "over-the-fences.e2e.ts": "sets the simulated world's monitors and fills its Desktop with generated items",
   "overlay.e2e.ts":
     "arranges two monitors, other programs' windows and Explorer's menus in the simulated world " +
     "(under Wine: overlay.wine.ts)",
