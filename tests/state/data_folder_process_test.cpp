@@ -93,6 +93,17 @@ void expect_every_path_moved(const Folders& folders, int pins = 0) {
 }
 
 // What a migration leaves in any case: every path in the new place, the record of the end, one log line.
+// Starts the program on the data folder and expects it to run as far as its first page, then ends it in order.
+void expect_start_runs(const testing::SimWorld& sim, const std::filesystem::path& data, const TempFolder& scratch) {
+  RunningApp app(sim.root(), data, scratch, RunningApp::Wait::for_start);
+  const auto output = scratch / "out";  // the program's standard output
+  ASSERT_TRUE(
+      eventually([&] { return app.ended() || read_text_file(output).find("orivane: page overlay-0 ") != npos; }));
+  ASSERT_FALSE(app.ended()) << app.standard_error();
+  app.terminate();
+  EXPECT_EQ(app.wait_for_exit(), 0);
+}
+
 void expect_migrated(const Folders& folders, const std::string& word) {
   expect_every_path_moved(folders);
   const std::string log = read_text_file(folders.data / "orivane.log");
@@ -220,13 +231,7 @@ TEST(DataFolderProcess, AProbeThatCannotBeDeletedDoesNotStopTheStart) {
   const Folders folders = test_mode_folders(scratch);
   const std::string probe = core::winpath::path_id(folders.data_name + "\\orivane.probe");
   sim.edit([&](boost::json::object& state) { state["held_open"] = boost::json::array{boost::json::value(probe)}; });
-  RunningApp app(sim.root(), folders.data, scratch, RunningApp::Wait::for_start);
-  const auto output = scratch / "out";  // the program's standard output
-  ASSERT_TRUE(
-      eventually([&] { return app.ended() || read_text_file(output).find("orivane: page overlay-0 ") != npos; }));
-  ASSERT_FALSE(app.ended()) << app.standard_error();
-  app.terminate();
-  EXPECT_EQ(app.wait_for_exit(), 0);
+  expect_start_runs(sim, folders.data, scratch);
 }
 
 TEST(DataFolderProcess, ALockFileThatRefusesWritingDoesNotStopTheStart) {
@@ -251,13 +256,7 @@ TEST(DataFolderProcess, ALockFileThatRefusesWritingDoesNotStopTheStart) {
       ~Undo() { std::system(command.c_str()); }
     } const undo{c.undo + " " + lock};  // before the folder goes
 
-    RunningApp app(sim.root(), data, scratch, RunningApp::Wait::for_start);
-    const auto output = scratch / "out";  // the program's standard output
-    ASSERT_TRUE(
-        eventually([&] { return app.ended() || read_text_file(output).find("orivane: page overlay-0 ") != npos; }));
-    ASSERT_FALSE(app.ended()) << app.standard_error();
-    app.terminate();
-    EXPECT_EQ(app.wait_for_exit(), 0);
+    expect_start_runs(sim, data, scratch);
   }
 }
 

@@ -199,3 +199,15 @@ export async function keepPicture(page: Page, folder: string, name: string): Pro
   mkdirSync(folder, { recursive: true });
   await page.screenshot({ path: join(folder, `${name}.png`) });
 }
+
+// The titles of the fences `selector`'s box covers.
+export const coveredBy = (page: Page, selector: string): Promise<(string | null | undefined)[]> =>
+  page.evaluate((selector) => {
+    const note = document.querySelector(selector)!.getBoundingClientRect();
+    return [...document.querySelectorAll<HTMLElement>("[data-sid]")]
+      .filter((fence) => {
+        const r = fence.getBoundingClientRect();
+        return r.left < note.right && note.left < r.right && r.top < note.bottom && note.top < r.bottom;
+      })
+      .map((fence) => fence.querySelector(".title")?.textContent);
+  }, selector);

@@ -13,7 +13,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { bridgeCall } from "./bridgeCall";
 import { launchBrowser, type Program } from "./program";
 import type { Fence, Settings } from "../src/shell/records";
-import { drawnFaults, fencesAtRest, type FenceRecord, generatedDesktop, keepPicture, seeded, startDesk, taskbar } from "./drawnDesk";
+import { coveredBy, drawnFaults, fencesAtRest, type FenceRecord, generatedDesktop, keepPicture, seeded, startDesk, taskbar } from "./drawnDesk";
 
 const pictures = join(tmpdir(), "orivane-fence-invariants");
 
@@ -159,22 +159,12 @@ describe("what stands over the fences", () => {
       await bridgeCall(page, "settings", "toggle_fences", {});
       const fences = await fencesAtRest(page);
       expect(fences.length).toBeGreaterThan(5);
-      const coveredBy = (selector: string) =>
-        page.evaluate((selector) => {
-          const note = document.querySelector(selector)!.getBoundingClientRect();
-          return [...document.querySelectorAll<HTMLElement>("[data-sid]")]
-            .filter((fence) => {
-              const r = fence.getBoundingClientRect();
-              return r.left < note.right && note.left < r.right && r.top < note.bottom && note.top < r.bottom;
-            })
-            .map((fence) => fence.querySelector(".title")?.textContent);
-        }, selector);
       await keepPicture(page, pictures, "1920x1080-notice");
-      expect(await coveredBy(".notice-host")).toEqual([]);
+      expect(await coveredBy(page, ".notice-host")).toEqual([]);
       await page.evaluate(() => window.dispatchEvent(new CustomEvent("orivane-toast", { detail: "无法移动「一个名字很长的文件.docx」：目标位置已有同名文件" })));
       await page.locator(".toast-host .toast").waitFor();
       await keepPicture(page, pictures, "1920x1080-toast");
-      expect(await coveredBy(".toast-host .toast")).toEqual([]);
+      expect(await coveredBy(page, ".toast-host .toast")).toEqual([]);
     } finally {
       await page.close();
       await program.stop();

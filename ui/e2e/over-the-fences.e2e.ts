@@ -8,7 +8,7 @@ import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { bridgeCall } from "./bridgeCall";
-import { drawnFaults, fencesAtRest, type FenceRecord, generatedDesktop, keepPicture, startDesk, taskbar, type Screen } from "./drawnDesk";
+import { coveredBy, drawnFaults, fencesAtRest, type FenceRecord, generatedDesktop, keepPicture, startDesk, taskbar, type Screen } from "./drawnDesk";
 import { launchBrowser } from "./program";
 import type { Fence } from "../src/shell/records";
 
@@ -42,18 +42,6 @@ const bandTop = (page: Page, screen: Screen) =>
   page.evaluate((workBottom) => workBottom - Number(document.querySelector<HTMLElement>("[data-slot='status-card']")!.dataset.reserve), screen.height - taskbar);
 
 const drawnBox = (page: Page, selector: string) => page.locator(selector).first().evaluate((element) => element.getBoundingClientRect().toJSON() as DOMRect);
-
-// The titles of the fences `selector`'s box covers.
-const coveredBy = (page: Page, selector: string) =>
-  page.evaluate((selector) => {
-    const note = document.querySelector(selector)!.getBoundingClientRect();
-    return [...document.querySelectorAll<HTMLElement>("[data-sid]")]
-      .filter((fence) => {
-        const r = fence.getBoundingClientRect();
-        return r.left < note.right && note.left < r.right && r.top < note.bottom && note.top < r.bottom;
-      })
-      .map((fence) => fence.querySelector(".title")?.textContent);
-  }, selector);
 
 async function dockMenu(page: Page, entry: string) {
   await page.getByRole("button", { name: "整理 · 设置" }).click();
