@@ -194,7 +194,6 @@ core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platfor
   const EarlierDataStep earlier_data = settle_earlier_data_folder(files, data_dir);
   (void)files.create_folder(data_dir.path);
   allow_local_files(app, platform, data_dir);
-  open_log(files, data_dir.path);
   core::write_log("start v" + std::string(program_version()));
   log_earlier_data_step(earlier_data);
   remove_leftover_temporaries(files, data_dir.path);
