@@ -23,6 +23,13 @@ std::string read_text(const fs::path& path) {
   return text.str();
 }
 
+// Whether the quote at `at` separates the digits of a number (2'000), which begins no character literal.
+bool digit_separator(const std::string& source, std::size_t at) {
+  std::size_t start = at;
+  while (start > 0 && std::isalnum(static_cast<unsigned char>(source[start - 1]))) --start;
+  return start < at && std::isdigit(static_cast<unsigned char>(source[start]));
+}
+
 // The string literals of a C++ source, escapes decoded, adjacent literals joined as the compiler joins them.
 std::vector<std::string> string_literals(const std::string& source) {
   std::vector<std::string> literals;
@@ -34,6 +41,8 @@ std::vector<std::string> string_literals(const std::string& source) {
     } else if (source.compare(at, 2, "/*") == 0) {
       at = source.find("*/", at);
       if (at != std::string::npos) at += 2;
+    } else if (c == '\'' && digit_separator(source, at)) {
+      ++at;
     } else if (c == '\'') {
       at = source.find('\'', at + (source.compare(at, 2, "'\\") == 0 ? 3 : 2)) + 1;
       joinable = false;

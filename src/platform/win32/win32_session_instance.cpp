@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <string>
 #include <thread>
 
+#include "core/log.hpp"
 #include "platform/session_instance.hpp"
 #include "platform/types.hpp"
 #include "platform/win32/handle.hpp"
@@ -94,8 +96,12 @@ core::Result<InstanceReply> hand_over(HANDLE client, std::string_view message, C
   const auto server = own_user_server(client);
   if (!server) return name_taken();
   // This start may take the foreground (the person just started it); the first may only once it is let, and
-  // the message makes it bring a window to the front. Refused, the window flashes in the taskbar instead.
-  (void)::AllowSetForegroundWindow(*server);
+  // the message makes it bring a window to the front. Refused, the window flashes in the taskbar instead, and the
+  // log says why.
+  if (!::AllowSetForegroundWindow(*server)) {
+    core::write_log("instance: this start could not let the running program take the foreground (error " +
+                    std::to_string(::GetLastError()) + "); its settings window may only flash in the taskbar");
+  }
   const Handle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
   if (auto written = write_by(client, event.get(), message, deadline); !written) {
     return dropped(static_cast<DWORD>(written.error().code)) ? InstanceReply::not_listening
