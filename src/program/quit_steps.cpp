@@ -4,15 +4,15 @@
 
 namespace orivane::program {
 
-bool run_quit_steps(std::vector<core::BoundedCall> steps) {
-  const std::vector<std::string> left = core::run_within("quit-steps", quit_step_limit, std::move(steps));
+bool run_quit_steps(std::vector<core::BoundedCall> steps, std::chrono::seconds limit) {
+  const std::vector<std::string> left = core::run_within("quit-steps", limit, std::move(steps));
   if (left.empty()) return true;
-  log_left_to_the_end(left);
+  log_left_to_the_end(left, limit);
   return false;
 }
 
-void log_left_to_the_end(const std::vector<std::string>& what) {
-  core::write_log("shutdown: still running after " + std::to_string(quit_step_limit.count()) +
+void log_left_to_the_end(const std::vector<std::string>& what, std::chrono::seconds limit) {
+  core::write_log("shutdown: still running after " + std::to_string(limit.count()) +
                   " s, left to the process's end: " + listed(what));
 }
 

@@ -24,13 +24,15 @@ namespace {
 core::Result<void> save_within_the_bound(const state::Desktop& desktop) {
   auto saved = std::make_shared<core::Result<void>>(core::ok());
   const bool ended =
-      run_quit_steps({{"the configuration's save", [desktop, saved] {
+      run_quit_steps({{"the configuration's save",
+                       [desktop, saved] {
                          const config::Config config =
                              desktop.state.main.with([](const state::MainState& main) { return main.config; });
                          *saved = config::save_config(desktop.platform.files, config, desktop.state.data_dir);
-                       }}});
+                       }}},
+                     quit_save_limit);
   if (!ended) {
-    return core::user_error("写入在 " + std::to_string(quit_step_limit.count()) +
+    return core::user_error("写入在 " + std::to_string(quit_save_limit.count()) +
                             " 秒内没有结束，磁盘或网络驱动器没有应答");
   }
   return *saved;

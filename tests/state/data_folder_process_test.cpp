@@ -215,7 +215,8 @@ TEST(DataFolderProcess, AMoveCutShortAfterItsRenameIsFinishedByTheNextStart) {
     RunningApp app(sim.root(), folders.data, scratch);
     app.wait_for_line("orivane: page overlay-0 ");
     app.terminate();
-    EXPECT_EQ(app.wait_for_exit(), 0);
+    EXPECT_EQ(app.wait_for_exit(), 0) << app.standard_error()
+                                      << testing_support::read_text_file(folders.data / "orivane.log");
     expect_every_path_moved(folders, many_pins);
     EXPECT_TRUE(std::filesystem::exists(folders.data / "EBWebView" / "Local State"));
   }

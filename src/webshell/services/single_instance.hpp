@@ -27,7 +27,7 @@ namespace orivane::webshell {
 // How long a later start waits for the first's answer, finding it included.
 inline constexpr std::chrono::milliseconds hand_over_answer_within = std::chrono::seconds(5);
 // How long a later start waits for a first that is quitting to end.
-inline constexpr std::chrono::milliseconds instance_end_within = std::chrono::seconds(15);
+inline constexpr std::chrono::milliseconds instance_end_within = std::chrono::seconds(20);
 // How long a later start waits for a first that is still starting to run: a start at logon on a busy machine took
 // 12.8 s; one that has not run after a minute is told as one that does not answer.
 inline constexpr std::chrono::milliseconds instance_start_within = std::chrono::seconds(60);
