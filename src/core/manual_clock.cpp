@@ -89,6 +89,16 @@ void ManualClock::await_wait_since_advance() const {
   m_deadlines_changed.wait(own, [&] { return m_waits_entered > m_waits_at_advance; });
 }
 
+std::size_t ManualClock::waits_entered() const {
+  const std::scoped_lock own(m_mutex);
+  return m_waits_entered;
+}
+
+void ManualClock::await_waits_entered(std::size_t count) const {
+  std::unique_lock own(m_mutex);
+  m_deadlines_changed.wait(own, [&] { return m_waits_entered >= count; });
+}
+
 void ManualClock::await_timed_waits(std::size_t count) const {
   std::unique_lock own(m_mutex);
   m_deadlines_awaited += count;

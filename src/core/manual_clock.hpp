@@ -40,6 +40,10 @@ class ManualClock final : public Clock {
   // under test has settled on a deadline measured from the time as it is now, so moving time again cannot
   // fall between its look at the time and its wait.
   void await_wait_since_advance() const;
+  // How many timed waits began on this clock so far, and a wait until more did: a thread woken by what it waits
+  // for (not by time) has seen it once it waits again.
+  std::size_t waits_entered() const;
+  void await_waits_entered(std::size_t count) const;
 
  private:
   // A thread's serial number rather than its id: a later thread may be given the id of one that ended.

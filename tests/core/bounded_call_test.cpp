@@ -28,22 +28,28 @@ TEST(RunWithin, CallsThatReturnAreJoinedWithTheirWorkDoneUnderTheirName) {
 }
 
 // A call that never returns on its own is left at the limit, not before, and goes on alone; the one beside it that
-// returned is not named.
+// returned is not named. (It returns once the wait began, and the wait has seen it once it waits again: returned at
+// once, it could still be on its way out when the test moved the clock to the limit.)
 TEST(RunWithin, ACallThatHangsIsLeftAtTheLimitAndGoesOnAlone) {
   ManualClock clock;
+  std::promise<void> let_return;
   auto release = std::make_shared<std::promise<void>>();
   auto went_on = std::make_shared<std::promise<void>>();
-  auto waited = std::async(std::launch::async, [&, released = release->get_future().share()] {
-    return run_within("quit-steps", 3s,
-                      {{"returns", [] {}},
-                       {"hangs",
-                        [released, went_on] {
-                          released.wait();
-                          went_on->set_value();
-                        }}},
-                      clock);
-  });
+  auto waited = std::async(std::launch::async,
+                           [&, may_return = let_return.get_future().share(), released = release->get_future().share()] {
+                             return run_within("quit-steps", 3s,
+                                               {{"returns", [may_return] { may_return.wait(); }},
+                                                {"hangs",
+                                                 [released, went_on] {
+                                                   released.wait();
+                                                   went_on->set_value();
+                                                 }}},
+                                               clock);
+                           });
   clock.await_timed_waits(1);
+  const std::size_t waits = clock.waits_entered();
+  let_return.set_value();
+  clock.await_waits_entered(waits + 1);
   clock.advance(3s - 1ms);
   clock.await_wait_since_advance();
   EXPECT_EQ(waited.wait_for(0s), std::future_status::timeout) << "left before its limit";
