@@ -1,5 +1,6 @@
 #include "config/records.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace orivane::config {
@@ -8,6 +9,13 @@ using core::json::Record;
 
 Space default_system_space() {
   return Space{.id = std::string(system_space_id), .name = "系统", .color = "#6b7390", .own_dock = true};
+}
+
+const Widget* drawn_status_card(const std::vector<Widget>& widgets, const Settings& settings) {
+  if (!settings.show_desktop_status) return nullptr;
+  const auto card = std::find_if(widgets.begin(), widgets.end(),
+                                 [](const Widget& widget) { return widget.kind == status_widget_kind; });
+  return card == widgets.end() ? nullptr : &*card;
 }
 
 Config default_config() { return Config{}; }
@@ -96,10 +104,17 @@ const Record<FenceStyle>& json_record(std::type_identity<FenceStyle>) {
   return record;
 }
 
+const Record<FenceCorner>& json_record(std::type_identity<FenceCorner>) {
+  using C = FenceCorner;
+  static const Record<C> record{"FenceCorner", {{"x", &C::x}, {"y", &C::y}}};
+  return record;
+}
+
 const Record<ProgramLayout>& json_record(std::type_identity<ProgramLayout>) {
   using P = ProgramLayout;
-  static const Record<P> record{"ProgramLayout",
-                                {{"cutForRoom", &P::cut_for_room}, {"rolledUpForRoom", &P::rolled_up_for_room}}};
+  static const Record<P> record{
+      "ProgramLayout",
+      {{"cutForRoom", &P::cut_for_room}, {"rolledUpForRoom", &P::rolled_up_for_room}, {"home", &P::home}}};
   return record;
 }
 

@@ -106,10 +106,22 @@ struct FenceStyle {
   bool operator==(const FenceStyle&) const = default;
 };
 
+// A fence's top-left corner on its monitor, in logical pixels.
+struct FenceCorner {
+  double x = 0;
+  double y = 0;
+
+  bool operator==(const FenceCorner&) const = default;
+};
+
 // Why the program gave up part of a fence it lays out: only for want of room, and undone when room comes back.
 struct ProgramLayout {
   bool cut_for_room = false;        // shorter than its items need: it scrolls
   bool rolled_up_for_room = false;  // rolled up (`collapsed`)
+  // Where the program put it when it made it or organised in full. It goes back there whenever that place is free,
+  // so that what a passing change moved (a monitor gone for a moment, a larger icon size, a neighbour shown again)
+  // comes back; no other change moves it. Absent in files written before it was kept: where it stands then.
+  std::optional<FenceCorner> home;
 
   bool operator==(const ProgramLayout&) const = default;
 };
@@ -179,6 +191,9 @@ inline constexpr std::string_view status_widget_kind = "desktop-status";
 // The system space: id "system", name "系统", its own dock, no folder of its own.
 Space default_system_space();
 
+// The status card the desktop draws: the first "desktop-status" widget while `showDesktopStatus` is on, else none.
+const Widget* drawn_status_card(const std::vector<Widget>& widgets, const Settings& settings);
+
 struct Config {
   std::uint32_t version = current_config_version;
   std::string theme = "minimal";
@@ -209,6 +224,7 @@ const core::json::Record<LiquidParams>& json_record(std::type_identity<LiquidPar
 const core::json::Record<PieEntry>& json_record(std::type_identity<PieEntry>);
 const core::json::Record<Settings>& json_record(std::type_identity<Settings>);
 const core::json::Record<FenceStyle>& json_record(std::type_identity<FenceStyle>);
+const core::json::Record<FenceCorner>& json_record(std::type_identity<FenceCorner>);
 const core::json::Record<ProgramLayout>& json_record(std::type_identity<ProgramLayout>);
 const core::json::Record<Fence>& json_record(std::type_identity<Fence>);
 const core::json::Record<Widget>& json_record(std::type_identity<Widget>);

@@ -145,6 +145,13 @@ bool fences_hold_map_exactly(const std::vector<config::Fence>& fences, const Ite
   });
 }
 
+// Whether a fence of the program's is cut or rolled up for want of room.
+bool gives_up_room(const std::vector<config::Fence>& fences) {
+  return std::any_of(fences.begin(), fences.end(), [](const config::Fence& fence) {
+    return fence.program_layout && (fence.program_layout->cut_for_room || fence.program_layout->rolled_up_for_room);
+  });
+}
+
 }  // namespace
 
 OrganizeContext organize_context(const config::Config& config, OrganizeRun run) {
@@ -168,7 +175,10 @@ Organized organize_fences(config::Config& config, const ItemMap& items, const st
   const MonitorInfo* primary = primary_monitor(monitors);
   if (primary == nullptr) return {};
   if (run == OrganizeRun::new_items && config.initialized && fences_hold_map_exactly(config.fences, items)) {
-    return {};
+    // Nothing to file; what was given up for room still takes it back, at a start as while running.
+    if (!gives_up_room(config.fences)) return {};
+    const LayoutOutcome laid = lay_out_monitors(config, monitors);
+    return {laid.changed ? FencesChange::changed : FencesChange::none, laid.desktop_full};
   }
   bool changed = run == OrganizeRun::full || !config.initialized;
   for (auto& fence : config.fences) {

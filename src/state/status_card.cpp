@@ -1,7 +1,5 @@
 #include "state/status_card.hpp"
 
-#include <algorithm>
-
 #include "config/records.hpp"
 #include "core/json/json.hpp"
 
@@ -23,10 +21,7 @@ void toggle_fences_visible(const Desktop& desktop, std::optional<FenceOrigin> or
 
 void refresh_status_card_flag(AppState& state) {
   const bool present = state.main.with([](const MainState& main) {
-    const auto& config = main.config;
-    return config.settings.show_desktop_status &&
-           std::any_of(config.widgets.begin(), config.widgets.end(),
-                       [](const config::Widget& widget) { return widget.kind == config::status_widget_kind; });
+    return config::drawn_status_card(main.config.widgets, main.config.settings) != nullptr;
   });
   state.status_card_present = present;
   if (present) state.sysmon_wake.unpark();

@@ -101,7 +101,8 @@ TEST(OrganizeFences, FirstRunMakesCategoryFencesInRankOrderDownTheFirstColumnBes
   EXPECT_TRUE(game.id.starts_with("fence-"));
   // Right of the running-apps strip (12 to 70) and its 16-pixel margin, 16 below the work area's top.
   EXPECT_EQ((std::array{game.x, game.y, game.w, game.h}), (std::array{86.0, 16.0, 300.0, 152.0}));
-  EXPECT_EQ(game.program_layout, config::ProgramLayout{});
+  // Whole, and at home where it was made.
+  EXPECT_EQ(game.program_layout, (config::ProgramLayout{false, false, config::FenceCorner{86, 16}}));
   EXPECT_EQ(config.fences[1].y, 184);  // right under the first fence, both margins apart
   EXPECT_EQ(config.fences[2].items, (std::vector<std::string>{"4", "1"}));
 
@@ -179,6 +180,26 @@ TEST(OrganizeFences, AFullRunOnALargerScreenLaysOutAsAFirstStartThere) {
                           [](const config::Fence& fence) { return fence.collapsed; }),
             0);
   EXPECT_EQ(laid_out(small_then_large, 1920, 1032, OrganizeRun::full), large);
+}
+
+// Regression: a start with no item new returned before laying out, so the desktop first started on a small screen kept
+// every fence it had rolled up for room when started again on a larger one. What was rolled up for room now opens,
+// as it does when the screen grows while the program runs.
+TEST(OrganizeFences, AStartWithNothingNewGivesTheRoomBack) {
+  const std::vector<std::string> categories{"system", "game",    "design", "dev",          "office",
+                                            "social", "tools",   "folder", "document",     "image",
+                                            "media",  "archive", "other",  "entertainment"};
+  const ItemMap items = items_in(categories, [](std::size_t c) { return 3 + c * 7 % 13; });
+  const auto rolled = [](const config::Config& config) {
+    return std::count_if(config.fences.begin(), config.fences.end(),
+                         [](const config::Fence& fence) { return fence.collapsed; });
+  };
+  config::Config config;
+  organize_fences(config, items, {work_monitor("display-0", 1024, 728)}, OrganizeRun::new_items);
+  ASSERT_GT(rolled(config), 0);
+  EXPECT_EQ(organize_fences(config, items, {work_monitor("display-0", 1920, 1032)}, OrganizeRun::new_items).fences,
+            FencesChange::changed);
+  EXPECT_EQ(rolled(config), 0);
 }
 
 TEST(OrganizeFences, NewItemsFollowLearnedCategoriesAndVanishedIdsLeave) {

@@ -98,15 +98,22 @@ TEST(LayOutMonitor, NewFencesGoDownColumnsFromTheTopLeftAroundWhatStands) {
   add_fences(config, monitor, {}, {3});
   EXPECT_EQ(top_left(config.fences.back()), (FencePoint{16, 16}));
 
-  // A widget (the status card, as high as the page draws it) in the way: the column goes on under it, off any grid.
+  // The status card, as high as the page draws it, in the way while it shows: the column goes on under it, off any
+  // grid. Turned off it is not drawn, and nothing keeps clear of it.
   config.fences.clear();
   config::Widget card;
+  card.kind = config::status_widget_kind;
   card.monitor = "display-0";
   card.x = 24;
   card.y = 72;
   config.widgets.push_back(card);
+  config.settings.show_desktop_status = true;
   add_fences(config, monitor, {}, {3});
   EXPECT_EQ(top_left(config.fences.back()), (FencePoint{16, 72 + status_card_layout.height + 16}));
+  config.fences.clear();
+  config.settings.show_desktop_status = false;
+  add_fences(config, monitor, {}, {3});
+  EXPECT_EQ(top_left(config.fences.back()), (FencePoint{16, 16}));
 
   // A full column: the next one starts a margin right of it.
   const MonitorInfo low = work_monitor("display-0", 1920, 500);
@@ -151,9 +158,9 @@ TEST(LayOutMonitor, CutsAFenceToTheRoomButNeverBelowItsFirstRow) {
     const config::Fence& fence = config.fences.back();
     EXPECT_EQ(fence.h, c.height) << c.what;
     EXPECT_EQ(fence.collapsed, c.rolled_up) << c.what;
-    EXPECT_EQ(fence.program_layout,
-              (config::ProgramLayout{!c.rolled_up && c.height < fence_height(c.items, 48), c.rolled_up}))
-        << c.what;
+    ASSERT_TRUE(fence.program_layout) << c.what;
+    EXPECT_EQ(fence.program_layout->cut_for_room, !c.rolled_up && c.height < fence_height(c.items, 48)) << c.what;
+    EXPECT_EQ(fence.program_layout->rolled_up_for_room, c.rolled_up) << c.what;
   }
 }
 
@@ -234,9 +241,13 @@ Rect drawn(const config::Fence& fence) {
   return {fence.x, fence.y, fence.w, fence.collapsed ? fence_layout.title_bar : fence.h};
 }
 
-// The status card as the page draws it on a work area wider than 344.
-constexpr double card_width = 320;
-constexpr double card_height = 200;
+// The status card as the page draws it: 320 wide, 440 high but at most half the room above the dock's band, kept
+// 12 pixels inside that room.
+Rect drawn_card(FencePoint asked, const WorkArea& work, double room_bottom) {
+  const double height = std::max(100.0, std::min(440.0, (room_bottom - work.y - 24) / 2));
+  return {std::clamp(asked.x, work.x + 12, work.x + work.w - 320 - 12),
+          std::clamp(asked.y, work.y + 12, room_bottom - height - 12), 320, height};
+}
 
 // What a person would miss on the crowded monitor: a title bar outside the room above the dock, a fence over the
 // strip, the dock's band or the status card, or a fence's drawn box over another's title bar or items.
@@ -257,7 +268,7 @@ std::vector<std::string> hidden_things(const Crowd& crowd, const std::vector<con
   if (crowd.dock.band)
     kept_clear.push_back({{work.x, room_bottom, work.w, work.y + work.h - room_bottom}, "dock's band"});
   if (crowd.status_card) {
-    kept_clear.push_back({{crowd.status_card->x, crowd.status_card->y, card_width, card_height}, "status card"});
+    kept_clear.push_back({drawn_card(*crowd.status_card, work, room_bottom), "status card"});
   }
   for (std::size_t i = 0; i < fences.size(); ++i) {
     const config::Fence& fence = fences[i];
@@ -311,7 +322,9 @@ config::Config placed_crowd(const Crowd& crowd) {
   config::Config config;
   config.fences = {fence_at(96, 24, 300, 420, "display-1"), fence_at(24, 24, 300, 420, "display-1")};
   if (crowd.status_card) {
+    config.settings.show_desktop_status = true;
     config::Widget card;
+    card.kind = config::status_widget_kind;
     card.monitor = "display-0";
     card.x = crowd.status_card->x;
     card.y = crowd.status_card->y;
