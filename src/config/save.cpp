@@ -37,6 +37,11 @@ void make_finite(std::vector<Fence>& fences) {
     finite_or(fence.w, defaults.w);
     finite_or(fence.h, defaults.h);
     make_finite(fence.style);
+    // A home that is no place is as good as none: the fence's place is taken for it.
+    if (auto& layout = fence.program_layout;
+        layout && layout->home && !(std::isfinite(layout->home->x) && std::isfinite(layout->home->y))) {
+      layout->home.reset();
+    }
   }
 }
 

@@ -49,6 +49,10 @@ constexpr double rounding = 1e-6;
 // Cuts are tried this many pixels apart.
 constexpr double cap_step = 4;
 
+// A cut fence grows by at least this much: a fraction of a pixel may show one more row, and growing by so little
+// more than nothing still ends.
+constexpr double least_growth = 0.25;
+
 struct Box {
   double x, y, w, h;
   bool overlaps(const Box& o) const {
@@ -239,8 +243,9 @@ std::optional<TallSpot> tallest_free(const std::vector<Box>& obstacles, const Bo
       }
       const double height = std::min(most, below - y);
       const auto distance = nearness.of({x, y, fence_width, height});
-      if (!best || height > best->first.height + same_height ||
-          (height > best->first.height - same_height && distance < best->second)) {
+      // Of equal heights the nearest; a fraction of a pixel taller is taller, as it may show one more row.
+      if (!best || height > best->first.height + rounding ||
+          (height > best->first.height - rounding && distance < best->second)) {
         best.emplace(TallSpot{{x, y}, height}, distance);
       }
     }
@@ -256,6 +261,7 @@ struct Wanted {
   double shortest = 0;    // that shows its first row
   double whole = 0;       // the least that shows all it can
   std::size_t items = 0;
+  FencePoint home;                     // where it goes back to when that place is free
   std::optional<FencePoint> asked_at;  // a new fence asked for at a point
   bool added = false;
   // Rolled up by the person before a full organise made it the program's: it stays rolled up.
@@ -397,9 +403,10 @@ class MonitorLayout {
       const WorkArea& strip = *dock.running_strip;
       m_kept_clear.push_back(Box{strip.x, strip.y, strip.w, strip.h}.grown(margin));
     }
-    for (const config::Widget& widget : widgets) {
-      if (!shown_here(widget.monitor)) continue;
-      const WorkArea card = widget_box(widget, monitor, dock);
+    // Only the card the page draws: one turned off is no obstacle.
+    if (const config::Widget* widget = config::drawn_status_card(widgets, settings);
+        widget != nullptr && shown_here(widget->monitor)) {
+      const WorkArea card = widget_box(*widget, monitor, dock);
       m_kept_clear.push_back(Box{card.x, card.y, card.w, card.h}.grown(margin));
     }
     m_obstacles = m_kept_clear;
@@ -415,46 +422,62 @@ class MonitorLayout {
       const std::uint32_t icon = icon_size_of(fence, settings);
       const bool added = std::find(change.added.begin(), change.added.end(), fence.id) != change.added.end();
       const config::ProgramLayout& given_up = *fence.program_layout;
+      const FencePoint home =
+          given_up.home ? FencePoint{given_up.home->x, given_up.home->y} : FencePoint{fence.x, fence.y};
       m_wanted.push_back({i, fence_height(fence.items.size(), icon), least_open_height(fence.items.size(), icon),
-                          whole_height(fence.items.size(), icon), fence.items.size(),
+                          whole_height(fence.items.size(), icon), fence.items.size(), home,
                           added ? change.asked_at : std::nullopt, added,
                           fence.collapsed && !given_up.rolled_up_for_room});
-      m_gave_up |= given_up.cut_for_room || given_up.rolled_up_for_room;
     }
     m_full = change.full;
+    m_choosing_homes = m_full || std::any_of(m_wanted.begin(), m_wanted.end(), [](const Wanted& w) { return w.added; });
+    m_placing_order = placing_order();
   }
 
+  // Where each fence stands is worked out from the homes and what else stands there, never from where it stood:
+  // so a change and its undo leave every fence where it stood, and laying out again changes nothing.
   LayoutOutcome run() {
     std::vector<Slot> slots;
     bool desktop_full = false;
-    if (m_full || m_gave_up || !keep_in_place(slots)) desktop_full = !lay_out_together(slots);
+    if (m_full || !keep_in_place(slots)) desktop_full = !lay_out_together(slots);
     return {commit(slots), desktop_full};
   }
 
  private:
-  // Each fence where it stands when whole and free there, else whole at the nearest free spot; false when one
-  // finds none.
+  // The order fences are placed in when laid out together: a full organise in the fences' order, else by their
+  // homes, column by column, so that each keeps its column and its place in it where it can.
+  std::vector<std::size_t> placing_order() const {
+    std::vector<std::size_t> order(m_wanted.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (m_full) return order;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      const FencePoint& one = m_wanted[a].home;
+      const FencePoint& other = m_wanted[b].home;
+      return std::pair{one.x, one.y} < std::pair{other.x, other.y};
+    });
+    return order;
+  }
+
+  // Each fence whole at its home when free there, else whole at the free spot nearest to it; false when one finds
+  // none.
   bool keep_in_place(std::vector<Slot>& slots) {
     std::vector<Box> obstacles = m_obstacles;
     slots.assign(m_wanted.size(), {});
     std::vector<std::size_t> moving;
     for (std::size_t i = 0; i < m_wanted.size(); ++i) {
-      const config::Fence& fence = m_fences[m_wanted[i].index];
-      const Slot here{{fence.x, fence.y}, m_wanted[i].height, m_wanted[i].rolled_by_person};
-      if (m_wanted[i].added || !is_free(obstacles, m_bounds, here.drawn())) {
+      const Slot home{m_wanted[i].home, m_wanted[i].height, m_wanted[i].rolled_by_person};
+      if (m_wanted[i].added || !is_free(obstacles, m_bounds, home.drawn())) {
         moving.push_back(i);
         continue;
       }
-      slots[i] = here;
-      obstacles.push_back(here.drawn().grown(margin));
+      slots[i] = home;
+      obstacles.push_back(home.drawn().grown(margin));
     }
     for (const std::size_t i : moving) {
       const Wanted& wanted = m_wanted[i];
-      const config::Fence& fence = m_fences[wanted.index];
       const double height = wanted.rolled_by_person ? fence_layout.title_bar : wanted.height;
-      const auto spot = wanted.added
-                            ? spot_for(obstacles, wanted, height)
-                            : nearest_free(obstacles, m_bounds, height, Nearness::stood_at({fence.x, fence.y}));
+      const auto spot = wanted.added ? spot_for(obstacles, wanted, height)
+                                     : nearest_free(obstacles, m_bounds, height, Nearness::stood_at(wanted.home));
       if (!spot) return false;
       slots[i] = {*spot, wanted.height, wanted.rolled_by_person};
       obstacles.push_back(slots[i].drawn().grown(margin));
@@ -472,15 +495,30 @@ class MonitorLayout {
   std::optional<std::vector<Slot>> attempt(const std::vector<bool>& rolled, double cap) const {
     std::vector<Box> obstacles = m_obstacles;
     std::vector<Slot> slots(m_wanted.size());
+    const auto place = [&](std::size_t i, FencePoint at, double height) {
+      slots[i] = {at, rolled[i] ? m_wanted[i].height : height, rolled[i]};
+      obstacles.push_back(slots[i].drawn().grown(margin));
+    };
     for (const bool placing_rolled : {false, true}) {
-      for (std::size_t i = 0; i < m_wanted.size(); ++i) {
+      // First each one whose home is free, then the others around them.
+      std::vector<std::size_t> elsewhere;
+      for (const std::size_t i : m_placing_order) {
         if (rolled[i] != placing_rolled) continue;
+        const Wanted& wanted = m_wanted[i];
+        const double height = std::min(wanted.height, std::max(cap, wanted.shortest));
+        const Box at_home{wanted.home.x, wanted.home.y, fence_width, rolled[i] ? fence_layout.title_bar : height};
+        if (m_full || wanted.added || !is_free(obstacles, m_bounds, at_home)) {
+          elsewhere.push_back(i);
+          continue;
+        }
+        place(i, wanted.home, height);
+      }
+      for (const std::size_t i : elsewhere) {
         const Wanted& wanted = m_wanted[i];
         const double height = std::min(wanted.height, std::max(cap, wanted.shortest));
         const auto spot = spot_for(obstacles, wanted, rolled[i] ? fence_layout.title_bar : height);
         if (!spot) return std::nullopt;
-        slots[i] = {*spot, rolled[i] ? wanted.height : height, rolled[i]};
-        obstacles.push_back(slots[i].drawn().grown(margin));
+        place(i, *spot, height);
       }
     }
     return slots;
@@ -697,7 +735,7 @@ class MonitorLayout {
         if (wanted.rolled_by_person || (!slot.rolled_up && slot.height >= wanted.height - same_height)) continue;
         // An empty fence opens only once nothing with items is given up.
         if (wanted.items == 0 && gives_up_items(slots)) continue;
-        const double least = slot.rolled_up ? wanted.shortest : slot.height + 1;
+        const double least = slot.rolled_up ? wanted.shortest : slot.height + least_growth;
         if (least > wanted.height) continue;
         const auto spot = tallest_free(obstacles_besides(slots, i), m_bounds, least, wanted.height, nearness(i, slot));
         if (!spot) continue;
@@ -727,8 +765,12 @@ class MonitorLayout {
       fence.w = fence_width;
       fence.h = slot.height;
       fence.collapsed = slot.rolled_up;
+      // Homes are chosen where a fence is made (on its monitor, for all: the new one may have taken another's home)
+      // and at a full organise; what came after is passing.
+      const FencePoint home = m_choosing_homes ? slot.at : m_wanted[i].home;
       fence.program_layout =
-          config::ProgramLayout{is_cut(slot, m_wanted[i]), slot.rolled_up && !m_wanted[i].rolled_by_person};
+          config::ProgramLayout{is_cut(slot, m_wanted[i]), slot.rolled_up && !m_wanted[i].rolled_by_person,
+                                config::FenceCorner{home.x, home.y}};
       changed |= fence != before;
     }
     return changed;
@@ -743,8 +785,9 @@ class MonitorLayout {
   std::vector<Box> m_obstacles;
   std::vector<Box> m_person_drawn;
   std::vector<Wanted> m_wanted;
-  bool m_gave_up = false;
+  std::vector<std::size_t> m_placing_order;
   bool m_full = false;
+  bool m_choosing_homes = false;
 };
 
 }  // namespace
@@ -796,7 +839,11 @@ DockSpace dock_space(const config::Settings& settings, const std::vector<Monitor
 LayoutOutcome lay_out_monitor(std::vector<config::Fence>& fences, const std::vector<config::Widget>& widgets,
                               const config::Settings& settings, const std::vector<MonitorInfo>& monitors,
                               const MonitorInfo& monitor, const DockSpace& dock, const LayoutChange& change) {
-  return MonitorLayout(fences, widgets, settings, monitors, monitor, dock, change).run();
+  const LayoutOutcome chosen = MonitorLayout(fences, widgets, settings, monitors, monitor, dock, change).run();
+  if (!change.full && change.added.empty()) return chosen;
+  // The homes just chosen, laid out as every later change lays them out, so that laying out again changes nothing.
+  const LayoutOutcome settled = MonitorLayout(fences, widgets, settings, monitors, monitor, dock, {}).run();
+  return {chosen.changed || settled.changed, chosen.desktop_full || settled.desktop_full};
 }
 
 LayoutOutcome lay_out_monitors(config::Config& config, const std::vector<MonitorInfo>& monitors,

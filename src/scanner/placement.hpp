@@ -3,18 +3,21 @@
 // point or from the dock's menu, an icon size, a monitor added, removed or resized, a fence changed, hidden or
 // deleted) ends in lay_out_monitors, which keeps these rules on each monitor:
 // - A fence carrying `program_layout` is the program's; any other is the person's, which the program never
-//   moves, sizes or rolls up: like the widgets, the running-apps strip and the dock's band it is an obstacle.
+//   moves, sizes or rolls up: like the status card while it shows, the running-apps strip and the dock's band it
+//   is an obstacle.
 //   A full organise makes every fence the program's; one the person had rolled up stays rolled up.
 // - Free means 16 px clear of every obstacle and of the program's other fences as drawn, and 16 px inside the work
 //   area above the dock's band; free spots are searched among the edges of what stands there, not on a grid.
-// - A program fence is as tall as its items need (fence_height). A change keeps it where it stands while it is
-//   whole and free there; else it takes the free spot nearest to where it stood, and a new one the spot nearest
-//   to the point it was asked for at, else the first free spot of the columns from the top left.
-// - When one of them finds no such spot, or something was given up for want of room before, all the program's
-//   fences on the monitor are laid out again together: empty fences roll up first, then open fences are cut alike
-//   towards one whole row, then fences roll up, fewest items first; last, each cut or rolled-up fence takes the
-//   tallest room left anywhere, and a rolled-up one opens where cutting the others to one row, or rolling up one
-//   with fewer items, makes room. So whatever was given up comes back as soon as there is room for it.
+// - A program fence is as tall as its items need (fence_height) and has a home (`ProgramLayout.home`): the spot it
+//   got when it was made or at the last full organise. It stands whole at its home while that is free; else at the
+//   free spot nearest to it. A new one takes the spot nearest to the point it was asked for at, else the first free
+//   spot of the columns from the top left. Only the homes and what stands on the monitor count, never where the
+//   fences stand now: a change and its undo leave every fence where it stood, and laying out again changes nothing.
+// - When one of them finds no such spot, all the program's fences on the monitor are laid out again together, by
+//   their homes column by column, each at its home where it is free: empty fences roll up first, then open fences
+//   are cut alike towards one whole row, then fences roll up, fewest items first; last, each cut or rolled-up fence
+//   takes the tallest room left anywhere, and a rolled-up one opens where cutting the others to one row, or rolling
+//   up one with fewer items, makes room. So whatever was given up comes back as soon as there is room for it.
 // - Where even a title bar finds no free spot, the fences roll up packed closer (4 px apart, then over the top or
 //   bottom ends of other bars), never over an open fence nor a title's text or buttons while any spot allows, and
 //   the desktop is reported full.

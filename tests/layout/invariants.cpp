@@ -239,6 +239,10 @@ std::string_view name_of(Invariant invariant) {
       return "gives_up_least";
     case Invariant::nearest_spot:
       return "nearest_spot";
+    case Invariant::comes_back:
+      return "comes_back";
+    case Invariant::settles:
+      return "settles";
     case Invariant::person_kept:
       return "person_kept";
   }
@@ -250,6 +254,31 @@ Checker::Checker(const World& initial) {
     m_person.emplace(fence.id, fence);
     if (fence.collapsed) m_rolled_by_person.insert(fence.id);
   }
+}
+
+std::vector<std::string> moved_between(const World& before, const World& after) {
+  const auto places = [](const World& world) {
+    std::map<std::string, std::pair<std::string, Box>> drawn;
+    for (const Scene& scene : drawn_scenes(world)) {
+      for (const DrawnFence& f : scene.fences) drawn[f.fence->id] = {scene.monitor->name, f.box};
+    }
+    return drawn;
+  };
+  const auto was = places(before);
+  const auto now = places(after);
+  const auto where = [](const std::pair<std::string, Box>& place) { return text(place.second) + " on " + place.first; };
+  std::vector<std::string> moved;
+  for (const auto& [id, place] : was) {
+    const auto found = now.find(id);
+    if (found == now.end())
+      moved.push_back(id + " stood at " + where(place) + " and is gone");
+    else if (found->second != place)
+      moved.push_back(id + " stood at " + where(place) + " and now at " + where(found->second));
+  }
+  for (const auto& [id, place] : now) {
+    if (!was.contains(id)) moved.push_back(id + " was not drawn and now stands at " + where(place));
+  }
+  return moved;
 }
 
 std::vector<Violation> Checker::check(const World& world, const Applied& applied) {

@@ -25,9 +25,14 @@ enum class Invariant {
   gives_up_least,      // empty fences roll up first, then fences are cut, then the fewest items roll up
   nearest_spot,        // a fence asked for at a point stands at the free spot nearest to it
   person_kept,         // the person's fences stay where and as the person left them
+  comes_back,          // a change and its undo leave every fence where it stood
+  settles,             // laying out again with nothing changed moves nothing
 };
 
 std::string_view name_of(Invariant invariant);
+
+// Each fence drawn elsewhere in `after` than in `before` (or shown in only one of them), in words.
+std::vector<std::string> moved_between(const World& before, const World& after);
 
 struct Violation {
   Invariant invariant;

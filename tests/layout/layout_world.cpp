@@ -324,4 +324,49 @@ Applied apply(World& world, const Step& step) {
   return applied;
 }
 
+bool undo(World& world, const World& before, const Step& step) {
+  auto& config = world.config;
+  switch (step.change) {
+    case Change::icon_size:
+      config.settings.icon_size = before.config.settings.icon_size;
+      scanner::lay_out_monitors(config, world.monitors);
+      return true;
+    case Change::fence_icon_size:
+    case Change::hide_fence: {
+      const auto shown = shown_fences(before);
+      if (shown.empty()) return false;
+      const config::Fence& was = *shown[static_cast<std::size_t>(step.fence) % shown.size()];
+      const auto now = std::find_if(config.fences.begin(), config.fences.end(),
+                                    [&](const config::Fence& fence) { return fence.id == was.id; });
+      if (now == config.fences.end()) return false;
+      config::Fence back = *now;
+      back.hidden = was.hidden;
+      back.style.icon_size = was.style.icon_size;
+      fences::replace_fence(config, std::move(back), world.monitors);
+      return true;
+    }
+    case Change::add_monitor:
+    case Change::remove_monitor:
+    case Change::resize_monitor:
+      world.screens = before.screens;
+      world.screen_ids = before.screen_ids;
+      monitors_changed(world);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool card_off_and_on(World& world) {
+  auto& settings = world.config.settings;
+  if (!settings.show_desktop_status) return false;
+  for (const bool shown : {false, true}) {
+    settings.show_desktop_status = shown;
+    scanner::lay_out_monitors(world.config, world.monitors);
+  }
+  return true;
+}
+
+void lay_out_again(World& world) { scanner::lay_out_monitors(world.config, world.monitors); }
+
 }  // namespace orivane::layout_test

@@ -45,6 +45,17 @@ struct Applied {
 World make_world(const Desktop& desktop);
 Applied apply(World& world, const Step& step);
 
+// Takes `step` back on `world`, which `step` made from `before`, as the person would: the icon size set back, the
+// hidden fence shown, the monitor that went come back (or the one that came go again), the resized one at its size
+// again. False for a step that has no such undo.
+bool undo(World& world, const World& before, const Step& step);
+
+// The status card turned off and on again, as the settings' switch does; false when there is none.
+bool card_off_and_on(World& world);
+
+// Everything laid out again with nothing changed, as any change that touches no fence does.
+void lay_out_again(World& world);
+
 // The shown fences in the order steps count them.
 std::vector<const config::Fence*> shown_fences(const World& world);
 

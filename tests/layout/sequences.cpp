@@ -4,6 +4,8 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <set>
+#include <string>
 
 namespace orivane::layout_test {
 namespace {
@@ -186,13 +188,43 @@ Case generate(std::uint64_t seed) {
   return c;
 }
 
+// What a person sees over time besides each state: laid out again with nothing changed, nothing moves; after the
+// step and its undo, and after the status card is turned off and on, every fence stands where it stood. Each is
+// played on a copy, so that the case goes on as generated.
+std::optional<Violation> continuity_failure(const World& before, const World& after, const Step& step) {
+  const auto moved = [](const World& from, const World& to, Invariant invariant,
+                        const std::string& what) -> std::optional<Violation> {
+    const std::vector<std::string> fences = moved_between(from, to);
+    if (fences.empty()) return std::nullopt;
+    return Violation{invariant, what + ", " + std::to_string(fences.size()) + " fence(s) moved: " + fences.front()};
+  };
+  World again = after;
+  lay_out_again(again);
+  if (auto failure = moved(after, again, Invariant::settles, "laid out again with nothing changed")) return failure;
+  // A step that made or removed fences (a first organise on a monitor's change) has no undo.
+  const auto ids = [](const World& world) {
+    std::set<std::string> all;
+    for (const auto& fence : world.config.fences) all.insert(fence.id);
+    return all;
+  };
+  if (World undone = after; ids(before) == ids(after) && undo(undone, before, step)) {
+    if (auto failure = moved(before, undone, Invariant::comes_back, "after the change and its undo")) return failure;
+  }
+  if (World toggled = after; card_off_and_on(toggled)) {
+    if (auto failure = moved(after, toggled, Invariant::comes_back, "after the status card off and on")) return failure;
+  }
+  return std::nullopt;
+}
+
 std::optional<Failure> first_failure(const Case& c) {
   World world = make_world(c.desktop);
   Checker checker(world);
   for (std::size_t i = 0; i < c.steps.size(); ++i) {
+    const World before = world;
     const Applied applied = apply(world, c.steps[i]);
     if (std::vector<Violation> violations = checker.check(world, applied); !violations.empty())
       return Failure{i, std::move(violations.front())};
+    if (auto failure = continuity_failure(before, world, c.steps[i])) return Failure{i, *std::move(failure)};
   }
   return std::nullopt;
 }

@@ -66,6 +66,11 @@ export interface Fence {
   programLayout: ProgramLayout | null;
 }
 
+export interface FenceCorner {
+  x: number;
+  y: number;
+}
+
 export interface FenceStyle {
   color: string | null;
   opacity: number | null;
@@ -146,6 +151,7 @@ export interface ProcessEntry {
 export interface ProgramLayout {
   cutForRoom: boolean;
   rolledUpForRoom: boolean;
+  home: FenceCorner | null;
 }
 
 export interface RunningWindow {
