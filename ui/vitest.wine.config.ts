@@ -7,6 +7,7 @@ import { defineConfig } from "vitest/config";
 export const simulatedWorldOnly: Record<string, string> = {
   "ball.e2e.ts": "finds the ball's place in the simulated world's window table (under Wine: overlay.wine.ts)",
   "collection.e2e.ts": "checks launches and reveals recorded by the simulated world (under Wine: overlay.wine.ts)",
+  "fence-continuity.e2e.ts": "sets the simulated world's monitors and fills its Desktop with generated items",
   "fence-fit.e2e.ts": "writes its desktop of long names into the simulated world's drives",
   "fence-invariants.e2e.ts": "sets the simulated world's monitors and fills its Desktop with generated items",
   "fences-apart.e2e.ts": "sets the simulated world's monitors and fills its Desktop with items",

@@ -9,6 +9,7 @@ import type { BrowserContext, Page } from "playwright-core";
 import { bridgeCall } from "../e2e/bridgeCall";
 import { shootOverWallpaper, wallpaperPath } from "../e2e/compose";
 import { drawnFaults, fenceRecords, fencesAtRest, generatedDesktop, startDesk, taskbar, type FenceRecord } from "../e2e/drawnDesk";
+import { dragRight, monitorsSeen, moved, places, setHidden } from "../e2e/fencePlaces";
 import { launchBrowser } from "../e2e/program";
 import { editWorld } from "../e2e/world";
 
@@ -27,21 +28,6 @@ async function shoot(browser: BrowserContext, page: Page, worldDir: string, name
   console.log(`${folder}/${name}.png${faults.length ? `\n  ${faults.join("\n  ")}` : ""}`);
 }
 
-type Place = Pick<FenceRecord, "x" | "y" | "h" | "collapsed"> & { monitor?: string };
-
-async function places(page: Page): Promise<Map<string, Place>> {
-  const fences = (await fenceRecords(page)) as (FenceRecord & { monitor?: string })[];
-  return new Map(fences.map((f) => [f.id, { x: f.x, y: f.y, h: f.h, collapsed: f.collapsed, monitor: f.monitor }]));
-}
-
-// The fences other than `except` whose place, height, roll-up or monitor differ between the two readings.
-function moved(before: Map<string, Place>, after: Map<string, Place>, except: string[] = []): string[] {
-  return [...before].filter(([id, was]) => {
-    const now = after.get(id);
-    return !except.includes(id) && now !== undefined && JSON.stringify(now) !== JSON.stringify(was);
-  }).map(([id]) => id);
-}
-
 function report(what: string, ids: string[], of: number) {
   console.log(`  ${what}: ${ids.length} of ${of} other fences moved${ids.length ? ` (${ids.join(", ")})` : ""}`);
 }
@@ -52,25 +38,17 @@ async function dragAndHide(browser: BrowserContext) {
     await shoot(browser, page, program.worldDir!, "crowded-1-start");
     const start = await places(page);
     const dragged = (await fencesAtRest(page)).find((fence) => !fence.collapsed)!;
-    const title = (await page.locator(`[data-sid="${dragged.id}"] .title`).boundingBox())!;
-    await page.mouse.move(title.x + 4, title.y + title.height / 2);
-    await page.mouse.down();
-    await page.mouse.move(title.x + 34, title.y + title.height / 2, { steps: 6 });
-    await page.mouse.up();
-    for (let tries = 0; tries < 100 && (await places(page)).get(dragged.id)!.x === start.get(dragged.id)!.x; tries++) await page.waitForTimeout(100);
+    await dragRight(page, dragged.id, 30);
     await shoot(browser, page, program.worldDir!, "crowded-2-dragged-30px");
     const afterDrag = await places(page);
     report(`drag of ${dragged.id} by 30 px`, moved(start, afterDrag, [dragged.id]), start.size - 1);
 
     const hidden = (await fenceRecords(page)).find((fence) => fence.id !== dragged.id && !fence.collapsed)!;
-    const { config } = await bridgeCall<{ config: { fences: FenceRecord[] } }>(page, "settings", "get_state");
-    const record = config.fences.find((f) => f.id === hidden.id)!;
-    await bridgeCall(page, "settings", "update_fence", { fence: { ...record, hidden: true } });
+    await setHidden(page, hidden.id, true);
     await shoot(browser, page, program.worldDir!, "crowded-3-one-hidden");
     const afterHide = await places(page);
     report(`${hidden.id} hidden`, moved(afterDrag, afterHide, [hidden.id]), afterDrag.size - 1);
-    const again = (await bridgeCall<{ config: { fences: FenceRecord[] } }>(page, "settings", "get_state")).config.fences.find((f) => f.id === hidden.id)!;
-    await bridgeCall(page, "settings", "update_fence", { fence: { ...again, hidden: false } });
+    await setHidden(page, hidden.id, false);
     await shoot(browser, page, program.worldDir!, "crowded-4-shown-again");
     report(`${hidden.id} hidden and shown again, against before`, moved(afterDrag, await places(page)), afterDrag.size);
   } finally {
@@ -98,27 +76,19 @@ async function monitorGoneAndBack(browser: BrowserContext) {
   const { program, page } = await startDesk(browser, fullHd);
   const world = program.worldDir!;
   const second = { device: "\\\\.\\DISPLAY2", rect: [1920, 0, 3200, 1024], work: [1920, 0, 3200, 1024 - taskbar], dpi: 96, primary: false };
-  const monitorCount = async (count: number) => {
-    for (let tries = 0; tries < 150; tries++) {
-      const { monitors } = await bridgeCall<{ monitors: unknown[] }>(page, "settings", "get_state");
-      if (monitors.length === count) return;
-      await page.waitForTimeout(200);
-    }
-    throw new Error(`the program never saw ${count} monitors`);
-  };
   try {
     editWorld(world, (state, monitor) => void (state.monitors as unknown[]).push(monitor), second);
-    await monitorCount(2);
+    await monitorsSeen(page, 2);
     const { config } = await bridgeCall<{ config: { fences: FenceRecord[] } }>(page, "settings", "get_state");
     const sent = config.fences.find((f) => !f.collapsed)!;
     await bridgeCall(page, "settings", "update_fence", { fence: { ...sent, monitor: second.device, x: 60, y: 60, programLayout: null } });
     await shoot(browser, page, world, "two-monitors-1-before", true);
     const before = await places(page);
     editWorld(world, (state, device) => void (state.monitors = (state.monitors as { device: string }[]).filter((m) => m.device !== device)), second.device);
-    await monitorCount(1);
+    await monitorsSeen(page, 1);
     await shoot(browser, page, world, "two-monitors-2-second-gone", true);
     editWorld(world, (state, monitor) => void (state.monitors as unknown[]).push(monitor), second);
-    await monitorCount(2);
+    await monitorsSeen(page, 2);
     await shoot(browser, page, world, "two-monitors-3-second-back", true);
     report("the second monitor gone and back, against before", moved(before, await places(page)), before.size);
   } finally {
