@@ -668,10 +668,12 @@ class MonitorLayout {
     return rolled;
   }
 
-  // What a fence's spot is measured against: the point it was asked for at, else where it stands.
+  // What a fence's spot is measured against: the point it was asked for at, else its home, but where homes are
+  // being chosen (a full organise, a new fence): where it stands.
   Nearness nearness(std::size_t fence, const Slot& slot) const {
-    const auto& asked = m_wanted[fence].asked_at;
-    return asked ? Nearness::asked_at(*asked) : Nearness::stood_at(slot.at);
+    const Wanted& wanted = m_wanted[fence];
+    if (wanted.asked_at) return Nearness::asked_at(*wanted.asked_at);
+    return Nearness::stood_at(m_full || wanted.added ? slot.at : wanted.home);
   }
 
   std::vector<Box> obstacles_besides(const std::vector<Slot>& slots, std::size_t fence) const {

@@ -252,42 +252,38 @@ TEST(FilesContract, RecycleTakesTheEntryAway) {
   EXPECT_FALSE(files.recycle(world.in_scratch("old.txt")));
 }
 
+// `goes` (a recycle, a delete) tried on a file another program holds open without letting it be deleted: refused as
+// in use, in the system's terms, the file kept whole; once let go, it goes.
+template <typename Goes>
+void expect_kept_while_held_open(ContractWorld& world, Goes goes) {
+  auto& files = world.platform().files;
+  const auto path = world.in_scratch("open.txt");
+  ASSERT_TRUE(files.write_file(path, "keep me"));
+  {
+    const auto held = world.hold_open(path);
+    ASSERT_TRUE(held);
+    auto gone = goes(path);
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(gone.error().code, platform::error_code::sharing_violation) << gone.error().message;
+    const auto kept = files.read_file(path);
+    EXPECT_TRUE(kept && *kept == "keep me");
+  }
+  auto gone = goes(path);
+  EXPECT_TRUE(gone) << gone.error().message;
+}
+
 // A file another program holds open stays where it was, and the failure says why in the system's terms: it was
 // told as the person's own cancellation.
 TEST(FilesContract, RecycleKeepsAFileHeldOpenAndSaysItIsInUse) {
   CONTRACT_REQUIRE(Capability::recycle_bin);
   ContractWorld world;
-  auto& files = world.platform().files;
-  const auto path = world.in_scratch("open.txt");
-  ASSERT_TRUE(files.write_file(path, "keep me"));
-  {
-    const auto held = world.hold_open(path);
-    ASSERT_TRUE(held);
-    auto recycled = files.recycle(path);
-    ASSERT_FALSE(recycled);
-    EXPECT_EQ(recycled.error().code, platform::error_code::sharing_violation) << recycled.error().message;
-    const auto kept = files.read_file(path);
-    EXPECT_TRUE(kept && *kept == "keep me");
-  }
-  auto recycled = files.recycle(path);
-  EXPECT_TRUE(recycled) << recycled.error().message;
+  expect_kept_while_held_open(world, [&](const std::string& path) { return world.platform().files.recycle(path); });
 }
 
 // As Windows refuses it: a delete of a file another program holds open without letting it be deleted.
 TEST(FilesContract, AFileHeldOpenIsNotDeleted) {
   ContractWorld world;
-  auto& files = world.platform().files;
-  const auto path = world.in_scratch("open.txt");
-  ASSERT_TRUE(files.write_file(path, "keep me"));
-  {
-    const auto held = world.hold_open(path);
-    ASSERT_TRUE(held);
-    auto removed = files.remove_file(path);
-    ASSERT_FALSE(removed);
-    EXPECT_EQ(removed.error().code, platform::error_code::sharing_violation) << removed.error().message;
-    EXPECT_TRUE(files.exists(path));
-  }
-  EXPECT_TRUE(files.remove_file(path));
+  expect_kept_while_held_open(world, [&](const std::string& path) { return world.platform().files.remove_file(path); });
 }
 
 }  // namespace

@@ -13,35 +13,41 @@
 namespace orivane::webshell {
 namespace {
 
+// A first start's guard on its main loop, which stops once a later start's hand-over has reached it.
+struct FirstStart {
+  const testing_support::TempFolder data;
+  boost::asio::io_context loop;
+  // The program's main loop always has work; this one must not stop while the hand-over is on its way.
+  const boost::asio::executor_work_guard<boost::asio::io_context::executor_type> keep_running =
+      boost::asio::make_work_guard(loop);
+  std::optional<SecondStart> received;
+  SingleInstanceGuard guard{loop, data.path(), [this](const SecondStart& start) {
+                              received = start;
+                              loop.stop();
+                            }};
+};
+
 // Fault guarded: the Windows build's guard listened on a local socket, which Wine refuses, so no start could be first.
 // A later start hands its working folder to the first, taken on the first's main loop, and is told to end; a guard in
 // another folder is a first start.
 TEST(SingleInstance, ALaterStartHandsItsFolderToTheFirstOnItsMainLoop) {
-  const testing_support::TempFolder data;
-  boost::asio::io_context first_loop;
-  // The program's main loop always has work; this one must not stop while the hand-over is on its way.
-  const auto keep_running = boost::asio::make_work_guard(first_loop);
-  std::optional<SecondStart> received;
-  SingleInstanceGuard first(first_loop, data.path(), [&](const SecondStart& start) {
-    received = start;
-    first_loop.stop();
-  });
-  const auto first_role = first.acquire({"C:\\first"});
+  FirstStart first;
+  const auto first_role = first.guard.acquire({"C:\\first"});
   ASSERT_TRUE(first_role) << first_role.error().message;
   EXPECT_EQ(*first_role, InstanceRole::first);
   // Ends with the hand-over; the bound only ends a failing run.
-  std::thread main_loop([&] { first_loop.run_for(std::chrono::minutes(1)); });
+  std::thread main_loop([&] { first.loop.run_for(std::chrono::minutes(1)); });
 
   boost::asio::io_context second_loop;
-  SingleInstanceGuard second(second_loop, data.path(),
+  SingleInstanceGuard second(second_loop, first.data.path(),
                              [](const SecondStart&) { FAIL() << "the second start listens"; });
   const auto second_role = second.acquire({"C:\\Users\\Ann\\Desktop"});
   main_loop.join();
   ASSERT_TRUE(second_role) << second_role.error().message;
   EXPECT_EQ(*second_role, InstanceRole::handed_over);
-  ASSERT_TRUE(received);
-  EXPECT_EQ(received->working_directory, "C:\\Users\\Ann\\Desktop");
-  EXPECT_EQ(received->hand_over, platform::HandOver::answered);
+  ASSERT_TRUE(first.received);
+  EXPECT_EQ(first.received->working_directory, "C:\\Users\\Ann\\Desktop");
+  EXPECT_EQ(first.received->hand_over, platform::HandOver::answered);
 
   const testing_support::TempFolder other_data;
   boost::asio::io_context other_loop;
@@ -83,20 +89,13 @@ TEST(SingleInstance, ALaterStartBesideAQuittingFirstWaitsForItsEndAndIsFirst) {
 // for an answer its main loop could not give yet, and said "没有应答". Until the first's main loop has run, a later
 // start hears that it is starting, waits within its own bound, and hands over once the loop runs.
 TEST(SingleInstance, ALaterStartBesideAFirstStillStartingWaitsForItsMainLoop) {
-  const testing_support::TempFolder data;
-  boost::asio::io_context first_loop;
-  const auto keep_running = boost::asio::make_work_guard(first_loop);
-  std::optional<SecondStart> received;
-  SingleInstanceGuard first(first_loop, data.path(), [&](const SecondStart& start) {
-    received = start;
-    first_loop.stop();
-  });
-  ASSERT_TRUE(first.acquire({"C:\\first"}));
+  FirstStart first;
+  ASSERT_TRUE(first.guard.acquire({"C:\\first"}));
 
   // The main loop has not run: a start whose bound for a starting first is over says so, at once.
   boost::asio::io_context later_loop;
   SingleInstanceGuard impatient(
-      later_loop, data.path(), [](const SecondStart&) {}, hand_over_answer_within, instance_end_within,
+      later_loop, first.data.path(), [](const SecondStart&) {}, hand_over_answer_within, instance_end_within,
       std::chrono::milliseconds(0));
   const auto refused = impatient.acquire({"C:\\impatient"});
   ASSERT_FALSE(refused);
@@ -104,15 +103,15 @@ TEST(SingleInstance, ALaterStartBesideAFirstStillStartingWaitsForItsMainLoop) {
   EXPECT_EQ(refused.error().message, "single instance: the running instance is still starting");
 
   // One that waits hands over once the main loop runs.
-  std::thread main_loop([&] { first_loop.run_for(std::chrono::minutes(1)); });
-  SingleInstanceGuard later(later_loop, data.path(), [](const SecondStart&) {});
+  std::thread main_loop([&] { first.loop.run_for(std::chrono::minutes(1)); });
+  SingleInstanceGuard later(later_loop, first.data.path(), [](const SecondStart&) {});
   const auto role = later.acquire({"C:\\later"});
   main_loop.join();
   ASSERT_TRUE(role) << role.error().message;
   EXPECT_EQ(*role, InstanceRole::handed_over);
-  ASSERT_TRUE(received);
-  EXPECT_EQ(received->working_directory, "C:\\later");
-  EXPECT_EQ(received->hand_over, platform::HandOver::answered);
+  ASSERT_TRUE(first.received);
+  EXPECT_EQ(first.received->working_directory, "C:\\later");
+  EXPECT_EQ(first.received->hand_over, platform::HandOver::answered);
 }
 
 }  // namespace

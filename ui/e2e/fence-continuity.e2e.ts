@@ -4,10 +4,9 @@
 import type { BrowserContext } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { bridgeCall } from "./bridgeCall";
-import { fenceRecords, fencesAtRest, generatedDesktop, startDesk, taskbar } from "./drawnDesk";
-import { dragRight, monitorsSeen, moved, places, setHidden } from "./fencePlaces";
+import { fenceRecords, fencesAtRest, generatedDesktop, startDesk } from "./drawnDesk";
+import { dragRight, moved, places, plugSecond, secondMonitor, sendAFenceToTheSecond, setHidden, unplugSecond } from "./fencePlaces";
 import { launchBrowser } from "./program";
-import { editWorld } from "./world";
 
 const fullHd = { width: 1920, height: 1080 };
 const margin = 16;
@@ -55,20 +54,16 @@ describe("a change moves only what it must", () => {
   it("a second monitor that drops out and comes back leaves every fence where it stood", async () => {
     const { program, page } = await startDesk(browser, fullHd);
     const world = program.worldDir!;
-    const second = { device: "\\\\.\\DISPLAY2", rect: [1920, 0, 3200, 1024], work: [1920, 0, 3200, 1024 - taskbar], dpi: 96, primary: false };
     try {
-      editWorld(world, (state, monitor) => void (state.monitors as unknown[]).push(monitor), second);
-      await monitorsSeen(page, 2);
-      const sent = (await fenceRecords(page)).find((fence) => !fence.collapsed)!;
-      await bridgeCall(page, "settings", "update_fence", { fence: { ...sent, monitor: second.device, x: 60, y: 60, programLayout: null } });
+      await plugSecond(page, world);
+      await sendAFenceToTheSecond(page);
       await bridgeCall(page, "settings", "create_fence", { origin: [1920 + 600, 400] });
       const before = await places(page);
       // The program's fence of the second monitor, which the primary shows while the second is gone.
-      const [stray] = [...before].find(([, place]) => place.monitor === second.device && place.x !== 60)!;
-      editWorld(world, (state, device) => void (state.monitors = (state.monitors as { device: string }[]).filter((m) => m.device !== device)), second.device);
+      const [stray] = [...before].find(([, place]) => place.monitor === secondMonitor.device && place.x !== 60)!;
+      await unplugSecond(page, world);
       await expect.poll(async () => (await places(page)).get(stray)!.x, { timeout: 30_000 }).not.toBe(before.get(stray)!.x);
-      editWorld(world, (state, monitor) => void (state.monitors as unknown[]).push(monitor), second);
-      await monitorsSeen(page, 2);
+      await plugSecond(page, world);
       // Laid out once the monitors changed: until then the fences stand as while the second was gone.
       await expect.poll(async () => moved(before, await places(page)), { timeout: 30_000, message: "not back where they stood" }).toEqual([]);
     } finally {

@@ -2,7 +2,8 @@
 // person sees jump. Shared by the continuity test and the continuity pictures.
 import type { Page } from "playwright-core";
 import { bridgeCall } from "./bridgeCall";
-import { fenceRecords, type FenceRecord } from "./drawnDesk";
+import { fenceRecords, taskbar, type FenceRecord } from "./drawnDesk";
+import { editWorld } from "./world";
 
 export type Place = Pick<FenceRecord, "x" | "y" | "h" | "collapsed"> & { monitor?: string };
 
@@ -46,4 +47,25 @@ export async function dragRight(page: Page, id: string, by: number) {
 export async function setHidden(page: Page, id: string, hidden: boolean) {
   const record = (await fenceRecords(page)).find((f) => f.id === id)!;
   await bridgeCall(page, "settings", "update_fence", { fence: { ...record, hidden } });
+}
+
+// A second monitor of 1280 by 1024 right of a full-HD primary.
+export const secondMonitor = { device: "\\\\.\\DISPLAY2", rect: [1920, 0, 3200, 1024], work: [1920, 0, 3200, 1024 - taskbar], dpi: 96, primary: false };
+
+// The second monitor joins the world, and the program sees it.
+export async function plugSecond(page: Page, worldDir: string) {
+  editWorld(worldDir, (state, monitor) => void (state.monitors as unknown[]).push(monitor), secondMonitor);
+  await monitorsSeen(page, 2);
+}
+
+// The second monitor drops out of the world, and the program sees it go.
+export async function unplugSecond(page: Page, worldDir: string) {
+  editWorld(worldDir, (state, device) => void (state.monitors = (state.monitors as { device: string }[]).filter((m) => m.device !== device)), secondMonitor.device);
+  await monitorsSeen(page, 1);
+}
+
+// One of the program's open fences becomes the person's on the second monitor, as a drag there makes it.
+export async function sendAFenceToTheSecond(page: Page) {
+  const sent = (await fenceRecords(page)).find((fence) => !fence.collapsed)!;
+  await bridgeCall(page, "settings", "update_fence", { fence: { ...sent, monitor: secondMonitor.device, x: 60, y: 60, programLayout: null } });
 }

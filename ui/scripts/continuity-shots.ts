@@ -8,10 +8,9 @@ import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { bridgeCall } from "../e2e/bridgeCall";
 import { shootOverWallpaper, wallpaperPath } from "../e2e/compose";
-import { drawnFaults, fenceRecords, fencesAtRest, generatedDesktop, startDesk, taskbar, type FenceRecord } from "../e2e/drawnDesk";
-import { dragRight, monitorsSeen, moved, places, setHidden } from "../e2e/fencePlaces";
+import { drawnFaults, fenceRecords, fencesAtRest, generatedDesktop, startDesk } from "../e2e/drawnDesk";
+import { dragRight, moved, places, plugSecond, sendAFenceToTheSecond, setHidden, unplugSecond } from "../e2e/fencePlaces";
 import { launchBrowser } from "../e2e/program";
-import { editWorld } from "../e2e/world";
 
 const folder = process.argv[2] ?? "/tmp/continuity-shots";
 const fullHd = { width: 1920, height: 1080 };
@@ -75,20 +74,14 @@ async function fiveEmpty(browser: BrowserContext) {
 async function monitorGoneAndBack(browser: BrowserContext) {
   const { program, page } = await startDesk(browser, fullHd);
   const world = program.worldDir!;
-  const second = { device: "\\\\.\\DISPLAY2", rect: [1920, 0, 3200, 1024], work: [1920, 0, 3200, 1024 - taskbar], dpi: 96, primary: false };
   try {
-    editWorld(world, (state, monitor) => void (state.monitors as unknown[]).push(monitor), second);
-    await monitorsSeen(page, 2);
-    const { config } = await bridgeCall<{ config: { fences: FenceRecord[] } }>(page, "settings", "get_state");
-    const sent = config.fences.find((f) => !f.collapsed)!;
-    await bridgeCall(page, "settings", "update_fence", { fence: { ...sent, monitor: second.device, x: 60, y: 60, programLayout: null } });
+    await plugSecond(page, world);
+    await sendAFenceToTheSecond(page);
     await shoot(browser, page, world, "two-monitors-1-before", true);
     const before = await places(page);
-    editWorld(world, (state, device) => void (state.monitors = (state.monitors as { device: string }[]).filter((m) => m.device !== device)), second.device);
-    await monitorsSeen(page, 1);
+    await unplugSecond(page, world);
     await shoot(browser, page, world, "two-monitors-2-second-gone", true);
-    editWorld(world, (state, monitor) => void (state.monitors as unknown[]).push(monitor), second);
-    await monitorsSeen(page, 2);
+    await plugSecond(page, world);
     await shoot(browser, page, world, "two-monitors-3-second-back", true);
     report("the second monitor gone and back, against before", moved(before, await places(page)), before.size);
   } finally {
