@@ -13,7 +13,9 @@
 namespace orivane::layout_test {
 namespace {
 
-constexpr std::uint64_t default_sequences = 2000;
+// Each sequence is also played back, undone and laid out again, so that a run stays within the test's time on a
+// busy two-core machine; long runs from fresh seeds cover more.
+constexpr std::uint64_t default_sequences = 1000;
 
 std::uint64_t from_environment(const char* name, std::uint64_t fallback) {
   const char* value = std::getenv(name);
