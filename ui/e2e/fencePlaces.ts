@@ -22,6 +22,17 @@ export function moved(before: Map<string, Place>, after: Map<string, Place>, exc
     .map(([id]) => id);
 }
 
+// The places once `done` holds for them, or as they are after about 30 s: the layout after a monitor change
+// follows the program's new list of monitors.
+export async function untilPlaces(page: Page, done: (now: Map<string, Place>) => boolean): Promise<Map<string, Place>> {
+  let now = await places(page);
+  for (let tries = 0; tries < 150 && !done(now); tries++) {
+    await page.waitForTimeout(200);
+    now = await places(page);
+  }
+  return now;
+}
+
 // Waits until the program sees `count` monitors.
 export async function monitorsSeen(page: Page, count: number) {
   for (let tries = 0; tries < 150; tries++) {

@@ -9,7 +9,7 @@ import type { BrowserContext, Page } from "playwright-core";
 import { bridgeCall } from "../e2e/bridgeCall";
 import { shootOverWallpaper, wallpaperPath } from "../e2e/compose";
 import { drawnFaults, fenceRecords, fencesAtRest, generatedDesktop, startDesk } from "../e2e/drawnDesk";
-import { dragRight, moved, places, plugSecond, sendAFenceToTheSecond, setHidden, unplugSecond } from "../e2e/fencePlaces";
+import { dragRight, moved, places, plugSecond, sendAFenceToTheSecond, setHidden, unplugSecond, untilPlaces } from "../e2e/fencePlaces";
 import { launchBrowser } from "../e2e/program";
 
 const folder = process.argv[2] ?? "/tmp/continuity-shots";
@@ -80,8 +80,10 @@ async function monitorGoneAndBack(browser: BrowserContext) {
     await shoot(browser, page, world, "two-monitors-1-before", true);
     const before = await places(page);
     await unplugSecond(page, world);
+    await untilPlaces(page, (now) => moved(before, now).length > 0);
     await shoot(browser, page, world, "two-monitors-2-second-gone", true);
     await plugSecond(page, world);
+    await untilPlaces(page, (now) => moved(before, now).length === 0);
     await shoot(browser, page, world, "two-monitors-3-second-back", true);
     report("the second monitor gone and back, against before", moved(before, await places(page)), before.size);
   } finally {
