@@ -132,6 +132,8 @@ std::optional<webshell::SingleInstanceGuard> claim_single_instance(Application& 
     webshell::show_settings_window(app);
   });
   const auto role = instance->acquire({platform.files.current_folder()});
+  // A start that does not run logs what it met (a foreground it could not give) beside the running program.
+  if (!role || *role == webshell::InstanceRole::handed_over) join_log(platform.files, data_dir.path);
   if (!role) {
     end_failed_start(build_failure(role.error().message, hand_over_failure_message(role.error())),
                      &platform.message_boxes);
@@ -157,6 +159,7 @@ void install_page_host(Application& app, platform::Platform& platform, const win
     return;
   }
   const core::Error& error = host.error();
+  open_log(platform.files, data_dir.path);
   const std::string message = is_writing_failure(error.code)
                                   ? "Microsoft Edge WebView2 Runtime 无法在数据文件夹 " +
                                         platform.files.display_path(data_dir.path) + " 中写入它的文件：" +
@@ -254,9 +257,6 @@ void run_desktop_application() {
   Application app(std::move(options));
   const windows_rules::DataDirectory data_dir = find_data_dir(*platform);
   move_earlier_data_folder(platform->files, data_dir);  // before anything is made in the data folder
-  // Before the single-instance guard listens: what it answers while this program starts is logged, and a later
-  // start logs beside the running program what it could not hand over.
-  open_log(platform->files, data_dir.path);
   auto instance = claim_single_instance(app, *platform, data_dir);
   // Held until the process ends; the single-instance guard first, so that a second start hands over instead.
   const auto data_folder_lock = lock_data_folder(*platform, data_dir.path, data_dir.test_mode);

@@ -5,6 +5,7 @@
 #include "config/json_form.hpp"
 #include "config/save.hpp"
 #include "core/log.hpp"
+#include "program/setup.hpp"
 
 namespace orivane::program {
 namespace {
@@ -24,6 +25,7 @@ void log_migration(windows_rules::Migration migration) {
 void move_earlier_data_folder(platform::Files& files, const windows_rules::DataDirectory& data_dir) {
   if (!windows_rules::should_migrate(data_dir)) return;
   if (!windows_rules::move_earlier_data_dir(files, data_dir.path)) return;
+  open_log(files, data_dir.path);
   log_migration(windows_rules::Migration::moved);
 }
 

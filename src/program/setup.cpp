@@ -180,10 +180,14 @@ void allow_local_files(webshell::Application& app, platform::Platform& platform,
 
 }  // namespace
 
+void join_log(platform::Files& files, const std::string& data_dir) {
+  if (const auto host = files.to_outside(core::winpath::join(data_dir, "orivane.log"))) core::set_log_path(*host);
+}
+
 void open_log(platform::Files& files, const std::string& data_dir) {
   const std::string log_path = core::winpath::join(data_dir, "orivane.log");
   if (const auto info = files.info(log_path); info && info->size > log_size_limit) (void)files.remove_file(log_path);
-  if (const auto host = files.to_outside(log_path)) core::set_log_path(*host);
+  join_log(files, data_dir);
 }
 
 core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platform& platform) {
@@ -194,6 +198,7 @@ core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platfor
   const EarlierDataStep earlier_data = settle_earlier_data_folder(files, data_dir);
   (void)files.create_folder(data_dir.path);
   allow_local_files(app, platform, data_dir);
+  open_log(files, data_dir.path);
   core::write_log("start v" + std::string(program_version()));
   log_earlier_data_step(earlier_data);
   remove_leftover_temporaries(files, data_dir.path);

@@ -33,7 +33,12 @@ struct StartedApp {
 // directory).
 core::Result<StartedApp> setup_app(webshell::Application& app, platform::Platform& platform);
 
-// Points the log at "orivane.log" in the data directory, starting it afresh when it has grown too large.
+// Points the log at "orivane.log" in the data directory, starting it afresh when it has grown too large. What was
+// logged before (the single-instance guard's answers while this program starts) is written first.
 void open_log(platform::Files& files, const std::string& data_dir);
+
+// Points the log at "orivane.log" in the data directory as it is: a later start that does not run writes beside the
+// running program, whose log it must not start afresh.
+void join_log(platform::Files& files, const std::string& data_dir);
 
 }  // namespace orivane::program

@@ -13,7 +13,7 @@ StartFailure build_failure(std::string_view reason, std::string message) {
 
 void tell_failed_start(const StartFailure& failure, platform::MessageBoxes* boxes) {
   std::cerr << failure.message << std::endl;
-  core::write_log(failure.log_line);  // nothing until the log is open
+  core::write_log(failure.log_line);  // held until the log is open, lost when it never is
   // Before the platform exists the system's box is still had: a start from Explorer has no standard error.
   if (boxes != nullptr) {
     boxes->show(start_failure_title, failure.message, platform::MessageKind::error);

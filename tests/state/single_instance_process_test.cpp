@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -52,12 +53,17 @@ class SingleInstance : public ::testing::Test {
 };
 
 // Regression: the running program closed its hand-over socket while starting, so a second start waited,
-// said "the running instance does not answer" and exited with 1, and no settings window opened.
+// said "the running instance does not answer" and exited with 1, and no settings window opened. The second start
+// writes beside the running program's log, grown past the size at which a start begins it afresh, and keeps it.
 TEST_F(SingleInstance, ASecondStartHandsOverAndTheRunningProgramShowsItsSettings) {
+  const auto log = sim.host("C:\\Users\\user\\AppData\\Local\\com.orivane.app\\orivane.log");
+  const std::string grown(600 * 1024, 'x');
+  { std::ofstream(log, std::ios::binary | std::ios::app) << grown << "\n"; }
   const ProgramRun second = start_again(sim, {});
   EXPECT_EQ(second.exit_code, 0) << second.standard_error;
   EXPECT_EQ(second.standard_output + second.standard_error, "");
   first.wait_for_line("orivane: page settings ");
+  EXPECT_NE(read_text_file(log).find(grown), std::string::npos) << "the running program's log was started afresh";
 
   // A start at logon, or with a helper switch that lacks its arguments, is a start of the application too: it
   // only brings the running program's settings window back.
