@@ -72,29 +72,28 @@ Refreshed refresh_and_queue_icons(const Desktop& desktop) {
 
 }  // namespace
 
-std::string_view desktop_full_text(FullAfter after) {
-  switch (after) {
-    case FullAfter::new_fence:
-      return "桌面已放满：新建的框没有空位，已卷起放在其他框的标题栏之间。可以「全部重新整理」、调小图标或隐藏一些框来"
-             "腾出空间";
-    case FullAfter::new_items:
-      return "桌面已放满：新文件的框没有空位，已卷起放在其他框的标题栏之间。可以「全部重新整理」、调小图标或隐藏一些框"
-             "来腾出空"
-             "间";
-    case FullAfter::full_organise:
-      return "桌面已放满：重新整理后仍有框没有空位，已卷起放在其他框的标题栏之间。可以调小图标、隐藏一些框或把文件移出"
-             "桌面来腾"
-             "出空间";
-    case FullAfter::monitor_change:
-      return "桌面已放满：显示器变化后有些框没有空位，已卷起放在其他框的标题栏之间。可以「全部重新整理」、调小图标或隐"
-             "藏一些框"
-             "来腾出空间";
-  }
-  return {};
+std::string desktop_full_text(FullAfter after) {
+  // What found no room on this path, and what frees room there: after a full organise, not another.
+  static constexpr std::string_view frees_room = "「全部重新整理」、调小图标或隐藏一些框";
+  const auto [what, advice] = [after]() -> std::pair<std::string_view, std::string_view> {
+    switch (after) {
+      case FullAfter::new_fence:
+        return {"新建的框没有空位", frees_room};
+      case FullAfter::new_items:
+        return {"新文件的框没有空位", frees_room};
+      case FullAfter::full_organise:
+        return {"重新整理后仍有框没有空位", "调小图标、隐藏一些框或把文件移出桌面"};
+      case FullAfter::monitor_change:
+        return {"显示器变化后有些框没有空位", frees_room};
+    }
+    return {};
+  }();
+  return "桌面已放满：" + std::string(what) + "，已卷起放在其他框的标题栏之间。可以" + std::string(advice) +
+         "来腾出空间";
 }
 
 void tell_desktop_full(const Desktop& desktop, FullAfter after, std::string_view what) {
-  tell_user(desktop, NoticeKind::warning, std::string(desktop_full_text(after)), "Fences",
+  tell_user(desktop, NoticeKind::warning, desktop_full_text(after), "Fences",
             "no free spot for " + std::string(what) + " even rolled up; they stand over other bars' ends");
 }
 

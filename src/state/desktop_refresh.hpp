@@ -5,6 +5,7 @@
 // is never held while the disk or the shell is asked; then it queues icon jobs for items without an icon, marks the
 // configuration dirty when the fences changed and broadcasts the state.
 
+#include <string>
 #include <string_view>
 
 #include "scanner/organize.hpp"
@@ -27,7 +28,7 @@ enum class FullAfter { new_fence, new_items, full_organise, monitor_change };
 
 // What the person is told then: what happened on that path and what frees room there (a full organise does not
 // advise another).
-std::string_view desktop_full_text(FullAfter after);
+std::string desktop_full_text(FullAfter after);
 
 // Tells the person, as a warning, that the desktop is full after `after`; `what` names the fences in the log.
 void tell_desktop_full(const Desktop& desktop, FullAfter after, std::string_view what);

@@ -271,9 +271,9 @@ TEST(DesktopFull, EachPathSaysWhatHappenedThereAndOnlyAdvisesWhatCouldHelp) {
                                               {FullAfter::new_items, true},
                                               {FullAfter::full_organise, false},
                                               {FullAfter::monitor_change, true}};
-  std::set<std::string_view> texts;
+  std::set<std::string> texts;
   for (const auto& [after, advises_full_organise] : paths) {
-    const std::string_view text = state::desktop_full_text(after);
+    const std::string text = state::desktop_full_text(after);
     EXPECT_TRUE(text.starts_with("桌面已放满：")) << text;
     EXPECT_EQ(text.find("「全部重新整理」") != std::string_view::npos, advises_full_organise) << text;
     texts.insert(text);
