@@ -43,19 +43,12 @@ const scanner::MonitorInfo* monitor_for(const std::vector<scanner::MonitorInfo>&
   return scanner::primary_monitor(monitors);
 }
 
-// The monitor a fence shows on: its own, else (gone) the primary one, as the pages draw it.
-const scanner::MonitorInfo* shown_on(const std::vector<scanner::MonitorInfo>& monitors, const config::Fence& fence) {
-  const auto named = std::find_if(monitors.begin(), monitors.end(),
-                                  [&](const scanner::MonitorInfo& monitor) { return monitor.name == fence.monitor; });
-  return named != monitors.end() ? &*named : scanner::primary_monitor(monitors);
-}
-
 // A fence the person opens opens where it can be seen: inside the work area above the dock's band, moved up where
 // it would run below, cut where it is taller than that room but never below its first whole row. Opening is the
 // person's act; the height it had is not, so nothing else of theirs changes.
 void keep_opened_in_sight(config::Fence& fence, const config::Config& config,
                           const std::vector<scanner::MonitorInfo>& monitors) {
-  const scanner::MonitorInfo* monitor = shown_on(monitors, fence);
+  const scanner::MonitorInfo* monitor = scanner::named_or_primary(monitors, fence.monitor);
   if (monitor == nullptr) return;
   const scanner::WorkArea& work = monitor->work;
   const scanner::DockSpace dock = scanner::dock_space(config.settings, monitors, *monitor);

@@ -24,4 +24,13 @@ const MonitorInfo* primary_monitor(const std::vector<MonitorInfo>& monitors) {
   return found != monitors.end() ? &*found : &monitors.front();
 }
 
+const MonitorInfo* named_or_primary(const std::vector<MonitorInfo>& monitors, std::optional<std::string_view> name) {
+  if (name) {
+    const auto named =
+        std::find_if(monitors.begin(), monitors.end(), [&](const MonitorInfo& m) { return m.name == *name; });
+    if (named != monitors.end()) return &*named;
+  }
+  return primary_monitor(monitors);
+}
+
 }  // namespace orivane::scanner

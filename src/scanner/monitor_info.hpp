@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -39,6 +41,9 @@ const core::json::Record<MonitorInfo>& json_record(std::type_identity<MonitorInf
 
 // The first monitor marked primary, else the first one; none for an empty list.
 const MonitorInfo* primary_monitor(const std::vector<MonitorInfo>& monitors);
+
+// The monitor of that name, else (none named, or gone) the primary one, as the pages show what belongs to a monitor.
+const MonitorInfo* named_or_primary(const std::vector<MonitorInfo>& monitors, std::optional<std::string_view> name);
 
 }  // namespace orivane::scanner
 

@@ -827,9 +827,7 @@ std::uint32_t icon_size_of(const config::Fence& fence, const config::Settings& s
 
 DockSpace dock_space(const config::Settings& settings, const std::vector<MonitorInfo>& monitors,
                      const MonitorInfo& monitor) {
-  const auto named = std::find_if(monitors.begin(), monitors.end(),
-                                  [&](const MonitorInfo& m) { return m.name == settings.dock_monitor; });
-  const MonitorInfo* dock = named != monitors.end() ? &*named : primary_monitor(monitors);
+  const MonitorInfo* dock = named_or_primary(monitors, settings.dock_monitor);
   if (dock == nullptr || dock->name != monitor.name) return {};
   const WorkArea& work = monitor.work;
   // A work area lower than the reserve is the dock's whole.
