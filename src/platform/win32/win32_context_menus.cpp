@@ -23,6 +23,7 @@
 #include "platform/win32/shell_items.hpp"
 #include "platform/win32/ui_thread.hpp"
 #include "platform/win32/wide.hpp"
+#include "platform/win32/window_handle.hpp"
 
 namespace orivane::platform::win32 {
 namespace {
@@ -36,7 +37,6 @@ IContextMenu* current_context_menu = nullptr;
 
 HMENU to_menu(MenuHandle menu) { return reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(menu.value)); }
 MenuHandle from_menu(HMENU menu) { return MenuHandle{reinterpret_cast<std::uintptr_t>(menu)}; }
-HWND to_window(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window.value)); }
 WindowHandle from_window(HWND window) { return WindowHandle{reinterpret_cast<std::uintptr_t>(window)}; }
 
 // The system's words for a failed call and its number; a failed method of a handler, which may be any program's,
@@ -175,7 +175,7 @@ class Win32ContextMenus final : public ContextMenus {
   explicit Win32ContextMenus(UiThread& ui) : m_ui(ui) {}
 
   ShellMenuBuild build(std::string_view path, bool extended) override {
-    const HWND owner = to_window(owner_window());
+    const HWND owner = hwnd_of(owner_window());
     return on_window_thread(m_ui, [&] { return build_here(owner, path, extended); });
   }
 
@@ -249,7 +249,7 @@ class Win32ContextMenus final : public ContextMenus {
     const HWND window = ::GetForegroundWindow();
     return window != nullptr ? std::optional(from_window(window)) : std::nullopt;
   }
-  void set_foreground(WindowHandle window) override { ::SetForegroundWindow(to_window(window)); }
+  void set_foreground(WindowHandle window) override { ::SetForegroundWindow(hwnd_of(window)); }
   void allow_foreground(std::uint32_t process_id) override { ::AllowSetForegroundWindow(process_id); }
   // The key state as the thread that ran the menu saw it.
   bool shift_down() override {

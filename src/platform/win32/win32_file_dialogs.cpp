@@ -14,6 +14,7 @@
 #include "platform/win32/com_ptr.hpp"
 #include "platform/win32/services.hpp"
 #include "platform/win32/wide.hpp"
+#include "platform/win32/window_handle.hpp"
 
 namespace orivane::platform::win32 {
 namespace {
@@ -98,7 +99,7 @@ constexpr wchar_t stand_in_property[] = L"Orivane.DialogOwner";
 class DialogOwner {
  public:
   explicit DialogOwner(std::optional<WindowHandle> asked) {
-    HWND owner = asked ? reinterpret_cast<HWND>(static_cast<std::uintptr_t>(asked->value)) : nullptr;
+    HWND owner = asked ? hwnd_of(*asked) : nullptr;
     if (owner == nullptr || !::IsWindow(owner)) return;
     const auto ex_style = static_cast<DWORD>(::GetWindowLongPtrW(owner, GWL_EXSTYLE));
     if ((ex_style & WS_EX_NOACTIVATE) == 0) {

@@ -13,11 +13,11 @@
 #include "platform/win32/services.hpp"
 #include "platform/win32/ui_thread.hpp"
 #include "platform/win32/wide.hpp"
+#include "platform/win32/window_handle.hpp"
 
 namespace orivane::platform::win32 {
 namespace {
 
-HWND hwnd_of(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window.value)); }
 HICON icon_of(std::uint64_t icon) { return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(icon)); }
 
 class Win32RemoteMemory final : public RemoteMemory {

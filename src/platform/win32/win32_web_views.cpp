@@ -30,6 +30,7 @@
 #include "platform/win32/webview2_objects.hpp"
 #include "platform/win32/wide.hpp"
 #include "platform/win32/window_class.hpp"
+#include "platform/win32/window_handle.hpp"
 
 namespace orivane::platform::win32 {
 namespace {
@@ -383,7 +384,7 @@ class Win32WebViews final : public WebViews {
       forget_closed_views();
       m_views.push_back(view);
       if (setup.parent) {
-        view->window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(setup.parent->value));
+        view->window = hwnd_of(*setup.parent);
         view->parented = true;
         if (!follow(*view)) return last_error("cannot follow the window the page is shown in");
         attach_unless_restarting(view);

@@ -27,7 +27,6 @@ namespace {
 // The pin's subclass identifier: "LIFT" in ASCII, most significant byte first.
 constexpr UINT_PTR pin_subclass_id = 0x4C494654;
 
-HWND hwnd_of(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window.value)); }
 std::optional<WindowHandle> found(HWND window) {
   if (window == nullptr) return std::nullopt;
   return handle_of(window);
