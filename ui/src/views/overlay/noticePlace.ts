@@ -32,10 +32,11 @@ export function noticeArea(work: readonly [number, number, number, number], bott
 const overlap = (a: Box, b: Box) =>
   Math.max(0, Math.min(a.x + a.w, b.x + b.w) - Math.max(a.x, b.x)) * Math.max(0, Math.min(a.y + a.h, b.y + b.h) - Math.max(a.y, b.y));
 const withGap = (b: Box): Box => ({ x: b.x - clearGap, y: b.y - clearGap, w: b.w + 2 * clearGap, h: b.h + 2 * clearGap });
+const clearOfGrown = (grown: readonly Box[], box: Box): boolean => grown.every((b) => overlap(box, b) === 0);
 
 // Whether `box` covers none of the fences, with the gap around each.
 export function standsClear(fences: readonly Box[], box: Box): boolean {
-  return fences.every((fence) => overlap(box, withGap(fence)) === 0);
+  return clearOfGrown(fences.map(withGap), box);
 }
 
 // A toast that finds no place clear of the fences at its own width tries again this wide, its text wrapped: a
@@ -59,7 +60,7 @@ export function clearPlace(area: Box, fences: readonly Box[], titleBar: number, 
   const spots = xs
     .flatMap((x) => ys.map((y) => ({ x, y, w: size.w, h: size.h, far: Math.hypot(x - wanted.x, 2 * (y - wanted.y)) })))
     .sort((a, b) => a.far - b.far);
-  const clear = spots.find((spot) => standsClear(fences, spot));
+  const clear = spots.find((spot) => clearOfGrown(grown, spot));
   if (clear) return { x: clear.x, y: clear.y };
   const cost = (spot: Box): [number, number] => {
     let titles = 0;
