@@ -12,6 +12,7 @@
 #include "scanner/organize.hpp"
 #include "scanner/placement.hpp"
 #include "state/desktop_refresh.hpp"
+#include "state/notices.hpp"
 #include "state/status_card.hpp"
 #include "webshell/app.hpp"
 
@@ -43,8 +44,14 @@ CommandOutcome create_fence(const state::Desktop& desktop, CommandCall& call) {
   desktop.state.main.with([&](auto& main) { added = add_user_fence(main.config, monitors, origin); });
   if (!added) return null_value;
   commit(desktop);
-  if (added->desktop_full)
+  if (added->desktop_full) {
     state::tell_desktop_full(desktop, state::FullAfter::new_fence, "the new fence " + added->fence.id);
+  } else if (added->fence.collapsed) {
+    // Its bar found room, the open fence none: not a full desktop, but the person asked for a fence to fill.
+    state::tell_user(desktop, state::NoticeKind::warning,
+                     "新建的「" + added->fence.title + "」没有能展开的空位，先卷起放着；腾出空间后会自动展开", "Fences",
+                     "the new fence " + added->fence.id + " found no room open; it stands rolled up until room frees");
+  }
   return core::json::write_value(added->fence);
 }
 

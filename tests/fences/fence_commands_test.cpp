@@ -247,6 +247,23 @@ TEST(FenceCommands, AFenceThePersonOpensOpensAboveTheDocksBand) {
   }
 }
 
+TEST(FenceCommands, ANewFenceRolledUpForWantOfRoomSaysSo) {
+  DeskFixture desk;
+  desk.state.monitors.with([](auto& monitors) { monitors = {monitor("main", 0, 1, true)}; });
+  // The person's wide fence leaves a band at the top that holds a title bar, not an open fence.
+  desk.edit([](state::MainState& main) {
+    config::Fence wide = fence("wide", std::nullopt, {"x"});
+    std::tie(wide.monitor, wide.x, wide.y, wide.w, wide.h) = std::tuple{"main", 0.0, 90.0, 1920.0, 900.0};
+    main.config.fences = {wide};
+  });
+  ::testing::internal::CaptureStderr();
+  const auto made = desk.call("create_fence");
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(made.at("collapsed").as_bool());
+  EXPECT_NE(told.find("found no room open; it stands rolled up"), std::string::npos) << told;
+  EXPECT_EQ(told.find("no free spot"), std::string::npos) << "its bar found room: not a full desktop\n" << told;
+}
+
 TEST(FenceCommands, DeleteKeepsItemsInTheOtherFence) {
   DeskFixture desk;
   desk.edit([](state::MainState& main) {
