@@ -55,6 +55,7 @@ constexpr double least_growth = 0.25;
 
 struct Box {
   double x, y, w, h;
+  bool operator==(const Box&) const = default;
   bool overlaps(const Box& o) const {
     return x + w > o.x + rounding && x + rounding < o.x + o.w && y + h > o.y + rounding && y + rounding < o.y + o.h;
   }
@@ -276,9 +277,10 @@ struct Slot {
 };
 
 // Open, and shorter than what shows all it can: a fence that scrolls by design at its tallest is not cut by a
-// fraction of a pixel less, which shows the same rows.
+// fraction of a pixel less, which shows the same rows; one a fraction short of showing all its items is, as the page
+// then fades its last row out.
 bool is_cut(const Slot& slot, const Wanted& wanted) {
-  return !slot.rolled_up && slot.height < wanted.whole - same_height;
+  return !slot.rolled_up && slot.height < wanted.whole - rounding && slot.height < wanted.height - same_height;
 }
 
 // Where no spot is free even for a title bar, a rolled-up fence's bar may stand this close to what is drawn.
@@ -295,23 +297,37 @@ constexpr double kept_clear_weight = 1e6;
 // text or buttons), never over an open fence or a kept-clear thing; where it hides the least.
 enum class Packing { clear, over_ends, least_hidden };
 
+// Which rolled-up bars may pack closer while fences are laid out together: none, or the empty fences', before any
+// fence with items gives something up.
+enum class Packed { none, empty };
+
+// What is drawn of fences, open ones and rolled-up bars apart.
+struct Drawn {
+  std::vector<Box> open;
+  std::vector<Box> bars;
+};
+
 double overlap_area(const Box& a, const Box& b) {
   const double across = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
   const double down = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
   return across > 0 && down > 0 ? across * down : 0;
 }
 
-// Where a rolled-up fence goes, packed so, inside the work area above the dock's band: nearest to `nearness`, else the
-// first in column order; none where nothing is allowed.
-std::optional<FencePoint> past_full(const std::vector<Box>& kept_clear, const std::vector<Box>& open,
-                                    const std::vector<Box>& bars, const MonitorInfo& monitor, const DockSpace& dock,
-                                    const Nearness* nearness, Packing packing) {
+// The whole work area above the dock's band, for bars where no spot is left even at the margins.
+Bounds edge_to_edge(const MonitorInfo& monitor, const DockSpace& dock) {
   const WorkArea& work = monitor.work;
   const double floor = dock.band ? dock.band->y : work.y + work.h;
-  const Bounds inside{work.x, work.y, std::max(work.x + work.w, work.x + fence_width),
-                      std::max(floor, work.y + fence_layout.title_bar)};
+  return {work.x, work.y, std::max(work.x + work.w, work.x + fence_width),
+          std::max(floor, work.y + fence_layout.title_bar)};
+}
+
+// Where a rolled-up fence goes, packed so, `inside` the bounds: nearest to `nearness`, else the first in column order;
+// none where nothing is allowed.
+std::optional<FencePoint> past_full(const std::vector<Box>& kept_clear, const std::vector<Box>& open,
+                                    const std::vector<Box>& bars, const Bounds& inside,
+                                    const std::optional<Nearness>& nearness, Packing packing) {
   const auto bands = [&](const Box& bar) { return Box{bar.x, bar.y + bar_end, bar.w, bar.h - 2 * bar_end}; };
-  if (nearness == nullptr && packing != Packing::least_hidden) {
+  if (!nearness && packing != Packing::least_hidden) {
     // In column order what a bar may not touch is all that counts: the columns' first free spots.
     const double gap = packing == Packing::clear ? close_gap : 0;
     std::vector<Box> blocking;
@@ -401,22 +417,22 @@ class MonitorLayout {
     };
     if (dock.running_strip) {
       const WorkArea& strip = *dock.running_strip;
-      m_kept_clear.push_back(Box{strip.x, strip.y, strip.w, strip.h}.grown(margin));
+      m_kept_clear.push_back(Box{strip.x, strip.y, strip.w, strip.h});
     }
     // Only the card the page draws: one turned off is no obstacle.
     if (const config::Widget* widget = config::drawn_status_card(widgets, settings);
         widget != nullptr && shown_here(widget->monitor)) {
       const WorkArea card = widget_box(*widget, monitor, dock);
-      m_kept_clear.push_back(Box{card.x, card.y, card.w, card.h}.grown(margin));
+      m_kept_clear.push_back(Box{card.x, card.y, card.w, card.h});
     }
-    m_obstacles = m_kept_clear;
+    for (const Box& kept : m_kept_clear) m_obstacles.push_back(kept.grown(margin));
     for (std::size_t i = 0; i < fences.size(); ++i) {
       config::Fence& fence = fences[i];
       if (!shown_here(fence.monitor) || fence.hidden) continue;
       if (change.full && !fence.program_layout) fence.program_layout.emplace();
       if (!fence.program_layout) {
         m_obstacles.push_back(drawn_box(fence).grown(margin));
-        m_person_drawn.push_back(drawn_box(fence));
+        (fence.collapsed ? m_person_bars : m_person_open).push_back(drawn_box(fence));
         continue;
       }
       const std::uint32_t icon = icon_size_of(fence, settings);
@@ -441,6 +457,29 @@ class MonitorLayout {
     bool desktop_full = false;
     if (m_full || !keep_in_place(slots)) desktop_full = !lay_out_together(slots);
     return {commit(slots), desktop_full};
+  }
+
+  // Where the program's fences laid out here are in the fence list.
+  std::vector<std::size_t> program_fences() const {
+    std::vector<std::size_t> indices;
+    for (const Wanted& wanted : m_wanted) indices.push_back(wanted.index);
+    return indices;
+  }
+
+  // The free spot nearest to `point` for the program's fence `id` open as it stands, the others where they stand;
+  // none where it is not one of this monitor's, or stands rolled up.
+  std::optional<FencePoint> nearest_spot_for(const std::string& id, FencePoint point) const {
+    std::vector<Box> obstacles = m_obstacles;
+    const config::Fence* asked = nullptr;
+    for (const Wanted& wanted : m_wanted) {
+      const config::Fence& fence = m_fences[wanted.index];
+      if (fence.id == id)
+        asked = &fence;
+      else
+        obstacles.push_back(drawn_box(fence).grown(margin));
+    }
+    if (asked == nullptr || asked->collapsed) return std::nullopt;
+    return nearest_free(obstacles, m_bounds, asked->h, Nearness::asked_at(point));
   }
 
  private:
@@ -491,13 +530,17 @@ class MonitorLayout {
   }
 
   // Every fence placed free: those of `rolled` rolled up, the others open and no taller than `cap`; placed in
-  // order, the open ones first. None when one finds no spot.
-  std::optional<std::vector<Slot>> attempt(const std::vector<bool>& rolled, double cap) const {
+  // order, the open ones first. Empty fences' bars that find no free spot pack closer where `packed` lets them. None
+  // when one finds no spot.
+  std::optional<std::vector<Slot>> attempt(const std::vector<bool>& rolled, double cap,
+                                           Packed packed = Packed::none) const {
     std::vector<Box> obstacles = m_obstacles;
+    Drawn drawn{m_person_open, m_person_bars};
     std::vector<Slot> slots(m_wanted.size());
     const auto place = [&](std::size_t i, FencePoint at, double height) {
       slots[i] = {at, rolled[i] ? m_wanted[i].height : height, rolled[i]};
       obstacles.push_back(slots[i].drawn().grown(margin));
+      (rolled[i] ? drawn.bars : drawn.open).push_back(slots[i].drawn());
     };
     for (const bool placing_rolled : {false, true}) {
       // First each one whose home is free, then the others around them.
@@ -516,7 +559,9 @@ class MonitorLayout {
       for (const std::size_t i : elsewhere) {
         const Wanted& wanted = m_wanted[i];
         const double height = std::min(wanted.height, std::max(cap, wanted.shortest));
-        const auto spot = spot_for(obstacles, wanted, rolled[i] ? fence_layout.title_bar : height);
+        auto spot = spot_for(obstacles, wanted, rolled[i] ? fence_layout.title_bar : height);
+        if (!spot && rolled[i] && packed == Packed::empty && wanted.items == 0)
+          spot = past_full(m_kept_clear, drawn.open, drawn.bars, m_bounds, asked_near(i), Packing::clear);
         if (!spot) return std::nullopt;
         place(i, *spot, height);
       }
@@ -555,17 +600,23 @@ class MonitorLayout {
         return true;
       }
     }
+    // The empty fences' bars packed closer before a fence with items gives anything up.
+    if (auto whole = attempt(first_rolled(order, empty), uncut, Packed::empty)) {
+      slots = *std::move(whole);
+      use_the_room(slots);
+      return true;
+    }
     // The fewest rolled up with which the rest stand open cut to their first row: more rolled up leaves more room.
     std::size_t fits = order.size();
-    std::optional<std::vector<Slot>> best = attempt(first_rolled(order, fits), 0);
+    std::optional<std::vector<Slot>> best = attempt(first_rolled(order, fits), 0, Packed::empty);
     if (!best) return place_past_full(slots);
-    if (auto at_empty = attempt(first_rolled(order, empty), 0)) {
+    if (auto at_empty = attempt(first_rolled(order, empty), 0, Packed::empty)) {
       fits = empty;
       best = std::move(at_empty);
     }
     for (std::size_t too_few = empty; fits - too_few > 1;) {
       const std::size_t middle = (fits + too_few) / 2;
-      if (auto tried = attempt(first_rolled(order, middle), 0)) {
+      if (auto tried = attempt(first_rolled(order, middle), 0, Packed::empty)) {
         fits = middle;
         best = std::move(tried);
       } else {
@@ -580,7 +631,7 @@ class MonitorLayout {
     high += cap_step;
     while (high - low > cap_step) {
       const double middle = std::floor((low + high) / 2);
-      if (auto tried = attempt(rolled, middle)) {
+      if (auto tried = attempt(rolled, middle, Packed::empty)) {
         low = middle;
         best = std::move(tried);
       } else {
@@ -594,67 +645,97 @@ class MonitorLayout {
 
   // Not even rolled up do all stand free: all rolled up, packed closer and closer (past_full) until all stand.
   bool place_past_full(std::vector<Slot>& slots) {
-    std::vector<Box> open = m_person_drawn;
-    std::erase_if(open, [](const Box& b) { return b.h <= fence_layout.title_bar; });
-    std::vector<Box> kept_clear = m_kept_clear;
-    for (Box& box : kept_clear) box = box.grown(-margin);
+    const Bounds inside = edge_to_edge(m_monitor, m_dock);
     // Each bar clear where it can be, else over the ends of others; failing that for one, all packed over the ends
     // from the start (then spread out), and where even that leaves one without a spot, that one where it hides the
     // least.
     const std::vector<std::vector<Packing>> rounds{
         {Packing::clear, Packing::over_ends}, {Packing::over_ends}, {Packing::over_ends, Packing::least_hidden}};
     for (const std::vector<Packing>& tries : rounds) {
-      std::vector<Box> bars = m_person_drawn;
-      std::erase_if(bars, [](const Box& b) { return b.h > fence_layout.title_bar; });
+      std::vector<Box> bars = m_person_bars;
       slots.assign(m_wanted.size(), {});
       bool all = true;
       for (std::size_t i = 0; i < m_wanted.size() && all; ++i) {
-        const Wanted& wanted = m_wanted[i];
-        const Nearness asked = wanted.asked_at ? Nearness::asked_at(*wanted.asked_at) : Nearness{};
         std::optional<FencePoint> at;
         for (const Packing packing : tries) {
-          if (!at)
-            at = past_full(kept_clear, open, bars, m_monitor, m_dock, wanted.asked_at ? &asked : nullptr, packing);
+          if (!at) at = past_full(m_kept_clear, m_person_open, bars, inside, asked_near(i), packing);
         }
         all = at.has_value();
-        if (at) slots[i] = {*at, wanted.height, true};
+        if (at) slots[i] = {*at, m_wanted[i].height, true};
         bars.push_back(slots[i].drawn());
       }
       if (all) break;
     }
-    spread_out(slots, kept_clear, open);
+    spread_out(slots);
     use_the_room(slots);
+    while (spread_out(slots)) use_the_room(slots);
     return false;
   }
 
   // Each bar that lies over another moves to a spot clear of all where there is one, the last first, until none
   // can: a bar that moved may leave room for one tried before it. Each move leaves one bar fewer over another.
-  void spread_out(std::vector<Slot>& slots, const std::vector<Box>& kept_clear, const std::vector<Box>& open) const {
+  // Whether any moved.
+  bool spread_out(std::vector<Slot>& slots) const {
+    const Bounds inside = edge_to_edge(m_monitor, m_dock);
+    bool any = false;
     for (bool moved = true; moved;) {
       moved = false;
       for (std::size_t i = slots.size(); i-- > 0;) {
-        std::vector<Box> bars = m_person_drawn;
-        std::erase_if(bars, [](const Box& b) { return b.h > fence_layout.title_bar; });
-        for (std::size_t j = 0; j < slots.size(); ++j) {
-          if (j != i) bars.push_back(slots[j].drawn());
-        }
+        if (!slots[i].rolled_up) continue;
+        const Drawn drawn = drawn_besides(slots, i);
         const Box here = slots[i].drawn();
-        if (std::none_of(bars.begin(), bars.end(), [&](const Box& bar) { return here.overlaps(bar); })) continue;
-        const Nearness asked = m_wanted[i].asked_at ? Nearness::asked_at(*m_wanted[i].asked_at) : Nearness{};
-        if (const auto at = past_full(kept_clear, open, bars, m_monitor, m_dock,
-                                      m_wanted[i].asked_at ? &asked : nullptr, Packing::clear)) {
+        if (std::none_of(drawn.bars.begin(), drawn.bars.end(), [&](const Box& bar) { return here.overlaps(bar); }))
+          continue;
+        if (const auto at = past_full(m_kept_clear, drawn.open, drawn.bars, inside, asked_near(i), Packing::clear)) {
           slots[i].at = *at;
           moved = true;
+          any = true;
         }
       }
     }
+    return any;
   }
 
   // Each fence rolled up or cut takes the tallest room left anywhere (grow); a rolled-up one with items opens where
-  // the open ones, cut to their first row where they stand, leave it room (squeeze_in); until neither helps.
+  // the open ones, cut to their first row where they stand, leave it room (squeeze_in); a bar packed closer goes back
+  // to a spot at the margins where one is free (unpack), and the room it leaves is taken in turn.
   void use_the_room(std::vector<Slot>& slots) const {
-    grow(slots);
-    while (squeeze_in(slots)) grow(slots);
+    do {
+      grow(slots);
+      while (squeeze_in(slots)) grow(slots);
+    } while (unpack(slots));
+  }
+
+  // Each rolled-up bar closer than the margin to anything moves to the nearest spot free at the margins, where there
+  // is one; whether any moved.
+  bool unpack(std::vector<Slot>& slots) const {
+    bool moved = false;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      if (!slots[i].rolled_up) continue;
+      const std::vector<Box> obstacles = obstacles_besides(slots, i);
+      if (is_free(obstacles, m_bounds, slots[i].drawn())) continue;
+      if (const auto at = nearest_free(obstacles, m_bounds, fence_layout.title_bar, nearness(i, slots[i]))) {
+        slots[i].at = *at;
+        moved = true;
+      }
+    }
+    return moved;
+  }
+
+  // What the person's fences and the slots but `fence` draw.
+  Drawn drawn_besides(const std::vector<Slot>& slots, std::size_t fence) const {
+    Drawn drawn{m_person_open, m_person_bars};
+    for (std::size_t j = 0; j < slots.size(); ++j) {
+      if (j != fence) (slots[j].rolled_up ? drawn.bars : drawn.open).push_back(slots[j].drawn());
+    }
+    return drawn;
+  }
+
+  // The point a new fence was asked for at, for past_full: none for the others.
+  std::optional<Nearness> asked_near(std::size_t fence) const {
+    const Wanted& wanted = m_wanted[fence];
+    if (!wanted.asked_at) return std::nullopt;
+    return Nearness::asked_at(*wanted.asked_at);
   }
 
   // The rolled-up fences with items, those with the most first.
@@ -782,10 +863,13 @@ class MonitorLayout {
   const MonitorInfo& m_monitor;
   const DockSpace& m_dock;
   Bounds m_bounds;
+  // The strip and the card as drawn.
   std::vector<Box> m_kept_clear;
   // Grown by the margin: the kept-clear things and the person's fences as drawn.
   std::vector<Box> m_obstacles;
-  std::vector<Box> m_person_drawn;
+  // The person's fences as drawn, open ones and rolled-up ones apart.
+  std::vector<Box> m_person_open;
+  std::vector<Box> m_person_bars;
   std::vector<Wanted> m_wanted;
   std::vector<std::size_t> m_placing_order;
   bool m_full = false;
@@ -843,7 +927,33 @@ LayoutOutcome lay_out_monitor(std::vector<config::Fence>& fences, const std::vec
   if (!change.full && change.added.empty()) return chosen;
   // The homes just chosen, laid out as every later change lays them out, so that laying out again changes nothing.
   const LayoutOutcome settled = MonitorLayout(fences, widgets, settings, monitors, monitor, dock, {}).run();
-  return {chosen.changed || settled.changed, chosen.desktop_full || settled.desktop_full};
+  LayoutOutcome outcome{chosen.changed || settled.changed, chosen.desktop_full || settled.desktop_full};
+  if (!change.asked_at) return outcome;
+  // Where its home was chosen rolled up, the fence asked for at a point may open away from the point once laid out
+  // from the homes. Its home moves to the free spot nearest to the point, and the others' homes to where they stand
+  // (homes are chosen anew where a fence is made), wherever laying out from there moves it alone.
+  for (const std::string& id : change.added) {
+    const MonitorLayout settled_here(fences, widgets, settings, monitors, monitor, dock, {});
+    const auto spot = settled_here.nearest_spot_for(id, *change.asked_at);
+    const auto asked = std::find_if(fences.begin(), fences.end(), [&](const auto& fence) { return fence.id == id; });
+    if (!spot || (asked->x == spot->x && asked->y == spot->y)) continue;
+    std::vector<config::Fence> tried = fences;
+    for (const std::size_t i : settled_here.program_fences())
+      tried[i].program_layout->home = config::FenceCorner{tried[i].x, tried[i].y};
+    config::Fence& moved = tried[static_cast<std::size_t>(asked - fences.begin())];
+    moved.program_layout->home = config::FenceCorner{spot->x, spot->y};
+    const LayoutOutcome again = MonitorLayout(tried, widgets, settings, monitors, monitor, dock, {}).run();
+    const auto moved_alone = [&] {
+      for (std::size_t i = 0; i < fences.size(); ++i) {
+        if (&tried[i] != &moved && drawn_box(tried[i]) != drawn_box(fences[i])) return false;
+      }
+      return !moved.collapsed && moved.x == spot->x && moved.y == spot->y;
+    };
+    if (!moved_alone()) continue;
+    fences = std::move(tried);
+    outcome = {true, outcome.desktop_full || again.desktop_full};
+  }
+  return outcome;
 }
 
 LayoutOutcome lay_out_monitors(config::Config& config, const std::vector<MonitorInfo>& monitors,

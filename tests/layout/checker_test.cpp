@@ -60,6 +60,11 @@ TEST(LayoutInvariants, ChecksSeeWhatIsDrawn) {
          w.config.fences.push_back(program_fence("a", 400, 100, 152, 3, true));
          w.config.fences.push_back(program_fence("b", 450, 110, 152, 3, true));
        }},
+      {"a bar packed 4 px under a fence while room is free at the margins", Invariant::full_desktop,
+       [](World& w, Applied&) {
+         w.config.fences.push_back(program_fence("a", 400, 100, 152, 3));
+         w.config.fences.push_back(program_fence("b", 400, 256, 152, 0, true));
+       }},
       {"a first row under the scroll fade", Invariant::shows_a_row,
        [](World& w, Applied&) { w.config.fences.push_back(program_fence("a", 400, 100, 152, 13)); }},
       {"a fence cut beside free room", Invariant::uses_room,

@@ -58,6 +58,7 @@ class SceneCheck {
       stays_clear(f);
       shows_a_row(f);
       uses_room(f);
+      packs_only_when_full(f);
       for (std::size_t j = i + 1; j < m_scene.fences.size(); ++j) pair(f, m_scene.fences[j]);
       for (std::size_t j = 0; j < i; ++j) {
         if (is_person(m_scene.fences[j])) pair(f, m_scene.fences[j]);
@@ -145,6 +146,23 @@ class SceneCheck {
     }
     const auto spot = tallest_free(kept, m_scene.room, bar.box.w, 0);
     return !spot || spot->h < scanner::fence_layout.title_bar - exact;
+  }
+
+  // A bar of the program's stands closer than the gap to anything drawn, or to the room's edges, only where no spot
+  // the gap clear is left for it.
+  void packs_only_when_full(const DrawnFence& bar) {
+    if (bar.open) return;
+    const std::vector<Box> others = obstacles(&bar);
+    const Box clear{bar.box.x - gap, bar.box.y - gap, bar.box.w + 2 * gap, bar.box.h + 2 * gap};
+    const Box room_inside{m_scene.room.x + gap, m_scene.room.y + gap, m_scene.room.w - 2 * gap,
+                          m_scene.room.h - 2 * gap};
+    const auto near = std::find_if(others.begin(), others.end(), [&](const Box& o) { return clear.overlaps(o); });
+    if (near == others.end() && bar.box.inside(room_inside)) return;
+    const auto spot = tallest_free(others, m_scene.room, bar.box.w, gap);
+    if (!spot || spot->h < scanner::fence_layout.title_bar - exact) return;
+    report(Invariant::full_desktop, fence_text(bar) + " is packed closer than " + std::to_string(int(gap)) + " px to " +
+                                        (near == others.end() ? "the room's edge" : text(*near)) + " while " +
+                                        text(*spot) + " is free at the margins");
   }
 
   void pair(const DrawnFence& program, const DrawnFence& other) {

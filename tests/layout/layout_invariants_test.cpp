@@ -1,7 +1,7 @@
 // The layout's promises over random desktops and sequences of changes. ORIVANE_LAYOUT_SEED (default 1) and
 // ORIVANE_LAYOUT_SEQUENCES (default below) choose which sequences run: sequence i is generated from seed + i, so a
-// long run splits into runs of consecutive seeds. A failure prints its seed and the shortest case that still fails,
-// as an initializer for the fixed cases below.
+// long run splits into runs of consecutive seeds (the four LayoutSequences suites together run them all). A failure
+// prints its seed and the shortest case that still fails, as an initializer for the fixed cases below.
 
 #include <gtest/gtest.h>
 
@@ -257,6 +257,32 @@ const FixedCase fixed_cases[] = {
        {.change = Change::delete_fence},
        {.change = Change::remove_monitor, .at = {0, 0.2703006737671597, 0.22676240140898427}},
        {.change = Change::fence_at_point, .at = {0, 0.21336515433351386, 0.590782356543094}}}}},
+    {"a fence asked for at a point opens only once laid out from the homes, beside the point",
+     {{.screens = {{1280, 1024, 1, Taskbar::top}, {1778, 1920, 1.25, Taskbar::bottom}}, .items = 177, .categories = 11},
+      {{.change = Change::organise_new},
+       {.change = Change::remove_monitor, .at = {0, 0.059126974265121104, 0.41947944865400416}},
+       {.change = Change::fence_at_point, .at = {0, 0.5106122142938762, 0.0897227569924804}}}}},
+    {"a fence a fraction of a pixel short of showing all its items counts as whole beside an open empty fence",
+     {{.screens = {{1600, 900, 1, Taskbar::top}},
+       .dock_icon_size = 32,
+       .dock_tray = false,
+       .dock_bottom_gap = 137,
+       .items = 10,
+       .categories = 2},
+      {{.change = Change::organise_new, .count = 14},
+       {.change = Change::icon_size, .size = 36},
+       {.change = Change::resize_monitor, .screen = {2093, 1086, 1.75, Taskbar::none}},
+       {.change = Change::fence_at_point, .at = {0, 0.7843103191817526, 0.6808955221065982}}}}},
+    {"a fence asked for at a point stands far from it where its nearest spot changes the others' nearest spots",
+     {{.screens = {{2391, 1666, 2, Taskbar::left}},
+       .items = 22,
+       .categories = 2,
+       .person_fences = {{.at = {0, 0.2694610167606049, 0.593326259070138}, .w = 390, .h = 332},
+                         {.at = {0, 0.2255482635438262, 0.42222233764161016}, .w = 366, .h = 341}}},
+      {{.change = Change::organise_new},
+       {.change = Change::delete_fence},
+       {.change = Change::resize_monitor, .screen = {1920, 1200, 1.5, Taskbar::bottom}},
+       {.change = Change::fence_at_point, .at = {0, 0.9092039177444529, 0.10728709910073092}}}}},
 };
 
 TEST(LayoutInvariants, FixedCases) {
@@ -265,18 +291,28 @@ TEST(LayoutInvariants, FixedCases) {
   }
 }
 
-TEST(LayoutInvariants, RandomSequences) {
+// The run's sequences in four parts, each a suite of its own: the test runner gives each suite its own process and
+// time, so the parts share out the cores and each stays well within its time on a busy two-core machine. Part k
+// runs the k-th quarter of the seeds; a run of one seed runs in the first.
+void run_part(std::uint64_t part) {
+  constexpr std::uint64_t parts = 4;
   const std::uint64_t seed = from_environment("ORIVANE_LAYOUT_SEED", 1);
   const std::uint64_t sequences = from_environment("ORIVANE_LAYOUT_SEQUENCES", default_sequences);
-  for (std::uint64_t i = 0; i < sequences; ++i) {
+  const auto start = [&](std::uint64_t k) { return (sequences * k + parts - 1) / parts; };
+  for (std::uint64_t i = start(part); i < start(part + 1); ++i) {
     if (const auto failure = first_failure(generate(seed + i))) {
       const Case shortest = shrink(generate(seed + i), failure->violation.invariant);
       FAIL() << "seed " << seed + i << " (ORIVANE_LAYOUT_SEED=" << seed + i
-             << " ORIVANE_LAYOUT_SEQUENCES=1 scripts/test --native LayoutInvariants.RandomSequences):\n"
+             << " ORIVANE_LAYOUT_SEQUENCES=1 scripts/test --native LayoutSequences1):\n"
              << account(shortest, *first_failure(shortest));
     }
   }
 }
+
+TEST(LayoutSequences1, Random) { run_part(0); }
+TEST(LayoutSequences2, Random) { run_part(1); }
+TEST(LayoutSequences3, Random) { run_part(2); }
+TEST(LayoutSequences4, Random) { run_part(3); }
 
 }  // namespace
 }  // namespace orivane::layout_test

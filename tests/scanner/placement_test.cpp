@@ -527,5 +527,28 @@ TEST(LayOutMonitor, WhereRoomRunsOutEmptyFencesRollUpFirstThenFencesAreCutThenTh
   }
 }
 
+// Five empty fences made one by one on a small screen the fences with items fill: each open fence with items rolled
+// up or moved for them, so no item showed.
+TEST(LayOutMonitor, EmptyFencesPackCloserBeforeAFenceWithItemsGivesWay) {
+  const MonitorInfo monitor = work_monitor("display-0", 1024, 728);
+  const DockSpace dock = dock_of({0, 0, 1024, 728}, dock_named_here());
+  config::Config config;
+  add_fences(config, monitor, dock, {12, 4, 9, 15, 6, 3, 11, 8, 14, 5, 7, 10, 2, 14});
+  const std::vector<config::Fence> before = config.fences;
+  for (int made = 0; made < 5; ++made) {
+    const LayoutOutcome outcome = add_fences(config, monitor, dock, {0});
+    EXPECT_FALSE(outcome.desktop_full) << "the bars find room packed closer";
+    EXPECT_TRUE(config.fences.back().collapsed);
+  }
+  for (const config::Fence& fence : before) {
+    const auto now = std::find_if(config.fences.begin(), config.fences.end(),
+                                  [&](const config::Fence& f) { return f.id == fence.id; });
+    if (!fence.collapsed) {
+      EXPECT_EQ(std::tuple(now->x, now->y, now->h, now->collapsed), std::tuple(fence.x, fence.y, fence.h, false))
+          << fence.id << " with " << fence.items.size() << " items: an open fence gave way";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orivane::scanner
