@@ -18,8 +18,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if ((run.run_type == Run::RT_Iteration && run.iterations > 0) || median) {
-        m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        for (const auto& [name, counter] : run.counters) m_counters[run.run_name.function_name][name] = counter.value;
+        // By the function's name, and with its arguments ("BM_Name/200") for a benchmark run at several.
+        for (const std::string& name :
+             {run.run_name.function_name, run.run_name.function_name + "/" + run.run_name.args}) {
+          m_times[name] = run.GetAdjustedRealTime();
+          for (const auto& [counter_name, counter] : run.counters) m_counters[name][counter_name] = counter.value;
+        }
       }
     }
   }

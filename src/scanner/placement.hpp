@@ -14,10 +14,12 @@
 //   spot of the columns from the top left. Only the homes and what stands on the monitor count, never where the
 //   fences stand now: a change and its undo leave every fence where it stood, and laying out again changes nothing.
 // - When one of them finds no such spot, all the program's fences on the monitor are laid out again together, by
-//   their homes column by column, each at its home where it is free: empty fences roll up first, then open fences
-//   are cut alike towards one whole row, then fences roll up, fewest items first; last, each cut or rolled-up fence
-//   takes the tallest room left anywhere, and a rolled-up one opens where cutting the others to one row, or rolling
-//   up one with fewer items, makes room. So whatever was given up comes back as soon as there is room for it.
+//   their homes column by column, each at its home where it is free: empty fences roll up first (their bars packed
+//   4 px from what is drawn where no free spot is left for them), then open fences are cut alike towards one whole
+//   row, then fences roll up, fewest items first; last, each cut or rolled-up fence takes the tallest room left
+//   anywhere, a rolled-up one opens where cutting the others to one row, or rolling up one with fewer items, makes
+//   room, and a packed bar goes back to a free spot once there is one. So whatever was given up comes back as soon
+//   as there is room for it.
 // - Where even a title bar finds no free spot, the fences roll up packed closer (4 px apart, then over the top or
 //   bottom ends of other bars), never over an open fence nor a title's text or buttons while any spot allows, and
 //   the desktop is reported full.

@@ -1,6 +1,6 @@
 // What a person's small changes move, measured on the program's records of a running desktop: a drag of one fence on
-// a crowded full-HD desktop moves only the fences it now stands over; a fence hidden and shown again, and a second
-// monitor that drops out and comes back, leave every fence where it stood.
+// a crowded full-HD desktop moves only the fences it now stands over; a fence hidden and shown again, five empty fences
+// made on a small screen, and a second monitor that drops out and comes back, leave every fence where it stood.
 import type { BrowserContext } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { bridgeCall } from "./bridgeCall";
@@ -43,6 +43,24 @@ describe("a change moves only what it must", () => {
       await setHidden(page, hidden.id, false);
       await fencesAtRest(page);
       expect(moved(afterDrag, await places(page)), "not back where they stood after the fence was hidden and shown").toEqual([]);
+    } finally {
+      await page.close();
+      await program.stop();
+    }
+  });
+
+  // The fault: on 1024 by 768 five new empty fences rolled up every fence with items, so no item showed; then the
+  // bars packed at the top edge while room was free at the margins.
+  it("five empty fences made on a small screen leave every fence that stood where and as it stood", async () => {
+    const { program, page } = await startDesk(browser, { width: 1024, height: 768 }, generatedDesktop(128, 93, 14));
+    try {
+      const start = await places(page);
+      const openAtStart = [...start.values()].filter((place) => !place.collapsed).length;
+      for (let i = 0; i < 5; i++) await bridgeCall(page, "settings", "create_fence", { origin: [200 + 150 * i, 300] });
+      await fencesAtRest(page);
+      const now = await places(page);
+      expect(moved(start, now), "moved for the empty fences").toEqual([]);
+      expect([...now.values()].filter((place) => !place.collapsed).length).toBe(openAtStart);
     } finally {
       await page.close();
       await program.stop();
