@@ -667,8 +667,9 @@ class MonitorLayout {
       if (all) break;
     }
     spread_out(slots);
-    use_the_room(slots);
-    while (spread_out(slots)) use_the_room(slots);
+    // Room taken may let bars still over others stand clear, and bars that moved leave room in turn.
+    while (use_the_room(slots) && spread_out(slots)) {
+    }
     return false;
   }
 
@@ -698,12 +699,20 @@ class MonitorLayout {
 
   // Each fence rolled up or cut takes the tallest room left anywhere (grow); a rolled-up one with items opens where
   // the open ones, cut to their first row where they stand, leave it room (squeeze_in); a bar packed closer goes back
-  // to a spot at the margins where one is free (unpack), and the room it leaves is taken in turn.
-  void use_the_room(std::vector<Slot>& slots) const {
-    do {
-      grow(slots);
-      while (squeeze_in(slots)) grow(slots);
-    } while (unpack(slots));
+  // to a spot at the margins where one is free (unpack), and the room it leaves is taken in turn. Whether any fence
+  // moved or changed.
+  bool use_the_room(std::vector<Slot>& slots) const {
+    bool changed = false;
+    for (bool unpacked = true; unpacked;) {
+      changed |= grow(slots);
+      while (squeeze_in(slots)) {
+        grow(slots);
+        changed = true;
+      }
+      unpacked = unpack(slots);
+      changed |= unpacked;
+    }
+    return changed;
   }
 
   // Each rolled-up bar closer than the margin to anything moves to the nearest spot free at the margins, where there
@@ -802,7 +811,8 @@ class MonitorLayout {
     return open;
   }
 
-  void grow(std::vector<Slot>& slots) const {
+  // Whether any grew.
+  bool grow(std::vector<Slot>& slots) const {
     std::vector<std::size_t> order(m_wanted.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -810,6 +820,7 @@ class MonitorLayout {
       if (rank(a) != rank(b)) return rank(a) < rank(b);
       return m_wanted[a].items > m_wanted[b].items;
     });
+    bool any = false;
     for (bool grew = true; grew;) {
       grew = false;
       for (const std::size_t i : order) {
@@ -824,8 +835,10 @@ class MonitorLayout {
         if (!spot) continue;
         slot = {spot->at, spot->height, false};
         grew = true;
+        any = true;
       }
     }
+    return any;
   }
 
   bool gives_up_items(const std::vector<Slot>& slots) const {
