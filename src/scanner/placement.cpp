@@ -362,14 +362,15 @@ std::optional<FencePoint> past_full(const std::vector<Box>& kept_clear, const st
   }
   sort_unique(xs, inside.left, inside.right - fence_width);
   sort_unique(ys, inside.top, inside.bottom - fence_layout.title_bar);
-  // What the bar would hide: none where packed so it may not stand there.
-  const auto hidden = [&](const Box& spot) -> std::optional<double> {
+  // What the bar would hide: none where packed so it may not stand there, nor where it hides more than `most`, the
+  // least found so far (the sum only grows as it is added up).
+  const auto hidden = [&](const Box& spot, double most) -> std::optional<double> {
     const double gap = packing == Packing::clear ? close_gap : 0;
     const bool any_allowed = packing == Packing::least_hidden;
     double area = 0;
     const auto add = [&](const Box& covered) {
       area += overlap_area(spot, covered);
-      return any_allowed || area == 0;
+      return (any_allowed || area == 0) && area <= most;
     };
     // Over the strip or a widget only where nothing else is left.
     for (const Box& box : kept_clear) {
@@ -391,7 +392,7 @@ std::optional<FencePoint> past_full(const std::vector<Box>& kept_clear, const st
       const Box bar{x, y, fence_width, fence_layout.title_bar};
       const auto [away, corner] = nearness ? nearness->of(bar) : std::pair{0.0, 0.0};
       if (best && packing != Packing::least_hidden && Cost{0, away, corner} >= best->first) continue;
-      const auto area = hidden(bar);
+      const auto area = hidden(bar, best ? std::get<0>(best->first) : std::numeric_limits<double>::infinity());
       if (!area) continue;
       const Cost cost{*area, away, corner};
       if (!best || cost < best->first) best.emplace(cost, FencePoint{x, y});
