@@ -728,8 +728,11 @@ TEST_F(FakeRuntime, AWindowTheSystemMinimisedIsHeardAndShowingItAgainRestoresItI
       platform->notify_area.send_message(window, system_command, minimise_command, 0, std::chrono::seconds(20)));
   EXPECT_TRUE(minimised());
   EXPECT_TRUE(eventually([&] { return heard(PageWindowChange::minimised) == 1; }));
+  // Beside the page's window, not over it: Wine stacks a window in front of those its exposed area meets when its
+  // thread handles the display's expose event, and on a busy machine the other window's first one may come after the
+  // page's window was restored, putting it back in front for good, which Windows never does.
   const auto other = platform->windows.create_window(
-      {.class_name = "OrivaneOther", .title = "other", .rect = {0, 0, 1200, 900}, .visible = true});
+      {.class_name = "OrivaneOther", .title = "other", .rect = {1000, 100, 1600, 700}, .visible = true});
   ASSERT_TRUE(other) << other.error().message;
   const auto in_front_of = [&](WindowHandle front, WindowHandle back) {
     const auto order = platform->windows.top_level_windows();
